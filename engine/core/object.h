@@ -1,0 +1,59 @@
+#pragma once
+// Base of everything that can be listened to or referred to weakly: nodes,
+// timers, tweens. Each object carries a life token that dies with it, so weak
+// handles and signal connections can tell that their target is gone.
+
+#include <cstdint>
+#include <memory>
+
+namespace rw {
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    uint64_t object_id() const { return id_; }
+    // Shared with every weak handle; expires when the object is destroyed.
+    std::weak_ptr<const void> life() const { return life_; }
+
+private:
+    uint64_t id_;
+    std::shared_ptr<const void> life_;
+};
+
+// Weak handle to an Object-derived T: reads as empty once the target is freed.
+// Look it up again at each use; never keep the raw pointer across frames.
+template <class T> class NodeRef {
+public:
+    NodeRef() = default;
+    NodeRef(std::nullptr_t) {}
+    NodeRef(T* p) : ptr_(p) {
+        if (p) {
+            life_ = static_cast<const Object*>(p)->life();
+        }
+    }
+    template <class U> NodeRef(const NodeRef<U>& o) : NodeRef(static_cast<T*>(o.get())) {}
+
+    T* get() const { return life_.expired() ? nullptr : ptr_; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool is_valid() const { return get() != nullptr; }
+    void reset() {
+        ptr_ = nullptr;
+        life_.reset();
+    }
+    bool operator==(const NodeRef& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+
+private:
+    T* ptr_ = nullptr;
+    std::weak_ptr<const void> life_;
+};
+
+template <class T> NodeRef<T> make_ref(T* p) { return NodeRef<T>(p); }
+
+} // namespace rw

@@ -1,0 +1,343 @@
+#include "engine/scene/node.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_tree.h"
+
+#include <algorithm>
+
+namespace rw {
+
+Node::Node() : name_("Node") {}
+Node::Node(std::string name) : name_(std::move(name)) {}
+
+Node::~Node() {
+    // Children go first, last child first, like their exit order.
+    while (!children_.empty()) {
+        children_.pop_back();
+    }
+}
+
+void Node::set_name(std::string name) {
+    if (name.empty() || name == name_) {
+        return;
+    }
+    if (parent_) {
+        name = parent_->unique_child_name(name);
+    }
+    name_ = std::move(name);
+    renamed.emit();
+}
+
+Node* Node::child(size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+int Node::index_in_parent() const {
+    if (!parent_) {
+        return -1;
+    }
+    for (size_t i = 0; i < parent_->children_.size(); ++i) {
+        if (parent_->children_[i].get() == this) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::string Node::unique_child_name(const std::string& wanted) const {
+    auto taken = [&](const std::string& n) {
+        for (const auto& c : children_) {
+            if (c->name_ == n) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!taken(wanted)) {
+        return wanted;
+    }
+    for (int i = 2;; ++i) {
+        std::string candidate = wanted + std::to_string(i);
+        if (!taken(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+Node* Node::add_child(std::unique_ptr<Node> child) {
+    if (!child) {
+        return nullptr;
+    }
+    if (child->parent_) {
+        log::error("add_child: node '{}' already has a parent", child->name_);
+        return nullptr;
+    }
+    child->name_ = unique_child_name(child->name_);
+    Node* raw = child.get();
+    raw->parent_ = this;
+    children_.push_back(std::move(child));
+    if (tree_) {
+        tree_->order_dirty_ = true;
+        raw->propagate_enter(tree_);
+        raw->propagate_ready();
+    }
+    _children_changed();
+    return raw;
+}
+
+std::unique_ptr<Node> Node::remove_child(Node* child) {
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [&](const auto& c) { return c.get() == child; });
+    if (it == children_.end()) {
+        return nullptr;
+    }
+    if (tree_) {
+        child->propagate_exit();
+        tree_->order_dirty_ = true;
+    }
+    // Exit callbacks may have changed the children; find it again.
+    it = std::find_if(children_.begin(), children_.end(),
+                      [&](const auto& c) { return c.get() == child; });
+    if (it == children_.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<Node> out = std::move(*it);
+    children_.erase(it);
+    out->parent_ = nullptr;
+    _children_changed();
+    return out;
+}
+
+void Node::move_child(Node* child, int to_index) {
+    int from = child ? child->index_in_parent() : -1;
+    if (from < 0 || child->parent_ != this) {
+        return;
+    }
+    int n = static_cast<int>(children_.size());
+    if (to_index < 0) {
+        to_index += n;
+    }
+    to_index = std::clamp(to_index, 0, n - 1);
+    auto p = std::move(children_[from]);
+    children_.erase(children_.begin() + from);
+    children_.insert(children_.begin() + to_index, std::move(p));
+    if (tree_) {
+        tree_->order_dirty_ = true;
+    }
+    _children_changed();
+}
+
+Node* Node::find_unique(std::string_view name) const {
+    const Node* scope = owner_ ? owner_.get() : this;
+    // Depth-first search of the scope's scene for a unique node it owns.
+    std::vector<const Node*> stack{scope};
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) {
+            const Node* c = it->get();
+            if (c->unique_name_ && c->name_ == name && c->owner_.get() == scope) {
+                return const_cast<Node*>(c);
+            }
+            stack.push_back(c);
+        }
+    }
+    return nullptr;
+}
+
+Node* Node::get_node(std::string_view path) const {
+    const Node* cur = this;
+    if (path.empty()) {
+        return nullptr;
+    }
+    if (path.front() == '/') {
+        if (!tree_) {
+            return nullptr;
+        }
+        cur = nullptr;
+        path.remove_prefix(1);
+    }
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view seg = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (cur == nullptr) {
+            // First segment of an absolute path names the root.
+            if (seg != tree_->root()->name()) {
+                return nullptr;
+            }
+            cur = tree_->root();
+            continue;
+        }
+        if (seg.empty() || seg == ".") {
+            continue;
+        }
+        if (seg == "..") {
+            cur = cur->parent_;
+        } else if (seg.front() == '%') {
+            cur = cur->find_unique(seg.substr(1));
+        } else {
+            const Node* next = nullptr;
+            for (const auto& c : cur->children_) {
+                if (c->name_ == seg) {
+                    next = c.get();
+                    break;
+                }
+            }
+            cur = next;
+        }
+        if (!cur) {
+            return nullptr;
+        }
+    }
+    return const_cast<Node*>(cur);
+}
+
+Node* Node::find_child(std::string_view name, bool recursive) const {
+    for (const auto& c : children_) {
+        if (c->name_ == name) {
+            return c.get();
+        }
+    }
+    if (recursive) {
+        for (const auto& c : children_) {
+            if (Node* n = c->find_child(name, true)) {
+                return n;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::string Node::get_path() const {
+    if (!parent_) {
+        return tree_ ? "/" + name_ : name_;
+    }
+    return parent_->get_path() + "/" + name_;
+}
+
+bool Node::is_ancestor_of(const Node* other) const {
+    for (const Node* p = other ? other->parent_ : nullptr; p; p = p->parent_) {
+        if (p == this) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Node::add_to_group(const std::string& group) {
+    if (is_in_group(group)) {
+        return;
+    }
+    groups_.push_back(group);
+    if (tree_) {
+        tree_->group_add(group, this);
+    }
+}
+
+void Node::remove_from_group(const std::string& group) {
+    auto it = std::find(groups_.begin(), groups_.end(), group);
+    if (it == groups_.end()) {
+        return;
+    }
+    groups_.erase(it);
+    if (tree_) {
+        tree_->group_remove(group, this);
+    }
+}
+
+bool Node::is_in_group(const std::string& group) const {
+    return std::find(groups_.begin(), groups_.end(), group) != groups_.end();
+}
+
+void Node::queue_free() {
+    if (queued_for_deletion_) {
+        return;
+    }
+    queued_for_deletion_ = true;
+    if (tree_) {
+        tree_->queue_delete(this);
+    } else if (parent_) {
+        parent_->remove_child(this); // dropping the returned owner frees it
+    }
+}
+
+void Node::set_process_mode(ProcessMode mode) {
+    process_mode_ = mode;
+    update_effective_mode();
+}
+
+void Node::update_effective_mode() {
+    if (process_mode_ != ProcessMode::Inherit) {
+        effective_mode_ = process_mode_;
+    } else if (parent_) {
+        effective_mode_ = parent_->effective_mode_;
+    } else {
+        effective_mode_ = ProcessMode::Pausable;
+    }
+    for (auto& c : children_) {
+        c->update_effective_mode();
+    }
+}
+
+bool Node::can_process() const {
+    if (!tree_) {
+        return false;
+    }
+    switch (effective_mode_) {
+    case ProcessMode::Disabled: return false;
+    case ProcessMode::Always: return true;
+    case ProcessMode::WhenPaused: return tree_->is_paused();
+    default: return !tree_->is_paused();
+    }
+}
+
+void Node::propagate_enter(SceneTree* tree) {
+    tree_ = tree;
+    update_effective_mode();
+    tree->node_entered(this);
+    for (const auto& g : groups_) {
+        tree->group_add(g, this);
+    }
+    _enter_tree();
+    tree_entered.emit();
+    // Iterate by index: enter callbacks may add children.
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (!children_[i]->tree_) {
+            children_[i]->propagate_enter(tree);
+        }
+    }
+}
+
+void Node::propagate_ready() {
+    for (size_t i = 0; i < children_.size(); ++i) {
+        children_[i]->propagate_ready();
+    }
+    if (!ready_done_ && tree_) {
+        ready_done_ = true;
+        _ready();
+        ready.emit();
+    }
+}
+
+void Node::propagate_exit() {
+    for (size_t i = children_.size(); i-- > 0;) {
+        if (i < children_.size() && children_[i]->tree_) {
+            children_[i]->propagate_exit();
+        }
+    }
+    if (!tree_) {
+        return;
+    }
+    tree_exiting.emit();
+    _exit_tree();
+    SceneTree* t = tree_;
+    for (const auto& g : groups_) {
+        t->group_remove(g, this);
+    }
+    t->node_exited(this);
+    tree_ = nullptr;
+    tree_exited.emit();
+}
+
+} // namespace rw

@@ -1,0 +1,289 @@
+#include "engine/scene/scene_tree.h"
+
+#include "engine/core/log.h"
+
+#include <algorithm>
+
+namespace rw {
+
+SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
+    root_->propagate_enter(this);
+    root_->propagate_ready();
+}
+
+SceneTree::~SceneTree() {
+    // Exit everything while the tree is still whole, then free it.
+    root_->propagate_exit();
+    pending_scene_.reset();
+    root_.reset();
+    systems_.clear();
+}
+
+Node* SceneTree::service(std::string_view name) const {
+    for (const auto& c : root_->children()) {
+        if (c->name() == name) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+void SceneTree::set_current_scene(std::unique_ptr<Node> scene) {
+    if (Node* old = current_scene_.get()) {
+        auto owned = root_->remove_child(old);
+        owned.reset();
+    }
+    current_scene_.reset();
+    if (scene) {
+        Node* raw = root_->add_child(std::move(scene));
+        current_scene_ = NodeRef<Node>(raw);
+    }
+}
+
+void SceneTree::change_scene_to_node(std::unique_ptr<Node> scene) {
+    if (!scene) {
+        return;
+    }
+    pending_scene_ = std::move(scene);
+    pending_change_ = true;
+    pending_reload_ = false;
+}
+
+bool SceneTree::change_scene_to_file(const std::string& scene_id) {
+    if (!scene_loader_) {
+        log::error("change_scene_to_file: no scene loader for '{}'", scene_id);
+        return false;
+    }
+    auto scene = scene_loader_(scene_id);
+    if (!scene) {
+        return false;
+    }
+    change_scene_to_node(std::move(scene));
+    return true;
+}
+
+bool SceneTree::reload_current_scene() {
+    Node* cur = current_scene_.get();
+    if (!cur || cur->scene_file_path().empty() || !scene_loader_) {
+        log::error("reload_current_scene: the current scene has no scene file");
+        return false;
+    }
+    pending_reload_ = true;
+    pending_change_ = false;
+    pending_scene_.reset();
+    return true;
+}
+
+void SceneTree::apply_pending_scene() {
+    if (pending_reload_) {
+        pending_reload_ = false;
+        Node* cur = current_scene_.get();
+        if (cur && scene_loader_) {
+            std::string path = cur->scene_file_path();
+            // The old instance leaves before the new one is built, so nothing
+            // of the old level is alive while the new one enters.
+            set_current_scene(nullptr);
+            if (auto fresh = scene_loader_(path)) {
+                set_current_scene(std::move(fresh));
+                ++reload_count_;
+            }
+        }
+    } else if (pending_change_) {
+        pending_change_ = false;
+        set_current_scene(std::move(pending_scene_));
+    }
+}
+
+void SceneTree::quit(int exit_code) {
+    quit_requested_ = true;
+    exit_code_ = exit_code;
+}
+
+std::vector<Node*> SceneTree::get_nodes_in_group(const std::string& group) const {
+    auto it = groups_.find(group);
+    return it == groups_.end() ? std::vector<Node*>{} : it->second;
+}
+
+Node* SceneTree::get_first_node_in_group(const std::string& group) const {
+    auto it = groups_.find(group);
+    return it == groups_.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+void SceneTree::group_add(const std::string& group, Node* node) {
+    auto& v = groups_[group];
+    if (std::find(v.begin(), v.end(), node) == v.end()) {
+        v.push_back(node);
+    }
+}
+
+void SceneTree::group_remove(const std::string& group, Node* node) {
+    auto it = groups_.find(group);
+    if (it == groups_.end()) {
+        return;
+    }
+    std::erase(it->second, node);
+    if (it->second.empty()) {
+        groups_.erase(it);
+    }
+}
+
+void SceneTree::node_entered(Node*) { order_dirty_ = true; }
+void SceneTree::node_exited(Node*) { order_dirty_ = true; }
+
+void SceneTree::queue_delete(Node* node) { delete_queue_.emplace_back(node); }
+
+void SceneTree::call_deferred(const Object* owner, std::function<void()> fn) {
+    Deferred d;
+    d.has_owner = owner != nullptr;
+    if (owner) {
+        d.life = owner->life();
+    }
+    d.fn = std::move(fn);
+    deferred_.push_back(std::move(d));
+}
+
+const std::vector<NodeRef<Node>>& SceneTree::ordered_nodes() {
+    if (order_dirty_) {
+        order_cache_.clear();
+        std::vector<Node*> stack{root_.get()};
+        while (!stack.empty()) {
+            Node* n = stack.back();
+            stack.pop_back();
+            order_cache_.emplace_back(n);
+            for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) {
+                stack.push_back(it->get());
+            }
+        }
+        order_dirty_ = false;
+    }
+    return order_cache_;
+}
+
+void SceneTree::add_input_observer(std::function<void(InputEvent&)> observer) {
+    input_observers_.push_back(std::move(observer));
+}
+
+void SceneTree::push_input(InputEvent& event) {
+    input_handled_ = false;
+    for (auto& o : input_observers_) {
+        o(event);
+    }
+    // Copy: callbacks may change the tree.
+    std::vector<NodeRef<Node>> order = ordered_nodes();
+    for (auto it = order.rbegin(); it != order.rend() && !input_handled_; ++it) {
+        Node* n = it->get();
+        if (n && n->is_inside_tree() && n->process_input_ && n->can_process()) {
+            n->_input(event);
+        }
+    }
+    if (!input_handled_ && gui_input_hook_) {
+        gui_input_hook_(event);
+    }
+    for (auto it = order.rbegin(); it != order.rend() && !input_handled_; ++it) {
+        Node* n = it->get();
+        if (n && n->is_inside_tree() && n->process_unhandled_input_ && n->can_process()) {
+            n->_unhandled_input(event);
+        }
+    }
+}
+
+void SceneTree::run_physics_step() {
+    double dt = physics_step_seconds();
+    in_physics_ = true;
+    std::vector<NodeRef<Node>> order = ordered_nodes();
+    for (auto& ref : order) {
+        Node* n = ref.get();
+        if (n && n->is_inside_tree() && n->physics_process_ && n->can_process()) {
+            n->_physics_process(dt);
+        }
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->after_physics_step(dt);
+    }
+    if (physics_timer_hook_) {
+        physics_timer_hook_(dt);
+    }
+    in_physics_ = false;
+    ++physics_frames_;
+}
+
+void SceneTree::run_process(double delta) {
+    std::vector<NodeRef<Node>> order = ordered_nodes();
+    for (auto& ref : order) {
+        Node* n = ref.get();
+        if (n && n->is_inside_tree() && n->process_ && n->can_process()) {
+            n->_process(delta);
+        }
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->after_process(delta);
+    }
+    if (tween_hook_) {
+        tween_hook_(delta);
+    }
+    if (frame_timer_hook_) {
+        frame_timer_hook_(delta);
+    }
+    time_ += delta;
+    ++process_frames_;
+}
+
+void SceneTree::flush_end_of_frame() {
+    // Deferred calls queued by deferred calls run in the same flush.
+    for (int round = 0; round < 64 && !deferred_.empty(); ++round) {
+        auto calls = std::move(deferred_);
+        deferred_.clear();
+        for (auto& d : calls) {
+            if (!d.has_owner || !d.life.expired()) {
+                d.fn();
+            }
+        }
+    }
+    for (int round = 0; round < 64 && !delete_queue_.empty(); ++round) {
+        auto queue = std::move(delete_queue_);
+        delete_queue_.clear();
+        for (auto& ref : queue) {
+            Node* n = ref.get();
+            if (!n) {
+                continue;
+            }
+            if (n == root_.get()) {
+                continue;
+            }
+            if (Node* p = n->parent()) {
+                auto owned = p->remove_child(n);
+                owned.reset();
+            }
+        }
+    }
+    apply_pending_scene();
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->frame_end();
+    }
+}
+
+void SceneTree::step_frame(double delta, int physics_steps) {
+    for (int i = 0; i < physics_steps; ++i) {
+        run_physics_step();
+    }
+    run_process(delta);
+    flush_end_of_frame();
+}
+
+void SceneTree::advance(double real_delta) {
+    double step = physics_step_seconds();
+    double max_delta = step * max_steps_;
+    real_delta = std::clamp(real_delta, 0.0, max_delta);
+    accumulator_ += real_delta;
+    int steps = 0;
+    while (accumulator_ + 1e-9 >= step && steps < max_steps_) {
+        accumulator_ -= step;
+        ++steps;
+    }
+    if (steps == max_steps_) {
+        accumulator_ = std::min(accumulator_, step);
+    }
+    step_frame(real_delta, steps);
+}
+
+} // namespace rw
