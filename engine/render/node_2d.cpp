@@ -1,0 +1,22 @@
+#include "engine/render/node_2d.h"
+
+namespace rw {
+
+Transform2D Node2D::get_global_transform() const {
+    Transform2D t = get_transform();
+    for (const Node* n = parent(); n; n = n->parent()) {
+        auto* p2d = dynamic_cast<const Node2D*>(n);
+        if (!p2d) {
+            break;
+        }
+        t = p2d->get_transform() * t;
+    }
+    return t;
+}
+
+void Node2D::set_global_position(Vec2 p) {
+    const Node2D* p2d = dynamic_cast<const Node2D*>(parent());
+    position_ = p2d ? p2d->get_global_transform().affine_inverse().xform(p) : p;
+}
+
+} // namespace rw

@@ -1,0 +1,43 @@
+#pragma once
+// One layer of tiles. Shown: drawn when also enabled. Enabled: takes part in
+// the world at all; a disabled layer neither draws nor collides. Its
+// processing flag follows the node's own process flag.
+
+#include "engine/render/node_2d.h"
+#include "engine/resources/tile_grid.h"
+
+#include <memory>
+
+namespace rw {
+
+class TileLayer : public Node2D {
+public:
+    using Node2D::Node2D;
+    const char* type_name() const override { return "TileLayer"; }
+
+    const std::shared_ptr<TileGrid>& grid() const { return grid_; }
+    void set_grid(std::shared_ptr<TileGrid> grid) { grid_ = std::move(grid); ++revision_; }
+    // Bumped whenever the cells change, so caches (physics, drawing) refresh.
+    uint64_t revision() const { return revision_; }
+    void mark_changed() { ++revision_; }
+
+    bool is_enabled() const { return enabled_; }
+    void set_enabled(bool e) { enabled_ = e; }
+    // "Shown" is the canvas item's visibility.
+    bool is_shown() const { return is_visible(); }
+    void set_shown(bool s) { set_visible(s); }
+
+    Vec2 tile_size() const {
+        return grid_ ? Vec2(float(grid_->tileset.tile_width), float(grid_->tileset.tile_height))
+                     : Vec2(16, 16);
+    }
+    // Cell coordinates of a point in this layer's local space.
+    std::pair<int, int> local_to_cell(Vec2 local) const;
+
+private:
+    std::shared_ptr<TileGrid> grid_;
+    uint64_t revision_ = 0;
+    bool enabled_ = true;
+};
+
+} // namespace rw
