@@ -127,8 +127,14 @@ void SceneTree::group_remove(const std::string& group, Node* node) {
     }
 }
 
-void SceneTree::node_entered(Node*) { order_dirty_ = true; }
-void SceneTree::node_exited(Node*) { order_dirty_ = true; }
+void SceneTree::node_entered(Node* node) {
+    order_dirty_ = true;
+    node_added.emit(node);
+}
+void SceneTree::node_exited(Node* node) {
+    order_dirty_ = true;
+    node_removed.emit(node);
+}
 
 void SceneTree::queue_delete(Node* node) { delete_queue_.emplace_back(node); }
 

@@ -46,6 +46,11 @@ public:
     SceneTree(const SceneTree&) = delete;
     SceneTree& operator=(const SceneTree&) = delete;
 
+    // Every node entering or leaving the tree (parent first on entry,
+    // children first on exit), for systems that track nodes of some kind.
+    Signal<Node*> node_added;
+    Signal<Node*> node_removed;
+
     Node* root() const { return root_.get(); }
     Node* current_scene() const { return current_scene_.get(); }
     // A direct child of the root found by name: the global services.
