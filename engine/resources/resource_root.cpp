@@ -1,0 +1,169 @@
+#include "engine/resources/resource_root.h"
+
+#include "engine/core/log.h"
+#include "engine/storage/file_io.h"
+#include "engine/storage/json.h"
+
+#include <algorithm>
+
+namespace rw {
+
+namespace fs = std::filesystem;
+
+namespace {
+ResourceRoot* g_root = nullptr;
+// Scene files larger than this are not scanned for ids (and not loaded).
+constexpr size_t kMaxSceneBytes = size_t{16} << 20;
+} // namespace
+
+ResourceRoot::ResourceRoot(fs::path dir) : dir_(std::move(dir)) {}
+
+ResourceRoot* ResourceRoot::global() {
+    return g_root;
+}
+void ResourceRoot::set_global(ResourceRoot* root) {
+    g_root = root;
+}
+
+bool ResourceRoot::is_confined(std::string_view path) {
+    if (path.find('\0') != std::string_view::npos || path.find('\\') != std::string_view::npos ||
+        path.find(':') != std::string_view::npos) {
+        return false;
+    }
+    if (!path.empty() && path.front() == '/') {
+        return false;
+    }
+    if (path.empty() || path == ".") {
+        return true;
+    }
+    // A trailing '/' names a folder and is allowed; empty segments elsewhere are not.
+    if (path.back() == '/') {
+        path.remove_suffix(1);
+    }
+    size_t start = 0;
+    while (true) {
+        size_t slash = path.find('/', start);
+        std::string_view seg = path.substr(start, slash == path.npos ? path.npos : slash - start);
+        if (seg.empty() || seg == "..") {
+            return false;
+        }
+        if (slash == path.npos) {
+            return true;
+        }
+        start = slash + 1;
+    }
+}
+
+std::optional<fs::path> ResourceRoot::resolve(std::string_view path) const {
+    if (!is_confined(path) || dir_.empty()) {
+        return std::nullopt;
+    }
+    if (path.empty() || path == ".") {
+        return dir_;
+    }
+    return dir_ / fs::path(std::string(path));
+}
+
+bool ResourceRoot::is_scene_path(std::string_view path) {
+    return path.ends_with(kSceneSuffix);
+}
+
+std::string ResourceRoot::scene_path(std::string_view scene_id) const {
+    std::string id = scene_id.starts_with(kIdScheme) ? resolve_id(scene_id) : std::string(scene_id);
+    if (id.empty() || is_scene_path(id)) {
+        return id;
+    }
+    return id + std::string(kSceneSuffix);
+}
+
+std::string ResourceRoot::scene_id_of(std::string_view scene_path) {
+    if (is_scene_path(scene_path)) {
+        scene_path.remove_suffix(kSceneSuffix.size());
+    }
+    return std::string(scene_path);
+}
+
+bool ResourceRoot::exists(std::string_view path) const {
+    auto file = resolve(path);
+    return file && files::exists(*file);
+}
+
+bool ResourceRoot::scene_exists(std::string_view scene_id) const {
+    std::string p = scene_path(scene_id);
+    return !p.empty() && exists(p);
+}
+
+std::vector<std::string> ResourceRoot::list(std::string_view folder) const {
+    auto dir = resolve(folder);
+    if (!dir) {
+        return {};
+    }
+    std::vector<std::string> out = files::list_files(*dir);
+    for (std::string& d : files::list_dirs(*dir)) {
+        out.push_back(d + "/");
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> ResourceRoot::list_recursive(std::string_view folder) const {
+    std::vector<std::string> out;
+    std::string prefix(folder);
+    if (!prefix.empty() && prefix.back() != '/') {
+        prefix += '/';
+    }
+    for (const std::string& entry : list(folder)) {
+        if (entry.back() == '/') {
+            auto sub = list_recursive(prefix + entry.substr(0, entry.size() - 1));
+            out.insert(out.end(), sub.begin(), sub.end());
+        } else {
+            out.push_back(prefix + entry);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void ResourceRoot::index_ids() {
+    ids_.clear();
+    for (const std::string& path : list_recursive("")) {
+        if (!is_scene_path(path)) {
+            continue;
+        }
+        files::ReadResult r = files::read(dir_ / path, kMaxSceneBytes);
+        if (!r.ok()) {
+            continue;
+        }
+        auto j = json::parse(r.data);
+        if (!j || !j->is_object()) {
+            continue; // reported when the scene is loaded
+        }
+        auto it = j->find("id");
+        if (it == j->end() || !it->is_string() || it->get<std::string>().empty()) {
+            continue;
+        }
+        add_id(it->get<std::string>(), scene_id_of(path));
+    }
+}
+
+void ResourceRoot::add_id(std::string id, std::string scene_id) {
+    auto it = ids_.find(id);
+    if (it != ids_.end()) {
+        if (it->second != scene_id) {
+            log::warning("Resource id '{}' is declared by both '{}' and '{}'; keeping the first",
+                         id, it->second, scene_id);
+        }
+        return;
+    }
+    ids_.emplace(std::move(id), std::move(scene_id));
+}
+
+std::string ResourceRoot::resolve_id(std::string_view reference) const {
+    if (!reference.starts_with(kIdScheme)) {
+        return std::string(reference);
+    }
+    auto it = ids_.find(reference.substr(kIdScheme.size()));
+    return it == ids_.end() ? std::string() : it->second;
+}
+
+} // namespace rw

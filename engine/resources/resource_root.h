@@ -1,0 +1,75 @@
+#pragma once
+// The folder of the game's resources (the built assets folder) and the rules
+// for naming things in it.
+//
+// A resource path is relative and '/'-separated: "maps/tutorial.tmj",
+// "audio/music/past_theme.ogg". A scene identifier names a scene file without
+// its suffix: "scenes/ui/main_menu" is "<root>/scenes/ui/main_menu.scene.json".
+// "id://<id>" references resolve through the ids that scene files declare.
+//
+// Paths may come from outside the game (a per-user file, a save), so every
+// path is confined to the root: absolute paths, ".." segments, backslashes,
+// drive letters, NUL bytes and empty segments resolve to "no such resource".
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw {
+
+inline constexpr std::string_view kSceneSuffix = ".scene.json";
+inline constexpr std::string_view kIdScheme = "id://";
+
+class ResourceRoot {
+public:
+    ResourceRoot() = default;
+    explicit ResourceRoot(std::filesystem::path dir);
+
+    // The process-wide root set by the app (nullptr before); read-only after
+    // start. Tests build their own and pass it explicitly.
+    static ResourceRoot* global();
+    static void set_global(ResourceRoot* root);
+
+    const std::filesystem::path& dir() const { return dir_; }
+
+    // Whether a resource path stays inside the root (see above). "" and "."
+    // name the root itself.
+    static bool is_confined(std::string_view path);
+    // The file for a resource path, or nullopt for a path outside the root.
+    std::optional<std::filesystem::path> resolve(std::string_view path) const;
+
+    // "scenes/ui/main_menu" -> "scenes/ui/main_menu.scene.json". A path that
+    // already ends in the suffix is kept; "id://x" is resolved first.
+    std::string scene_path(std::string_view scene_id) const;
+    static bool is_scene_path(std::string_view path);
+    // "scenes/ui/main_menu.scene.json" -> "scenes/ui/main_menu".
+    static std::string scene_id_of(std::string_view scene_path);
+
+    // A regular file or folder exists at the resource path.
+    bool exists(std::string_view path) const;
+    bool scene_exists(std::string_view scene_id) const;
+    // Entries directly in a folder: file names, and folder names with a
+    // trailing '/', in byte order; hidden entries included. Empty when the
+    // folder is missing or outside the root.
+    std::vector<std::string> list(std::string_view folder) const;
+    // Every file below a folder, as resource paths, sorted.
+    std::vector<std::string> list_recursive(std::string_view folder) const;
+
+    // Scans every scene file below the root once for its "id" and remembers
+    // it. Duplicate ids keep the first file (in path order) with a warning.
+    void index_ids();
+    // "id://abc" -> the scene identifier that declared it; empty if unknown.
+    // Any other text is returned as it is.
+    std::string resolve_id(std::string_view reference) const;
+    void add_id(std::string id, std::string scene_id);
+    const std::map<std::string, std::string, std::less<>>& ids() const { return ids_; }
+
+private:
+    std::filesystem::path dir_;
+    std::map<std::string, std::string, std::less<>> ids_;
+};
+
+} // namespace rw

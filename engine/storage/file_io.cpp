@@ -1,0 +1,172 @@
+#include "engine/storage/file_io.h"
+
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace rw::files {
+
+namespace fs = std::filesystem;
+
+ReadResult read(const fs::path& path, size_t max_bytes) {
+    ReadResult r;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        r.error = fs::exists(path, ec) ? ReadError::CantOpen : ReadError::NotFound;
+        return r;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        r.error = ReadError::CantOpen;
+        return r;
+    }
+    char buf[1 << 16];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (r.data.size() + n > max_bytes) {
+            r.error = ReadError::TooLarge;
+            r.data.clear();
+            break;
+        }
+        r.data.append(buf, n);
+    }
+    if (r.error == ReadError::Ok && std::ferror(f)) {
+        r.error = ReadError::CantOpen;
+        r.data.clear();
+    }
+    std::fclose(f);
+    return r;
+}
+
+bool write_atomic(const fs::path& path, std::string_view data) {
+    std::error_code ec;
+    if (path.has_parent_path() && !fs::is_directory(path.parent_path(), ec)) {
+        log::error("Cannot save '{}': its folder does not exist", path.string());
+        return false;
+    }
+    fs::path tmp = path;
+    tmp += ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log::error("Cannot save '{}': the temporary file cannot be created", path.string());
+        return false;
+    }
+    bool ok = true;
+    const char* p = data.data();
+    size_t left = data.size();
+    while (ok && left > 0) {
+        ssize_t w = ::write(fd, p, left);
+        if (w < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        p += w;
+        left -= static_cast<size_t>(w);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) {
+        fs::rename(tmp, path, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        fs::remove(tmp, ec);
+        log::error("Cannot save '{}': writing failed, the old file is kept", path.string());
+    }
+    return ok;
+}
+
+bool exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool is_directory(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+bool make_dirs(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return fs::is_directory(dir, ec);
+}
+
+bool remove(const fs::path& path) {
+    std::error_code ec;
+    return fs::remove(path, ec);
+}
+
+namespace {
+std::vector<std::string> list_entries(const fs::path& dir, bool want_dirs) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code ec2;
+        bool is_dir = it->is_directory(ec2);
+        bool is_file = it->is_regular_file(ec2);
+        if ((want_dirs && is_dir) || (!want_dirs && is_file)) {
+            out.push_back(it->path().filename().string());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+} // namespace
+
+std::vector<std::string> list_files(const fs::path& dir) {
+    return list_entries(dir, false);
+}
+std::vector<std::string> list_dirs(const fs::path& dir) {
+    return list_entries(dir, true);
+}
+
+bool is_valid_utf8(std::string_view s) {
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len;
+        uint32_t cp;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > n) {
+            return false;
+        }
+        for (size_t k = 1; k < len; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) {
+                return false;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        static constexpr uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+} // namespace rw::files
