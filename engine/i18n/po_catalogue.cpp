@@ -186,22 +186,23 @@ std::optional<PoCatalogue> PoCatalogue::parse(std::string_view text, std::string
         }
         std::string_view word = line.substr(0, space);
         std::string_view rest = trim(line.substr(space));
-        if (word == "msgctxt" || (word == "msgid" && !cur.has_context)) {
-            // A new entry begins; the previous one is complete.
-            if (cur.has_id || cur.has_context) {
+        if (word == "msgctxt" || word == "msgid") {
+            // A new entry begins once the previous one has its msgstr.
+            if (cur.has_text) {
                 flush();
+            } else if (cur.has_id || (word == "msgctxt" && cur.has_context)) {
+                return fail();
             }
-            cur.fuzzy = next_fuzzy;
-            next_fuzzy = false;
+            if (!cur.has_context) {
+                cur.fuzzy = next_fuzzy;
+                next_fuzzy = false;
+            }
         }
         std::string* target = nullptr;
         if (word == "msgctxt") {
             cur.has_context = true;
             target = &cur.context;
         } else if (word == "msgid") {
-            if (cur.has_id) {
-                return fail();
-            }
             cur.has_id = true;
             target = &cur.id;
         } else if (word == "msgstr" || word == "msgstr[0]") {
