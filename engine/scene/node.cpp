@@ -11,6 +11,11 @@ Node::Node() : name_("Node") {}
 Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
+    // Tweens die with their node (the tree holds them only weakly).
+    for (auto& t : tweens_) {
+        t->kill();
+    }
+    tweens_.clear();
     // Children go first, last child first, like their exit order.
     while (!children_.empty()) {
         children_.pop_back();
@@ -262,6 +267,19 @@ void Node::queue_free() {
     }
 }
 
+Tween* Node::create_tween() {
+    if (!tree_) {
+        log::error("create_tween: node '{}' is not inside a tree", name_);
+        auto inert = std::make_shared<Tween>(this, UINT64_MAX);
+        inert->kill();
+        tweens_.push_back(inert);
+        return inert.get();
+    }
+    auto tween = std::make_shared<Tween>(this, tree_->frame_serial_ + 1);
+    tweens_.push_back(tween);
+    return tree_->register_tween(std::move(tween));
+}
+
 void Node::set_process_mode(ProcessMode mode) {
     process_mode_ = mode;
     update_effective_mode();
@@ -285,10 +303,14 @@ bool Node::can_process() const {
         return false;
     }
     switch (effective_mode_) {
-    case ProcessMode::Disabled: return false;
-    case ProcessMode::Always: return true;
-    case ProcessMode::WhenPaused: return tree_->is_paused();
-    default: return !tree_->is_paused();
+    case ProcessMode::Disabled:
+        return false;
+    case ProcessMode::Always:
+        return true;
+    case ProcessMode::WhenPaused:
+        return tree_->is_paused();
+    default:
+        return !tree_->is_paused();
     }
 }
 

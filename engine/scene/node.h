@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/signal.h"
 #include "engine/core/variant.h"
+#include "engine/scene/tween.h"
 
 #include <memory>
 #include <string>
@@ -107,6 +108,10 @@ public:
     // Whether callbacks run now, given the tree's pause and the inherited mode.
     bool can_process() const;
 
+    // A new tween bound to this node: it follows the node's pause and dies
+    // with it. Outside a tree it logs an error and never runs.
+    Tween* create_tween();
+
     Signal<> tree_entered;
     Signal<> ready;
     Signal<> tree_exiting;
@@ -142,6 +147,7 @@ private:
     std::string scene_file_path_;
     std::vector<std::string> groups_;
     Dictionary meta_;
+    std::vector<std::shared_ptr<Tween>> tweens_;
     ProcessMode process_mode_ = ProcessMode::Inherit;
     ProcessMode effective_mode_ = ProcessMode::Pausable;
     bool unique_name_ = false;

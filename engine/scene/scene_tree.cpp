@@ -1,6 +1,8 @@
 #include "engine/scene/scene_tree.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/task.h"
+#include "engine/scene/tween.h"
 
 #include <algorithm>
 
@@ -12,6 +14,10 @@ SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
 }
 
 SceneTree::~SceneTree() {
+    // Tasks go first and resume nobody: their frames only hold handles.
+    next_frame_.clear();
+    next_physics_.clear();
+    tasks_.clear();
     // Exit everything while the tree is still whole, then free it.
     root_->propagate_exit();
     pending_scene_.reset();
@@ -136,7 +142,9 @@ void SceneTree::node_exited(Node* node) {
     node_removed.emit(node);
 }
 
-void SceneTree::queue_delete(Node* node) { delete_queue_.emplace_back(node); }
+void SceneTree::queue_delete(Node* node) {
+    delete_queue_.emplace_back(node);
+}
 
 void SceneTree::call_deferred(const Object* owner, std::function<void()> fn) {
     Deferred d;
@@ -146,6 +154,102 @@ void SceneTree::call_deferred(const Object* owner, std::function<void()> fn) {
     }
     d.fn = std::move(fn);
     deferred_.push_back(std::move(d));
+}
+
+std::shared_ptr<SceneTreeTimer> SceneTree::create_timer(double seconds, bool process_in_physics,
+                                                        bool process_always) {
+    auto timer = std::make_shared<SceneTreeTimer>(seconds, process_in_physics, process_always);
+    timers_.push_back(timer);
+    return timer;
+}
+
+void SceneTree::process_timers(double delta, bool physics) {
+    // Timers made while these fire start counting at the next pass.
+    size_t count = timers_.size();
+    bool any_fired = false;
+    for (size_t i = 0; i < count; ++i) {
+        std::shared_ptr<SceneTreeTimer> t = timers_[i];
+        if (t->physics_ != physics || t->fired_ || (paused_ && !t->always_)) {
+            continue;
+        }
+        if (t->tick(delta)) {
+            any_fired = true;
+            t->timeout.emit();
+        }
+    }
+    if (any_fired) {
+        std::erase_if(timers_, [](const auto& t) { return t->fired_; });
+    }
+}
+
+Tween* SceneTree::register_tween(std::shared_ptr<Tween> tween) {
+    tweens_.push_back(tween);
+    return tween.get();
+}
+
+void SceneTree::process_tweens(double delta) {
+    // In creation order; tweens made during the pass wait for the next frame.
+    bool any_ended = false;
+    for (size_t i = 0; i < tweens_.size(); ++i) {
+        std::shared_ptr<Tween> t = tweens_[i].lock();
+        if (!t || !t->is_valid()) {
+            any_ended = true;
+            continue;
+        }
+        if (t->created_frame() > frame_serial_) {
+            continue;
+        }
+        Node* node = t->bound_node();
+        if (!node) {
+            t->kill();
+            any_ended = true;
+            continue;
+        }
+        if (!node->can_process()) {
+            continue;
+        }
+        if (!t->step(delta)) {
+            any_ended = true;
+        }
+    }
+    if (!any_ended) {
+        return;
+    }
+    std::vector<std::shared_ptr<Tween>> ended;
+    std::erase_if(tweens_, [&](const std::weak_ptr<Tween>& w) {
+        auto t = w.lock();
+        if (t && t->is_valid()) {
+            return false;
+        }
+        if (t) {
+            ended.push_back(std::move(t));
+        }
+        return true;
+    });
+    for (auto& t : ended) {
+        if (Node* node = t->bound_node()) {
+            std::erase(node->tweens_, t);
+        }
+    }
+}
+
+void SceneTree::add_task(std::shared_ptr<detail::TaskState> task) {
+    tasks_.push_back(std::move(task));
+}
+
+void SceneTree::sweep_tasks() {
+    std::vector<std::shared_ptr<detail::TaskState>> gone;
+    std::erase_if(tasks_, [&](const auto& t) {
+        if (t->has_ended() || !t->owner_alive()) {
+            gone.push_back(t);
+            return true;
+        }
+        return false;
+    });
+    // Dropping may resume tasks that wait for these; they may start new ones.
+    for (auto& t : gone) {
+        t->drop();
+    }
 }
 
 const std::vector<NodeRef<Node>>& SceneTree::ordered_nodes() {
@@ -193,9 +297,20 @@ void SceneTree::push_input(InputEvent& event) {
     }
 }
 
+namespace {
+void run_all(std::vector<std::function<void()>>& queue) {
+    auto calls = std::move(queue);
+    queue.clear();
+    for (auto& fn : calls) {
+        fn();
+    }
+}
+} // namespace
+
 void SceneTree::run_physics_step() {
     double dt = physics_step_seconds();
     in_physics_ = true;
+    run_all(next_physics_);
     std::vector<NodeRef<Node>> order = ordered_nodes();
     for (auto& ref : order) {
         Node* n = ref.get();
@@ -206,6 +321,7 @@ void SceneTree::run_physics_step() {
     for (size_t i = 0; i < systems_.size(); ++i) {
         systems_[i]->after_physics_step(dt);
     }
+    process_timers(dt, true);
     if (physics_timer_hook_) {
         physics_timer_hook_(dt);
     }
@@ -214,6 +330,7 @@ void SceneTree::run_physics_step() {
 }
 
 void SceneTree::run_process(double delta) {
+    run_all(next_frame_);
     std::vector<NodeRef<Node>> order = ordered_nodes();
     for (auto& ref : order) {
         Node* n = ref.get();
@@ -224,9 +341,11 @@ void SceneTree::run_process(double delta) {
     for (size_t i = 0; i < systems_.size(); ++i) {
         systems_[i]->after_process(delta);
     }
+    process_tweens(delta);
     if (tween_hook_) {
         tween_hook_(delta);
     }
+    process_timers(delta, false);
     if (frame_timer_hook_) {
         frame_timer_hook_(delta);
     }
@@ -263,12 +382,17 @@ void SceneTree::flush_end_of_frame() {
         }
     }
     apply_pending_scene();
+    sweep_tasks();
     for (size_t i = 0; i < systems_.size(); ++i) {
         systems_[i]->frame_end();
     }
 }
 
 void SceneTree::step_frame(double delta, int physics_steps) {
+    ++frame_serial_;
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->frame_begin();
+    }
     for (int i = 0; i < physics_steps; ++i) {
         run_physics_step();
     }

@@ -1,9 +1,12 @@
 #pragma once
 // The scene tree and its frame. One frame, in this order:
-//   input events (dispatched by the app through push_input, before advance)
-//   the fixed-rate physics steps that are due, each: physics callbacks in tree
+//   input events (dispatched by the app through push_input, before advance),
+//     then the systems' frame_begin (events injected by code are dispatched)
+//   the fixed-rate physics steps that are due, each: (tasks waiting for the
+//     next physics step resume) physics callbacks in tree
 //     order, then the systems' after-physics work (area reports, deferred
 //     shape changes), then physics-step timers
+//   (tasks waiting for the next frame resume here)
 //   per-frame callbacks in tree order
 //   tweens, then frame timers
 //   deferred calls
@@ -14,6 +17,7 @@
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/scene/node.h"
+#include "engine/scene/timer.h"
 
 #include <functional>
 #include <map>
@@ -25,12 +29,18 @@
 namespace rw {
 
 class InputEvent;
+class Tween;
+namespace detail {
+class TaskState;
+}
 
 // A tree-wide service that takes part in the frame (physics world, renderer
 // state, audio clock). Registered once per tree, found by type.
 class TreeSystem {
 public:
     virtual ~TreeSystem() = default;
+    // At the start of a frame, before its physics steps.
+    virtual void frame_begin() {}
     // After every node's physics callback of one step.
     virtual void after_physics_step(double /*dt*/) {}
     // After the per-frame callbacks, before tweens.
@@ -101,6 +111,22 @@ public:
     // Runs fn at the end of the frame unless `owner` has been freed first.
     void call_deferred(const Object* owner, std::function<void()> fn);
 
+    // A one-shot timer (see timer.h). `process_always`: it keeps counting
+    // while the tree is paused.
+    std::shared_ptr<SceneTreeTimer> create_timer(double seconds, bool process_in_physics = false,
+                                                 bool process_always = true);
+    size_t timer_count() const { return timers_.size(); }
+
+    // Tweens are made by Node::create_tween; this is their registry.
+    size_t tween_count() const { return tweens_.size(); }
+
+    // Owner-bound tasks (see task.h).
+    void add_task(std::shared_ptr<detail::TaskState> task);
+    size_t task_count() const { return tasks_.size(); }
+    // Runs fn once at the start of the next per-frame step / physics step.
+    void on_next_frame(std::function<void()> fn) { next_frame_.push_back(std::move(fn)); }
+    void on_next_physics_step(std::function<void()> fn) { next_physics_.push_back(std::move(fn)); }
+
     // Frame stepping. advance() runs the physics steps due for `real_delta`
     // (at most max_physics_steps_per_frame, so a stall never runs hundreds),
     // then the rest of the frame.
@@ -166,6 +192,10 @@ private:
     void group_add(const std::string& group, Node* node);
     void group_remove(const std::string& group, Node* node);
     void queue_delete(Node* node);
+    Tween* register_tween(std::shared_ptr<Tween> tween);
+    void process_tweens(double delta);
+    void process_timers(double delta, bool physics);
+    void sweep_tasks();
     const std::vector<NodeRef<Node>>& ordered_nodes();
     void apply_pending_scene();
 
@@ -193,6 +223,13 @@ private:
     std::map<std::type_index, TreeSystem*> systems_index_;
     FrameHook tween_hook_, physics_timer_hook_, frame_timer_hook_;
     GuiInputHook gui_input_hook_;
+    std::vector<std::weak_ptr<Tween>> tweens_;
+    std::vector<std::shared_ptr<SceneTreeTimer>> timers_;
+    std::vector<std::shared_ptr<detail::TaskState>> tasks_;
+    std::vector<std::function<void()>> next_frame_, next_physics_;
+    // Counts frames begun by step_frame; a tween first advances in the frame
+    // after the one it was created in.
+    uint64_t frame_serial_ = 0;
     std::vector<std::function<void(InputEvent&)>> input_observers_;
 
     bool paused_ = false;

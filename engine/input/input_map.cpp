@@ -1,0 +1,162 @@
+#include "engine/input/input_map.h"
+
+#include "engine/core/log.h"
+#include "engine/input/keys.h"
+
+#include <algorithm>
+
+namespace rw {
+
+namespace {
+
+// Two events of an action's list are the same binding when each matches the
+// other exactly (same kind, same key or button, same modifiers).
+bool same_binding(const InputEvent& a, const InputEvent& b) {
+    return a.matches(b, true) && b.matches(a, true);
+}
+
+} // namespace
+
+InputMap::InputMap() {
+    load_defaults();
+}
+
+void InputMap::load_defaults() {
+    actions_.clear();
+    auto add_keys = [this](const char* action, std::initializer_list<int> keys) {
+        add_action(action);
+        for (int k : keys) {
+            action_add_event(action, InputEventKey(k, true));
+        }
+    };
+    add_keys("ui_accept", {key::Enter, key::KeypadEnter, key::Space});
+    add_keys("ui_cancel", {key::Escape});
+    add_keys("ui_up", {key::Up});
+    add_keys("ui_down", {key::Down});
+    add_keys("ui_left", {key::Left});
+    add_keys("ui_right", {key::Right});
+    add_keys("ui_focus_next", {key::Tab});
+    add_action("ui_focus_prev");
+    InputEventKey shift_tab(key::Tab, true);
+    shift_tab.shift = true;
+    action_add_event("ui_focus_prev", shift_tab);
+}
+
+InputMap::Action* InputMap::find(std::string_view action) {
+    for (auto& a : actions_) {
+        if (a.name == action) {
+            return &a;
+        }
+    }
+    return nullptr;
+}
+
+const InputMap::Action* InputMap::find(std::string_view action) const {
+    return const_cast<InputMap*>(this)->find(action);
+}
+
+void InputMap::add_action(const std::string& action, double deadzone) {
+    if (action.empty()) {
+        log::error("InputMap: an action needs a name");
+        return;
+    }
+    if (Action* a = find(action)) {
+        a->deadzone = deadzone;
+        return;
+    }
+    actions_.push_back({action, deadzone, {}});
+}
+
+bool InputMap::has_action(std::string_view action) const {
+    return find(action) != nullptr;
+}
+
+void InputMap::erase_action(std::string_view action) {
+    std::erase_if(actions_, [&](const Action& a) { return a.name == action; });
+}
+
+std::vector<std::string> InputMap::get_actions() const {
+    std::vector<std::string> out;
+    out.reserve(actions_.size());
+    for (const auto& a : actions_) {
+        out.push_back(a.name);
+    }
+    return out;
+}
+
+void InputMap::action_add_event(std::string_view action, const InputEvent& event) {
+    Action* a = find(action);
+    if (!a) {
+        log::error("InputMap: no action '{}' to add {} to", action, event.as_text());
+        return;
+    }
+    if (action_has_event(action, event)) {
+        return;
+    }
+    a->events.push_back(event.clone());
+}
+
+bool InputMap::action_has_event(std::string_view action, const InputEvent& event) const {
+    const Action* a = find(action);
+    if (!a) {
+        return false;
+    }
+    return std::any_of(a->events.begin(), a->events.end(),
+                       [&](const auto& e) { return same_binding(*e, event); });
+}
+
+void InputMap::action_erase_event(std::string_view action, const InputEvent& event) {
+    if (Action* a = find(action)) {
+        std::erase_if(a->events, [&](const auto& e) { return same_binding(*e, event); });
+    }
+}
+
+void InputMap::action_erase_events(std::string_view action) {
+    if (Action* a = find(action)) {
+        a->events.clear();
+    }
+}
+
+std::vector<std::shared_ptr<const InputEvent>>
+InputMap::action_get_events(std::string_view action) const {
+    const Action* a = find(action);
+    return a ? a->events : std::vector<std::shared_ptr<const InputEvent>>{};
+}
+
+double InputMap::action_get_deadzone(std::string_view action) const {
+    const Action* a = find(action);
+    return a ? a->deadzone : kDefaultDeadzone;
+}
+
+void InputMap::action_set_deadzone(std::string_view action, double deadzone) {
+    if (Action* a = find(action)) {
+        a->deadzone = deadzone;
+    }
+}
+
+bool InputMap::event_is_action(const InputEvent& event, std::string_view action, bool exact) const {
+    if (auto* act = dynamic_cast<const InputEventAction*>(&event)) {
+        return act->action == action;
+    }
+    const Action* a = find(action);
+    if (!a) {
+        return false;
+    }
+    return std::any_of(a->events.begin(), a->events.end(),
+                       [&](const auto& e) { return e->matches(event, exact); });
+}
+
+std::vector<std::string> InputMap::actions_for_event(const InputEvent& event) const {
+    std::vector<std::string> out;
+    for (const auto& a : actions_) {
+        for (const auto& e : a.events) {
+            if (e->matches(event, false)) {
+                out.push_back(a.name);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace rw

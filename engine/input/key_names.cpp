@@ -1,0 +1,31 @@
+#include "engine/input/keys.h"
+
+#include <SDL.h>
+
+namespace rw {
+
+static_assert(key::A == SDL_SCANCODE_A && key::Z == SDL_SCANCODE_Z);
+static_assert(key::Num1 == SDL_SCANCODE_1 && key::Num0 == SDL_SCANCODE_0);
+static_assert(key::Enter == SDL_SCANCODE_RETURN && key::Escape == SDL_SCANCODE_ESCAPE);
+static_assert(key::Tab == SDL_SCANCODE_TAB && key::Space == SDL_SCANCODE_SPACE);
+static_assert(key::F1 == SDL_SCANCODE_F1 && key::F12 == SDL_SCANCODE_F12);
+static_assert(key::Right == SDL_SCANCODE_RIGHT && key::Up == SDL_SCANCODE_UP);
+static_assert(key::KeypadEnter == SDL_SCANCODE_KP_ENTER);
+static_assert(key::LeftCtrl == SDL_SCANCODE_LCTRL && key::RightMeta == SDL_SCANCODE_RGUI);
+static_assert(mouse::Left == SDL_BUTTON_LEFT && mouse::Right == SDL_BUTTON_RIGHT);
+
+std::string key_name(int physical_keycode) {
+    if (physical_keycode <= 0) {
+        return {};
+    }
+    if (physical_keycode < SDL_NUM_SCANCODES) {
+        // A static table inside SDL: usable before SDL_Init and without a window.
+        const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(physical_keycode));
+        if (name && *name) {
+            return name;
+        }
+    }
+    return "Key " + std::to_string(physical_keycode);
+}
+
+} // namespace rw
