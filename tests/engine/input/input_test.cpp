@@ -1,0 +1,189 @@
+#include "engine/input/input.h"
+
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace rw {
+namespace {
+
+// Records, per physics step and per frame, whether `jump` was fresh.
+class JumpWatcher : public Node {
+public:
+    std::vector<bool> physics, frames;
+
+protected:
+    void _physics_process(double) override {
+        physics.push_back(Input::of(*tree()).is_action_just_pressed("jump"));
+    }
+    void _process(double) override {
+        frames.push_back(Input::of(*tree()).is_action_just_pressed("jump"));
+    }
+};
+
+TEST(Input, JustPressedIsSeenByExactlyOnePhysicsStepAndOneFrame) {
+    for (int steps_in_press_frame : {0, 1, 3}) {
+        test::Harness h;
+        h.bind("jump", {key::Space});
+        auto* w = h.add<JumpWatcher>();
+        h.key(key::Space, true);
+        h.frames(1, steps_in_press_frame);
+        h.frames(2, 1);
+        int fresh_steps = 0;
+        for (bool b : w->physics) {
+            fresh_steps += b ? 1 : 0;
+        }
+        EXPECT_EQ(fresh_steps, 1) << steps_in_press_frame;
+        EXPECT_EQ(w->frames, (std::vector<bool>{true, false, false}));
+        EXPECT_TRUE(h.input().is_action_pressed("jump"));
+        h.key(key::Space, true, /*echo=*/true); // a repeat is no new press
+        h.frames(1);
+        EXPECT_FALSE(w->physics.back());
+        h.key(key::Space, false);
+        EXPECT_TRUE(h.input().is_action_just_released("jump"));
+        EXPECT_FALSE(h.input().is_action_pressed("jump"));
+    }
+}
+
+TEST(Input, KeysCodeAndInjectedEventsHoldAnActionEachOnTheirOwn) {
+    test::Harness h;
+    h.bind("move_left", {key::A, key::Left});
+    h.bind("move_right", {key::D});
+    h.key(key::A, true);
+    h.key(key::Left, true);
+    h.key(key::A, false);
+    EXPECT_TRUE(h.input().is_action_pressed("move_left")); // Left still held
+    h.input().action_press("move_left", 0.4);
+    h.input().action_release("move_left"); // releases the code press only
+    EXPECT_TRUE(h.input().is_action_pressed("move_left"));
+    h.key(key::Left, false);
+    EXPECT_FALSE(h.input().is_action_pressed("move_left"));
+
+    h.input().action_press("move_right", 0.4);
+    EXPECT_DOUBLE_EQ(h.input().get_action_strength("move_right"), 0.4);
+    EXPECT_DOUBLE_EQ(h.input().get_axis("move_left", "move_right"), 0.4);
+    h.press("move_left", 0.25);
+    EXPECT_DOUBLE_EQ(h.input().get_axis("move_left", "move_right"), 0.15);
+    h.input().action_press("move_right", 7.0); // clamped
+    EXPECT_DOUBLE_EQ(h.input().get_action_strength("move_right"), 1.0);
+    EXPECT_TRUE(h.input().is_key_pressed(key::A) == false);
+}
+
+TEST(Input, ReleasingARebindedKeyStillReleasesItsAction) {
+    test::Harness h;
+    h.bind("jump", {key::Space});
+    h.key(key::Space, true);
+    h.bind("jump", {key::W});
+    h.key(key::Space, false);
+    EXPECT_FALSE(h.input().is_action_pressed("jump"));
+}
+
+// Logs which pass saw each event; `stop_at` marks the event handled there.
+class PassProbe : public Node {
+public:
+    PassProbe(std::string n, std::vector<std::string>* out) : Node(std::move(n)), out_(out) {}
+    std::string stop_at;
+
+protected:
+    void _input(InputEvent& e) override { seen("input", e); }
+    void _unhandled_input(InputEvent& e) override { seen("unhandled", e); }
+
+private:
+    void seen(const std::string& pass, InputEvent& e) {
+        out_->push_back(pass + " " + name() + (e.is_action_pressed("ui_accept") ? " accept" : ""));
+        if (stop_at == pass + " " + name()) {
+            tree()->set_input_as_handled();
+        }
+    }
+    std::vector<std::string>* out_;
+};
+
+TEST(Input, ThreePassesRunLastNodeFirstAndStopWhenHandled) {
+    test::Harness h;
+    std::vector<std::string> log;
+    auto* a = h.add<PassProbe>("A", &log);
+    auto* b = h.add<PassProbe>("B", &log);
+    h.tree().set_gui_input_hook([&](InputEvent&) { log.push_back("gui"); });
+    h.key(key::Enter, true);
+    EXPECT_EQ(log, (std::vector<std::string>{"input B accept", "input A accept", "gui",
+                                             "unhandled B accept", "unhandled A accept"}));
+    for (const char* stop : {"input B", "unhandled B"}) {
+        log.clear();
+        b->stop_at = stop;
+        h.key(key::Enter, false);
+        EXPECT_EQ(log.back(), stop);
+    }
+    a->stop_at.clear();
+    b->stop_at.clear();
+    log.clear();
+    h.tree().set_gui_input_hook([&](InputEvent&) {
+        log.push_back("gui");
+        h.tree().set_input_as_handled();
+    });
+    h.key(key::Space, true);
+    EXPECT_EQ(log, (std::vector<std::string>{"input B accept", "input A accept", "gui"}));
+}
+
+TEST(Input, InjectedEventsTravelTheDevicePathAtTheNextFrame) {
+    test::Harness h;
+    std::vector<std::string> log;
+    h.add<PassProbe>("A", &log);
+    auto* w = h.add<JumpWatcher>();
+    h.input().parse_input_event(InputEventAction("jump", true));
+    EXPECT_FALSE(h.input().is_action_pressed("jump"));
+    h.frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"input A", "unhandled A"}));
+    EXPECT_EQ(w->physics, (std::vector<bool>{true}));
+    EXPECT_TRUE(h.input().is_action_pressed("jump"));
+    h.input().parse_input_event(InputEventAction("jump", false, 0.0));
+    h.frames(1);
+    EXPECT_FALSE(h.input().is_action_pressed("jump"));
+}
+
+TEST(InputMap, BuiltInActionsAndEditingEvents) {
+    test::Harness h;
+    InputMap& map = h.input_map();
+    for (const char* a : {"ui_accept", "ui_cancel", "ui_up", "ui_down", "ui_left", "ui_right",
+                          "ui_focus_next", "ui_focus_prev"}) {
+        EXPECT_TRUE(map.has_action(a)) << a;
+    }
+    InputEventKey tab(key::Tab, true);
+    InputEventKey shift_tab(key::Tab, true);
+    shift_tab.shift = true;
+    tab.set_input_map(&map);
+    shift_tab.set_input_map(&map);
+    EXPECT_TRUE(tab.is_action_pressed("ui_focus_next", false, true));
+    EXPECT_FALSE(tab.is_action("ui_focus_prev"));
+    EXPECT_TRUE(shift_tab.is_action("ui_focus_prev", true));
+    EXPECT_FALSE(shift_tab.is_action("ui_focus_next", true));
+
+    map.add_action("interact");
+    map.action_add_event("interact", InputEventKey(key::F, true));
+    map.action_add_event("interact", InputEventKey(key::F, true)); // no duplicate
+    map.action_add_event("interact", InputEventKey(key::E, true));
+    ASSERT_EQ(map.action_get_events("interact").size(), 2u);
+    map.action_erase_event("interact", InputEventKey(key::F, false));
+    auto events = map.action_get_events("interact");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(dynamic_cast<const InputEventKey&>(*events[0]).physical_keycode, key::E);
+    map.action_erase_events("interact");
+    EXPECT_TRUE(map.action_get_events("interact").empty());
+    map.erase_action("interact");
+    EXPECT_FALSE(map.has_action("interact"));
+    map.action_add_event("interact", InputEventKey(key::F, true));
+    EXPECT_TRUE(h.log().contains("no action 'interact'"));
+}
+
+TEST(KeyNames, PhysicalCodesHaveReadableNames) {
+    EXPECT_EQ(key_name(key::A), "A");
+    EXPECT_EQ(key_name(key::Space), "Space");
+    EXPECT_EQ(key_name(key::Left), "Left");
+    EXPECT_EQ(key_name(0), "");
+    EXPECT_EQ(key_name(100000), "Key 100000");
+}
+
+} // namespace
+} // namespace rw
