@@ -64,6 +64,51 @@ std::optional<fs::path> ResourceRoot::resolve(std::string_view path) const {
     return dir_ / fs::path(std::string(path));
 }
 
+std::optional<std::string> ResourceRoot::join(std::string_view base_dir,
+                                              std::string_view relative) {
+    if (relative.empty() || relative.front() == '/' || relative.find('\\') != relative.npos ||
+        relative.find('\0') != relative.npos || relative.find(':') != relative.npos) {
+        return std::nullopt;
+    }
+    std::vector<std::string_view> parts;
+    auto push_all = [&parts](std::string_view p) {
+        size_t start = 0;
+        while (start <= p.size()) {
+            size_t slash = p.find('/', start);
+            std::string_view seg = p.substr(start, slash == p.npos ? p.npos : slash - start);
+            if (seg == "..") {
+                if (parts.empty()) {
+                    return false;
+                }
+                parts.pop_back();
+            } else if (!seg.empty() && seg != ".") {
+                parts.push_back(seg);
+            }
+            if (slash == p.npos) {
+                break;
+            }
+            start = slash + 1;
+        }
+        return true;
+    };
+    if (!is_confined(base_dir) || !push_all(base_dir) || !push_all(relative)) {
+        return std::nullopt;
+    }
+    std::string out;
+    for (std::string_view seg : parts) {
+        if (!out.empty()) {
+            out += '/';
+        }
+        out += seg;
+    }
+    return out;
+}
+
+std::string ResourceRoot::dir_of(std::string_view path) {
+    size_t slash = path.rfind('/');
+    return slash == path.npos ? std::string() : std::string(path.substr(0, slash));
+}
+
 bool ResourceRoot::is_scene_path(std::string_view path) {
     return path.ends_with(kSceneSuffix);
 }

@@ -41,6 +41,13 @@ public:
     // The file for a resource path, or nullopt for a path outside the root.
     std::optional<std::filesystem::path> resolve(std::string_view path) const;
 
+    // A path written relative to a resource's folder (as Tiled writes
+    // "../tilesets/nature.tsj"), as a resource path: "maps" + "../a/b.tsj" ->
+    // "a/b.tsj". nullopt when the result would leave the root.
+    static std::optional<std::string> join(std::string_view base_dir, std::string_view relative);
+    // The folder part of a resource path: "maps/tutorial.tmj" -> "maps".
+    static std::string dir_of(std::string_view path);
+
     // "scenes/ui/main_menu" -> "scenes/ui/main_menu.scene.json". A path that
     // already ends in the suffix is kept; "id://x" is resolved first.
     std::string scene_path(std::string_view scene_id) const;

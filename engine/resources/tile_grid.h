@@ -16,7 +16,7 @@ enum class TileCollision : uint8_t { None, Full, OneWay };
 
 struct TileSetInfo {
     std::string name;
-    std::string image;     // resource path of the atlas image
+    std::string image; // resource path of the atlas image
     int tile_width = 16;
     int tile_height = 16;
     int columns = 1;
@@ -47,16 +47,28 @@ struct TileSetInfo {
 
 struct TileGrid {
     std::string name;
-    int width = 0;  // in cells
-    int height = 0; // in cells
+    int width = 0;               // in cells
+    int height = 0;              // in cells
     std::vector<uint32_t> cells; // row-major, width * height
+    // Flip flags per cell, parallel to `cells`; empty when no tile is flipped.
+    std::vector<uint8_t> flips;
     TileSetInfo tileset;
+
+    static constexpr uint8_t kFlipH = 1; // mirrored left to right
+    static constexpr uint8_t kFlipV = 2; // mirrored top to bottom
+    static constexpr uint8_t kFlipD = 4; // mirrored on the diagonal (with H/V: rotations)
 
     uint32_t at(int x, int y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) {
             return 0;
         }
         return cells[static_cast<size_t>(y) * width + x];
+    }
+    uint8_t flip_at(int x, int y) const {
+        if (flips.empty() || x < 0 || y < 0 || x >= width || y >= height) {
+            return 0;
+        }
+        return flips[static_cast<size_t>(y) * width + x];
     }
     void set(int x, int y, uint32_t id) {
         if (x >= 0 && y >= 0 && x < width && y < height) {
@@ -67,6 +79,7 @@ struct TileGrid {
         width = w;
         height = h;
         cells.assign(static_cast<size_t>(w) * h, 0);
+        flips.clear();
     }
 };
 

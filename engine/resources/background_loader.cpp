@@ -1,0 +1,206 @@
+#include "engine/resources/background_loader.h"
+
+#include "engine/core/log.h"
+#include "engine/resources/packed_scene.h"
+#include "engine/storage/file_io.h"
+
+#include <set>
+
+namespace rw {
+
+namespace {
+BackgroundLoader* g_loader = nullptr;
+} // namespace
+
+const char* load_status_name(LoadStatus status) {
+    switch (status) {
+    case LoadStatus::Invalid:
+        return "THREAD_LOAD_INVALID_RESOURCE";
+    case LoadStatus::InProgress:
+        return "THREAD_LOAD_IN_PROGRESS";
+    case LoadStatus::Loaded:
+        return "THREAD_LOAD_LOADED";
+    case LoadStatus::Failed:
+        return "THREAD_LOAD_FAILED";
+    }
+    return "?";
+}
+
+BackgroundLoader* BackgroundLoader::global() {
+    return g_loader;
+}
+void BackgroundLoader::set_global(BackgroundLoader* loader) {
+    g_loader = loader;
+}
+
+BackgroundLoader::BackgroundLoader(ResourceCache& cache) : cache_(cache) {
+    thread_ = std::thread([this] { run(); });
+}
+
+BackgroundLoader::~BackgroundLoader() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+std::string BackgroundLoader::file_for(std::string_view path) const {
+    const ResourceRoot& root = cache_.root();
+    if (path.starts_with(kIdScheme)) {
+        return root.scene_path(path);
+    }
+    if (!ResourceRoot::is_scene_path(path) && !cache_.can_decode(path)) {
+        return root.scene_path(path);
+    }
+    return std::string(path);
+}
+
+LoadError BackgroundLoader::request(std::string_view path) {
+    std::lock_guard lock(mutex_);
+    if (auto it = jobs_.find(path); it != jobs_.end()) {
+        if (it->second->status != LoadStatus::Failed) {
+            ++it->second->requests;
+            return LoadError::Ok;
+        }
+        jobs_.erase(it); // a failed load is tried afresh
+    }
+    std::string file = file_for(path);
+    auto resolved = file.empty() ? std::nullopt : cache_.root().resolve(file);
+    if (!resolved || !files::exists(*resolved) || files::is_directory(*resolved)) {
+        return LoadError::NoSuchResource;
+    }
+    if (!cache_.can_decode(file)) {
+        return LoadError::NoLoader;
+    }
+    auto job = std::make_shared<Job>();
+    job->key = std::string(path);
+    job->path = file;
+    jobs_.emplace(job->key, job);
+    queue_.push_back(job);
+    wake_.notify_one();
+    return LoadError::Ok;
+}
+
+LoadStatus BackgroundLoader::status(std::string_view path, float* progress) const {
+    std::lock_guard lock(mutex_);
+    auto it = jobs_.find(path);
+    if (it == jobs_.end()) {
+        if (progress) {
+            *progress = 0.0f;
+        }
+        return LoadStatus::Invalid;
+    }
+    const Job& job = *it->second;
+    if (progress) {
+        *progress = job.status == LoadStatus::Loaded
+                        ? 1.0f
+                        : std::min(0.99f, float(job.done) / float(std::max<size_t>(job.total, 1)));
+    }
+    return job.status;
+}
+
+std::shared_ptr<Resource> BackgroundLoader::take(std::string_view path) {
+    std::shared_ptr<Job> job;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = jobs_.find(path);
+        if (it == jobs_.end() || it->second->status == LoadStatus::InProgress) {
+            return nullptr;
+        }
+        if (it->second->status == LoadStatus::Failed) {
+            jobs_.erase(it);
+            return nullptr;
+        }
+        job = it->second;
+        if (--job->requests <= 0) {
+            jobs_.erase(it);
+        }
+    }
+    // The thread is done with this job: its results are ours alone now.
+    // Dependencies first, so the main resource's finisher finds them cached.
+    for (size_t i = job->decoded.size(); i-- > 1;) {
+        auto& [p, res] = job->decoded[i];
+        if (!cache_.is_cached(p)) {
+            cache_.finish(p, res);
+        }
+    }
+    auto& [main_path, main_res] = job->decoded.front();
+    if (auto hit = cache_.cached(main_path)) {
+        return hit;
+    }
+    return cache_.finish(main_path, main_res);
+}
+
+void BackgroundLoader::run() {
+    while (true) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) {
+                return;
+            }
+            job = queue_.front();
+            queue_.pop_front();
+        }
+        load_job(job);
+    }
+}
+
+void BackgroundLoader::load_job(const std::shared_ptr<Job>& job) {
+    const ResourceRoot& root = cache_.root();
+    std::vector<std::pair<std::string, std::shared_ptr<Resource>>> decoded;
+    std::deque<std::pair<std::string, bool>> todo{{job->path, true}}; // (path, required)
+    std::set<std::string> seen{job->path};
+    bool failed = false;
+    while (!todo.empty() && !failed) {
+        auto [path, required] = todo.front();
+        todo.pop_front();
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) {
+                return;
+            }
+        }
+        std::shared_ptr<Resource> res = cache_.decode(path);
+        if (!res) {
+            // An instanced scene that cannot be read fails the load; a picture
+            // or map is reported again by whoever asks for it later.
+            failed = required;
+        } else {
+            if (auto* scene = dynamic_cast<PackedScene*>(res.get())) {
+                for (const std::string& sub : scene->instanced_scenes()) {
+                    std::string p = root.scene_path(sub);
+                    if (p.empty() || !root.exists(p)) {
+                        log::error("Scene '{}': instanced scene '{}' does not exist", scene->file(),
+                                   sub);
+                        failed = true;
+                        break;
+                    }
+                    if (seen.insert(p).second) {
+                        todo.emplace_back(p, true);
+                    }
+                }
+                for (const std::string& text : scene->text_settings()) {
+                    if (!ResourceRoot::is_scene_path(text) && cache_.can_decode(text) &&
+                        root.exists(text) && seen.insert(text).second) {
+                        todo.emplace_back(text, false);
+                    }
+                }
+            }
+            decoded.emplace_back(path, std::move(res));
+        }
+        std::lock_guard lock(mutex_);
+        job->done = seen.size() - todo.size();
+        job->total = seen.size();
+    }
+    std::lock_guard lock(mutex_);
+    job->status = failed ? LoadStatus::Failed : LoadStatus::Loaded;
+    if (!failed) {
+        job->decoded = std::move(decoded);
+    }
+}
+
+} // namespace rw
