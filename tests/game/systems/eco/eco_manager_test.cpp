@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/storage/json.h"
 #include "game/datas/audio/audio_manager.h"
 #include "game/systems/eco/eco_state_receiver.h"
 
@@ -295,6 +296,27 @@ TEST_F(EcoLedger, SaveRecordIsACopy) {
     data.find("eco_object_states")->dict().set("a", false);
     EXPECT_TRUE(eco->is_cleaned("a"));
     EXPECT_DOUBLE_EQ(eco->total_weight(), 9.0);
+}
+
+TEST_F(EcoLedger, SaveRecordSurvivesJsonTextInStateOrder) {
+    eco->begin_level("Swamp");
+    for (const char* id : {"zeta", "alpha", "mid"}) {
+        eco->register_eco_object(id, 10, 1.5);
+    }
+    eco->clean_eco_object("alpha");
+    std::string text = rw::json::dump_compact(rw::json::from_variant(eco->get_save_data()));
+    auto parsed = rw::json::parse(text);
+    ASSERT_TRUE(parsed) << text;
+
+    EcoManager loaded;
+    loaded.load_save_data(rw::json::to_variant(*parsed).as_dict());
+    EXPECT_EQ(loaded.eco_object_states().keys(), (Events{"zeta", "alpha", "mid"}));
+    EXPECT_EQ(loaded.get_current_level_id(), "Swamp");
+    EXPECT_EQ(loaded.eco_points(), 10);
+    EXPECT_TRUE(loaded.is_cleaned("alpha"));
+    EXPECT_NEAR(loaded.get_restoration_percent(), 100.0 / 3.0, 1e-9);
+    EXPECT_TRUE(loaded.clean_eco_object("mid"));
+    EXPECT_EQ(loaded.eco_points(), 20);
 }
 
 TEST_F(EcoLedger, CleanupWorksWithoutAudioServiceOrTree) {

@@ -1,0 +1,208 @@
+#include "game/systems/input/input_settings.h"
+
+#include "engine/i18n/translation_server.h"
+#include "engine/input/input_event.h"
+#include "engine/input/input_map.h"
+#include "engine/input/keys.h"
+#include "engine/storage/config_file.h"
+#include "engine/storage/file_io.h"
+#include "engine/storage/user_dir.h"
+
+#include <optional>
+
+namespace rewild {
+
+const std::array<ActionBinding, 7> ACTIONS = {{
+    {"move_left", "CONTROL_MOVE_LEFT", {rw::key::A, rw::key::Left}},
+    {"move_right", "CONTROL_MOVE_RIGHT", {rw::key::D, rw::key::Right}},
+    {"move_up", "CONTROL_MOVE_UP", {rw::key::W, rw::key::Up}},
+    {"move_down", "CONTROL_MOVE_DOWN", {rw::key::S, rw::key::Down}},
+    {"jump", "CONTROL_JUMP", {rw::key::Space}},
+    {"switch_time", "CONTROL_TIME_SWITCH", {rw::key::E}},
+    {"interact", "CONTROL_INTERACT", {rw::key::F}},
+}};
+
+namespace {
+
+constexpr const char* kSection = "bindings";
+// Physical key codes are SDL scancodes, which stop below 512.
+constexpr int64_t kKeyCodeLimit = 512;
+
+const ActionBinding* find_row(std::string_view action_name) {
+    for (const ActionBinding& row : ACTIONS) {
+        if (row.name == action_name) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// A stored value is usable only as a list of whole key codes; anything else
+// (a single number, text, a real, a code out of range) is not a binding.
+std::optional<std::vector<int>> stored_keys(const rw::Variant& value) {
+    if (!value.is_list()) {
+        return std::nullopt;
+    }
+    std::vector<int> keys;
+    for (const rw::Variant& element : value.as_list()) {
+        std::optional<int64_t> code = element.get_int();
+        if (!code || *code <= rw::key::None || *code >= kKeyCodeLimit) {
+            return std::nullopt;
+        }
+        keys.push_back(static_cast<int>(*code));
+    }
+    return keys;
+}
+
+bool is_ascii_upper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool is_ascii_lower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+// "move_left" -> "Move Left": words split at underscores, first letter
+// capital, the rest lower case, joined by single spaces.
+std::string capitalized(std::string_view name) {
+    std::string out;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('_', start);
+        if (end == std::string_view::npos) {
+            end = name.size();
+        }
+        std::string_view word = name.substr(start, end - start);
+        if (!word.empty()) {
+            if (!out.empty()) {
+                out += ' ';
+            }
+            for (size_t i = 0; i < word.size(); ++i) {
+                char c = word[i];
+                if (i == 0 && is_ascii_lower(c)) {
+                    c = static_cast<char>(c - 'a' + 'A');
+                } else if (i > 0 && is_ascii_upper(c)) {
+                    c = static_cast<char>(c - 'A' + 'a');
+                }
+                out += c;
+            }
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+InputSettings::InputSettings(rw::InputMap& map)
+    : InputSettings(map, rw::TranslationServer::global(), rw::user_dir::file(kSaveFileName)) {}
+
+InputSettings::InputSettings(rw::InputMap& map, rw::TranslationServer& translations,
+                             std::filesystem::path save_path)
+    : rw::Node(kServiceName), map_(map), translations_(translations),
+      save_path_(std::move(save_path)) {
+    ensure_defaults();
+    load_bindings();
+}
+
+void InputSettings::ensure_defaults() {
+    for (const ActionBinding& row : ACTIONS) {
+        std::string name(row.name);
+        map_.add_action(name);
+        if (map_.action_get_events(name).empty()) {
+            _apply_keys(name, row.keys);
+        }
+    }
+}
+
+void InputSettings::load_bindings() {
+    // A first run has no file; that is not worth a log line.
+    if (save_path_.empty() || !rw::files::exists(save_path_)) {
+        return;
+    }
+    rw::ConfigFile config;
+    if (config.load(save_path_) != rw::ConfigError::Ok) {
+        return;
+    }
+    for (const ActionBinding& row : ACTIONS) {
+        std::string name(row.name);
+        std::optional<std::vector<int>> keys = stored_keys(config.get_value(kSection, name));
+        _apply_keys(name, keys ? *keys : row.keys);
+    }
+    bindings_changed.emit();
+}
+
+void InputSettings::save_bindings() const {
+    if (save_path_.empty()) {
+        return; // no per-user folder: the bindings last for this run only
+    }
+    rw::ConfigFile config;
+    for (const ActionBinding& row : ACTIONS) {
+        rw::VariantList codes;
+        for (int code : _key_codes(row.name)) {
+            codes.emplace_back(code);
+        }
+        config.set_value(kSection, std::string(row.name), std::move(codes));
+    }
+    config.save(save_path_);
+}
+
+void InputSettings::rebind_action(const std::string& action_name, const rw::InputEvent* event) {
+    const auto* key = dynamic_cast<const rw::InputEventKey*>(event);
+    if (!key || key->physical_keycode == rw::key::None) {
+        return;
+    }
+    _apply_keys(action_name, {key->physical_keycode});
+    save_bindings();
+    bindings_changed.emit();
+}
+
+void InputSettings::reset_to_defaults() {
+    for (const ActionBinding& row : ACTIONS) {
+        _apply_keys(row.name, row.keys);
+    }
+    save_bindings();
+    bindings_changed.emit();
+}
+
+std::string InputSettings::get_action_label(std::string_view action_name) const {
+    if (const ActionBinding* row = find_row(action_name)) {
+        return translations_.translate(row->label);
+    }
+    return capitalized(action_name);
+}
+
+std::string InputSettings::get_binding_text(std::string_view action_name) const {
+    std::string text;
+    for (int code : _key_codes(action_name)) {
+        std::string name = rw::key_name(code);
+        if (name.empty()) {
+            continue;
+        }
+        if (!text.empty()) {
+            text += " / ";
+        }
+        text += name;
+    }
+    return text.empty() ? translations_.translate("UNBOUND") : text;
+}
+
+void InputSettings::_apply_keys(std::string_view action_name, const std::vector<int>& keys) {
+    std::string name(action_name);
+    map_.add_action(name);
+    map_.action_erase_events(name);
+    for (int code : keys) {
+        map_.action_add_event(name, rw::InputEventKey(code, true));
+    }
+}
+
+std::vector<int> InputSettings::_key_codes(std::string_view action_name) const {
+    std::vector<int> codes;
+    for (const auto& event : map_.action_get_events(action_name)) {
+        if (const auto* key = dynamic_cast<const rw::InputEventKey*>(event.get())) {
+            codes.push_back(key->physical_keycode);
+        }
+    }
+    return codes;
+}
+
+} // namespace rewild

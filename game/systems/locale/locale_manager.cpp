@@ -1,0 +1,72 @@
+#include "game/systems/locale/locale_manager.h"
+
+#include "engine/i18n/system_locale.h"
+#include "engine/i18n/translation_server.h"
+#include "engine/storage/config_file.h"
+#include "engine/storage/file_io.h"
+#include "engine/storage/user_dir.h"
+
+namespace rewild {
+
+namespace {
+
+constexpr const char* kSection = "locale";
+constexpr const char* kKey = "code";
+
+// Index of the table row for the language of `locale` (its first two
+// characters, so "kk_KZ" counts as "kk"), or -1.
+int find_supported(std::string_view locale) {
+    std::string_view language = locale.substr(0, 2);
+    for (size_t i = 0; i < SUPPORTED_LOCALES.size(); ++i) {
+        if (SUPPORTED_LOCALES[i].code == language) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+LocaleManager::LocaleManager()
+    : LocaleManager(rw::TranslationServer::global(), rw::user_dir::file(kSaveFileName),
+                    rw::system_locale()) {}
+
+LocaleManager::LocaleManager(rw::TranslationServer& translations, std::filesystem::path save_path,
+                             std::string system_locale)
+    : rw::Node(kServiceName), translations_(translations), save_path_(std::move(save_path)) {
+    _load_locale(system_locale);
+}
+
+void LocaleManager::set_locale(const std::string& code) {
+    translations_.set_locale(code);
+    _save_locale(code);
+    locale_changed.emit();
+}
+
+int LocaleManager::get_current_index() const {
+    int index = find_supported(translations_.locale());
+    return index < 0 ? 0 : index;
+}
+
+void LocaleManager::_save_locale(const std::string& code) {
+    if (save_path_.empty()) {
+        return; // no per-user folder: the choice lasts for this run only
+    }
+    rw::ConfigFile config;
+    config.set_value(kSection, kKey, code);
+    config.save(save_path_);
+}
+
+void LocaleManager::_load_locale(const std::string& system_locale) {
+    rw::ConfigFile config;
+    // A first run has no file; that is not worth a log line. A stored code the
+    // translation service refuses counts as no file.
+    if (!save_path_.empty() && rw::files::exists(save_path_) &&
+        config.load(save_path_) == rw::ConfigError::Ok &&
+        translations_.set_locale(config.get_value(kSection, kKey, "en").as_text("en"))) {
+        return;
+    }
+    translations_.set_locale(find_supported(system_locale) >= 0 ? system_locale : "en");
+}
+
+} // namespace rewild

@@ -1,0 +1,243 @@
+#include "game/systems/input/input_settings.h"
+
+#include "engine/core/log.h"
+#include "engine/i18n/translation_server.h"
+#include "engine/input/input.h"
+#include "engine/input/keys.h"
+#include "engine/storage/config_file.h"
+#include "engine/storage/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace rewild {
+namespace {
+
+namespace fs = std::filesystem;
+using Keys = std::vector<int>;
+using Bindings = std::map<std::string, Keys>;
+namespace key = rw::key;
+
+const Bindings kDefaults = {
+    {"move_left", {key::A, key::Left}},
+    {"move_right", {key::D, key::Right}},
+    {"move_up", {key::W, key::Up}},
+    {"move_down", {key::S, key::Down}},
+    {"jump", {key::Space}},
+    {"switch_time", {key::E}},
+    {"interact", {key::F}},
+};
+
+Bindings with(Bindings bindings, const std::string& action, Keys keys) {
+    bindings[action] = std::move(keys);
+    return bindings;
+}
+
+// A headless tree's action map, a translation service with the labels, and a
+// fresh per-user folder for each test.
+class KeyBindings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("rewild_input_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = dir / InputSettings::kSaveFileName;
+        rw::PoCatalogue english;
+        english.set("UNBOUND", "Unbound");
+        english.set("CONTROL_MOVE_LEFT", "Move left");
+        translations.add_catalogue("en", std::move(english));
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::unique_ptr<InputSettings> start() {
+        auto settings = std::make_unique<InputSettings>(map(), translations, path);
+        settings->bindings_changed.connect_fn(nullptr, [this] { ++changes; });
+        return settings;
+    }
+    rw::InputMap& map() { return rw::Input::of(tree).map(); }
+    Keys keys_of(const std::string& action) {
+        Keys keys;
+        for (const auto& event : map().action_get_events(action)) {
+            keys.push_back(dynamic_cast<const rw::InputEventKey&>(*event).physical_keycode);
+        }
+        return keys;
+    }
+    Bindings in_map() {
+        Bindings out;
+        for (const ActionBinding& row : ACTIONS) {
+            out[std::string(row.name)] = keys_of(std::string(row.name));
+        }
+        return out;
+    }
+    // The file as written: its keys in order and each action's codes.
+    Bindings in_file(std::vector<std::string>* order = nullptr) {
+        rw::ConfigFile config;
+        EXPECT_EQ(config.load(path), rw::ConfigError::Ok);
+        if (order) {
+            *order = config.get_section_keys("bindings");
+        }
+        Bindings out;
+        for (const std::string& name : config.get_section_keys("bindings")) {
+            for (const rw::Variant& code : config.get_value("bindings", name).as_list()) {
+                out[name].push_back(static_cast<int>(code.as_int()));
+            }
+            out.try_emplace(name);
+        }
+        return out;
+    }
+
+    rw::SceneTree tree;
+    rw::TranslationServer translations;
+    fs::path dir;
+    fs::path path;
+    int changes = 0;
+};
+
+TEST_F(KeyBindings, FirstRunGivesDefaultsButKeepsActionsTheProjectDefined) {
+    map().add_action("jump");
+    map().action_add_event("jump", rw::InputEventKey(key::J, true));
+    auto settings = start();
+    EXPECT_EQ(in_map(), with(kDefaults, "jump", {key::J}));
+    EXPECT_EQ(keys_of("ui_accept"), (Keys{key::Enter, key::KeypadEnter, key::Space}));
+    EXPECT_FALSE(fs::exists(path)) << "starting up writes nothing";
+    EXPECT_EQ(settings->get_binding_text("move_left"), "A / Left");
+    EXPECT_EQ(settings->get_action_label("move_left"), "Move left");
+}
+
+TEST_F(KeyBindings, LoadingReplacesEveryActionAndBadValuesFallBackToDefaults) {
+    struct Case {
+        const char* text;
+        Bindings expected;
+    };
+    const std::vector<Case> cases = {
+        {"[bindings]\njump = [13]\n", with(kDefaults, "jump", {key::J})},
+        {"[bindings]\nmove_left = []\n", with(kDefaults, "move_left", {})},
+        {"[bindings]\nmove_up = [20, 80]\n", with(kDefaults, "move_up", {key::Q, key::Left})},
+        {"[bindings]\njump = 13\n", kDefaults},
+        {"[bindings]\njump = [\"13\"]\n", kDefaults},
+        {"[bindings]\njump = [13.0]\n", kDefaults},
+        {"[bindings]\njump = [13, -4]\n", kDefaults},
+        {"[bindings]\njump = [0]\n", kDefaults},
+        {"[bindings]\njump = [99999999999]\n", kDefaults},
+        {"[bindings]\njump = [[13]]\n", kDefaults},
+        {"[other]\njump = [13]\n", kDefaults},
+        {"[bindings]\nsprint = [13]\n", kDefaults},
+    };
+    auto settings = start();
+    rw::InputEventKey z(key::Z, true);
+    for (const Case& c : cases) {
+        // What the actions held before must not leak through.
+        settings->rebind_action("move_right", &z);
+        settings->rebind_action("jump", &z);
+        ASSERT_TRUE(rw::files::write_atomic(path, c.text));
+        changes = 0;
+        settings->load_bindings();
+        EXPECT_EQ(in_map(), c.expected) << c.text;
+        EXPECT_EQ(changes, 1) << c.text;
+    }
+    EXPECT_FALSE(map().has_action("sprint"));
+}
+
+TEST_F(KeyBindings, UnreadableFileChangesNothing) {
+    auto settings = start();
+    rw::InputEventKey q(key::Q, true);
+    settings->rebind_action("move_left", &q);
+    const Bindings before = in_map();
+    rw::LogCapture capture;
+    const std::string binary("\x00\xff\xfe[bindings]", 13);
+    for (const std::string& text :
+         {std::string("[bindings]\njump = [13"), binary, std::string("[bindings")}) {
+        ASSERT_TRUE(rw::files::write_atomic(path, text));
+        changes = 0;
+        settings->load_bindings();
+        EXPECT_EQ(in_map(), before);
+        EXPECT_EQ(changes, 0);
+    }
+}
+
+TEST_F(KeyBindings, UnboundActionReadsAsTranslatedUnbound) {
+    ASSERT_TRUE(rw::files::write_atomic(path, "[bindings]\ninteract = []\n"));
+    auto settings = start();
+    EXPECT_EQ(settings->get_binding_text("interact"), "Unbound");
+    EXPECT_EQ(settings->get_binding_text("no_such_action"), "Unbound");
+}
+
+TEST_F(KeyBindings, RebindingReplacesAllKeysSavesAndEmits) {
+    auto settings = start();
+    rw::InputEventKey q(key::Q, true);
+    q.shift = true; // a binding is the key alone
+    settings->rebind_action("move_left", &q);
+    EXPECT_EQ(keys_of("move_left"), Keys{key::Q});
+    EXPECT_EQ(settings->get_binding_text("move_left"), "Q");
+    EXPECT_EQ(changes, 1);
+    std::vector<std::string> order;
+    EXPECT_EQ(in_file(&order), with(kDefaults, "move_left", {key::Q}));
+    EXPECT_EQ(order, (std::vector<std::string>{"move_left", "move_right", "move_up", "move_down",
+                                               "jump", "switch_time", "interact"}));
+
+    // Read back on the next run, whatever the project's map held.
+    rw::SceneTree next_run;
+    InputSettings restarted(rw::Input::of(next_run).map(), translations, path);
+    EXPECT_EQ(restarted.get_binding_text("move_left"), "Q");
+}
+
+TEST_F(KeyBindings, SameKeyOnTwoActionsFiresBoth) {
+    auto settings = start();
+    rw::InputEventKey e(key::E, true);
+    settings->rebind_action("jump", &e);
+    EXPECT_EQ(in_map(), with(kDefaults, "jump", {key::E}));
+    rw::InputEventKey press(key::E, true);
+    EXPECT_EQ(map().actions_for_event(press), (std::vector<std::string>{"jump", "switch_time"}));
+}
+
+TEST_F(KeyBindings, ResetRestoresDefaultsWritesFileAndEmitsOnce) {
+    auto settings = start();
+    rw::InputEventKey z(key::Z, true);
+    for (const char* action : {"move_left", "move_right", "move_up", "move_down"}) {
+        settings->rebind_action(action, &z);
+    }
+    changes = 0;
+    settings->reset_to_defaults();
+    EXPECT_EQ(in_map(), kDefaults);
+    EXPECT_EQ(in_file(), kDefaults);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(KeyBindings, EventsWithoutAPhysicalKeyAreIgnored) {
+    auto settings = start();
+    rw::InputEventKey no_code(key::None, true);
+    rw::InputEventMouseButton click(rw::mouse::Left, true, {});
+    settings->rebind_action("jump", nullptr);
+    settings->rebind_action("jump", &no_code);
+    settings->rebind_action("jump", &click);
+    EXPECT_EQ(in_map(), kDefaults);
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(KeyBindings, ActionsOutsideTheTableAreBoundButNotStored) {
+    auto settings = start();
+    rw::InputEventKey x(key::X, true);
+    settings->rebind_action("dash_attack", &x);
+    EXPECT_EQ(keys_of("dash_attack"), Keys{key::X});
+    EXPECT_EQ(in_file(), kDefaults);
+    struct Case {
+        const char* name;
+        const char* label;
+    };
+    for (Case c : {Case{"dash_attack", "Dash Attack"}, Case{"SUPER__dash_", "Super Dash"},
+                   Case{"x", "X"}, Case{"", ""}}) {
+        EXPECT_EQ(settings->get_action_label(c.name), c.label) << c.name;
+    }
+}
+
+} // namespace
+} // namespace rewild

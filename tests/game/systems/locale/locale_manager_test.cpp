@@ -1,0 +1,115 @@
+#include "game/systems/locale/locale_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/i18n/translation_server.h"
+#include "engine/storage/config_file.h"
+#include "engine/storage/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace rewild {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh per-user folder and translation service for each test.
+class LocaleService : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("rewild_locale_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = dir / LocaleManager::kSaveFileName;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void write_file(const std::string& text) { ASSERT_TRUE(rw::files::write_atomic(path, text)); }
+    std::string stored_code() const {
+        rw::ConfigFile config;
+        EXPECT_EQ(config.load(path), rw::ConfigError::Ok);
+        return config.get_value("locale", "code").as_text("<missing>");
+    }
+
+    fs::path dir;
+    fs::path path;
+    rw::TranslationServer translations;
+};
+
+TEST_F(LocaleService, FirstRunStartsInTheSystemLanguageWhenItIsOurs) {
+    struct Case {
+        const char* system;
+        const char* locale;
+        int index;
+    };
+    for (Case c : {Case{"ru", "ru", 1}, Case{"kk_KZ", "kk_KZ", 2}, Case{"en_GB", "en_GB", 0},
+                   Case{"de_DE", "en", 0}, Case{"", "en", 0}}) {
+        rw::TranslationServer server;
+        LocaleManager locale(server, path, c.system);
+        EXPECT_EQ(server.locale(), c.locale) << c.system;
+        EXPECT_EQ(locale.get_current_index(), c.index) << c.system;
+    }
+    EXPECT_FALSE(fs::exists(path)) << "starting up writes nothing";
+}
+
+TEST_F(LocaleService, StoredFileIsAppliedWhateverTheSystemSays) {
+    struct Case {
+        const char* text;
+        const char* locale;
+        int index;
+    };
+    rw::LogCapture capture;
+    for (Case c : {
+             Case{"[locale]\ncode = \"kk\"\n", "kk", 2},
+             Case{"[locale]\nother = 1\n", "en", 0},            // no key: English
+             Case{"[locale]\ncode = \"pt_BR\"\n", "pt_BR", 0},  // applied unchanged
+             Case{"[locale]\ncode = 7\n", "en", 0},             // not text: English
+             Case{"[locale]\ncode = \"../../etc\"\n", "ru", 1}, // refused: as if absent
+             Case{"\x01\xff not a config", "ru", 1},            // unreadable: as if absent
+         }) {
+        write_file(c.text);
+        rw::TranslationServer server;
+        LocaleManager locale(server, path, "ru");
+        EXPECT_EQ(server.locale(), c.locale) << c.text;
+        EXPECT_EQ(locale.get_current_index(), c.index) << c.text;
+    }
+}
+
+TEST_F(LocaleService, EveryChoiceIsAppliedStoredAndAnnouncedOnce) {
+    LocaleManager locale(translations, path, "en");
+    int announced = 0;
+    locale.locale_changed.connect_fn(nullptr, [&] { ++announced; });
+
+    locale.set_locale("ru");
+    EXPECT_EQ(translations.locale(), "ru");
+    EXPECT_EQ(stored_code(), "ru");
+    EXPECT_EQ(announced, 1);
+
+    fs::remove(path);
+    locale.set_locale("ru");
+    EXPECT_EQ(stored_code(), "ru") << "the language already in force is written again";
+    EXPECT_EQ(announced, 2);
+
+    locale.set_locale("kk");
+    rw::TranslationServer next_run;
+    LocaleManager restarted(next_run, path, "ru");
+    EXPECT_EQ(next_run.locale(), "kk");
+    EXPECT_EQ(restarted.get_current_index(), 2);
+}
+
+TEST_F(LocaleService, WorksWithoutAPerUserFolder) {
+    LocaleManager locale(translations, fs::path(), "kk");
+    int announced = 0;
+    locale.locale_changed.connect_fn(nullptr, [&] { ++announced; });
+    locale.set_locale("ru");
+    EXPECT_EQ(translations.locale(), "ru");
+    EXPECT_EQ(announced, 1);
+}
+
+} // namespace
+} // namespace rewild
