@@ -1,5 +1,7 @@
 #include "engine/render/canvas_item.h"
 
+#include "engine/render/canvas_layer.h"
+
 namespace rw {
 
 void CanvasItem::set_visible(bool v) {
@@ -12,6 +14,9 @@ void CanvasItem::set_visible(bool v) {
 
 bool CanvasItem::is_visible_in_tree() const {
     for (const Node* n = this; n; n = n->parent()) {
+        if (auto* layer = dynamic_cast<const CanvasLayer*>(n)) {
+            return layer->is_visible();
+        }
         if (auto* ci = dynamic_cast<const CanvasItem*>(n); ci && !ci->visible_) {
             return false;
         }
@@ -22,6 +27,9 @@ bool CanvasItem::is_visible_in_tree() const {
 Color CanvasItem::inherited_modulate() const {
     Color c = modulate_;
     for (const Node* n = parent(); n; n = n->parent()) {
+        if (dynamic_cast<const CanvasLayer*>(n)) {
+            break;
+        }
         if (auto* ci = dynamic_cast<const CanvasItem*>(n)) {
             c = c * ci->modulate_;
         }
@@ -35,6 +43,9 @@ int CanvasItem::absolute_z_index() const {
         return z;
     }
     for (const Node* n = parent(); n; n = n->parent()) {
+        if (dynamic_cast<const CanvasLayer*>(n)) {
+            break;
+        }
         if (auto* ci = dynamic_cast<const CanvasItem*>(n)) {
             z += ci->z_index_;
             if (!ci->z_relative_) {
@@ -43,6 +54,15 @@ int CanvasItem::absolute_z_index() const {
         }
     }
     return z;
+}
+
+bool CanvasItem::set_shader_parameter(const std::string& name, float value) {
+    ShaderMaterial* m = shader_material();
+    if (!m) {
+        return false;
+    }
+    m->set_shader_parameter(name, value);
+    return true;
 }
 
 } // namespace rw

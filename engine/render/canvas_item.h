@@ -4,7 +4,10 @@
 // `self_modulate` tints this item alone, not its children.
 
 #include "engine/core/math.h"
+#include "engine/render/material.h"
 #include "engine/scene/node.h"
+
+#include <memory>
 
 namespace rw {
 
@@ -19,14 +22,16 @@ public:
     void set_visible(bool v);
     void show() { set_visible(true); }
     void hide() { set_visible(false); }
-    // Visible and every CanvasItem ancestor visible.
+    // Visible and every CanvasItem ancestor up to its canvas layer visible,
+    // and that layer visible.
     bool is_visible_in_tree() const;
 
     Color modulate() const { return modulate_; }
     void set_modulate(Color c) { modulate_ = c; }
     Color self_modulate() const { return self_modulate_; }
     void set_self_modulate(Color c) { self_modulate_ = c; }
-    // Product of `modulate` of this item and every CanvasItem ancestor.
+    // Product of `modulate` of this item and every CanvasItem ancestor up to
+    // its canvas layer (a layer starts a fresh tint and visibility).
     Color inherited_modulate() const;
 
     int z_index() const { return z_index_; }
@@ -44,8 +49,23 @@ public:
     void clear_redraw() { redraw_queued_ = false; }
 
     // Custom drawing in local coordinates; called by the renderer each frame
-    // it draws this item.
+    // it draws this item, after draw_content.
     virtual void _draw(Canvas& /*canvas*/) {}
+    // The engine node kinds' own drawing (sprite, polygon, tiles, controls).
+    virtual void draw_content(Canvas& /*canvas*/) {}
+    // Local rectangle the item covers (a screen effect works inside it). An
+    // empty rectangle means the whole target.
+    virtual Rect2 get_draw_rect() const { return {}; }
+
+    const std::shared_ptr<Material>& material() const { return material_; }
+    void set_material(std::shared_ptr<Material> m) { material_ = std::move(m); }
+    // The material as a shader material, or nullptr.
+    ShaderMaterial* shader_material() const {
+        return dynamic_cast<ShaderMaterial*>(material_.get());
+    }
+    // Sets a parameter of this item's shader material; ignored (returns
+    // false) when the item has no shader material.
+    bool set_shader_parameter(const std::string& name, float value);
 
     Signal<> visibility_changed;
 
@@ -56,6 +76,7 @@ private:
     int z_index_ = 0;
     Color modulate_;
     Color self_modulate_;
+    std::shared_ptr<Material> material_;
 };
 
 } // namespace rw

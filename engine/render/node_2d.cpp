@@ -7,6 +7,9 @@ Transform2D Node2D::get_global_transform() const {
     for (const Node* n = parent(); n; n = n->parent()) {
         auto* p2d = dynamic_cast<const Node2D*>(n);
         if (!p2d) {
+            if (auto* item = dynamic_cast<const CanvasItem*>(n)) {
+                t = item->get_global_transform() * t;
+            }
             break;
         }
         t = p2d->get_transform() * t;
@@ -15,8 +18,8 @@ Transform2D Node2D::get_global_transform() const {
 }
 
 void Node2D::set_global_position(Vec2 p) {
-    const Node2D* p2d = dynamic_cast<const Node2D*>(parent());
-    position_ = p2d ? p2d->get_global_transform().affine_inverse().xform(p) : p;
+    const CanvasItem* item = dynamic_cast<const CanvasItem*>(parent());
+    position_ = item ? item->get_global_transform().affine_inverse().xform(p) : p;
 }
 
 } // namespace rw

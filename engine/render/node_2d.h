@@ -1,6 +1,7 @@
 #pragma once
 // A canvas item with a position, rotation and scale. Its global transform
-// chains through 2D ancestors up to the nearest canvas layer or non-2D node.
+// chains through 2D ancestors; a non-2D canvas item parent (an interface
+// control) contributes its own global transform; any other node ends it.
 
 #include "engine/render/canvas_item.h"
 
@@ -18,13 +19,19 @@ public:
     Vec2 scale() const { return scale_; }
     void set_scale(Vec2 s) { scale_ = s; }
 
-    Transform2D get_transform() const { return Transform2D::from_parts(position_, rotation_, scale_); }
+    // Local transform within the parent. Virtual so that engine kinds that
+    // move with the view (parallax layers) can add their scroll.
+    virtual Transform2D get_transform() const {
+        return Transform2D::from_parts(position_, rotation_, scale_);
+    }
     Transform2D get_global_transform() const override;
     Vec2 global_position() const { return get_global_transform().origin; }
     void set_global_position(Vec2 p);
     // Converts between this node's local space and its canvas.
     Vec2 to_global(Vec2 local) const { return get_global_transform().xform(local); }
-    Vec2 to_local(Vec2 global) const { return get_global_transform().affine_inverse().xform(global); }
+    Vec2 to_local(Vec2 global) const {
+        return get_global_transform().affine_inverse().xform(global);
+    }
 
 private:
     Vec2 position_;

@@ -1,12 +1,66 @@
 #include "engine/render/tile_layer.h"
 
+#include "engine/render/canvas.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace rw {
 
 std::pair<int, int> TileLayer::local_to_cell(Vec2 local) const {
     Vec2 ts = tile_size();
-    return {static_cast<int>(std::floor(local.x / ts.x)), static_cast<int>(std::floor(local.y / ts.y))};
+    return {static_cast<int>(std::floor(local.x / ts.x)),
+            static_cast<int>(std::floor(local.y / ts.y))};
+}
+
+void TileLayer::set_atlas(std::shared_ptr<Texture> atlas) {
+    atlas_ = std::move(atlas);
+    atlas_given_ = atlas_ != nullptr;
+}
+
+Rect2 TileLayer::get_draw_rect() const {
+    if (!grid_) {
+        return {};
+    }
+    Vec2 ts = tile_size();
+    return Rect2({}, {ts.x * float(grid_->width), ts.y * float(grid_->height)});
+}
+
+void TileLayer::draw_content(Canvas& canvas) {
+    last_drawn_ = 0;
+    if (!enabled_ || !grid_ || grid_->width <= 0 || grid_->height <= 0 ||
+        grid_->cells.size() < size_t(grid_->width) * size_t(grid_->height)) {
+        return;
+    }
+    const TileSetInfo& ts = grid_->tileset;
+    if (!atlas_given_ && atlas_source_ != ts.image) {
+        atlas_source_ = ts.image;
+        atlas_ = ts.image.empty() ? nullptr : load_texture(ts.image);
+    }
+    if (!atlas_) {
+        return;
+    }
+    Vec2 cell = tile_size();
+    Rect2 view = canvas.visible_local_rect();
+    int x0 = std::max(0, int(std::floor(view.position.x / cell.x)));
+    int y0 = std::max(0, int(std::floor(view.position.y / cell.y)));
+    int x1 = std::min(grid_->width - 1, int(std::floor(view.end().x / cell.x)));
+    int y1 = std::min(grid_->height - 1, int(std::floor(view.end().y / cell.y)));
+    int drawn = 0;
+    for (int y = y0; y <= y1; ++y) {
+        const uint32_t* row = &grid_->cells[size_t(y) * size_t(grid_->width)];
+        for (int x = x0; x <= x1; ++x) {
+            uint32_t id = row[x];
+            if (id == 0) {
+                continue;
+            }
+            canvas.draw_texture_rect_region(
+                *atlas_, Rect2(float(x) * cell.x, float(y) * cell.y, cell.x, cell.y),
+                ts.region_of(id));
+            ++drawn;
+        }
+    }
+    last_drawn_ = drawn;
 }
 
 } // namespace rw

@@ -4,9 +4,11 @@
 // processing flag follows the node's own process flag.
 
 #include "engine/render/node_2d.h"
+#include "engine/render/texture.h"
 #include "engine/resources/tile_grid.h"
 
 #include <memory>
+#include <string>
 
 namespace rw {
 
@@ -16,7 +18,10 @@ public:
     const char* type_name() const override { return "TileLayer"; }
 
     const std::shared_ptr<TileGrid>& grid() const { return grid_; }
-    void set_grid(std::shared_ptr<TileGrid> grid) { grid_ = std::move(grid); ++revision_; }
+    void set_grid(std::shared_ptr<TileGrid> grid) {
+        grid_ = std::move(grid);
+        ++revision_;
+    }
     // Bumped whenever the cells change, so caches (physics, drawing) refresh.
     uint64_t revision() const { return revision_; }
     void mark_changed() { ++revision_; }
@@ -34,7 +39,22 @@ public:
     // Cell coordinates of a point in this layer's local space.
     std::pair<int, int> local_to_cell(Vec2 local) const;
 
+    // The tileset atlas: loaded from the grid's tileset image on first draw
+    // unless one was given.
+    const std::shared_ptr<Texture>& atlas() const { return atlas_; }
+    void set_atlas(std::shared_ptr<Texture> atlas);
+
+    Rect2 get_draw_rect() const override;
+    // Draws only the cells inside the visible part of the target.
+    void draw_content(Canvas& canvas) override;
+    // Cells drawn by the last draw_content (tests and benchmarks).
+    int last_drawn_cells() const { return last_drawn_; }
+
 private:
+    std::shared_ptr<Texture> atlas_;
+    std::string atlas_source_; // image path the atlas was loaded from
+    bool atlas_given_ = false;
+    int last_drawn_ = 0;
     std::shared_ptr<TileGrid> grid_;
     uint64_t revision_ = 0;
     bool enabled_ = true;

@@ -1,0 +1,172 @@
+#include "engine/render/animated_sprite_2d.h"
+
+#include "engine/core/log.h"
+#include "engine/render/canvas.h"
+
+#include <cmath>
+
+namespace rw {
+
+void AnimatedSprite2D::set_sprite_frames(std::shared_ptr<SpriteFrames> frames) {
+    frames_ = std::move(frames);
+    if (frames_ && !frames_->has_animation(animation_)) {
+        auto names = frames_->animation_names();
+        if (!names.empty()) {
+            animation_ = names.front();
+        }
+    }
+    set_frame(frame_);
+}
+
+void AnimatedSprite2D::set_animation(const std::string& name) {
+    if (name == animation_) {
+        return;
+    }
+    animation_ = name;
+    frame_ = 0;
+    progress_ = 0.0;
+    animation_changed.emit();
+    frame_changed.emit();
+}
+
+void AnimatedSprite2D::play(const std::string& name, double custom_speed) {
+    std::string wanted = name.empty() ? animation_ : name;
+    if (!frames_ || !frames_->has_animation(wanted)) {
+        log::error("AnimatedSprite2D {}: no animation \"{}\"", this->name(), wanted);
+        return;
+    }
+    bool same = wanted == animation_;
+    if (!same) {
+        set_animation(wanted);
+    }
+    if (custom_speed < 0 && !same) {
+        frame_ = frames_->frame_count(wanted) - 1;
+        progress_ = 1.0;
+    }
+    // Replaying a finished one-shot animation starts it over.
+    int count = frames_->frame_count(animation_);
+    if (same && !playing_ && !frames_->animation_loop(animation_) && count > 0) {
+        bool at_end = custom_speed >= 0 ? (frame_ == count - 1 && progress_ >= 1.0)
+                                        : (frame_ == 0 && progress_ <= 0.0);
+        if (at_end) {
+            frame_ = custom_speed >= 0 ? 0 : count - 1;
+            progress_ = custom_speed >= 0 ? 0.0 : 1.0;
+            frame_changed.emit();
+        }
+    }
+    custom_speed_ = custom_speed;
+    playing_ = true;
+}
+
+void AnimatedSprite2D::play_backwards(const std::string& name) {
+    play(name, -1.0);
+}
+
+void AnimatedSprite2D::stop() {
+    playing_ = false;
+    frame_ = 0;
+    progress_ = 0.0;
+}
+
+void AnimatedSprite2D::pause() {
+    playing_ = false;
+}
+
+void AnimatedSprite2D::set_frame(int f) {
+    int count = frames_ ? frames_->frame_count(animation_) : 0;
+    int clamped = count <= 0 ? 0 : (f < 0 ? 0 : (f >= count ? count - 1 : f));
+    bool changed = clamped != frame_;
+    frame_ = clamped;
+    progress_ = 0.0;
+    if (changed) {
+        frame_changed.emit();
+    }
+}
+
+void AnimatedSprite2D::_ready() {
+    if (!autoplay_.empty()) {
+        play(autoplay_);
+    }
+}
+
+void AnimatedSprite2D::advance(double delta) {
+    if (!playing_ || !frames_) {
+        return;
+    }
+    const SpriteFrames::Animation* anim = frames_->animation(animation_);
+    if (!anim || anim->frames.empty() || anim->fps <= 0.0) {
+        return;
+    }
+    double speed = anim->fps * speed_scale_ * custom_speed_;
+    if (speed == 0.0) {
+        return;
+    }
+    int count = int(anim->frames.size());
+    double remaining = std::fabs(delta);
+    bool forward = speed > 0;
+    // Walk frame by frame so a long delta still reports every wrap and the end.
+    for (int guard = 0; remaining > 0.0 && guard < 10000; ++guard) {
+        double frame_time = anim->frames[size_t(frame_)].duration / std::fabs(speed);
+        double left = forward ? (1.0 - progress_) * frame_time : progress_ * frame_time;
+        if (remaining < left) {
+            progress_ += (forward ? 1.0 : -1.0) * remaining / frame_time;
+            return;
+        }
+        remaining -= left;
+        bool at_end = forward ? frame_ == count - 1 : frame_ == 0;
+        if (at_end && !anim->loop) {
+            progress_ = forward ? 1.0 : 0.0;
+            playing_ = false;
+            animation_finished.emit();
+            return;
+        }
+        if (at_end) {
+            frame_ = forward ? 0 : count - 1;
+            progress_ = forward ? 0.0 : 1.0;
+            animation_looped.emit();
+        } else {
+            frame_ += forward ? 1 : -1;
+            progress_ = forward ? 0.0 : 1.0;
+        }
+        frame_changed.emit();
+        // A listener may have stopped or switched the animation.
+        if (!playing_ || frames_->animation(animation_) != anim) {
+            return;
+        }
+    }
+}
+
+const SpriteFrames::Frame* AnimatedSprite2D::current_frame() const {
+    if (!frames_) {
+        return nullptr;
+    }
+    const SpriteFrames::Animation* anim = frames_->animation(animation_);
+    if (!anim || frame_ < 0 || size_t(frame_) >= anim->frames.size()) {
+        return nullptr;
+    }
+    return &anim->frames[size_t(frame_)];
+}
+
+Rect2 AnimatedSprite2D::get_rect() const {
+    const SpriteFrames::Frame* f = current_frame();
+    if (!f || !f->texture) {
+        return {};
+    }
+    Vec2 size = f->region.size.x > 0 ? f->region.size : f->texture->size();
+    Vec2 pos = offset_;
+    if (centered_) {
+        pos -= size * 0.5f;
+    }
+    return {pos, size};
+}
+
+void AnimatedSprite2D::draw_content(Canvas& canvas) {
+    const SpriteFrames::Frame* f = current_frame();
+    if (!f || !f->texture) {
+        return;
+    }
+    Rect2 src = f->region.size.x > 0 ? f->region : Rect2({}, f->texture->size());
+    canvas.draw_texture_rect_region(*f->texture, get_rect(), src, {}, flip_h_, flip_v_);
+}
+
+} // namespace rw

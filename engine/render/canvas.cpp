@@ -1,0 +1,377 @@
+#include "engine/render/canvas.h"
+
+#include "engine/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rw {
+
+namespace {
+
+bool axis_aligned(const Transform2D& t) {
+    return std::fabs(t.x.y) < 1e-6f && std::fabs(t.y.x) < 1e-6f;
+}
+
+Rect2 bounds_of(std::initializer_list<Vec2> pts) {
+    Vec2 lo = *pts.begin(), hi = lo;
+    for (Vec2 p : pts) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo, hi - lo};
+}
+
+// Enough segments for a circle of `radius_px` to look round.
+int circle_segments(float radius_px) {
+    return std::clamp(int(radius_px * 0.75f), 16, 128);
+}
+
+} // namespace
+
+float Canvas::pixel_scale() const {
+    float sx = transform_.x.length(), sy = transform_.y.length();
+    float s = std::sqrt(std::fabs(sx * sy));
+    return s > 1e-6f ? s : 1.0f;
+}
+
+Rect2 Canvas::visible_local_rect() const {
+    Transform2D inv = transform_.affine_inverse();
+    Vec2 a = target_rect_.position, b = target_rect_.end();
+    return bounds_of({inv.xform(a), inv.xform({b.x, a.y}), inv.xform(b), inv.xform({a.x, b.y})});
+}
+
+void Canvas::submit(TextureId tex, BlendMode mode) {
+    if (!idx_.empty()) {
+        renderer_.geometry(tex, verts_, idx_, mode);
+    }
+    verts_.clear();
+    idx_.clear();
+}
+
+void Canvas::draw_line(Vec2 from, Vec2 to, Color color, float width, bool antialiased) {
+    Vec2 pts[2] = {from, to};
+    stroke(pts, false, color, width, antialiased);
+}
+
+void Canvas::draw_polyline(std::span<const Vec2> points, Color color, float width,
+                           bool antialiased) {
+    stroke(points, false, color, width, antialiased);
+}
+
+void Canvas::draw_arc(Vec2 center, float radius, float start_angle, float end_angle,
+                      int point_count, Color color, float width, bool antialiased) {
+    if (point_count < 2) {
+        return;
+    }
+    std::vector<Vec2> pts(static_cast<size_t>(point_count));
+    for (int i = 0; i < point_count; ++i) {
+        float a = start_angle + (end_angle - start_angle) * float(i) / float(point_count - 1);
+        pts[size_t(i)] = center + Vec2(std::cos(a), std::sin(a)) * radius;
+    }
+    // A full turn: join the ends without a seam.
+    bool closed = std::fabs(end_angle - start_angle) >= float(2 * kPi) - 1e-4f;
+    if (closed) {
+        pts.pop_back();
+    }
+    stroke(pts, closed, color, width, antialiased);
+}
+
+void Canvas::stroke(std::span<const Vec2> points, bool closed, Color color, float width,
+                    bool antialiased) {
+    size_t n = points.size();
+    if (n < 2) {
+        return;
+    }
+    Color c = tinted(color);
+    float ps = pixel_scale();
+    float w_px = std::max(1.0f, width * ps);
+    std::vector<Vec2> p(n);
+    for (size_t i = 0; i < n; ++i) {
+        p[i] = to_target(points[i]);
+    }
+    // Per point: the miter direction and its length for a half width of 1.
+    auto seg_normal = [&](size_t a, size_t b) {
+        Vec2 d = (p[b] - p[a]).normalized();
+        return Vec2(-d.y, d.x);
+    };
+    std::vector<Vec2> miter(n);
+    for (size_t i = 0; i < n; ++i) {
+        bool has_prev = closed || i > 0, has_next = closed || i + 1 < n;
+        Vec2 n0 = has_prev ? seg_normal((i + n - 1) % n, i) : Vec2();
+        Vec2 n1 = has_next ? seg_normal(i, (i + 1) % n) : Vec2();
+        if (!has_prev) {
+            n0 = n1;
+        }
+        if (!has_next) {
+            n1 = n0;
+        }
+        Vec2 m = (n0 + n1).normalized();
+        float cosang = m.dot(n1);
+        if (m.length_squared() < 1e-6f || cosang < 0.25f) {
+            m = n1;
+            cosang = 1.0f;
+        }
+        miter[i] = m * (1.0f / cosang);
+    }
+    // Bands across the line: solid core, then a one-pixel fade on each side.
+    float half = w_px * 0.5f;
+    struct Band {
+        float offset;
+        float alpha;
+    };
+    std::vector<Band> bands;
+    if (antialiased) {
+        float core = std::max(0.0f, half - 0.5f);
+        bands = {{-core - 1.0f, 0}, {-core, 1}, {core, 1}, {core + 1.0f, 0}};
+    } else {
+        bands = {{-half, 1}, {half, 1}};
+    }
+    size_t nb = bands.size();
+    verts_.clear();
+    idx_.clear();
+    for (size_t i = 0; i < n; ++i) {
+        for (const Band& b : bands) {
+            verts_.push_back({p[i] + miter[i] * b.offset, c.with_alpha(c.a * b.alpha), {}});
+        }
+    }
+    size_t segs = closed ? n : n - 1;
+    for (size_t s = 0; s < segs; ++s) {
+        int a = int(s * nb), bidx = int(((s + 1) % n) * nb);
+        for (int k = 0; k + 1 < int(nb); ++k) {
+            idx_.insert(idx_.end(),
+                        {a + k, a + k + 1, bidx + k, a + k + 1, bidx + k + 1, bidx + k});
+        }
+    }
+    submit(0);
+}
+
+void Canvas::draw_circle(Vec2 center, float radius, Color color, bool antialiased) {
+    if (radius <= 0) {
+        return;
+    }
+    Color c = tinted(color);
+    float r_px = radius * pixel_scale();
+    int segs = circle_segments(r_px);
+    verts_.clear();
+    idx_.clear();
+    verts_.push_back({to_target(center), c, {}});
+    float feather = antialiased ? 1.0f / pixel_scale() : 0.0f;
+    float inner = antialiased ? std::max(0.0f, radius - feather * 0.5f) : radius;
+    for (int i = 0; i < segs; ++i) {
+        float a = float(2 * kPi) * float(i) / float(segs);
+        Vec2 dir(std::cos(a), std::sin(a));
+        verts_.push_back({to_target(center + dir * inner), c, {}});
+        if (antialiased) {
+            verts_.push_back({to_target(center + dir * (inner + feather)), c.with_alpha(0), {}});
+        }
+    }
+    int stride = antialiased ? 2 : 1;
+    for (int i = 0; i < segs; ++i) {
+        int a = 1 + i * stride, b = 1 + ((i + 1) % segs) * stride;
+        idx_.insert(idx_.end(), {0, a, b});
+        if (antialiased) {
+            idx_.insert(idx_.end(), {a, a + 1, b, b, a + 1, b + 1});
+        }
+    }
+    submit(0);
+}
+
+void Canvas::draw_rect(const Rect2& rect, Color color, bool filled, float width) {
+    if (!filled) {
+        Vec2 a = rect.position, b = rect.end();
+        Vec2 pts[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
+        stroke(pts, true, color, width, false);
+        return;
+    }
+    if (axis_aligned(transform_)) {
+        Vec2 a = to_target(rect.position), b = to_target(rect.end());
+        renderer_.fill_rect(bounds_of({a, b}), tinted(color), BlendMode::Blend);
+        return;
+    }
+    Vec2 a = rect.position, b = rect.end();
+    Vec2 pts[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
+    int idx[6] = {0, 1, 2, 0, 2, 3};
+    draw_triangles(pts, idx, color);
+}
+
+void Canvas::draw_colored_polygon(std::span<const Vec2> points, Color color) {
+    std::vector<int> tris = triangulate_polygon(points);
+    draw_triangles(points, tris, color);
+}
+
+void Canvas::draw_triangles(std::span<const Vec2> points, std::span<const int> indices,
+                            Color color) {
+    if (points.empty() || indices.size() < 3) {
+        return;
+    }
+    Color c = tinted(color);
+    verts_.clear();
+    idx_.clear();
+    for (Vec2 p : points) {
+        verts_.push_back({to_target(p), c, {}});
+    }
+    idx_.assign(indices.begin(), indices.end());
+    submit(0);
+}
+
+void Canvas::draw_texture(const Texture& texture, Vec2 position, Color modulate) {
+    draw_texture_rect_region(texture, Rect2(position, texture.size()), Rect2({}, texture.size()),
+                             modulate);
+}
+
+void Canvas::draw_texture_rect(const Texture& texture, const Rect2& rect, Color modulate) {
+    draw_texture_rect_region(texture, rect, Rect2({}, texture.size()), modulate);
+}
+
+void Canvas::draw_texture_rect_region(const Texture& texture, const Rect2& rect, const Rect2& src,
+                                      Color modulate, bool flip_h, bool flip_v) {
+    TextureId id = renderer_.texture_for(texture);
+    if (id == 0) {
+        return;
+    }
+    Color c = tinted(modulate);
+    if (c.a <= 0.0f) {
+        return;
+    }
+    if (axis_aligned(transform_)) {
+        Vec2 a = to_target(rect.position), b = to_target(rect.end());
+        // A negative scale mirrors; the renderer takes negative sizes as flips.
+        renderer_.copy(id, src, Rect2(a, b - a), c, BlendMode::Blend, flip_h, flip_v);
+        return;
+    }
+    Vec2 ts = texture.size();
+    float u0 = src.position.x / ts.x, u1 = src.end().x / ts.x;
+    float v0 = src.position.y / ts.y, v1 = src.end().y / ts.y;
+    if (flip_h) {
+        std::swap(u0, u1);
+    }
+    if (flip_v) {
+        std::swap(v0, v1);
+    }
+    Vec2 a = rect.position, b = rect.end();
+    verts_ = {{to_target(a), c, {u0, v0}},
+              {to_target({b.x, a.y}), c, {u1, v0}},
+              {to_target(b), c, {u1, v1}},
+              {to_target({a.x, b.y}), c, {u0, v1}}};
+    idx_ = {0, 1, 2, 0, 2, 3};
+    submit(id);
+}
+
+Vec2 Canvas::get_string_size(std::string_view text, int font_size, bool bold) {
+    Font& font = bold ? Font::bold_font() : Font::default_font();
+    return font.measure(text, font_size);
+}
+
+void Canvas::draw_string(Vec2 position, std::string_view text, int font_size, Color color,
+                         HAlign align, float width, bool bold) {
+    if (text.empty() || font_size <= 0) {
+        return;
+    }
+    Font& font = bold ? Font::bold_font() : Font::default_font();
+    // Rasterise at the target's pixel size so scaled-up text stays sharp.
+    float ps = pixel_scale();
+    int px_size = std::max(1, int(std::lround(float(font_size) * ps)));
+    FontMetrics m = font.metrics(px_size);
+    float line_h = m.line_height / ps;
+    float ascent = m.ascent / ps;
+    Vec2 base = position;
+    for (std::string_view line : split_lines(text)) {
+        std::shared_ptr<Texture> tex = font.render_line(line, px_size);
+        if (tex) {
+            Vec2 size = tex->size() / ps;
+            float x = base.x;
+            if (width > 0 && align != HAlign::Left) {
+                x += align == HAlign::Center ? (width - size.x) * 0.5f : width - size.x;
+            }
+            draw_texture_rect(*tex, Rect2({x, base.y - ascent}, size), color);
+        }
+        base.y += line_h;
+    }
+}
+
+void Canvas::draw_text_box(const Rect2& box, std::string_view text, int font_size, Color color,
+                           HAlign h_align, VAlign v_align, bool bold) {
+    Font& font = bold ? Font::bold_font() : Font::default_font();
+    Vec2 size = font.measure(text, font_size);
+    FontMetrics m = font.metrics(font_size);
+    float top = box.position.y;
+    if (v_align == VAlign::Center) {
+        top += (box.size.y - size.y) * 0.5f;
+    } else if (v_align == VAlign::Bottom) {
+        top += box.size.y - size.y;
+    }
+    draw_string({box.position.x, top + m.ascent}, text, font_size, color, h_align, box.size.x,
+                bold);
+}
+
+std::vector<int> triangulate_polygon(std::span<const Vec2> pts) {
+    std::vector<int> out;
+    int n = int(pts.size());
+    if (n < 3) {
+        return out;
+    }
+    double area = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vec2 &a = pts[size_t(i)], &b = pts[size_t((i + 1) % n)];
+        area += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    if (std::fabs(area) < 1e-9) {
+        return out;
+    }
+    float sign = area > 0 ? 1.0f : -1.0f;
+    std::vector<int> v(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        v[size_t(i)] = i;
+    }
+    auto cross = [&](int a, int b, int c) {
+        Vec2 pa = pts[size_t(a)], pb = pts[size_t(b)], pc = pts[size_t(c)];
+        return (pb - pa).cross(pc - pa) * sign;
+    };
+    auto inside = [&](int a, int b, int c, int p) {
+        // Points on an edge count as inside, so touching outlines never pass.
+        return cross(a, b, p) >= 0 && cross(b, c, p) >= 0 && cross(c, a, p) >= 0;
+    };
+    int guard = 0;
+    while (v.size() > 3 && guard++ < n * n) {
+        int m = int(v.size());
+        bool clipped = false;
+        for (int i = 0; i < m; ++i) {
+            int a = v[size_t((i + m - 1) % m)], b = v[size_t(i)], c = v[size_t((i + 1) % m)];
+            float cr = cross(a, b, c);
+            if (cr <= 0) {
+                // Reflex or collinear: a collinear point is dropped without a triangle.
+                if (cr == 0 && pts[size_t(a)] != pts[size_t(c)]) {
+                    v.erase(v.begin() + i);
+                    clipped = true;
+                    break;
+                }
+                continue;
+            }
+            bool ear = true;
+            for (int j = 0; j < m && ear; ++j) {
+                int p = v[size_t(j)];
+                if (p == a || p == b || p == c || pts[size_t(p)] == pts[size_t(a)] ||
+                    pts[size_t(p)] == pts[size_t(b)] || pts[size_t(p)] == pts[size_t(c)]) {
+                    continue;
+                }
+                ear = !inside(a, b, c, p);
+            }
+            if (ear) {
+                out.insert(out.end(), {a, b, c});
+                v.erase(v.begin() + i);
+                clipped = true;
+                break;
+            }
+        }
+        if (!clipped) {
+            break; // self-intersecting outline: keep what was cut
+        }
+    }
+    if (v.size() == 3 && cross(v[0], v[1], v[2]) > 0) {
+        out.insert(out.end(), {v[0], v[1], v[2]});
+    }
+    return out;
+}
+
+} // namespace rw

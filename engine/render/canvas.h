@@ -1,0 +1,99 @@
+#pragma once
+// What a canvas item draws with. The canvas renderer sets the item's
+// transform (local space to target pixels) and its final tint before calling
+// the item's draw callbacks; every call below takes local coordinates and
+// colours that the tint multiplies. Untextured geometry is alpha-blended.
+//
+// Engine node kinds draw their content in CanvasItem::draw_content; game
+// classes override CanvasItem::_draw. The interface module's controls
+// (Label, ColorRect, TextureRect) draw through draw_rect, draw_texture_rect
+// and draw_text_box.
+
+#include "engine/core/math.h"
+#include "engine/render/font.h"
+#include "engine/render/renderer.h"
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace rw {
+
+class Texture;
+
+class Canvas {
+public:
+    explicit Canvas(Renderer& renderer) : renderer_(renderer) {}
+
+    Renderer& renderer() { return renderer_; }
+
+    // Local space to target pixels, and the tint applied to everything drawn.
+    void set_transform(const Transform2D& t) { transform_ = t; }
+    const Transform2D& transform() const { return transform_; }
+    void set_modulate(Color c) { modulate_ = c; }
+    Color modulate() const { return modulate_; }
+    // The part of the target being drawn (pixels), and the same area in the
+    // current local space (bounding box), for culling.
+    void set_target_rect(const Rect2& r) { target_rect_ = r; }
+    const Rect2& target_rect() const { return target_rect_; }
+    Rect2 visible_local_rect() const;
+
+    // Lines and outlines. `width` <= 1 draws a hairline of one target pixel.
+    // Antialiased lines fade their edges over about one target pixel.
+    void draw_line(Vec2 from, Vec2 to, Color color, float width = 1.0f, bool antialiased = false);
+    void draw_polyline(std::span<const Vec2> points, Color color, float width = 1.0f,
+                       bool antialiased = false);
+    // An arc of `point_count` points from `start_angle` to `end_angle` (radians,
+    // clockwise on screen since y grows downward). A full turn closes the ring.
+    void draw_arc(Vec2 center, float radius, float start_angle, float end_angle, int point_count,
+                  Color color, float width = 1.0f, bool antialiased = false);
+    // A filled disc.
+    void draw_circle(Vec2 center, float radius, Color color, bool antialiased = true);
+    void draw_rect(const Rect2& rect, Color color, bool filled = true, float width = 1.0f);
+    // Any simple polygon, concave included (ear clipping).
+    void draw_colored_polygon(std::span<const Vec2> points, Color color);
+    // Triangles already cut, three indices per triangle.
+    void draw_triangles(std::span<const Vec2> points, std::span<const int> indices, Color color);
+
+    void draw_texture(const Texture& texture, Vec2 position, Color modulate = {});
+    void draw_texture_rect(const Texture& texture, const Rect2& rect, Color modulate = {});
+    // `src` in texture pixels. Flips mirror the picture inside `rect`.
+    void draw_texture_rect_region(const Texture& texture, const Rect2& rect, const Rect2& src,
+                                  Color modulate = {}, bool flip_h = false, bool flip_v = false);
+
+    // Text in the default font (or the bold one). `position` is the left end
+    // of the first line's baseline; with `width` > 0 each line is aligned
+    // within [x, x + width]. Following lines go down by the line height.
+    void draw_string(Vec2 position, std::string_view text, int font_size, Color color,
+                     HAlign align = HAlign::Left, float width = -1.0f, bool bold = false);
+    // Text placed in a box by horizontal and vertical alignment (labels).
+    void draw_text_box(const Rect2& box, std::string_view text, int font_size, Color color,
+                       HAlign h_align = HAlign::Left, VAlign v_align = VAlign::Top,
+                       bool bold = false);
+    // Measured size of text in the default font at `font_size` (width of the
+    // widest line, height of all lines).
+    static Vec2 get_string_size(std::string_view text, int font_size, bool bold = false);
+
+private:
+    Vec2 to_target(Vec2 p) const { return transform_.xform(p); }
+    Color tinted(Color c) const { return c * modulate_; }
+    // Pixels of the target per local unit (for line widths and text size).
+    float pixel_scale() const;
+    void stroke(std::span<const Vec2> points, bool closed, Color color, float width,
+                bool antialiased);
+    void submit(TextureId tex, BlendMode mode = BlendMode::Blend);
+
+    Renderer& renderer_;
+    Transform2D transform_;
+    Color modulate_;
+    Rect2 target_rect_;
+    std::vector<Vertex> verts_;
+    std::vector<int> idx_;
+};
+
+// Ear-clipping triangulation of a simple polygon (either winding). Returns
+// three indices per triangle; empty for fewer than three points or a
+// degenerate outline.
+std::vector<int> triangulate_polygon(std::span<const Vec2> points);
+
+} // namespace rw

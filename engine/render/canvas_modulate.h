@@ -1,0 +1,22 @@
+#pragma once
+// The global tint of the canvas it stands in (the world canvas, usually):
+// every item of that canvas is multiplied by `color`. Background and overlay
+// layers keep their colours. Only the first visible one of a canvas counts.
+
+#include "engine/render/node_2d.h"
+
+namespace rw {
+
+class CanvasModulate : public Node2D {
+public:
+    using Node2D::Node2D;
+    const char* type_name() const override { return "CanvasModulate"; }
+
+    Color color() const { return color_; }
+    void set_color(Color c) { color_ = c; }
+
+private:
+    Color color_;
+};
+
+} // namespace rw

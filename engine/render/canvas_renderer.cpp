@@ -1,0 +1,281 @@
+#include "engine/render/canvas_renderer.h"
+
+#include "engine/core/log.h"
+#include "engine/render/camera_2d.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/canvas_modulate.h"
+#include "engine/render/font.h"
+#include "engine/render/node_2d.h"
+#include "engine/render/parallax_background.h"
+#include "engine/render/view.h"
+#include "engine/scene/scene_tree.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rw {
+
+namespace {
+
+Transform2D scaling(float s) {
+    return Transform2D({s, 0}, {0, s}, {});
+}
+Transform2D translation(Vec2 v) {
+    return Transform2D({1, 0}, {0, 1}, v);
+}
+
+Rect2 transformed_bounds(const Transform2D& t, const Rect2& r) {
+    Vec2 a = t.xform(r.position), b = t.xform({r.end().x, r.position.y});
+    Vec2 c = t.xform(r.end()), d = t.xform({r.position.x, r.end().y});
+    Vec2 lo{std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y})};
+    Vec2 hi{std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})};
+    return {lo, hi - lo};
+}
+
+} // namespace
+
+Rect2 letterbox(Size2i output, Vec2 aspect) {
+    if (output.w <= 0 || output.h <= 0 || aspect.x <= 0 || aspect.y <= 0) {
+        return {};
+    }
+    float s = std::min(float(output.w) / aspect.x, float(output.h) / aspect.y);
+    float w = std::floor(aspect.x * s + 0.5f), h = std::floor(aspect.y * s + 0.5f);
+    w = std::min(w, float(output.w));
+    h = std::min(h, float(output.h));
+    return {std::floor((float(output.w) - w) * 0.5f), std::floor((float(output.h) - h) * 0.5f), w,
+            h};
+}
+
+CanvasRenderer::CanvasRenderer(Renderer& renderer)
+    : renderer_(renderer), canvas_(renderer), effects_(renderer) {}
+
+CanvasRenderer::~CanvasRenderer() {
+    renderer_.destroy_texture(frame_);
+    renderer_.destroy_texture(world_);
+}
+
+TextureId CanvasRenderer::ensure_target(TextureId& id, Size2i& have, Size2i want) {
+    if (id == 0 || have.w < want.w || have.h < want.h) {
+        renderer_.destroy_texture(id);
+        have = {std::max(want.w, have.w), std::max(want.h, have.h)};
+        id = renderer_.create_target(have.w, have.h);
+    }
+    return id;
+}
+
+void CanvasRenderer::collect(Node* node, Ctx ctx) {
+    for (const auto& child_ptr : node->children()) {
+        Node* child = child_ptr.get();
+        if (auto* layer = dynamic_cast<CanvasLayer*>(child)) {
+            if (!layer->is_visible()) {
+                continue;
+            }
+            CanvasList list;
+            list.layer = layer->layer();
+            list.xf = layer->get_transform();
+            canvases_.push_back(std::move(list));
+            collect(child, Ctx{int(canvases_.size()) - 1, {}, false, {}, 0, {}});
+            continue;
+        }
+        auto* item = dynamic_cast<CanvasItem*>(child);
+        if (!item) {
+            Ctx c = ctx;
+            c.xf = {};
+            c.parent_is_item = false;
+            collect(child, c);
+            continue;
+        }
+        if (!item->is_visible()) {
+            continue;
+        }
+        Transform2D xf;
+        if (auto* n2 = dynamic_cast<Node2D*>(item)) {
+            xf = ctx.parent_is_item ? ctx.xf * n2->get_transform() : n2->get_transform();
+        } else {
+            xf = item->get_global_transform();
+        }
+        Color mod = ctx.modulate * item->modulate();
+        int z = item->is_z_relative() ? ctx.z + item->z_index() : item->z_index();
+        Vec2 repeat = ctx.repeat;
+        if (auto* pl = dynamic_cast<ParallaxLayer*>(item)) {
+            repeat = pl->screen_period();
+        }
+        if (auto* cm = dynamic_cast<CanvasModulate*>(item)) {
+            CanvasList& list = canvases_[size_t(ctx.canvas)];
+            if (!list.tint) {
+                list.tint = cm;
+            }
+        } else {
+            canvases_[size_t(ctx.canvas)].items.push_back(
+                {item, xf, mod * item->self_modulate(), z, order_++, repeat});
+        }
+        collect(child, Ctx{ctx.canvas, xf, true, mod, z, repeat});
+    }
+}
+
+void CanvasRenderer::draw_canvas(CanvasList& list, const Transform2D& base, Rect2 target_rect,
+                                 TextureId target, Size2i target_size, Vec2 view_size,
+                                 double time) {
+    Color tint = list.tint ? list.tint->color() : Color();
+    std::stable_sort(list.items.begin(), list.items.end(),
+                     [](const Item& a, const Item& b) { return a.z < b.z; });
+    canvas_.set_target_rect(target_rect);
+    for (const Item& it : list.items) {
+        Color color = tint * it.color;
+        if (ShaderMaterial* m = it.item->shader_material();
+            m && ScreenEffects::is_known(m->effect())) {
+            Transform2D xf = base * it.xf;
+            Rect2 local = it.item->get_draw_rect();
+            Rect2 area =
+                local.size.x > 0 && local.size.y > 0 ? transformed_bounds(xf, local) : target_rect;
+            effects_.apply(*m, target, target_size, area, color.a, time);
+            renderer_.set_target(target);
+            renderer_.set_clip(&target_rect);
+            ++stats_.effects;
+            continue;
+        }
+        if (color.a <= 0.0f) {
+            continue;
+        }
+        int nx = 0, ny = 0;
+        if (it.repeat.x > 0) {
+            nx = int(std::ceil(view_size.x / it.repeat.x));
+        }
+        if (it.repeat.y > 0) {
+            ny = int(std::ceil(view_size.y / it.repeat.y));
+        }
+        canvas_.set_modulate(color);
+        for (int ky = 0; ky <= ny; ++ky) {
+            for (int kx = 0; kx <= nx; ++kx) {
+                Vec2 shift{float(kx) * it.repeat.x, float(ky) * it.repeat.y};
+                canvas_.set_transform(base * translation(shift) * it.xf);
+                it.item->draw_content(canvas_);
+                it.item->_draw(canvas_);
+            }
+        }
+        it.item->clear_redraw();
+        ++stats_.items;
+    }
+}
+
+void CanvasRenderer::draw(SceneTree& tree) {
+    stats_ = {};
+    View& view = View::of(tree);
+    Vec2 vs = view.size();
+    viewport_ = letterbox(renderer_.output_size(), vs);
+    Size2i fs{std::max(1, int(viewport_.size.x)), std::max(1, int(viewport_.size.y))};
+    if (frame_ == 0 || fs != frame_size_) {
+        renderer_.destroy_texture(frame_);
+        frame_ = renderer_.create_target(fs.w, fs.h);
+        frame_size_ = fs;
+    }
+    float s = float(fs.w) / vs.x;
+
+    canvases_.clear();
+    order_ = 0;
+    CanvasList world;
+    world.world = true;
+    canvases_.push_back(std::move(world));
+    collect(tree.root(), Ctx{0, {}, false, {}, 0, {}});
+    // The world canvas was added first, so it stays ahead of layer-0 overlays.
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const CanvasList& a, const CanvasList& b) { return a.layer < b.layer; });
+    stats_.canvases = int(canvases_.size());
+
+    // The world's own pixels: one world pixel is one pixel of this target.
+    Camera2D* cam = view.current_camera();
+    float zoom = cam ? cam->zoom().x : 1.0f;
+    float up = std::max(1.0f, zoom * s);
+    Size2i ws{int(std::ceil(float(fs.w) / up)) + 1, int(std::ceil(float(fs.h) / up)) + 1};
+    stats_.world_target = ws;
+    ensure_target(world_, world_alloc_, ws);
+    Transform2D to_low = scaling(s / up);
+    Transform2D world_xf = to_low * view.canvas_transform();
+    // Whole-pixel placement keeps tiles crisp; the final scale-up moves the
+    // picture back by the fraction, so the camera still scrolls smoothly.
+    Vec2 frac{std::ceil(world_xf.origin.x) - world_xf.origin.x,
+              std::ceil(world_xf.origin.y) - world_xf.origin.y};
+    world_xf.origin += frac;
+    Rect2 low_rect(0, 0, float(ws.w), float(ws.h));
+    double time = tree.time();
+
+    renderer_.set_target(world_);
+    renderer_.set_clip(nullptr);
+    renderer_.clear(clear_color_);
+    renderer_.set_clip(&low_rect);
+    for (CanvasList& list : canvases_) {
+        if (list.world) {
+            draw_canvas(list, world_xf, low_rect, world_, world_alloc_, vs, time);
+        } else if (list.layer < 0) {
+            draw_canvas(list, translation(frac) * to_low * list.xf, low_rect, world_, world_alloc_,
+                        vs, time);
+        }
+    }
+
+    Rect2 frame_rect(0, 0, float(fs.w), float(fs.h));
+    renderer_.set_target(frame_);
+    renderer_.set_clip(nullptr);
+    renderer_.clear({0, 0, 0, 1});
+    renderer_.copy(world_, low_rect,
+                   Rect2(-frac.x * up, -frac.y * up, float(ws.w) * up, float(ws.h) * up), {},
+                   BlendMode::None);
+    renderer_.set_clip(&frame_rect);
+    for (CanvasList& list : canvases_) {
+        if (!list.world && list.layer >= 0) {
+            draw_canvas(list, scaling(s) * list.xf, frame_rect, frame_, fs, vs, time);
+        }
+    }
+    renderer_.set_clip(nullptr);
+    canvases_.clear();
+
+    Font::default_font().end_frame();
+    Font::bold_font().end_frame();
+    renderer_.collect_garbage();
+}
+
+void CanvasRenderer::present() {
+    renderer_.set_target(0);
+    renderer_.set_clip(nullptr);
+    renderer_.clear({0, 0, 0, 1});
+    if (frame_ != 0) {
+        renderer_.copy(frame_, Rect2(0, 0, float(frame_size_.w), float(frame_size_.h)), viewport_,
+                       {}, BlendMode::None);
+    }
+    renderer_.present();
+}
+
+PixelBuffer CanvasRenderer::capture() {
+    if (frame_ == 0) {
+        return {};
+    }
+    TextureId previous = renderer_.target();
+    renderer_.set_target(frame_);
+    PixelBuffer px = renderer_.read_pixels();
+    renderer_.set_target(previous);
+    return px;
+}
+
+bool CanvasRenderer::save_png(const std::string& file) {
+    PixelBuffer px = capture();
+    if (px.empty()) {
+        log::error("screenshot: no frame to save to {}", file);
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.rgba.data(), px.width, px.height, 32,
+                                                        px.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        log::error("screenshot: {}", SDL_GetError());
+        return false;
+    }
+    bool ok = IMG_SavePNG(s, file.c_str()) == 0;
+    if (!ok) {
+        log::error("screenshot: cannot write {}: {}", file, IMG_GetError());
+    }
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+} // namespace rw

@@ -1,0 +1,115 @@
+#pragma once
+// Draws a scene tree's canvases into one frame:
+//   1. background layers (canvas layers below 0) and the world canvas (seen
+//      through the current camera, tinted by its CanvasModulate) into a
+//      low-resolution target at the world's own pixel size (the view's size
+//      divided by the camera zoom), scaled up once with nearest filtering;
+//   2. overlay layers (0 and above) on top at full resolution;
+// each canvas in layer order, its items by z index, then tree order.
+// present() shows the frame letterboxed in the renderer's output.
+
+#include "engine/core/math.h"
+#include "engine/render/canvas.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen_effects.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rw {
+
+class SceneTree;
+class Node;
+class CanvasItem;
+class CanvasLayer;
+class CanvasModulate;
+
+struct FrameStats {
+    int canvases = 0;
+    int items = 0;
+    int effects = 0;
+    Size2i world_target;
+};
+
+class CanvasRenderer {
+public:
+    explicit CanvasRenderer(Renderer& renderer);
+    ~CanvasRenderer();
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    Renderer& renderer() { return renderer_; }
+
+    // Colour behind everything (where no background covers the world).
+    void set_clear_color(Color c) { clear_color_ = c; }
+    Color clear_color() const { return clear_color_; }
+
+    // Draws the tree's frame into the frame target.
+    void draw(SceneTree& tree);
+    // Shows the last frame in the output, letterboxed, and presents it.
+    void present();
+    void render(SceneTree& tree) {
+        draw(tree);
+        present();
+    }
+
+    // Where the frame lands in the output (pixels), and the frame's size.
+    Rect2 viewport() const { return viewport_; }
+    Size2i frame_size() const { return frame_size_; }
+    // Pixels of the last frame (empty with the null backend).
+    PixelBuffer capture();
+    // Saves the last frame as a PNG; false (one error line) on failure.
+    bool save_png(const std::string& file);
+
+    const FrameStats& stats() const { return stats_; }
+
+private:
+    struct Item {
+        CanvasItem* item;
+        Transform2D xf;
+        Color color;
+        int z;
+        int order;
+        Vec2 repeat; // screen period of a mirrored parallax layer, 0 if none
+    };
+    struct CanvasList {
+        int layer = 0;
+        bool world = false;
+        Transform2D xf; // the layer's own transform
+        CanvasModulate* tint = nullptr;
+        std::vector<Item> items;
+    };
+    struct Ctx {
+        int canvas;
+        Transform2D xf;
+        bool parent_is_item;
+        Color modulate;
+        int z;
+        Vec2 repeat;
+    };
+
+    void collect(Node* node, Ctx ctx);
+    void draw_canvas(CanvasList& list, const Transform2D& base, Rect2 target_rect, TextureId target,
+                     Size2i target_size, Vec2 view_size, double time);
+    TextureId ensure_target(TextureId& id, Size2i& have, Size2i want);
+
+    Renderer& renderer_;
+    Canvas canvas_;
+    ScreenEffects effects_;
+    Color clear_color_{0.08f, 0.09f, 0.1f, 1.0f};
+    std::vector<CanvasList> canvases_;
+    int order_ = 0;
+    TextureId frame_ = 0;
+    Size2i frame_alloc_;
+    Size2i frame_size_;
+    TextureId world_ = 0;
+    Size2i world_alloc_;
+    Rect2 viewport_;
+    FrameStats stats_;
+};
+
+// The largest rectangle of `aspect` that fits centred in `output` (pixels).
+Rect2 letterbox(Size2i output, Vec2 aspect);
+
+} // namespace rw

@@ -1,0 +1,81 @@
+#pragma once
+// The game window: title and icon, windowed or desktop full screen (Alt+Enter
+// toggles), window size, high-DPI drawable size, vsync, the display's safe
+// area and the platform's feature tags. A Display that was never opened (or
+// failed to open) stands in for headless runs: it remembers what it is told
+// and reports the logical size. The engine's SDL types are only forward
+// declared here.
+
+#include "engine/core/math.h"
+#include "engine/core/signal.h"
+#include "engine/render/renderer.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace rw {
+
+enum class WindowMode { Windowed, Fullscreen };
+
+struct DisplayOptions {
+    std::string title = "Rewild";
+    Size2i size{1280, 720};
+    WindowMode mode = WindowMode::Windowed;
+    bool vsync = true;
+    // Resource path of a PNG shown as the window icon (none when empty or missing).
+    std::string icon;
+};
+
+class Display : public Object {
+public:
+    Display();
+    ~Display() override;
+
+    // Creates the window (SDL video must be initialised). Logs and returns
+    // false on failure; the display then stays a stand-in.
+    bool open(const DisplayOptions& options);
+    void close();
+    bool is_open() const { return window_ != nullptr; }
+    SDL_Window* sdl_window() const { return window_; }
+    bool vsync() const { return vsync_; }
+
+    WindowMode window_mode() const { return mode_; }
+    void set_window_mode(WindowMode mode);
+    bool is_fullscreen() const { return mode_ == WindowMode::Fullscreen; }
+    void toggle_fullscreen();
+
+    // Window size in screen coordinates (windowed size while full screen).
+    Size2i window_size() const;
+    void set_window_size(Size2i size);
+    // The drawable area in pixels (larger than the window size on high-DPI).
+    Size2i output_size() const;
+    // The usable area of the window's display in its own pixels.
+    Rect2 safe_area() const;
+
+    // "pc" or "mobile", plus the system ("linux", "windows", "macos",
+    // "android", "ios", ...), from the platform SDL reports.
+    const std::vector<std::string>& features() const { return features_; }
+    bool has_feature(std::string_view tag) const;
+    // The feature tags for an SDL platform name (exposed for tests).
+    static std::vector<std::string> features_for_platform(std::string_view platform);
+
+    // Window events: Alt+Enter toggles full screen, resizes fire
+    // size_changed. Returns true when the event was the display's alone.
+    bool handle_event(const SDL_Event& event);
+
+    // The window's drawable size changed.
+    Signal<> size_changed;
+
+private:
+    SDL_Window* window_ = nullptr;
+    WindowMode mode_ = WindowMode::Windowed;
+    Size2i windowed_size_{1280, 720};
+    bool vsync_ = true;
+    std::vector<std::string> features_;
+};
+
+} // namespace rw

@@ -1,0 +1,59 @@
+#include "engine/render/parallax_background.h"
+
+#include "engine/render/camera_2d.h"
+#include "engine/render/view.h"
+
+#include <cmath>
+
+namespace rw {
+
+Vec2 ParallaxBackground::effective_scroll() const {
+    Vec2 scroll = scroll_offset_;
+    if (tree()) {
+        View& view = View::of(*tree());
+        if (view.current_camera()) {
+            scroll = view.canvas_transform().origin;
+        }
+    }
+    return base_offset_ + scroll * base_scale_;
+}
+
+Vec2 ParallaxBackground::effective_zoom() const {
+    if (ignore_camera_zoom_ || !tree()) {
+        return {1.0f, 1.0f};
+    }
+    Camera2D* cam = View::of(*tree()).current_camera();
+    return cam ? cam->zoom() : Vec2(1.0f, 1.0f);
+}
+
+const ParallaxBackground* ParallaxLayer::background() const {
+    return dynamic_cast<const ParallaxBackground*>(parent());
+}
+
+Vec2 ParallaxLayer::screen_period() const {
+    const ParallaxBackground* bg = background();
+    Vec2 zoom = bg ? bg->effective_zoom() : Vec2(1.0f, 1.0f);
+    return {mirroring_.x > 0 ? mirroring_.x * zoom.x * scale().x : 0.0f,
+            mirroring_.y > 0 ? mirroring_.y * zoom.y * scale().y : 0.0f};
+}
+
+Transform2D ParallaxLayer::get_transform() const {
+    const ParallaxBackground* bg = background();
+    if (!bg) {
+        return Node2D::get_transform();
+    }
+    Vec2 zoom = bg->effective_zoom();
+    Vec2 place = bg->effective_scroll() * motion_scale_ + (motion_offset_ + position()) * zoom;
+    Vec2 period = screen_period();
+    if (period.x > 0) {
+        place.x -= period.x * std::ceil(place.x / period.x);
+    }
+    if (period.y > 0) {
+        place.y -= period.y * std::ceil(place.y / period.y);
+    }
+    Transform2D local = Transform2D::from_parts({}, rotation(), scale() * zoom);
+    local.origin = place;
+    return local;
+}
+
+} // namespace rw

@@ -1,0 +1,38 @@
+#pragma once
+// A filled polygon of one colour. Any simple outline works, concave included;
+// it is cut into triangles (ear clipping) when the points change.
+
+#include "engine/render/node_2d.h"
+
+#include <vector>
+
+namespace rw {
+
+class Polygon2D : public Node2D {
+public:
+    using Node2D::Node2D;
+    const char* type_name() const override { return "Polygon2D"; }
+
+    const std::vector<Vec2>& polygon() const { return polygon_; }
+    void set_polygon(std::vector<Vec2> points);
+    Color color() const { return color_; }
+    void set_color(Color c) { color_ = c; }
+    // Added to every point.
+    Vec2 offset() const { return offset_; }
+    void set_offset(Vec2 o) { offset_ = o; }
+
+    // Three indices per triangle into polygon().
+    const std::vector<int>& triangles() const { return triangles_; }
+
+    Rect2 get_draw_rect() const override;
+    void draw_content(Canvas& canvas) override;
+
+private:
+    std::vector<Vec2> polygon_;
+    std::vector<Vec2> shifted_;
+    std::vector<int> triangles_;
+    Color color_;
+    Vec2 offset_;
+};
+
+} // namespace rw

@@ -1,0 +1,22 @@
+#pragma once
+// Internal to the render module: finding resource files and turning SDL
+// surfaces into textures.
+
+#include "engine/render/texture.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct SDL_Surface;
+
+namespace rw {
+
+// The file of a resource path under the global resource root; empty when no
+// root is set or the path would leave it.
+std::string resource_file(std::string_view resource_path);
+
+// An SDL surface of any format as a Texture (RGBA8). The surface stays the caller's.
+std::shared_ptr<Texture> texture_from_surface(SDL_Surface* surface, std::string path = {});
+
+} // namespace rw

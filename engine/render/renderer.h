@@ -1,0 +1,150 @@
+#pragma once
+// The drawing backend: GPU textures, render targets and the few primitives
+// the canvas needs. SdlRenderer draws through SDL_Renderer; NullRenderer
+// accepts everything and draws nothing, for tests and headless runs that need
+// no pixels. Coordinates are pixels of the current target; colours are
+// straight (not premultiplied) alpha.
+
+#include "engine/core/math.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace rw {
+
+class Texture;
+
+// A texture or render target owned by one renderer. 0 means "none" (for a
+// draw: untextured; for set_target: the renderer's output).
+using TextureId = uint32_t;
+
+enum class BlendMode : uint8_t {
+    None,  // dst = src
+    Blend, // dst = src * a + dst * (1 - a)
+    Add,   // dst = dst + src * a
+    Mod,   // dst = dst * src
+};
+
+struct Size2i {
+    int w = 0;
+    int h = 0;
+    constexpr bool operator==(const Size2i&) const = default;
+};
+
+struct Vertex {
+    Vec2 position;
+    Color color;
+    Vec2 uv; // 0..1 across the texture
+};
+
+// RGBA8 pixels, row-major, straight alpha.
+struct PixelBuffer {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    // Colour at (x, y), or transparent black outside.
+    Color at(int x, int y) const;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer();
+
+    virtual const char* backend_name() const = 0;
+    // False for the null backend: nothing it is given becomes pixels.
+    virtual bool draws_pixels() const { return true; }
+    // Size of the output (window drawable or offscreen surface) in pixels.
+    virtual Size2i output_size() const = 0;
+
+    // A static texture from RGBA8 pixels (nearest filtering).
+    virtual TextureId create_texture(int w, int h, const uint8_t* rgba) = 0;
+    // A render target, cleared to transparent black.
+    virtual TextureId create_target(int w, int h) = 0;
+    virtual void destroy_texture(TextureId id) = 0;
+    virtual Size2i texture_size(TextureId id) const = 0;
+
+    // Directs drawing to a render target, or to the output when id is 0.
+    virtual void set_target(TextureId id) = 0;
+    virtual TextureId target() const = 0;
+    // Limits drawing to a rectangle of the current target; nullptr removes it.
+    virtual void set_clip(const Rect2* rect) = 0;
+
+    virtual void clear(Color c) = 0;
+    virtual void fill_rect(const Rect2& rect, Color c, BlendMode mode) = 0;
+    // Draws the `src` pixels of a texture into `dst`, tinted by `mod`.
+    virtual void copy(TextureId tex, const Rect2& src, const Rect2& dst, Color mod, BlendMode mode,
+                      bool flip_h = false, bool flip_v = false) = 0;
+    // Triangles (three indices each), untextured when tex is 0.
+    virtual void geometry(TextureId tex, std::span<const Vertex> vertices,
+                          std::span<const int> indices, BlendMode mode) = 0;
+    // Reads back the current target.
+    virtual PixelBuffer read_pixels() = 0;
+    virtual void present() = 0;
+
+    // GPU copy of a texture resource, uploaded on first use and again when the
+    // resource's pixels change. Uploads of freed resources are released by
+    // collect_garbage, which the canvas renderer calls once per frame.
+    TextureId texture_for(const Texture& texture);
+    void collect_garbage();
+    size_t uploaded_count() const { return uploads_.size(); }
+
+protected:
+    // Backends call this from their destructor while their textures still exist.
+    void release_uploads();
+
+private:
+    struct Upload {
+        std::weak_ptr<const Texture> source;
+        TextureId id = 0;
+        uint64_t revision = 0;
+    };
+    std::unordered_map<uint64_t, Upload> uploads_;
+};
+
+// Accepts everything, draws nothing; sizes are remembered so layout works.
+class NullRenderer : public Renderer {
+public:
+    explicit NullRenderer(Size2i output = {1280, 720}) : output_(output) {}
+    ~NullRenderer() override;
+
+    const char* backend_name() const override { return "null"; }
+    bool draws_pixels() const override { return false; }
+    Size2i output_size() const override { return output_; }
+    void set_output_size(Size2i s) { output_ = s; }
+
+    TextureId create_texture(int w, int h, const uint8_t* rgba) override;
+    TextureId create_target(int w, int h) override;
+    void destroy_texture(TextureId id) override;
+    Size2i texture_size(TextureId id) const override;
+    void set_target(TextureId id) override { target_ = id; }
+    TextureId target() const override { return target_; }
+    void set_clip(const Rect2*) override {}
+    void clear(Color) override {}
+    void fill_rect(const Rect2&, Color, BlendMode) override { ++draw_calls_; }
+    void copy(TextureId, const Rect2&, const Rect2&, Color, BlendMode, bool, bool) override {
+        ++draw_calls_;
+    }
+    void geometry(TextureId, std::span<const Vertex>, std::span<const int>, BlendMode) override {
+        ++draw_calls_;
+    }
+    PixelBuffer read_pixels() override { return {}; }
+    void present() override {}
+
+    // Draw calls received so far (tests check that something was submitted).
+    uint64_t draw_calls() const { return draw_calls_; }
+
+private:
+    Size2i output_;
+    std::unordered_map<TextureId, Size2i> sizes_;
+    TextureId next_ = 1;
+    TextureId target_ = 0;
+    uint64_t draw_calls_ = 0;
+};
+
+} // namespace rw

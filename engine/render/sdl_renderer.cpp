@@ -1,0 +1,311 @@
+#include "engine/render/sdl_renderer.h"
+
+#include "engine/core/log.h"
+#include "engine/render/display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace rw {
+
+namespace {
+
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+
+SDL_BlendMode sdl_blend(BlendMode m) {
+    switch (m) {
+    case BlendMode::None:
+        return SDL_BLENDMODE_NONE;
+    case BlendMode::Blend:
+        return SDL_BLENDMODE_BLEND;
+    case BlendMode::Add:
+        return SDL_BLENDMODE_ADD;
+    case BlendMode::Mod:
+        return SDL_BLENDMODE_MOD;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+Uint8 to_byte(float v) {
+    return Uint8(std::lround(clampf(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color sdl_color(Color c) {
+    return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
+}
+
+SDL_Rect to_rect(const Rect2& r) {
+    int x0 = int(std::lround(r.position.x)), y0 = int(std::lround(r.position.y));
+    int x1 = int(std::lround(r.position.x + r.size.x)),
+        y1 = int(std::lround(r.position.y + r.size.y));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* surface, bool software)
+    : renderer_(r), surface_(surface), software_(software) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::create_for_display(Display& display) {
+    if (!display.sdl_window()) {
+        log::error("renderer: no window to draw in");
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (display.vsync()) {
+        flags |= SDL_RENDERER_PRESENTVSYNC;
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(display.sdl_window(), -1, flags);
+    if (!r) {
+        log::warning("renderer: no GPU renderer ({}), using the software one", SDL_GetError());
+        r = SDL_CreateRenderer(display.sdl_window(), -1,
+                               SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!r) {
+        log::error("renderer: cannot create a renderer: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr, software));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::create_offscreen(Size2i size) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, size.w), std::max(1, size.h), 32, kFormat);
+    if (!surface) {
+        log::error("renderer: cannot create an offscreen surface: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        log::error("renderer: cannot create the software renderer: {}", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, surface, true));
+}
+
+SdlRenderer::~SdlRenderer() {
+    release_uploads();
+    for (SDL_Texture* t : textures_) {
+        if (t) {
+            SDL_DestroyTexture(t);
+        }
+    }
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) {
+        SDL_FreeSurface(surface_);
+    }
+}
+
+const char* SdlRenderer::backend_name() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) {
+        return info.name;
+    }
+    return "sdl";
+}
+
+Size2i SdlRenderer::output_size() const {
+    if (surface_) {
+        return {surface_->w, surface_->h};
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {w, h};
+}
+
+SDL_Texture* SdlRenderer::tex(TextureId id) const {
+    return id > 0 && id <= textures_.size() ? textures_[id - 1] : nullptr;
+}
+
+TextureId SdlRenderer::store(SDL_Texture* t) {
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    if (!free_ids_.empty()) {
+        TextureId id = free_ids_.back();
+        free_ids_.pop_back();
+        textures_[id - 1] = t;
+        return id;
+    }
+    textures_.push_back(t);
+    return TextureId(textures_.size());
+}
+
+TextureId SdlRenderer::create_texture(int w, int h, const uint8_t* rgba) {
+    if (w <= 0 || h <= 0) {
+        return 0;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) {
+        log::error("renderer: cannot create a {}x{} texture: {}", w, h, SDL_GetError());
+        return 0;
+    }
+    if (rgba) {
+        std::vector<Uint32> argb(size_t(w) * size_t(h));
+        for (size_t i = 0; i < argb.size(); ++i) {
+            const uint8_t* p = rgba + i * 4;
+            argb[i] = (Uint32(p[3]) << 24) | (Uint32(p[0]) << 16) | (Uint32(p[1]) << 8) | p[2];
+        }
+        SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
+    }
+    return store(t);
+}
+
+TextureId SdlRenderer::create_target(int w, int h) {
+    if (w <= 0 || h <= 0) {
+        return 0;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) {
+        log::error("renderer: cannot create a {}x{} render target: {}", w, h, SDL_GetError());
+        return 0;
+    }
+    TextureId id = store(t);
+    TextureId previous = target_;
+    set_target(id);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    set_target(previous);
+    return id;
+}
+
+void SdlRenderer::destroy_texture(TextureId id) {
+    SDL_Texture* t = tex(id);
+    if (!t) {
+        return;
+    }
+    if (target_ == id) {
+        set_target(0);
+    }
+    SDL_DestroyTexture(t);
+    textures_[id - 1] = nullptr;
+    free_ids_.push_back(id);
+}
+
+Size2i SdlRenderer::texture_size(TextureId id) const {
+    int w = 0, h = 0;
+    if (SDL_Texture* t = tex(id)) {
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    }
+    return {w, h};
+}
+
+void SdlRenderer::set_target(TextureId id) {
+    SDL_Texture* t = tex(id);
+    target_ = t ? id : 0;
+    SDL_SetRenderTarget(renderer_, t);
+}
+
+void SdlRenderer::set_clip(const Rect2* rect) {
+    if (!rect) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect r = to_rect(*rect);
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::clear(Color c) {
+    SDL_Color k = sdl_color(c);
+    SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::fill_rect(const Rect2& rect, Color c, BlendMode mode) {
+    SDL_Color k = sdl_color(c);
+    SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(mode));
+    SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
+    SDL_FRect r{rect.position.x, rect.position.y, rect.size.x, rect.size.y};
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlRenderer::copy(TextureId id, const Rect2& src, const Rect2& dst, Color mod, BlendMode mode,
+                       bool flip_h, bool flip_v) {
+    SDL_Texture* t = tex(id);
+    if (!t || dst.size.x == 0 || dst.size.y == 0) {
+        return;
+    }
+    SDL_Color k = sdl_color(mod);
+    SDL_SetTextureColorMod(t, k.r, k.g, k.b);
+    SDL_SetTextureAlphaMod(t, k.a);
+    SDL_SetTextureBlendMode(t, sdl_blend(mode));
+    SDL_Rect s = to_rect(src);
+    SDL_FRect d{dst.position.x, dst.position.y, dst.size.x, dst.size.y};
+    // Negative sizes mean a mirrored picture.
+    if (d.w < 0) {
+        d.x += d.w;
+        d.w = -d.w;
+        flip_h = !flip_h;
+    }
+    if (d.h < 0) {
+        d.y += d.h;
+        d.h = -d.h;
+        flip_v = !flip_v;
+    }
+    int flip = (flip_h ? SDL_FLIP_HORIZONTAL : 0) | (flip_v ? SDL_FLIP_VERTICAL : 0);
+    if (flip == 0) {
+        SDL_RenderCopyF(renderer_, t, &s, &d);
+    } else {
+        SDL_RenderCopyExF(renderer_, t, &s, &d, 0.0, nullptr, SDL_RendererFlip(flip));
+    }
+}
+
+void SdlRenderer::geometry(TextureId id, std::span<const Vertex> vertices,
+                           std::span<const int> indices, BlendMode mode) {
+    if (vertices.empty() || indices.size() < 3) {
+        return;
+    }
+    SDL_Texture* t = tex(id);
+    vertex_bytes_.resize(vertices.size() * sizeof(SDL_Vertex));
+    auto* out = reinterpret_cast<SDL_Vertex*>(vertex_bytes_.data());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        out[i].position = {v.position.x, v.position.y};
+        out[i].color = sdl_color(v.color);
+        out[i].tex_coord = {v.uv.x, v.uv.y};
+    }
+    // SDL takes untextured geometry's blending from the draw blend mode.
+    if (t) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        SDL_SetTextureBlendMode(t, sdl_blend(mode));
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(mode));
+    }
+    SDL_RenderGeometry(renderer_, t, out, int(vertices.size()), indices.data(),
+                       int(indices.size()));
+}
+
+PixelBuffer SdlRenderer::read_pixels() {
+    Size2i size = target_ ? texture_size(target_) : output_size();
+    PixelBuffer buf;
+    if (size.w <= 0 || size.h <= 0) {
+        return buf;
+    }
+    buf.width = size.w;
+    buf.height = size.h;
+    buf.rgba.resize(size_t(size.w) * size_t(size.h) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, buf.rgba.data(),
+                             size.w * 4) != 0) {
+        log::error("renderer: cannot read pixels: {}", SDL_GetError());
+        buf = {};
+    }
+    return buf;
+}
+
+void SdlRenderer::present() {
+    if (!surface_) {
+        SDL_RenderPresent(renderer_);
+    }
+}
+
+} // namespace rw

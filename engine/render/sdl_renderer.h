@@ -1,0 +1,63 @@
+#pragma once
+// The SDL_Renderer backend. On a window it asks for a GPU renderer with
+// render targets (and vsync when the display wants it), falling back to the
+// software renderer; offscreen it draws with the software renderer into a
+// surface of its own (tests, the headless runner, benchmarks).
+
+#include "engine/render/renderer.h"
+
+#include <memory>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace rw {
+
+class Display;
+
+class SdlRenderer : public Renderer {
+public:
+    // nullptr when SDL cannot make a renderer (one error line is logged).
+    static std::unique_ptr<SdlRenderer> create_for_display(Display& display);
+    static std::unique_ptr<SdlRenderer> create_offscreen(Size2i size);
+    ~SdlRenderer() override;
+
+    const char* backend_name() const override;
+    Size2i output_size() const override;
+
+    TextureId create_texture(int w, int h, const uint8_t* rgba) override;
+    TextureId create_target(int w, int h) override;
+    void destroy_texture(TextureId id) override;
+    Size2i texture_size(TextureId id) const override;
+    void set_target(TextureId id) override;
+    TextureId target() const override { return target_; }
+    void set_clip(const Rect2* rect) override;
+    void clear(Color c) override;
+    void fill_rect(const Rect2& rect, Color c, BlendMode mode) override;
+    void copy(TextureId tex, const Rect2& src, const Rect2& dst, Color mod, BlendMode mode,
+              bool flip_h, bool flip_v) override;
+    void geometry(TextureId tex, std::span<const Vertex> vertices, std::span<const int> indices,
+                  BlendMode mode) override;
+    PixelBuffer read_pixels() override;
+    void present() override;
+
+    SDL_Renderer* sdl_renderer() const { return renderer_; }
+    bool is_software() const { return software_; }
+
+private:
+    SdlRenderer(SDL_Renderer* r, SDL_Surface* surface, bool software);
+    SDL_Texture* tex(TextureId id) const;
+    TextureId store(SDL_Texture* t);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr; // offscreen output
+    bool software_ = false;
+    std::vector<SDL_Texture*> textures_; // index = id - 1
+    std::vector<TextureId> free_ids_;
+    TextureId target_ = 0;
+    std::vector<uint8_t> vertex_bytes_;
+};
+
+} // namespace rw
