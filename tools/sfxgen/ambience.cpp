@@ -4,21 +4,6 @@
 
 namespace rw::sfx {
 
-void drive(Mono& signal, double amount) {
-    double norm = 1.0 / std::tanh(amount);
-    for (float& s : signal) {
-        s = static_cast<float>(std::tanh(amount * s) * norm);
-    }
-}
-
-Mono periodic_noise(size_t length, Rng& rng) {
-    Mono noise(length);
-    for (float& s : noise) {
-        s = static_cast<float>(rng.noise());
-    }
-    return noise;
-}
-
 namespace {
 
 constexpr size_t kAmbienceLength = 24 * kRate;
@@ -64,7 +49,7 @@ Stereo swamp_ambience(Rng& rng) {
     struct Cricket {
         double hz, every, gain, pan;
     };
-    for (const Cricket& c : {Cricket{4300, 0.55, 0.05, -0.5}, Cricket{4800, 0.71, 0.035, 0.6}}) {
+    for (const Cricket& c : {Cricket{4300, 0.55, 0.09, -0.5}, Cricket{4800, 0.71, 0.065, 0.6}}) {
         for (double t = rng.uniform(0, c.every); t < 24.0; t += c.every * rng.uniform(0.9, 1.1)) {
             if (rng.chance(0.15)) {
                 continue;
@@ -126,7 +111,7 @@ Stereo swamp_ambience(Rng& rng) {
                                      .lpf = 900,
                                      .resonance = 0.5,
                                      .hpf = 150,
-                                     .gain = 0.3},
+                                     .gain = 0.17},
                                     rng);
                 place(out, croak, seconds_to_samples(t + 0.2 * r), 1.0, f.pan);
             }
@@ -184,7 +169,7 @@ Stereo industrial_ambience(Rng& rng) {
                              .attack = 0.005,
                              .sustain = 0.05,
                              .decay = 0.35,
-                             .gain = 0.5},
+                             .gain = 0.3},
                             rng);
         mix(thump,
             render({.wave = Wave::Noise,
@@ -193,7 +178,7 @@ Stereo industrial_ambience(Rng& rng) {
                     .sustain = 0.03,
                     .decay = 0.25,
                     .lpf = 400,
-                    .gain = 0.3},
+                    .gain = 0.18},
                    rng),
             0, 1.0);
         place(out, thump, at, 1.0, -0.4);
@@ -232,16 +217,8 @@ Stereo industrial_ambience(Rng& rng) {
 
     // A conveyor rattling eight times a second.
     for (int r = 0; r < 24 * 8; ++r) {
-        Mono click = render({.wave = Wave::Noise,
-                             .freq = kRate,
-                             .attack = 0.0005,
-                             .sustain = 0.002,
-                             .decay = 0.01,
-                             .lpf = 5000,
-                             .hpf = 2000,
-                             .gain = 0.03 * rng.uniform(0.5, 1.0)},
-                            rng);
-        place(out, click, seconds_to_samples(r / 8.0), 1.0, 0.5);
+        Mono rattle = render(click(0.01, 2000, 0.03 * rng.uniform(0.5, 1.0)), rng);
+        place(out, rattle, seconds_to_samples(r / 8.0), 1.0, 0.5);
     }
 
     Stereo result = out.take();

@@ -201,6 +201,21 @@ void level_loop(Stereo& signal, double rms_db, double ceiling_db) {
     scale(signal.right, gain);
 }
 
+void drive(Mono& signal, double amount) {
+    double norm = 1.0 / std::tanh(amount);
+    for (float& s : signal) {
+        s = static_cast<float>(std::tanh(amount * s) * norm);
+    }
+}
+
+Mono periodic_noise(size_t length, Rng& rng) {
+    Mono noise(length);
+    for (float& s : noise) {
+        s = static_cast<float>(rng.noise());
+    }
+    return noise;
+}
+
 double loop_hz(double hz, size_t loop_length) {
     double cycles = std::max(1.0, std::round(hz * static_cast<double>(loop_length) / kRate));
     return cycles * kRate / static_cast<double>(loop_length);

@@ -102,6 +102,11 @@ void finish_one_shot(Mono& signal, double peak_db);
 // Brings a loop to a target loudness without letting its peak pass a ceiling.
 void level_loop(Stereo& signal, double rms_db, double ceiling_db);
 
+// A driven tanh, level-matched so `amount` changes grit, not loudness.
+void drive(Mono& signal, double amount);
+// White noise to be read round and round: a loop's noise source.
+Mono periodic_noise(size_t length, Rng& rng);
+
 // The nearest frequency that fits a whole number of cycles into the loop, so
 // a steady tone or modulator joins itself at the seam.
 double loop_hz(double hz, size_t loop_length);

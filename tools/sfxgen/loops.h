@@ -20,8 +20,4 @@ Stereo industrial_ambience(Rng& rng);
 Stereo low_charge_drone(Rng& rng);
 Stereo air_bed(Rng& rng);
 
-// A driven tanh, level-matched so `amount` changes grit, not loudness.
-void drive(Mono& signal, double amount);
-Mono periodic_noise(size_t length, Rng& rng);
-
 } // namespace rw::sfx

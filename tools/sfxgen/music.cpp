@@ -143,11 +143,11 @@ Stereo swamp_music(Rng& rng) {
                       .attack = 0.02,
                       .sustain = 1.0,
                       .decay = 0.3,
-                      .gain = 0.35};
+                      .gain = 0.25};
             dry.add(render(bass, rng), at_beat(bar * 4.0 + beat), 1.0, 0.0);
             bass.wave = Wave::Triangle;
             bass.lpf = 600;
-            bass.gain = 0.12;
+            bass.gain = 0.1;
             dry.add(render(bass, rng), at_beat(bar * 4.0 + beat), 1.0, 0.0);
         }
     }
@@ -221,18 +221,9 @@ Stereo future_music(Rng& rng) {
                       .sustain = 0.02,
                       .decay = 0.35,
                       .punch = 0.8,
-                      .gain = 0.8};
+                      .gain = 0.6};
             Mono k = render(kick, rng);
-            mix(k,
-                render({.wave = Wave::Noise,
-                        .freq = kRate,
-                        .attack = 0.0005,
-                        .sustain = 0.002,
-                        .decay = 0.01,
-                        .hpf = 2000,
-                        .gain = 0.3},
-                       rng),
-                0, 1.0);
+            mix(k, render(click(0.01, 2000, 0.3), rng), 0, 1.0);
             drums.add(k, at_beat(bar * 4.0 + beat), 1.0, 0.0);
         }
         // A gritty, crushed snare on two and four.
@@ -377,6 +368,10 @@ Stereo future_music(Rng& rng) {
     loop_reverb(mixdown, 1.2, 0.78, 0.5, 0.2);
     Stereo beat = drums.take();
     loop_reverb(beat, 0.6, 0.6, 0.5, 0.12);
+    // Squash the drum peaks a little so the loop can sit as loud as the
+    // swamp's without its kicks hitting the ceiling.
+    drive(beat.left, 1.6);
+    drive(beat.right, 1.6);
     add_into(mixdown, beat, 1.0);
     return mixdown;
 }

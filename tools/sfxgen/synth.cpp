@@ -177,6 +177,16 @@ Mono render(const Tone& tone, Rng& rng) {
     return out;
 }
 
+Tone click(double decay, double hpf, double gain) {
+    return {.wave = Wave::Noise,
+            .freq = kRate,
+            .attack = 0.0005,
+            .sustain = 0.002,
+            .decay = decay,
+            .hpf = hpf,
+            .gain = gain};
+}
+
 Mono pluck(double freq, double seconds, double brightness, double sustain, Rng& rng) {
     auto count = static_cast<size_t>(seconds * kRate);
     Mono out(count);

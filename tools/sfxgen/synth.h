@@ -75,6 +75,9 @@ struct Tone {
 
 Mono render(const Tone& tone, Rng& rng);
 
+// A tick of white noise above `hpf`: the edge of clicks, kicks and rattles.
+Tone click(double decay, double hpf, double gain);
+
 // Topology-preserving state-variable filter; all three outputs at once.
 class Svf {
 public:
