@@ -331,7 +331,7 @@ std::shared_ptr<TileGrid> read_tile_grid(const TiledMapFile& map, std::string_vi
             }
             auto ts_file = load_file(*ts_path);
             if (!ts_file) {
-                return r.fail("cannot read the tileset '" + *ts_path + "'");
+                return nullptr; // the loader said why
             }
             if (!read_tileset(ts_file->doc, ResourceRoot::dir_of(*ts_path), grid->tileset, why)) {
                 return r.fail(why);
@@ -374,19 +374,19 @@ std::shared_ptr<TileGrid> load_tile_grid(const ResourceRoot& root, std::string_v
                                          std::string_view layer_name) {
     auto load = [&root](const std::string& path) -> std::shared_ptr<const TiledMapFile> {
         auto file = root.resolve(path);
-        if (!file) {
-            return nullptr;
+        files::ReadResult r;
+        if (file) {
+            r = files::read(*file);
         }
-        files::ReadResult r = files::read(*file);
-        if (!r.ok()) {
+        if (!file || !r.ok()) {
+            log::error("No such resource: '{}'", path);
             return nullptr;
         }
         return TiledMapFile::parse(r.data, path);
     };
     auto map = load(std::string(map_path));
     if (!map) {
-        log::error("Map '{}', layer '{}': cannot read the map", map_path, layer_name);
-        return nullptr;
+        return nullptr; // the loader said why
     }
     return read_tile_grid(*map, map_path, layer_name, load);
 }
@@ -398,8 +398,7 @@ std::shared_ptr<TileGrid> load_tile_grid(ResourceCache& cache, std::string_view 
     };
     auto map = load(std::string(map_path));
     if (!map) {
-        log::error("Map '{}', layer '{}': cannot read the map", map_path, layer_name);
-        return nullptr;
+        return nullptr; // the loader said why
     }
     return read_tile_grid(*map, map_path, layer_name, load);
 }
@@ -445,8 +444,7 @@ int import_object_layer(SceneInstancer& instancer, std::string_view map_path,
     auto map = instancer.cache().load_as<TiledMapFile>(map_path);
     std::vector<MapObject> objects;
     if (!map) {
-        log::error("Map '{}', layer '{}': cannot read the map", map_path, layer_name);
-        return -1;
+        return -1; // the cache said why
     }
     if (!read_object_layer(*map, map_path, layer_name, objects)) {
         return -1;

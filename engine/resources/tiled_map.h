@@ -47,8 +47,8 @@ struct MapObject {
 };
 
 // Reads a tile layer (searched by name, also inside group layers). Tilesets
-// are loaded through `load_file`, given resource paths. nullptr and one error
-// line naming the map and layer on any problem.
+// are loaded through `load_file`, given resource paths, which reports its own
+// failures. nullptr and one error line naming the map and layer on any problem.
 using TiledFileLoader = std::function<std::shared_ptr<const TiledMapFile>(const std::string& path)>;
 std::shared_ptr<TileGrid> read_tile_grid(const TiledMapFile& map, std::string_view map_path,
                                          std::string_view layer_name,

@@ -1,0 +1,151 @@
+#include "engine/resources/resource_root.h"
+
+#include "engine/core/log.h"
+#include "engine/resources/image_data.h"
+#include "engine/resources/resource_cache.h"
+#include "tests/engine/storage/temp_folder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <gtest/gtest.h>
+
+namespace rw {
+namespace {
+
+TEST(ResourceRoot, OutsidePathsAreNoSuchResource) {
+    testing::TempFolder dir;
+    dir.write("assets/maps/a.tmj", "{}");
+    dir.write("secret.txt", "outside the root");
+    ResourceRoot root(dir / "assets");
+    ResourceCache cache(root);
+    const std::string outside[] = {
+        "/etc/passwd",
+        (dir / "secret.txt").string(),
+        "../secret.txt",
+        "maps/../../secret.txt",
+        "maps/../a.tmj",
+        "maps\\a.tmj",
+        "..\\secret.txt",
+        "C:/windows/x.png",
+        std::string("maps/a.tmj\0.png", 15),
+        "maps//a.tmj",
+        "id:/x",
+    };
+    for (const std::string& p : outside) {
+        EXPECT_FALSE(ResourceRoot::is_confined(p)) << p;
+        EXPECT_FALSE(root.resolve(p)) << p;
+        EXPECT_FALSE(root.exists(p)) << p;
+        EXPECT_TRUE(root.list(p).empty()) << p;
+        LogCapture log;
+        EXPECT_EQ(cache.load(p), nullptr) << p;
+        EXPECT_TRUE(log.contains("No such resource")) << p;
+    }
+    for (const char* p : {"maps/a.tmj", "maps/", "maps", "./maps/a.tmj", ""}) {
+        EXPECT_TRUE(root.exists(p)) << p;
+    }
+    EXPECT_FALSE(root.exists("maps/b.tmj"));
+}
+
+TEST(ResourceRoot, RelativePathsJoinInsideTheRootOnly) {
+    EXPECT_EQ(ResourceRoot::join("maps", "../tilesets/nature.tsj"), "tilesets/nature.tsj");
+    EXPECT_EQ(ResourceRoot::join("maps/tutorial", "./a/../b.png"), "maps/tutorial/b.png");
+    EXPECT_EQ(ResourceRoot::join("", "a.png"), "a.png");
+    EXPECT_FALSE(ResourceRoot::join("maps", "../../x.png"));
+    EXPECT_FALSE(ResourceRoot::join("maps", "/abs.png"));
+    EXPECT_FALSE(ResourceRoot::join("../maps", "a.png"));
+    EXPECT_EQ(ResourceRoot::dir_of("maps/tutorial.tmj"), "maps");
+    EXPECT_EQ(ResourceRoot::dir_of("x.tmj"), "");
+}
+
+TEST(ResourceRoot, ListingIsSortedWithHiddenEntriesAndFolders) {
+    testing::TempFolder dir;
+    for (const char* f : {"audio/zeta.ogg", "audio/.hidden", "audio/Alpha.ogg",
+                          "audio/music/past.ogg", "audio/beta.ogg"}) {
+        dir.write(f, "x");
+    }
+    ResourceRoot root(dir.path());
+    EXPECT_EQ(root.list("audio"),
+              (std::vector<std::string>{".hidden", "Alpha.ogg", "beta.ogg", "music/", "zeta.ogg"}));
+    EXPECT_EQ(root.list_recursive("audio"),
+              (std::vector<std::string>{"audio/.hidden", "audio/Alpha.ogg", "audio/beta.ogg",
+                                        "audio/music/past.ogg", "audio/zeta.ogg"}));
+    EXPECT_TRUE(root.list("nothing").empty());
+}
+
+TEST(ResourceRoot, SceneIdentifiersMapToSceneFiles) {
+    ResourceRoot root("/x");
+    EXPECT_EQ(root.scene_path("scenes/ui/main_menu"), "scenes/ui/main_menu.scene.json");
+    EXPECT_EQ(root.scene_path("scenes/ui/main_menu.scene.json"), "scenes/ui/main_menu.scene.json");
+    EXPECT_EQ(ResourceRoot::scene_id_of("datas/SceneChanger/LoadingScreen.scene.json"),
+              "datas/SceneChanger/LoadingScreen");
+    EXPECT_EQ(root.scene_path("id://unknown"), "");
+}
+
+std::string png_bytes(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* px = static_cast<uint8_t*>(s->pixels);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = px + y * s->pitch + x * 4;
+            p[0] = uint8_t(x * 10);
+            p[1] = uint8_t(y * 10);
+            p[2] = 7;
+            p[3] = 255;
+        }
+    }
+    std::string out(size_t(1) << 16, '\0');
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), int(out.size()));
+    EXPECT_EQ(IMG_SavePNG_RW(s, rw, 0), 0);
+    out.resize(size_t(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+TEST(ImageData, DecodesPngToRgbaAndRefusesGarbage) {
+    auto img = ImageData::decode(png_bytes(3, 2), "t.png");
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, 3);
+    EXPECT_EQ(img->height, 2);
+    EXPECT_EQ(img->pixels.size(), 3u * 2 * 4);
+    EXPECT_EQ(img->pixel(2, 1), 0x140A07FFu);
+    EXPECT_EQ(img->pixel(5, 5), 0u);
+
+    LogCapture log;
+    EXPECT_EQ(ImageData::decode("\x89PNG garbage", "bad.png"), nullptr);
+    EXPECT_EQ(ImageData::decode("", "empty.png"), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Error), 2u);
+}
+
+TEST(ResourceCache, LoadsOnceAndFinishersReplaceDecodedResources) {
+    testing::TempFolder dir;
+    dir.write("art/a.png", png_bytes(2, 2));
+    ResourceRoot root(dir.path());
+    ResourceCache cache(root);
+    int finished = 0;
+    struct Uploaded : Resource {
+        const char* resource_kind() const override { return "Uploaded"; }
+        int width = 0;
+    };
+    cache.set_finisher(".png", [&](std::shared_ptr<Resource> decoded, const std::string&) {
+        ++finished;
+        auto up = std::make_shared<Uploaded>();
+        up->width = std::static_pointer_cast<ImageData>(decoded)->width;
+        return std::static_pointer_cast<Resource>(up);
+    });
+    auto first = cache.load_as<Uploaded>("art/a.png");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->width, 2);
+    EXPECT_EQ(first->resource_path(), "art/a.png");
+    EXPECT_EQ(cache.load("art/a.png"), first);
+    EXPECT_EQ(finished, 1);
+
+    LogCapture log;
+    EXPECT_EQ(cache.load("art/missing.png"), nullptr);
+    EXPECT_EQ(cache.load("art/a.unknown"), nullptr);
+    EXPECT_TRUE(log.contains("No loader"));
+}
+
+} // namespace
+} // namespace rw
