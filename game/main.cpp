@@ -1,7 +1,10 @@
 // Rewild: registers the global services and opens the first scene.
-#include "engine/scene/scene_tree.h"
+#include "engine/app/app.h"
 
 int main() {
-    rw::SceneTree tree;
-    return 0;
+    rw::App app;
+    if (!app.start()) {
+        return app.exit_code();
+    }
+    return app.run();
 }

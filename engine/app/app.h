@@ -1,0 +1,88 @@
+#pragma once
+// The application: SDL start-up, the window, and the main loop that feeds
+// device events into the tree and advances it. Each frame: poll SDL events
+// -> InputEvents -> tree.push_input; tree.advance(real time, clamped so a
+// stall never runs hundreds of physics steps); then draw. Headless runs
+// (tests, the runner) open no window and step a fixed clock instead.
+
+#include "engine/app/sdl_input.h"
+#include "engine/scene/scene_tree.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace rw {
+
+struct AppOptions {
+    bool headless = false;
+    // Per-user data folder; empty: SDL's pref path.
+    std::filesystem::path user_dir;
+    // Resource folder; empty: "<folder of the executable>/../assets".
+    std::filesystem::path asset_dir;
+    // Random seed for the tree and the global generator; empty: from the
+    // clock (headless runs default to kDefaultSeed).
+    std::optional<uint64_t> seed;
+    int window_width = 1280;
+    int window_height = 720;
+    std::string title = "Rewild";
+    // Length of one headless frame (one physics step at 60 Hz).
+    double fixed_delta = 1.0 / 60.0;
+};
+
+class App {
+public:
+    static constexpr uint64_t kDefaultSeed = 1;
+    // The longest real frame the loop passes on (seconds).
+    static constexpr double kMaxFrameDelta = 0.25;
+
+    explicit App(AppOptions options = {});
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Starts SDL and opens the window (not when headless). Returns false when
+    // the game cannot run; exit_code() then says how to exit (0 when there is
+    // simply no display: one line was printed).
+    bool start();
+    // The windowed main loop, until the tree asks to quit. Returns its exit code.
+    int run();
+    // Headless: `frames` frames of the fixed clock (fewer if the tree quits).
+    // Returns how many ran.
+    int run_headless(int frames);
+    // One headless frame.
+    void step_headless();
+
+    SceneTree& tree() { return *tree_; }
+    const AppOptions& options() const { return options_; }
+    const std::filesystem::path& asset_dir() const { return asset_dir_; }
+    uint64_t seed() const { return seed_; }
+    int exit_code() const { return exit_code_; }
+    bool has_window() const { return window_ != nullptr; }
+
+    // The asset folder beside the executable's folder (build/<preset>/assets).
+    static std::filesystem::path default_asset_dir();
+
+private:
+    void poll_events();
+    bool open_window();
+    void draw_frame();
+    void close_window();
+
+    AppOptions options_;
+    std::unique_ptr<SceneTree> tree_;
+    std::filesystem::path asset_dir_;
+    uint64_t seed_ = kDefaultSeed;
+    SdlInputTranslator translator_;
+    bool sdl_started_ = false;
+    int exit_code_ = 0;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+} // namespace rw

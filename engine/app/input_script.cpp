@@ -1,0 +1,145 @@
+#include "engine/app/input_script.h"
+
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace rw {
+
+namespace {
+
+// Bad lines beyond this many are counted, not each logged.
+constexpr int kMaxWarnings = 5;
+// A script is a few kilobytes; refuse anything absurd.
+constexpr std::uintmax_t kMaxFileBytes = 16u * 1024 * 1024;
+constexpr size_t kMaxActionName = 64;
+
+std::vector<std::string_view> split_words(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) {
+            ++i;
+        }
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+            ++i;
+        }
+        if (i > start) {
+            words.push_back(line.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+bool valid_action_name(std::string_view name) {
+    if (name.empty() || name.size() > kMaxActionName) {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '.' || c == '-';
+    });
+}
+
+// Why the line is not an event, or empty when `out` was filled.
+std::string parse_line(std::string_view line, ScriptedInput& out) {
+    auto words = split_words(line);
+    if (words.size() < 3 || words.size() > 4) {
+        return "expected '<step> press <action> [strength]' or '<step> release <action>'";
+    }
+    uint64_t step = 0;
+    auto [p, ec] = std::from_chars(words[0].data(), words[0].data() + words[0].size(), step);
+    if (ec != std::errc() || p != words[0].data() + words[0].size()) {
+        return "the step is not a whole number from 0 up";
+    }
+    if (words[1] != "press" && words[1] != "release") {
+        return "the event is neither 'press' nor 'release'";
+    }
+    bool pressed = words[1] == "press";
+    if (!valid_action_name(words[2])) {
+        return "the action name is not a plain name";
+    }
+    double strength = pressed ? 1.0 : 0.0;
+    if (words.size() == 4) {
+        if (!pressed) {
+            return "a release takes no strength";
+        }
+        std::string s(words[3]);
+        char* end = nullptr;
+        strength = std::strtod(s.c_str(), &end);
+        if (end != s.c_str() + s.size() || !std::isfinite(strength)) {
+            return "the strength is not a number";
+        }
+        strength = std::clamp(strength, 0.0, 1.0);
+    }
+    out = {step, pressed, std::string(words[2]), strength};
+    return {};
+}
+
+} // namespace
+
+std::vector<ScriptedInput> parse_input_script(std::string_view text, std::string_view source) {
+    std::vector<ScriptedInput> events;
+    int bad = 0;
+    size_t line_no = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++line_no;
+        if (size_t hash = line.find('#'); hash != std::string_view::npos) {
+            line = line.substr(0, hash);
+        }
+        if (split_words(line).empty()) {
+            continue;
+        }
+        ScriptedInput ev;
+        std::string why = parse_line(line, ev);
+        if (why.empty()) {
+            events.push_back(std::move(ev));
+            continue;
+        }
+        if (++bad <= kMaxWarnings) {
+            log::warning("{} line {}: {}; line skipped", source, line_no, why);
+        }
+    }
+    if (bad > kMaxWarnings) {
+        log::warning("{}: {} more bad lines skipped", source, bad - kMaxWarnings);
+    }
+    std::stable_sort(
+        events.begin(), events.end(),
+        [](const ScriptedInput& a, const ScriptedInput& b) { return a.step < b.step; });
+    return events;
+}
+
+std::optional<std::vector<ScriptedInput>> load_input_script(const std::filesystem::path& path) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || !std::filesystem::is_regular_file(path, ec)) {
+        log::error("input script '{}' cannot be read", path.string());
+        return std::nullopt;
+    }
+    if (size > kMaxFileBytes) {
+        log::error("input script '{}' is too large ({} bytes)", path.string(), size);
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log::error("input script '{}' cannot be read", path.string());
+        return std::nullopt;
+    }
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    return parse_input_script(buf.str(), path.string());
+}
+
+} // namespace rw

@@ -1,0 +1,239 @@
+#include "engine/app/sim_runner.h"
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include <unistd.h>
+
+namespace rw {
+
+namespace {
+
+// Frames beyond this are surely a typo (about 19 days of game time).
+constexpr int kMaxFrames = 100'000'000;
+
+bool parse_int(const std::string& text, int64_t& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+std::filesystem::path make_temp_dir() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "rewild-sim-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) {
+        return {};
+    }
+    return pattern;
+}
+
+// Counts error lines while echoing everything, for the summary.
+class ErrorCounter {
+public:
+    size_t errors() const { return capture_.count(LogLevel::Error); }
+
+private:
+    LogCapture capture_{true};
+};
+
+} // namespace
+
+std::string SimRunner::usage() const {
+    std::string text = "usage: rewild-sim [flags]\n"
+                       "  --frames N        frames to run (default 600; one physics step each)\n"
+                       "  --scene ID        scene to start from (e.g. scenes/ui/main_menu)\n"
+                       "  --input FILE      scripted input: '<step> press <action> [strength]'\n"
+                       "                    or '<step> release <action>' per line, # comments\n"
+                       "  --user-dir DIR    per-user folder (default: a fresh temporary one)\n"
+                       "  --seed N          random seed (default 1)\n";
+    for (const auto& f : registry_.flags) {
+        std::string head = f.name + (f.value_name.empty() ? "" : " " + f.value_name);
+        head.resize(std::max<size_t>(head.size() + 1, 18), ' ');
+        text += "  " + head + f.help + "\n";
+    }
+    return text;
+}
+
+bool SimRunner::parse_args(const std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                log::error("rewild-sim: {} needs a value", a);
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            options_.help = true;
+        } else if (a == "--frames") {
+            int64_t n = 0;
+            if (!value(v) || !parse_int(v, n) || n < 0 || n > kMaxFrames) {
+                log::error("rewild-sim: --frames takes a whole number from 0 to {}", kMaxFrames);
+                return false;
+            }
+            options_.frames = static_cast<int>(n);
+        } else if (a == "--scene") {
+            if (!value(v) || v.empty()) {
+                log::error("rewild-sim: --scene takes a scene identifier");
+                return false;
+            }
+            options_.scene = v;
+        } else if (a == "--input") {
+            if (!value(v)) {
+                return false;
+            }
+            options_.input_file = v;
+        } else if (a == "--user-dir") {
+            if (!value(v) || v.empty()) {
+                log::error("rewild-sim: --user-dir takes a folder");
+                return false;
+            }
+            options_.user_dir = v;
+        } else if (a == "--seed") {
+            int64_t n = 0;
+            if (!value(v) || !parse_int(v, n) || n < 0) {
+                log::error("rewild-sim: --seed takes a whole number from 0 up");
+                return false;
+            }
+            options_.seed = static_cast<uint64_t>(n);
+        } else {
+            const SimRegistry::Flag* flag = nullptr;
+            for (const auto& f : registry_.flags) {
+                if (f.name == a) {
+                    flag = &f;
+                }
+            }
+            if (!flag) {
+                log::error("rewild-sim: unknown flag '{}' (see --help)", a);
+                return false;
+            }
+            if (!flag->value_name.empty() && !value(v)) {
+                return false;
+            }
+            if (!flag->handler(flag->value_name.empty() ? std::string() : v)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+int SimRunner::run(std::ostream& out) {
+    log::set_info_enabled(false);
+    ErrorCounter errors;
+    json::Json summary = json::Json::object();
+    summary["frames"] = 0;
+    summary["physics_steps"] = 0;
+    auto finish = [&](int code) {
+        summary["log_errors"] = errors.errors();
+        out << json::dump_compact(summary) << std::endl;
+        return code;
+    };
+
+    // Removes the temporary per-user folder however the run ends (after the app).
+    struct TempDir {
+        std::filesystem::path dir;
+        ~TempDir() {
+            std::error_code ec;
+            if (!dir.empty()) {
+                std::filesystem::remove_all(dir, ec);
+            }
+        }
+    } temp;
+    AppOptions app_options;
+    app_options.headless = true;
+    app_options.seed = options_.seed;
+    app_options.user_dir = options_.user_dir;
+    if (app_options.user_dir.empty()) {
+        temp.dir = make_temp_dir();
+        if (temp.dir.empty()) {
+            log::error("rewild-sim: cannot make a temporary per-user folder");
+            summary["error"] = "no per-user folder";
+            return finish(1);
+        }
+        app_options.user_dir = temp.dir;
+    }
+
+    std::vector<ScriptedInput> script;
+    if (!options_.input_file.empty()) {
+        auto loaded = load_input_script(options_.input_file);
+        if (!loaded) {
+            summary["error"] = "input script unreadable";
+            return finish(1);
+        }
+        script = std::move(*loaded);
+    }
+
+    App app(app_options);
+    app.start();
+    SceneTree& tree = app.tree();
+    for (auto& hook : registry_.setup_hooks) {
+        hook(app);
+    }
+    if (!options_.scene.empty()) {
+        summary["scene"] = options_.scene;
+        std::unique_ptr<Node> scene;
+        if (!tree.scene_loader()) {
+            log::error("rewild-sim: no scene loader to load '{}'", options_.scene);
+        } else {
+            scene = tree.scene_loader()(options_.scene);
+            if (!scene) {
+                log::error("rewild-sim: scene '{}' could not be loaded", options_.scene);
+            }
+        }
+        if (!scene) {
+            summary["error"] = "scene not loaded";
+            return finish(1);
+        }
+        tree.set_current_scene(std::move(scene));
+    }
+
+    Input& input = Input::of(tree);
+    size_t next_event = 0;
+    int frames = 0;
+    while (frames < options_.frames && !tree.quit_requested()) {
+        // Due events go in before the frame, so the next physics step sees them.
+        while (next_event < script.size() && script[next_event].step <= tree.physics_frames()) {
+            const ScriptedInput& ev = script[next_event++];
+            input.parse_input_event(InputEventAction(ev.action, ev.pressed, ev.strength));
+        }
+        app.step_headless();
+        ++frames;
+        for (auto& hook : registry_.frame_hooks) {
+            hook(app);
+        }
+    }
+    for (auto& hook : registry_.finish_hooks) {
+        hook(app);
+    }
+    summary["frames"] = frames;
+    summary["physics_steps"] = tree.physics_frames();
+    summary["seed"] = options_.seed;
+    summary["input_events"] = next_event;
+    for (auto& provider : registry_.summary_providers) {
+        provider(app, summary);
+    }
+    return finish(tree.quit_requested() ? tree.exit_code() : 0);
+}
+
+int SimRunner::main(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (!parse_args(args)) {
+        std::cerr << usage();
+        return 2;
+    }
+    if (options_.help) {
+        std::cout << usage();
+        return 0;
+    }
+    return run(std::cout);
+}
+
+} // namespace rw
