@@ -39,18 +39,22 @@ double gain_to_db(double gain) {
 }
 
 Svf::Out Svf::process(double x, double cutoff_hz, double resonance) {
-    double fc = std::clamp(cutoff_hz, 10.0, 0.45 * kRate);
-    double g = std::tan(kPi * fc / kRate);
-    double k = std::sqrt(2.0) * (1.0 - 0.96 * std::clamp(resonance, 0.0, 1.0));
-    double a1 = 1.0 / (1.0 + g * (g + k));
-    double a2 = g * a1;
-    double a3 = g * a2;
+    if (cutoff_hz != cutoff_ || resonance != resonance_) {
+        cutoff_ = cutoff_hz;
+        resonance_ = resonance;
+        double fc = std::clamp(cutoff_hz, 10.0, 0.45 * kRate);
+        g_ = std::tan(kPi * fc / kRate);
+        k_ = std::sqrt(2.0) * (1.0 - 0.96 * std::clamp(resonance, 0.0, 1.0));
+    }
+    double a1 = 1.0 / (1.0 + g_ * (g_ + k_));
+    double a2 = g_ * a1;
+    double a3 = g_ * a2;
     double v3 = x - ic2_;
     double v1 = a1 * ic1_ + a2 * v3;
     double v2 = ic2_ + a2 * ic1_ + a3 * v3;
     ic1_ = 2.0 * v1 - ic1_;
     ic2_ = 2.0 * v2 - ic2_;
-    return {v2, v1, x - k * v1 - v2};
+    return {v2, v1, x - k_ * v1 - v2};
 }
 
 namespace {
@@ -106,15 +110,22 @@ Mono render(const Tone& tone, Rng& rng) {
     double crush_phase = 1.0;
     Svf lowpass;
     Svf highpass;
+    const bool steady_pitch = tone.slide == 0.0 && tone.slide_accel == 0.0 && tone.arp.empty() &&
+                              tone.vibrato_depth == 0.0;
+    const bool steady_lpf = tone.lpf_sweep == 0.0;
+    const bool steady_hpf = tone.hpf_sweep == 0.0;
     for (size_t i = 0; i < count; ++i) {
         double t = static_cast<double>(i) / kRate;
-        double tp = tone.repeat > 0.0 ? std::fmod(t, tone.repeat) : t;
-        double octaves = tone.slide * tp + 0.5 * tone.slide_accel * tp * tp;
-        double semis = arp_offset(tone, tp);
-        if (tone.vibrato_depth != 0.0) {
-            semis += tone.vibrato_depth * std::sin(2.0 * kPi * tone.vibrato_rate * t);
+        double freq = tone.freq;
+        if (!steady_pitch) {
+            double tp = tone.repeat > 0.0 ? std::fmod(t, tone.repeat) : t;
+            double octaves = tone.slide * tp + 0.5 * tone.slide_accel * tp * tp;
+            double semis = arp_offset(tone, tp);
+            if (tone.vibrato_depth != 0.0) {
+                semis += tone.vibrato_depth * std::sin(2.0 * kPi * tone.vibrato_rate * t);
+            }
+            freq *= std::pow(2.0, octaves + semis / 12.0);
         }
-        double freq = tone.freq * std::pow(2.0, octaves + semis / 12.0);
         double top = tone.wave == Wave::Noise ? kRate : 0.45 * kRate;
         freq = std::clamp(freq, tone.min_freq, top);
         double dt = freq / kRate;
@@ -149,11 +160,12 @@ Mono render(const Tone& tone, Rng& rng) {
         }
 
         if (tone.lpf > 0.0) {
-            v = lowpass.process(v, tone.lpf * std::pow(2.0, tone.lpf_sweep * t), tone.resonance)
-                    .low;
+            double cutoff = steady_lpf ? tone.lpf : tone.lpf * std::pow(2.0, tone.lpf_sweep * t);
+            v = lowpass.process(v, cutoff, tone.resonance).low;
         }
         if (tone.hpf > 0.0) {
-            v = highpass.process(v, tone.hpf * std::pow(2.0, tone.hpf_sweep * t), 0.0).high;
+            double cutoff = steady_hpf ? tone.hpf : tone.hpf * std::pow(2.0, tone.hpf_sweep * t);
+            v = highpass.process(v, cutoff, 0.0).high;
         }
         if (tone.crush_bits > 0) {
             double levels = std::pow(2.0, tone.crush_bits - 1);

@@ -91,6 +91,11 @@ public:
 private:
     double ic1_ = 0.0;
     double ic2_ = 0.0;
+    // Coefficients of the last cutoff and resonance, reused while they hold.
+    double cutoff_ = -1.0;
+    double resonance_ = -1.0;
+    double g_ = 0.0;
+    double k_ = 0.0;
 };
 
 // Plucked string (Karplus-Strong), `brightness` 0..1 shapes the pick.
