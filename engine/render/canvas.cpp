@@ -9,8 +9,10 @@ namespace rw {
 
 namespace {
 
+// No rotation other than whole half turns, no skew: rectangles stay rectangles.
 bool axis_aligned(const Transform2D& t) {
-    return std::fabs(t.x.y) < 1e-6f && std::fabs(t.y.x) < 1e-6f;
+    float eps = 1e-5f * (std::fabs(t.x.x) + std::fabs(t.y.y));
+    return std::fabs(t.x.y) <= eps && std::fabs(t.y.x) <= eps;
 }
 
 Rect2 bounds_of(std::initializer_list<Vec2> pts) {

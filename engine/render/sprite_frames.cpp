@@ -55,10 +55,14 @@ namespace {
 
 using nlohmann::json;
 
-bool read_frame(const json& f, const Texture* sheet, Vec2 frame_size, Rect2& out) {
+bool read_frame(const json& f, const Texture* sheet, Vec2 frame_size, int given_columns,
+                Rect2& out) {
     if (f.is_number_integer()) {
         long long i = f.get<long long>();
-        int columns = sheet && frame_size.x > 0 ? int(float(sheet->width()) / frame_size.x) : 0;
+        int columns = given_columns;
+        if (columns <= 0) {
+            columns = sheet && frame_size.x > 0 ? int(float(sheet->width()) / frame_size.x) : 0;
+        }
         if (i < 0 || columns <= 0) {
             return false;
         }
@@ -96,6 +100,10 @@ std::shared_ptr<SpriteFrames> SpriteFrames::from_json(std::string_view json_text
                                           (*fs)[0].is_number() && (*fs)[1].is_number()) {
         frame_size = Vec2((*fs)[0].get<float>(), (*fs)[1].get<float>());
     }
+    int columns = 0;
+    if (auto c = doc.find("columns"); c != doc.end() && c->is_number_integer()) {
+        columns = c->get<int>();
+    }
     std::shared_ptr<Texture> sheet;
     if (std::string tex = text_of(doc, "texture"); !tex.empty()) {
         sheet = load_texture(tex);
@@ -128,7 +136,7 @@ std::shared_ptr<SpriteFrames> SpriteFrames::from_json(std::string_view json_text
         }
         for (const auto& f : *list) {
             Rect2 region;
-            if (!read_frame(f, tex.get(), frame_size, region)) {
+            if (!read_frame(f, tex.get(), frame_size, columns, region)) {
                 log::error("{}: animation \"{}\" has a bad frame {}", source, name, f.dump());
                 return nullptr;
             }

@@ -14,7 +14,9 @@
 //     }
 //   }
 //
-// A frame is a grid index or an explicit [x, y, w, h] region of the sheet. An
+// A frame is a grid index or an explicit [x, y, w, h] region of the sheet.
+// "columns" gives the grid's width in frames (by default the sheet's width
+// divided by the frame width). An
 // animation may name its own "texture" (with the same frame_size grid). "fps"
 // defaults to 5 and "loop" to true. Unknown keys are ignored.
 

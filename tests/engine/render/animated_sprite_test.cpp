@@ -1,0 +1,100 @@
+// Animated sprites and sprite-frame files.
+
+#include "engine/core/log.h"
+#include "engine/render/animated_sprite_2d.h"
+
+#include <gtest/gtest.h>
+
+namespace rw {
+namespace {
+
+std::shared_ptr<SpriteFrames> two_animations() {
+    auto frames = std::make_shared<SpriteFrames>();
+    auto tex = Texture::solid(8, 4, {1, 1, 1, 1});
+    for (int i = 0; i < 4; ++i) {
+        frames->add_frame("walk", tex, Rect2(float(i) * 2, 0, 2, 4));
+    }
+    frames->set_animation_speed("walk", 10);
+    for (int i = 0; i < 3; ++i) {
+        frames->add_frame("jump", tex, Rect2(float(i) * 2, 0, 2, 4));
+    }
+    frames->set_animation_speed("jump", 10);
+    frames->set_animation_loop("jump", false);
+    return frames;
+}
+
+TEST(AnimatedSprite, PlayContinuesTheSameAnimationAndRestartsAnother) {
+    AnimatedSprite2D s;
+    s.set_sprite_frames(two_animations());
+    s.play("walk");
+    s.advance(0.25); // 10 fps: two and a half frames
+    EXPECT_EQ(s.frame(), 2);
+    s.play("walk");
+    EXPECT_EQ(s.frame(), 2);
+    EXPECT_TRUE(s.is_playing());
+    int loops = 0;
+    s.animation_looped.connect_fn(nullptr, [&] { ++loops; });
+    s.advance(0.2);
+    EXPECT_EQ(s.frame(), 0);
+    EXPECT_EQ(loops, 1);
+    s.play("jump");
+    EXPECT_EQ(s.animation(), "jump");
+    EXPECT_EQ(s.frame(), 0);
+}
+
+TEST(AnimatedSprite, OneShotStopsOnItsLastFrameAndReportsOnce) {
+    AnimatedSprite2D s;
+    s.set_sprite_frames(two_animations());
+    int finished = 0;
+    s.animation_finished.connect_fn(nullptr, [&] { ++finished; });
+    s.play("jump");
+    s.advance(0.29);
+    EXPECT_EQ(s.frame(), 2);
+    EXPECT_EQ(finished, 0); // the last frame still has its time to show
+    s.advance(0.02);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(s.is_playing());
+    s.advance(1.0);
+    EXPECT_EQ(s.frame(), 2);
+    EXPECT_EQ(finished, 1);
+    s.play("jump"); // a finished one-shot starts over
+    EXPECT_EQ(s.frame(), 0);
+    EXPECT_TRUE(s.is_playing());
+
+    LogCapture log;
+    s.play("nope");
+    EXPECT_TRUE(log.contains("nope"));
+    EXPECT_EQ(s.animation(), "jump");
+}
+
+TEST(SpriteFramesFile, CutsASheetIntoNamedAnimations) {
+    auto frames = SpriteFrames::from_json(R"({
+        "frame_size": [16, 8],
+        "columns": 2,
+        "animations": {
+            "idle": {"frames": [0, 1], "fps": 6},
+            "hit":  {"frames": [[0, 8, 16, 8]], "fps": 12, "loop": false}
+        }})");
+    ASSERT_TRUE(frames);
+    EXPECT_EQ(frames->frame_count("idle"), 2);
+    EXPECT_DOUBLE_EQ(frames->animation_speed("idle"), 6);
+    EXPECT_TRUE(frames->animation_loop("idle"));
+    EXPECT_FALSE(frames->animation_loop("hit"));
+    EXPECT_EQ(frames->animation("idle")->frames[1].region, Rect2(16, 0, 16, 8));
+    EXPECT_EQ(frames->animation("hit")->frames[0].region, Rect2(0, 8, 16, 8));
+}
+
+TEST(SpriteFramesFile, BrokenFilesGiveNothingAndOneError) {
+    for (const char* text :
+         {"{", "[]", R"({"animations": 3})", R"({"animations": {"a": {"frames": ["x"]}}})"}) {
+        LogCapture log;
+        EXPECT_EQ(SpriteFrames::from_json(text, "t.frames.json"), nullptr) << text;
+        EXPECT_EQ(log.count(LogLevel::Error), 1u) << text;
+    }
+    LogCapture log;
+    EXPECT_EQ(load_sprite_frames("../outside.frames.json"), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Error), 1u);
+}
+
+} // namespace
+} // namespace rw

@@ -1,0 +1,172 @@
+// Canvas primitives: triangulation, strokes and arcs, textures, text.
+
+#include "engine/render/canvas.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/sprite_2d.h"
+#include "tests/engine/render/render_fixture.h"
+
+#include <cmath>
+#include <functional>
+
+namespace rw::test {
+namespace {
+
+double area_of(std::span<const Vec2> pts) {
+    double a = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        Vec2 p = pts[i], q = pts[(i + 1) % pts.size()];
+        a += double(p.x) * q.y - double(q.x) * p.y;
+    }
+    return std::fabs(a) * 0.5;
+}
+
+TEST(Triangulate, CoversEveryOutlineExactlyOnce) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> pts;
+        size_t most_triangles; // n - 2; collinear points may need fewer
+    };
+    std::vector<Case> cases = {
+        {"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 2},
+        {"clockwise square", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 2},
+        {"U", {{0, 0}, {2, 0}, {2, 4}, {6, 4}, {6, 0}, {8, 0}, {8, 6}, {0, 6}}, 6},
+        {"star",
+         {{0, -10}, {2, -3}, {9, -3}, {3, 1}, {6, 8}, {0, 4}, {-6, 8}, {-3, 1}, {-9, -3}, {-2, -3}},
+         8},
+        {"collinear point", {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}, 3},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> idx = triangulate_polygon(c.pts);
+        ASSERT_FALSE(idx.empty()) << c.name;
+        EXPECT_LE(idx.size(), c.most_triangles * 3) << c.name;
+        double sum = 0;
+        for (size_t i = 0; i < idx.size(); i += 3) {
+            Vec2 tri[3] = {c.pts[size_t(idx[i])], c.pts[size_t(idx[i + 1])],
+                           c.pts[size_t(idx[i + 2])]};
+            sum += area_of(tri);
+        }
+        EXPECT_NEAR(sum, area_of(c.pts), 1e-3) << c.name;
+    }
+    EXPECT_TRUE(triangulate_polygon(std::vector<Vec2>{{0, 0}, {1, 1}}).empty());
+    EXPECT_TRUE(triangulate_polygon(std::vector<Vec2>{{0, 0}, {1, 1}, {2, 2}}).empty());
+}
+
+// An item whose drawing is a callback, placed in an overlay at full resolution.
+class Drawing : public Node2D {
+public:
+    std::function<void(Canvas&)> fn;
+    void _draw(Canvas& c) override { fn(c); }
+};
+
+class CanvasDraw : public RenderTest {
+protected:
+    Drawing* draw(std::function<void(Canvas&)> fn) {
+        auto* layer = add<CanvasLayer>();
+        auto* d = layer->add_new<Drawing>();
+        d->fn = std::move(fn);
+        return d;
+    }
+};
+
+TEST_F(CanvasDraw, ArcsAndCirclesLandOnTheirRadius) {
+    const Color green{0, 1, 0, 1}, red{1, 0, 0, 1};
+    draw([&](Canvas& c) {
+        c.draw_arc({300, 300}, 100, 0, float(2 * kPi), 64, green, 6, true);
+        // A quarter from the top, clockwise: the right half's upper part only.
+        c.draw_arc({800, 300}, 100, float(-kPi / 2), 0, 32, red, 6, true);
+        c.draw_circle({300, 600}, 40, red);
+    });
+    frame();
+    for (Vec2 p : {Vec2{400, 300}, Vec2{200, 300}, Vec2{300, 200}, Vec2{300, 400}}) {
+        EXPECT_TRUE(colour_near(at(p.x, p.y), green)) << p.x << "," << p.y;
+    }
+    EXPECT_TRUE(colour_near(at(300, 300), {0, 0, 0, 1}));
+    Vec2 mid = Vec2{800, 300} + Vec2(std::cos(float(-kPi / 4)), std::sin(float(-kPi / 4))) * 100;
+    EXPECT_TRUE(colour_near(at(mid.x, mid.y), red));
+    EXPECT_TRUE(colour_near(at(800, 400), {0, 0, 0, 1}));
+    EXPECT_TRUE(colour_near(at(700, 300), {0, 0, 0, 1}));
+    EXPECT_TRUE(colour_near(at(300, 600), red));
+    EXPECT_TRUE(colour_near(at(300, 645), {0, 0, 0, 1}));
+}
+
+TEST_F(CanvasDraw, UntexturedGeometryBlends) {
+    draw([](Canvas& c) {
+        c.draw_rect(Rect2(0, 0, 200, 200), {1, 1, 1, 1});
+        c.draw_colored_polygon(std::vector<Vec2>{{50, 50}, {150, 50}, {150, 150}, {50, 150}},
+                               {1, 0, 0, 0.5f});
+        c.draw_line({0, 180}, {200, 180}, {0, 0, 1, 0.5f}, 4);
+    });
+    frame();
+    EXPECT_TRUE(colour_near(at(100, 100), {1, 0.5f, 0.5f, 1}));
+    EXPECT_TRUE(colour_near(at(20, 180), {0.5f, 0.5f, 1, 1}));
+}
+
+TEST_F(CanvasDraw, TextDrawsAtItsBaselineWithItsMeasuredSize) {
+    Vec2 size = Canvas::get_string_size("Rewild", 32);
+    EXPECT_GT(size.x, 60);
+    EXPECT_GT(size.y, 30);
+    EXPECT_GT(Canvas::get_string_size("Rewild", 64).x, size.x * 1.8f);
+    EXPECT_GT(Canvas::get_string_size("a\nb", 32).y, size.y * 1.8f);
+    // Cyrillic and Kazakh letters come from the same font.
+    EXPECT_GT(Canvas::get_string_size("Қазақша Русский", 20).x, 100);
+    draw([](Canvas& c) { c.draw_string({100, 100}, "HHHH", 40, {1, 1, 0, 1}); });
+    frame();
+    auto row_lit = [&](int y) {
+        for (int x = 95; x < 140; ++x) {
+            if (at(float(x), float(y)).r > 0.5f) {
+                return 1;
+            }
+        }
+        return 0;
+    };
+    int lit_above = 0, lit_below = 0;
+    for (int y = 40; y < 100; ++y) {
+        lit_above += row_lit(y);
+    }
+    for (int y = 102; y < 140; ++y) {
+        lit_below += row_lit(y);
+    }
+    EXPECT_GT(lit_above, 20); // capitals stand on the baseline
+    EXPECT_EQ(lit_below, 0);
+    EXPECT_TRUE(log_.texts(LogLevel::Error).empty());
+}
+
+TEST_F(RenderTest, SpriteShowsItsRegionCentredFlippedAndTurned) {
+    // Four 16-pixel columns: red, green, blue, white; the region picks the middle two.
+    std::vector<uint8_t> px;
+    const uint8_t cols[4][4] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            px.insert(px.end(), cols[x / 16], cols[x / 16] + 4);
+        }
+    }
+    auto* s = add<Sprite2D>();
+    s->set_texture(Texture::from_pixels(64, 16, px));
+    s->set_region_rect(Rect2(16, 0, 32, 16));
+    s->set_position({200, 200});
+    s->set_scale({3, 3});
+    frame();
+    EXPECT_TRUE(colour_near(at(175, 200), {0, 1, 0, 1})); // centred on 200
+    EXPECT_TRUE(colour_near(at(225, 200), {0, 0, 1, 1}));
+    EXPECT_TRUE(colour_near(at(150, 200), {0, 0, 0, 1}));
+    s->set_flip_h(true);
+    frame();
+    EXPECT_TRUE(colour_near(at(175, 200), {0, 0, 1, 1}));
+    EXPECT_TRUE(colour_near(at(225, 200), {0, 1, 0, 1}));
+    s->set_flip_h(false);
+    // Turned about its centre: a half turn swaps the sides, a quarter turn
+    // puts green above blue.
+    s->set_rotation(float(kPi));
+    frame();
+    EXPECT_TRUE(colour_near(at(175, 200), {0, 0, 1, 1}));
+    EXPECT_TRUE(colour_near(at(225, 200), {0, 1, 0, 1}));
+    s->set_rotation(float(kPi / 2));
+    frame();
+    EXPECT_TRUE(colour_near(at(200, 175), {0, 1, 0, 1}));
+    EXPECT_TRUE(colour_near(at(200, 225), {0, 0, 1, 1}));
+    EXPECT_TRUE(colour_near(at(175, 200), {0, 0, 0, 1}));
+}
+
+} // namespace
+} // namespace rw::test
