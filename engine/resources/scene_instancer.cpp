@@ -115,24 +115,8 @@ std::unique_ptr<Node> SceneInstancer::build_node(const SceneNodeData& data, Buil
         if (!apply_common(*node, type, data, b, owner == nullptr)) {
             return nullptr;
         }
-        for (const SceneNodeData& child : data.children) {
-            Node* existing = nullptr;
-            if (child.type.empty() && child.instance.empty()) {
-                existing = node->get_node(child.name);
-                if (!existing) {
-                    b.fail(child.path, "no such node in the instanced scene to override");
-                    return nullptr;
-                }
-                if (!override_node(*existing, child, b, owner ? owner : node.get())) {
-                    return nullptr;
-                }
-                continue;
-            }
-            auto made = build_node(child, b, owner ? owner : node.get());
-            if (!made) {
-                return nullptr;
-            }
-            node->add_child(std::move(made));
+        if (!merge_children(*node, data.children, b, owner ? owner : node.get())) {
+            return nullptr;
         }
         return node;
     }
@@ -174,15 +158,17 @@ std::unique_ptr<Node> SceneInstancer::build_node(const SceneNodeData& data, Buil
 }
 
 bool SceneInstancer::override_node(Node& node, const SceneNodeData& data, Build& b, Node* owner) {
-    if (!apply_common(node, node.type_name(), data, b, false)) {
-        return false;
-    }
-    for (const SceneNodeData& child : data.children) {
+    return apply_common(node, node.type_name(), data, b, false) &&
+           merge_children(node, data.children, b, owner);
+}
+
+bool SceneInstancer::merge_children(Node& node, const std::vector<SceneNodeData>& children,
+                                    Build& b, Node* owner) {
+    for (const SceneNodeData& child : children) {
         if (child.type.empty() && child.instance.empty()) {
             Node* existing = node.get_node(child.name);
             if (!existing) {
-                b.fail(child.path, "no such node in the instanced scene to override");
-                return false;
+                return b.fail(child.path, "no such node in the instanced scene to override");
             }
             if (!override_node(*existing, child, b, owner)) {
                 return false;

@@ -45,6 +45,10 @@ private:
     std::unique_ptr<Node> instance_scene(const PackedScene& scene, std::vector<std::string>& stack);
     std::unique_ptr<Node> build_node(const SceneNodeData& data, Build& b, Node* owner);
     bool override_node(Node& node, const SceneNodeData& data, Build& b, Node* owner);
+    // Children of an instance (or of an override): overrides of existing nodes
+    // and new nodes.
+    bool merge_children(Node& node, const std::vector<SceneNodeData>& children, Build& b,
+                        Node* owner);
     bool apply_common(Node& node, std::string_view type, const SceneNodeData& data, Build& b,
                       bool is_root);
     bool set_one(Node& node, std::string_view type, const std::string& key, const Variant& value,
