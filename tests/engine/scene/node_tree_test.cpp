@@ -65,5 +65,111 @@ TEST(NodeTree, QueueFreeAtEndOfFrameLeavesGroupsAndRefs) {
     EXPECT_TRUE(tree.get_nodes_in_group("things").empty());
 }
 
+// A group member interface and a node that frees others when called.
+struct Pinged {
+    virtual ~Pinged() = default;
+    virtual void ping() = 0;
+};
+
+class Member : public Node, public Pinged {
+public:
+    explicit Member(std::string n) : Node(std::move(n)) {}
+    void ping() override {
+        g_events.push_back("ping " + name());
+        for (auto& ref : to_free) {
+            if (Node* n = ref.get()) {
+                // Detached and destroyed at once, not at the end of the frame.
+                n->parent()->remove_child(n);
+            }
+        }
+    }
+    void on_signal() { ping(); }
+    std::vector<NodeRef<Node>> to_free;
+};
+
+TEST(NodeTree, GroupCallSkipsMembersFreedDuringTheCallAndNonMembersOfTheInterface) {
+    g_events.clear();
+    SceneTree tree;
+    auto scene = std::make_unique<Node>("S");
+    auto* a = scene->add_new<Member>("A");
+    scene->add_new<Node>("Plain")->add_to_group("g");
+    auto* b = scene->add_new<Member>("B");
+    auto* c = scene->add_new<Member>("C");
+    for (Node* n : {static_cast<Node*>(a), static_cast<Node*>(b), static_cast<Node*>(c)}) {
+        n->add_to_group("g");
+    }
+    a->to_free = {NodeRef<Node>(b)};
+    tree.set_current_scene(std::move(scene));
+    tree.call_group<Pinged>("g", [](Pinged& p) { p.ping(); });
+    EXPECT_EQ(g_events, (std::vector<std::string>{"ping A", "ping C"}));
+    EXPECT_EQ(tree.get_nodes_in_group("g").size(), 3u);
+}
+
+TEST(NodeTree, SignalEmissionSkipsListenersFreedDuringIt) {
+    g_events.clear();
+    SceneTree tree;
+    auto scene = std::make_unique<Node>("S");
+    auto* a = scene->add_new<Member>("A");
+    auto* b = scene->add_new<Member>("B");
+    tree.set_current_scene(std::move(scene));
+    Signal<> sig;
+    a->to_free = {NodeRef<Node>(b)};
+    sig.connect(a, &Member::on_signal);
+    sig.connect(b, &Member::on_signal);
+    EXPECT_FALSE(sig.connect(a, &Member::on_signal)); // connect once
+    sig.emit();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"ping A"}));
+    EXPECT_EQ(sig.connection_count(), 1u);
+}
+
+TEST(NodeTree, DeferredCallsRunAtTheEndOfTheFrameUnlessTheirOwnerIsFreed) {
+    SceneTree tree;
+    auto scene = std::make_unique<Node>("S");
+    Node* keep = scene->add_new<Node>("Keep");
+    Node* gone = scene->add_new<Node>("Gone");
+    tree.set_current_scene(std::move(scene));
+    std::vector<std::string> calls;
+    tree.call_deferred(keep, [&] { calls.push_back("keep"); });
+    tree.call_deferred(gone, [&] { calls.push_back("gone"); });
+    tree.current_scene()->remove_child(gone);
+    EXPECT_TRUE(calls.empty());
+    tree.step_frame(1.0 / 60, 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"keep"}));
+}
+
+TEST(NodeTree, PauseStopsPausableNodesOnly) {
+    struct Counter : Node {
+        using Node::Node;
+        int frames = 0;
+        void _process(double) override { ++frames; }
+    };
+    SceneTree tree;
+    auto scene = std::make_unique<Node>("S");
+    auto* normal = scene->add_new<Counter>("Normal");
+    auto* menu = scene->add_new<Node>("Menu");
+    menu->set_process_mode(ProcessMode::Always);
+    auto* inside = menu->add_new<Counter>("Inside");
+    auto* paused_only = scene->add_new<Counter>("PausedOnly");
+    paused_only->set_process_mode(ProcessMode::WhenPaused);
+    tree.set_current_scene(std::move(scene));
+    tree.set_paused(true);
+    tree.step_frame(1.0 / 60, 1);
+    EXPECT_EQ(normal->frames, 0);
+    EXPECT_EQ(inside->frames, 1);
+    EXPECT_EQ(paused_only->frames, 1);
+    tree.set_paused(false);
+    tree.step_frame(1.0 / 60, 1);
+    EXPECT_EQ(normal->frames, 1);
+    EXPECT_EQ(paused_only->frames, 1);
+}
+
+TEST(NodeTree, AStallRunsABoundedNumberOfPhysicsSteps) {
+    SceneTree tree;
+    tree.advance(30.0);
+    EXPECT_EQ(tree.physics_frames(), static_cast<uint64_t>(tree.max_physics_steps_per_frame()));
+    tree.advance(1.0 / 60);
+    EXPECT_LE(tree.physics_frames(), static_cast<uint64_t>(tree.max_physics_steps_per_frame() + 2));
+}
+
 } // namespace
 } // namespace rw

@@ -1,0 +1,151 @@
+#include "engine/app/input_script.h"
+#include "engine/app/sim_runner.h"
+#include "engine/input/input.h"
+
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace rw {
+namespace {
+
+TEST(InputScript, ParsesEventsSortsThemAndSkipsBadLines) {
+    LogCapture log;
+    auto events = parse_input_script("# a run\n"
+                                     "10 release jump   # let go\n"
+                                     "\n"
+                                     "0 press jump\n"
+                                     "3 press move_right 0.5\n"
+                                     "4 press move_left 7\n"
+                                     "x press jump\n"
+                                     "-1 press jump\n"
+                                     "5 hold jump\n"
+                                     "5 press\n"
+                                     "5 release jump 0.3\n"
+                                     "5 press jump nan\n"
+                                     "5 press ju$mp\n",
+                                     "run.txt");
+    EXPECT_EQ(events, (std::vector<ScriptedInput>{{0, true, "jump", 1.0},
+                                                  {3, true, "move_right", 0.5},
+                                                  {4, true, "move_left", 1.0},
+                                                  {10, false, "jump", 0.0}}));
+    EXPECT_EQ(log.count(LogLevel::Warning), 6u); // five lines, then a count of the rest
+    EXPECT_TRUE(log.contains("run.txt line 7"));
+    EXPECT_TRUE(log.contains("2 more bad lines"));
+}
+
+TEST(InputScript, MissingOrBinaryFilesDoNotCrash) {
+    LogCapture log;
+    EXPECT_FALSE(load_input_script("/nonexistent/run.txt").has_value());
+    EXPECT_EQ(log.count(LogLevel::Error), 1u);
+    std::string garbage(100000, '\0');
+    for (size_t i = 0; i < garbage.size(); ++i) {
+        garbage[i] = static_cast<char>((i * 131) % 256);
+    }
+    EXPECT_TRUE(parse_input_script(garbage).empty());
+}
+
+// Records whether `jump` was fresh in each physics step.
+class JumpProbe : public Node {
+public:
+    JumpProbe() : Node("JumpProbe") {}
+    std::vector<int> fresh_steps;
+    int events = 0;
+
+protected:
+    void _physics_process(double) override {
+        if (Input::of(*tree()).is_action_just_pressed("jump")) {
+            fresh_steps.push_back(static_cast<int>(tree()->physics_frames()));
+        }
+    }
+    void _input(InputEvent& e) override { events += e.is_action("jump") ? 1 : 0; }
+};
+
+struct SimRunnerTest : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "rewild-sim-test";
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string last_line(const std::string& out) {
+        std::istringstream in(out);
+        std::string line, last;
+        while (std::getline(in, line)) {
+            last = line;
+        }
+        return last;
+    }
+};
+
+TEST_F(SimRunnerTest, ScriptedPressesTakeTheDevicePathAndTheSummaryIsLast) {
+    {
+        std::ofstream f(dir / "run.txt");
+        f << "2 press jump\n4 release jump\n";
+    }
+    SimRunner runner;
+    JumpProbe* probe = nullptr;
+    NodeRef<Node> probe_ref;
+    std::vector<int> fresh;
+    int events = 0;
+    runner.registry().add_setup_hook([&](App& app) {
+        probe = app.tree().root()->add_new<JumpProbe>();
+        probe_ref = NodeRef<Node>(probe);
+    });
+    runner.registry().add_finish_hook([&](App&) {
+        fresh = probe->fresh_steps;
+        events = probe->events;
+    });
+    runner.registry().add_summary_provider([](App& app, json::Json& summary) {
+        summary["jump_held"] = Input::of(app.tree()).is_action_pressed("jump");
+    });
+    std::string seen_flag;
+    runner.registry().add_flag("--screenshot", "FILE@STEP", "save a frame",
+                               [&](const std::string& v) {
+                                   seen_flag = v;
+                                   return true;
+                               });
+    ASSERT_TRUE(
+        runner.parse_args({"--frames", "6", "--input", (dir / "run.txt").string(), "--user-dir",
+                           (dir / "user").string(), "--seed", "7", "--screenshot", "a.png@3"}));
+    std::ostringstream out;
+    EXPECT_EQ(runner.run(out), 0);
+    EXPECT_EQ(last_line(out.str()), "{\"frames\":6,\"physics_steps\":6,\"seed\":7,"
+                                    "\"input_events\":2,\"jump_held\":false,\"log_errors\":0}");
+    EXPECT_EQ(fresh, (std::vector<int>{2}));
+    EXPECT_EQ(events, 2);
+    EXPECT_EQ(seen_flag, "a.png@3");
+    EXPECT_NE(runner.usage().find("--screenshot FILE@STEP"), std::string::npos);
+}
+
+TEST_F(SimRunnerTest, BadFlagsAndAMissingSceneAreReported) {
+    LogCapture log;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--frames", "-3"}, {"--frames"}, {"--bogus"}, {"--seed", "x"}}) {
+        SimRunner runner;
+        EXPECT_FALSE(runner.parse_args(args)) << args[0];
+    }
+    SimRunner runner;
+    ASSERT_TRUE(runner.parse_args({"--scene", "scenes/nowhere", "--frames", "3"}));
+    std::ostringstream out;
+    EXPECT_EQ(runner.run(out), 1);
+    std::string last = last_line(out.str());
+    EXPECT_NE(last.find("\"frames\":0"), std::string::npos);
+    EXPECT_NE(last.find("\"error\""), std::string::npos);
+}
+
+TEST_F(SimRunnerTest, TheDefaultUserFolderIsTemporary) {
+    SimRunner runner;
+    std::filesystem::path used;
+    runner.registry().add_setup_hook([&](App& app) { used = app.options().user_dir; });
+    ASSERT_TRUE(runner.parse_args({"--frames", "1"}));
+    std::ostringstream out;
+    runner.run(out);
+    EXPECT_FALSE(used.empty());
+    EXPECT_FALSE(std::filesystem::exists(used));
+}
+
+} // namespace
+} // namespace rw
