@@ -261,10 +261,11 @@ TEST(GeneratedAudio, EveryFileDecodesAtASensibleLevel) {
 
 TEST(GeneratedAudio, EffectsAreShortAndStartAndEndAtRest) {
     for (const auto& [path, d] : library()) {
-        if (d.is_loop()) {
+        if (path.rfind("audio/sfx/", 0) != 0) {
             continue;
         }
         SCOPED_TRACE(path);
+        EXPECT_FALSE(d.is_loop());
         EXPECT_EQ(d.tags.count("LOOPLENGTH"), 0u);
         EXPECT_GT(d.seconds(), 0.02);
         EXPECT_LT(d.seconds(), 2.5);
