@@ -1,0 +1,51 @@
+#pragma once
+// A trigger area: reports bodies (static or character) whose shapes overlap
+// its own. Reports are made during the physics step, after every body has
+// moved: first the bodies that left, then those that entered, each list in
+// the order the bodies were created. Touching the edge is not inside.
+//
+// Switching `monitoring` off reports every body inside as exited at once (if
+// asked during a physics step, at the end of that step); switching it on
+// reports the bodies inside as entered at the next report. A switch undone
+// before it took effect reports nothing. A body leaving the tree is reported
+// as exited when it leaves.
+
+#include "engine/physics/collision_object_2d.h"
+
+#include <vector>
+
+namespace rw {
+
+class Area2D : public CollisionObject2D {
+public:
+    using CollisionObject2D::CollisionObject2D;
+    const char* type_name() const override { return "Area2D"; }
+
+    bool is_monitoring() const { return monitoring_; }
+    void set_monitoring(bool on);
+    // Kept for scenes and callers; areas detect bodies only, so nothing reads it yet.
+    bool is_monitorable() const { return monitorable_; }
+    void set_monitorable(bool on) { monitorable_ = on; }
+
+    // The bodies inside as of the last report, in creation order.
+    std::vector<Node*> get_overlapping_bodies() const;
+    bool overlaps_body(const Node* body) const;
+    bool has_overlapping_bodies() const { return !get_overlapping_bodies().empty(); }
+
+    Signal<Node*> body_entered;
+    Signal<Node*> body_exited;
+
+private:
+    friend class PhysicsWorld;
+    // Stops detecting now: forgets the bodies inside and reports them exited.
+    void stop_detecting();
+
+    bool monitoring_ = true;
+    bool monitorable_ = true;
+    bool detecting_ = true; // monitoring as it applies to reports
+    bool off_pending_ = false;
+    // Sorted by object id (creation order).
+    std::vector<NodeRef<PhysicsBody2D>> inside_;
+};
+
+} // namespace rw

@@ -1,0 +1,585 @@
+#include "engine/physics/physics_world.h"
+
+#include "engine/core/log.h"
+#include "engine/physics/area_2d.h"
+#include "engine/physics/character_body_2d.h"
+#include "engine/physics/collision_shape_2d.h"
+#include "engine/render/tile_layer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rw {
+
+namespace {
+
+// Objects covering more cells than this live in one list checked by every query.
+constexpr int kMaxCellsPerObject = 256;
+// A body whose bottom is this close below a one-way platform's top still
+// lands on it (rounding of positions).
+constexpr float kOneWayTolerance = 0.01f;
+// Overlap deeper than this is inside; anything shallower is touching.
+constexpr float kInsideDepth = 0.01f;
+
+uint64_t cell_key(int x, int y) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+}
+
+int cell_of(float v) {
+    return static_cast<int>(std::floor(v / PhysicsWorld::kCellSize));
+}
+
+bool better(float t, float along, uint64_t order, const float best_t, float best_along,
+            uint64_t best_order) {
+    constexpr float kTie = 1e-6f;
+    if (t < best_t - kTie) {
+        return true;
+    }
+    if (t > best_t + kTie) {
+        return false;
+    }
+    if (along < best_along - kTie) {
+        return true;
+    }
+    if (along > best_along + kTie) {
+        return false;
+    }
+    return order < best_order;
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld(SceneTree& tree) : tree_(tree) {
+    added_id_ = tree.node_added.connect_fn(nullptr, [this](Node* n) { track(n); });
+    removed_id_ = tree.node_removed.connect_fn(nullptr, [this](Node* n) { untrack(n); });
+    track_subtree(tree.root());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    tree_.node_added.disconnect_id(added_id_);
+    tree_.node_removed.disconnect_id(removed_id_);
+    for (CollisionObject2D* obj : objects_) {
+        obj->world_ = nullptr;
+    }
+}
+
+void PhysicsWorld::track_subtree(Node* node) {
+    if (!node || !node->is_inside_tree()) {
+        return;
+    }
+    track(node);
+    for (const auto& child : node->children()) {
+        track_subtree(child.get());
+    }
+}
+
+void PhysicsWorld::track(Node* node) {
+    if (auto* obj = dynamic_cast<CollisionObject2D*>(node)) {
+        add_object(obj);
+    } else if (auto* shape = dynamic_cast<CollisionShapeBase*>(node)) {
+        CollisionObject2D* owner = shape->collision_object();
+        if (owner && owner->world_ == this) {
+            auto& list = owner->shape_nodes_;
+            if (std::find(list.begin(), list.end(), shape) == list.end()) {
+                list.push_back(shape);
+                refresh(*owner);
+            }
+        }
+    } else if (auto* layer = dynamic_cast<TileLayer*>(node)) {
+        for (const auto& e : tile_layers_) {
+            if (e.layer == layer) {
+                return;
+            }
+        }
+        tile_layers_.push_back({layer, {}, {}});
+        synced_frame_ = UINT64_MAX;
+    }
+}
+
+void PhysicsWorld::untrack(Node* node) {
+    if (auto* obj = dynamic_cast<CollisionObject2D*>(node)) {
+        remove_object(obj);
+    } else if (auto* shape = dynamic_cast<CollisionShapeBase*>(node)) {
+        CollisionObject2D* owner = shape->collision_object();
+        if (owner && owner->world_ == this) {
+            std::erase(owner->shape_nodes_, shape);
+            refresh(*owner);
+        }
+    } else if (auto* layer = dynamic_cast<TileLayer*>(node)) {
+        std::erase_if(tile_layers_, [layer](const TileLayerEntry& e) { return e.layer == layer; });
+    }
+}
+
+void PhysicsWorld::add_object(CollisionObject2D* obj) {
+    if (obj->world_ == this) {
+        return;
+    }
+    obj->world_ = this;
+    obj->shape_nodes_.clear();
+    for (const auto& child : obj->children()) {
+        auto* shape = dynamic_cast<CollisionShapeBase*>(child.get());
+        if (shape && shape->is_inside_tree()) {
+            obj->shape_nodes_.push_back(shape);
+        }
+    }
+    objects_.push_back(obj);
+    if (auto* area = dynamic_cast<Area2D*>(obj)) {
+        areas_.push_back(area);
+    } else if (auto* body = dynamic_cast<PhysicsBody2D*>(obj)) {
+        bodies_.push_back(body);
+    }
+    refresh(*obj);
+}
+
+void PhysicsWorld::remove_object(CollisionObject2D* obj) {
+    if (obj->world_ != this) {
+        return;
+    }
+    hash_remove(*obj);
+    std::erase(objects_, obj);
+    if (auto* area = dynamic_cast<Area2D*>(obj)) {
+        std::erase(areas_, area);
+        area->inside_.clear();
+    } else if (auto* body = dynamic_cast<PhysicsBody2D*>(obj)) {
+        std::erase(bodies_, body);
+        // Areas it was in hear of it now, while the body still exists.
+        std::vector<NodeRef<Area2D>> holders;
+        for (Area2D* a : areas_) {
+            if (a->overlaps_body(body)) {
+                holders.emplace_back(a);
+            }
+        }
+        for (auto& ref : holders) {
+            Area2D* a = ref.get();
+            if (!a) {
+                continue;
+            }
+            std::erase_if(a->inside_,
+                          [body](const NodeRef<PhysicsBody2D>& r) { return r.get() == body; });
+            if (a->detecting_ && a->is_inside_tree()) {
+                a->body_exited.emit(body);
+            }
+        }
+    }
+    obj->shape_nodes_.clear();
+    obj->pieces_.clear();
+    obj->points_.clear();
+    obj->world_ = nullptr;
+}
+
+void PhysicsWorld::ensure_synced() {
+    bool in_step = tree_.is_in_physics_step();
+    if (in_step && synced_frame_ == tree_.physics_frames()) {
+        return;
+    }
+    synced_frame_ = in_step ? tree_.physics_frames() : UINT64_MAX;
+    for (CollisionObject2D* obj : objects_) {
+        refresh(*obj);
+    }
+    for (TileLayerEntry& e : tile_layers_) {
+        Transform2D t = e.layer->get_global_transform();
+        Vec2 ts = e.layer->tile_size();
+        e.origin = t.origin;
+        e.cell = {ts.x * std::fabs(t.x.x), ts.y * std::fabs(t.y.y)};
+    }
+}
+
+void PhysicsWorld::refresh(CollisionObject2D& obj) {
+    obj.rebuild_pieces();
+    hash_update(obj);
+}
+
+void PhysicsWorld::hash_remove(CollisionObject2D& obj) {
+    if (!obj.in_hash_) {
+        return;
+    }
+    if (obj.hash_large_) {
+        std::erase(large_, &obj);
+    } else {
+        for (int y = obj.cell_y0_; y <= obj.cell_y1_; ++y) {
+            for (int x = obj.cell_x0_; x <= obj.cell_x1_; ++x) {
+                auto it = cells_.find(cell_key(x, y));
+                if (it != cells_.end()) {
+                    auto& v = it->second;
+                    auto pos = std::find(v.begin(), v.end(), &obj);
+                    if (pos != v.end()) {
+                        *pos = v.back();
+                        v.pop_back();
+                    }
+                }
+            }
+        }
+    }
+    obj.in_hash_ = false;
+}
+
+void PhysicsWorld::hash_update(CollisionObject2D& obj) {
+    // Only bodies are looked up by region; areas are visited one by one.
+    if (obj.pieces_.empty() || dynamic_cast<Area2D*>(&obj)) {
+        hash_remove(obj);
+        return;
+    }
+    const Rect2& b = obj.bounds_;
+    int x0 = cell_of(b.position.x), y0 = cell_of(b.position.y);
+    int x1 = cell_of(b.end().x), y1 = cell_of(b.end().y);
+    if (obj.in_hash_ && !obj.hash_large_ && x0 == obj.cell_x0_ && y0 == obj.cell_y0_ &&
+        x1 == obj.cell_x1_ && y1 == obj.cell_y1_) {
+        return;
+    }
+    bool large = static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsPerObject;
+    if (obj.in_hash_ && obj.hash_large_ && large) {
+        return;
+    }
+    hash_remove(obj);
+    obj.cell_x0_ = x0;
+    obj.cell_y0_ = y0;
+    obj.cell_x1_ = x1;
+    obj.cell_y1_ = y1;
+    obj.hash_large_ = large;
+    obj.in_hash_ = true;
+    if (large) {
+        large_.push_back(&obj);
+        return;
+    }
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            cells_[cell_key(x, y)].push_back(&obj);
+        }
+    }
+}
+
+template <class F> void PhysicsWorld::hash_query(Rect2 region, F&& fn) {
+    if (++stamp_ == 0) {
+        for (CollisionObject2D* obj : objects_) {
+            obj->query_stamp_ = 0;
+        }
+        stamp_ = 1;
+    }
+    auto visit = [&](CollisionObject2D* obj) {
+        if (obj->query_stamp_ != stamp_) {
+            obj->query_stamp_ = stamp_;
+            if (obj->bounds_.intersects(region)) {
+                fn(*obj);
+            }
+        }
+    };
+    for (CollisionObject2D* obj : large_) {
+        visit(obj);
+    }
+    int x0 = cell_of(region.position.x), y0 = cell_of(region.position.y);
+    int x1 = cell_of(region.end().x), y1 = cell_of(region.end().y);
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            auto it = cells_.find(cell_key(x, y));
+            if (it == cells_.end()) {
+                continue;
+            }
+            // The callback may not change the hash; copy-free iteration is safe.
+            for (CollisionObject2D* obj : it->second) {
+                visit(obj);
+            }
+        }
+    }
+}
+
+template <class F> void PhysicsWorld::for_each_solid_tile(Rect2 region, uint32_t mask, F&& fn) {
+    if ((mask & tile_layer_bits_) == 0) {
+        return;
+    }
+    for (const TileLayerEntry& e : tile_layers_) {
+        TileLayer* layer = e.layer;
+        const TileGrid* grid = layer->grid().get();
+        if (!grid || !layer->is_enabled() || e.cell.x <= 0 || e.cell.y <= 0) {
+            continue;
+        }
+        Vec2 lo = region.position - e.origin, hi = region.end() - e.origin;
+        int x0 = std::max(0, static_cast<int>(std::floor(lo.x / e.cell.x)));
+        int y0 = std::max(0, static_cast<int>(std::floor(lo.y / e.cell.y)));
+        int x1 = std::min(grid->width - 1, static_cast<int>(std::floor(hi.x / e.cell.x)));
+        int y1 = std::min(grid->height - 1, static_cast<int>(std::floor(hi.y / e.cell.y)));
+        for (int y = y0; y <= y1; ++y) {
+            const uint32_t* row = grid->cells.data() + static_cast<size_t>(y) * grid->width;
+            for (int x = x0; x <= x1; ++x) {
+                uint32_t id = row[x];
+                if (id == 0) {
+                    continue;
+                }
+                TileCollision kind = grid->tileset.collision_of(id);
+                if (kind == TileCollision::None) {
+                    continue;
+                }
+                Rect2 cell(e.origin + Vec2{x * e.cell.x, y * e.cell.y}, e.cell);
+                fn(layer, x, y, kind, cell);
+            }
+        }
+    }
+}
+
+std::optional<PhysicsWorld::Hit> PhysicsWorld::cast(const CharacterBody2D& body, Vec2 start,
+                                                    Vec2 motion, float margin) {
+    if (body.pieces_.empty()) {
+        return std::nullopt;
+    }
+    Rect2 from(body.bounds_.position + start, body.bounds_.size);
+    Rect2 region = from.merge(Rect2(from.position + motion, from.size)).grow(margin + 0.5f);
+    float motion_len = motion.length();
+    Hit best;
+
+    auto consider = [&](const physics::ShapeView& a, const physics::ShapeView& b, Node* collider,
+                        uint64_t order, bool one_way, int tx, int ty) {
+        if (one_way) {
+            // Solid only from above, for a body moving down that was not below its top.
+            if (motion.y <= 0.0f ||
+                a.bounds.end().y + start.y > b.bounds.position.y + kOneWayTolerance) {
+                return;
+            }
+        }
+        float t;
+        Vec2 n;
+        physics::Penetration p;
+        if (physics::penetration(a, start, b, margin, &p)) {
+            n = one_way ? Vec2{0.0f, -1.0f} : p.normal;
+            if (p.graze || n.dot(motion) >= -1e-6f * motion_len) {
+                return; // beside it, or moving along or away from it
+            }
+            t = 0.0f;
+        } else {
+            physics::ShapeView moved = a;
+            moved.bounds.position += start;
+            moved.center += start;
+            std::optional<physics::SweepHit> hit;
+            if (moved.kind == physics::PieceKind::Polygon) {
+                std::array<Vec2, physics::kMaxPolygonPoints> pts;
+                for (int i = 0; i < a.count; ++i) {
+                    pts[i] = a.points[i] + start;
+                }
+                moved.points = pts.data();
+                hit = physics::sweep(moved, motion, b, margin);
+            } else {
+                hit = physics::sweep(moved, motion, b, margin);
+            }
+            if (!hit || (one_way && hit->normal.y > -0.5f)) {
+                return;
+            }
+            t = hit->t;
+            n = hit->normal;
+        }
+        float along = motion_len > 0 ? n.dot(motion) / motion_len : 0.0f;
+        if (!better(t, along, order, best.t, best.along, best.order)) {
+            return;
+        }
+        best.t = t;
+        best.normal = n;
+        best.along = along;
+        best.order = order;
+        best.collider = collider;
+        best.is_tile = collider && tx >= 0;
+        best.tile_x = tx;
+        best.tile_y = ty;
+        best.position = physics::contact_point(a, start + motion * t, n);
+    };
+
+    hash_query(region, [&](CollisionObject2D& other) {
+        if (&other == &body || (body.mask_ & other.layer_) == 0) {
+            return;
+        }
+        for (const auto& pb : other.pieces_) {
+            if (!pb.view.bounds.intersects(region)) {
+                continue;
+            }
+            for (const auto& pa : body.pieces_) {
+                consider(pa.view, pb.view, &other, other.object_id(), false, -1, -1);
+            }
+        }
+    });
+    for_each_solid_tile(region, body.mask_,
+                        [&](TileLayer* layer, int x, int y, TileCollision kind, Rect2 cell) {
+                            physics::ShapeView tile = physics::ShapeView::box(cell);
+                            for (const auto& pa : body.pieces_) {
+                                consider(pa.view, tile, layer, layer->object_id(),
+                                         kind == TileCollision::OneWay, x, y);
+                            }
+                        });
+    if (best.t > 1.0f) {
+        return std::nullopt;
+    }
+    return best;
+}
+
+bool PhysicsWorld::inside_solid(const CollisionObject2D& body, Vec2 offset) {
+    if (body.pieces_.empty()) {
+        return false;
+    }
+    Rect2 region(body.bounds_.position + offset, body.bounds_.size);
+    bool inside = false;
+    auto test = [&](const physics::ShapeView& b) {
+        for (const auto& pa : body.pieces_) {
+            physics::Penetration p;
+            if (physics::penetration(pa.view, offset, b, 0.0f, &p) && p.depth > kInsideDepth) {
+                inside = true;
+                return;
+            }
+        }
+    };
+    hash_query(region, [&](CollisionObject2D& other) {
+        if (inside || &other == &body || (body.mask_ & other.layer_) == 0) {
+            return;
+        }
+        for (const auto& pb : other.pieces_) {
+            test(pb.view);
+        }
+    });
+    if (!inside) {
+        for_each_solid_tile(region, body.mask_,
+                            [&](TileLayer*, int, int, TileCollision kind, Rect2 cell) {
+                                if (!inside && kind == TileCollision::Full) {
+                                    test(physics::ShapeView::box(cell));
+                                }
+                            });
+    }
+    return inside;
+}
+
+void PhysicsWorld::move_body(CharacterBody2D& body, Vec2 delta) {
+    if (delta.x == 0.0f && delta.y == 0.0f) {
+        return;
+    }
+    body.set_global_position(body.global_position() + delta);
+    body.translate_pieces(delta);
+    hash_update(body);
+}
+
+KinematicCollision2D PhysicsWorld::to_collision(const Hit& hit, Vec2 travel, Vec2 remainder) {
+    KinematicCollision2D c;
+    c.collider = NodeRef<Node>(hit.collider);
+    c.normal = hit.normal;
+    c.position = hit.position;
+    c.travel = travel;
+    c.remainder = remainder;
+    c.is_tile = hit.is_tile;
+    c.tile_x = hit.tile_x;
+    c.tile_y = hit.tile_y;
+    return c;
+}
+
+bool PhysicsWorld::overlaps(const CollisionObject2D& a, const CollisionObject2D& b) const {
+    if (!a.bounds_.intersects(b.bounds_)) {
+        return false;
+    }
+    for (const auto& pa : a.pieces_) {
+        for (const auto& pb : b.pieces_) {
+            if (pa.view.bounds.intersects(pb.view.bounds) &&
+                physics::penetration(pa.view, {}, pb.view, 0.0f, nullptr)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void PhysicsWorld::report_areas() {
+    ensure_synced();
+    std::vector<NodeRef<Area2D>> areas(areas_.begin(), areas_.end());
+    std::vector<PhysicsBody2D*> now;
+    for (auto& ref : areas) {
+        Area2D* area = ref.get();
+        if (!area || !area->detecting_ || !area->is_inside_tree() || area->world_ != this) {
+            continue;
+        }
+        now.clear();
+        if (!area->pieces_.empty()) {
+            hash_query(area->bounds_, [&](CollisionObject2D& other) {
+                if ((area->mask_ & other.layer_) != 0 && overlaps(*area, other)) {
+                    now.push_back(static_cast<PhysicsBody2D*>(&other));
+                }
+            });
+        }
+        std::sort(now.begin(), now.end(), [](const PhysicsBody2D* a, const PhysicsBody2D* b) {
+            return a->object_id() < b->object_id();
+        });
+        std::vector<NodeRef<PhysicsBody2D>> left, entered;
+        for (const auto& r : area->inside_) {
+            PhysicsBody2D* b = r.get();
+            if (b && !std::binary_search(now.begin(), now.end(), b,
+                                         [](const PhysicsBody2D* x, const PhysicsBody2D* y) {
+                                             return x->object_id() < y->object_id();
+                                         })) {
+                left.push_back(r);
+            }
+        }
+        for (PhysicsBody2D* b : now) {
+            if (!area->overlaps_body(b)) {
+                entered.emplace_back(b);
+            }
+        }
+        if (left.empty() && entered.empty()) {
+            continue;
+        }
+        area->inside_.assign(now.begin(), now.end());
+        for (auto& r : left) {
+            if (PhysicsBody2D* b = r.get(); b && ref) {
+                area->body_exited.emit(b);
+            }
+        }
+        for (auto& r : entered) {
+            if (PhysicsBody2D* b = r.get(); b && ref) {
+                area->body_entered.emit(b);
+            }
+        }
+    }
+}
+
+void PhysicsWorld::defer_shape_off(CollisionShapeBase* shape) {
+    shapes_off_.emplace_back(shape);
+}
+
+void PhysicsWorld::defer_area_off(Area2D* area) {
+    areas_off_.emplace_back(area);
+}
+
+void PhysicsWorld::apply_deferred() {
+    // Exits reported here may switch more things off; those go in this round too.
+    for (int round = 0; round < 16 && (!shapes_off_.empty() || !areas_off_.empty()); ++round) {
+        auto shapes = std::move(shapes_off_);
+        shapes_off_.clear();
+        for (auto& ref : shapes) {
+            CollisionShapeBase* shape = ref.get();
+            if (!shape || !shape->off_pending_) {
+                continue;
+            }
+            shape->off_pending_ = false;
+            shape->active_ = false;
+            CollisionObject2D* obj = shape->collision_object();
+            if (obj && obj->world_ == this) {
+                refresh(*obj);
+            }
+        }
+        auto areas = std::move(areas_off_);
+        areas_off_.clear();
+        for (auto& ref : areas) {
+            Area2D* area = ref.get();
+            if (area && area->off_pending_) {
+                area->off_pending_ = false;
+                area->stop_detecting();
+            }
+        }
+    }
+}
+
+void PhysicsWorld::after_physics_step(double) {
+    report_areas();
+    apply_deferred();
+}
+
+void PhysicsWorld::after_process(double) {
+    apply_deferred();
+}
+
+float default_gravity(const Node& node) {
+    if (SceneTree* tree = node.tree()) {
+        return tree->system<PhysicsWorld>().gravity();
+    }
+    return PhysicsWorld::kDefaultGravity;
+}
+
+} // namespace rw
