@@ -1,0 +1,284 @@
+// The robot: a round-headed little machine with one big eye, a sprout on its
+// antenna and two stubby legs. It faces left; the game mirrors it.
+
+#include "tools/artgen/draw.h"
+#include "tools/artgen/noise.h"
+#include "tools/artgen/sprites.h"
+
+#include <cmath>
+
+namespace rw::art {
+namespace {
+
+struct Pose {
+    int bob = 0;        // head and body move down by this much
+    int front_dx = 0;   // front (left) foot offset
+    int front_lift = 0; // pixels the front foot is raised
+    int back_dx = 0;
+    int back_lift = 0;
+    int arm_dx = 0;
+    int leaf = 0; // -1 leans left, 1 leans right
+    bool blink = false;
+    bool sad = false;
+};
+
+void leg(Image& img, int x, int dx, int lift, Rgba leg_c, Rgba foot_c, Rgba foot_top) {
+    int foot_y = 22 - lift;
+    img.fill_rect(x + dx / 2, 20, 2, std::max(1, foot_y - 20), leg_c);
+    img.fill_rect(x + dx - 1, foot_y, 4, 1, foot_c);
+    img.set(x + dx - 1, foot_y, foot_top);
+}
+
+Image draw_robot(const Pose& p) {
+    Image img(kRobotFrame, kRobotFrame);
+    // Back leg first so the front one covers it.
+    leg(img, 13, p.back_dx, p.back_lift, pal::grey2, pal::grey1, pal::grey2);
+    leg(img, 8, p.front_dx, p.front_lift, pal::grey3, pal::grey2, pal::grey4);
+
+    int b = p.bob;
+    // Body with the charge light.
+    img.fill_round_rect(7, 15 + b, 10, 6 - b, 1, pal::grey4);
+    img.hline(8, 15, 15 + b, pal::grey5);
+    img.hline(8, 15, 20, pal::grey3);
+    img.vline(16, 16 + b, 19, pal::grey3);
+    img.fill_rect(9, 16 + b, 2, 2, pal::green5);
+    img.set(9, 16 + b, pal::green6);
+    img.set(13, 17 + b, pal::grey3);
+    img.set(14, 17 + b, pal::grey3);
+
+    // The front arm, swinging with the walk.
+    int ax = 6 + p.arm_dx;
+    img.fill_rect(ax, 15 + b, 2, 4, pal::grey3);
+    img.fill_rect(ax - (p.sad ? 0 : 0), 19 + b, 2, 1, pal::grey5);
+
+    // Head: a rounded box, lit from the top left.
+    int hy = 5 + b + (p.sad ? 1 : 0);
+    img.fill_round_rect(4, hy, 14, 10, 2, pal::grey5);
+    img.hline(6, 15, hy, pal::grey6);
+    img.hline(5, 9, hy + 1, pal::white);
+    img.vline(4, hy + 2, hy + 7, pal::grey6);
+    img.hline(5, 16, hy + 9, pal::grey3);
+    img.hline(4, 17, hy + 8, pal::grey4);
+    img.vline(17, hy + 2, hy + 7, pal::grey4);
+    img.set(4, hy + 8, pal::grey4);
+    // A warm stripe on the cheek.
+    img.fill_rect(14, hy + 5, 3, 2, pal::rust3);
+    img.set(14, hy + 5, pal::rust4);
+    // Visor with the eye looking ahead (left).
+    img.fill_round_rect(5, hy + 2, 9, 6, 1, pal::night);
+    img.hline(6, 12, hy + 7, pal::grey0);
+    if (p.blink) {
+        img.hline(6, 8, hy + 5, pal::teal3);
+    } else if (p.sad) {
+        img.fill_rect(6, hy + 5, 3, 2, pal::teal3);
+        img.set(6, hy + 5, pal::cyan);
+    } else {
+        img.fill_rect(6, hy + 3, 3, 3, pal::cyan);
+        img.set(6, hy + 3, pal::white);
+        img.hline(6, 8, hy + 6, pal::teal3);
+    }
+    img.set(12, hy + 3, pal::grey1); // glint on the glass
+
+    // Antenna and its sprout.
+    int top = hy - 1;
+    img.vline(13, top - 1, top, pal::grey3);
+    img.set(13, top - 2, pal::green2);
+    int lx = 13 + p.leaf;
+    img.set(lx - 1, top - 3, pal::green4);
+    img.set(lx - 2, top - 3, pal::green5);
+    img.set(lx - 2, top - 4, pal::green6);
+    img.set(lx + 1, top - 3, pal::green3);
+    img.set(lx + 2, top - 4, pal::green4);
+    img.set(lx, top - 3, pal::green3);
+
+    img.outline(pal::ink);
+    return img;
+}
+
+} // namespace
+
+std::vector<Image> robot_frames() {
+    std::vector<Image> frames;
+    // Idle: breathe down and up, blink once, the sprout sways.
+    static constexpr int bob[kRobotIdleFrames] = {0, 0, 1, 1};
+    static constexpr int leaf[kRobotIdleFrames] = {0, -1, 0, 1};
+    for (int i = 0; i < kRobotIdleFrames; ++i) {
+        Pose p;
+        p.bob = bob[i];
+        p.leaf = leaf[i];
+        p.blink = i == 3;
+        frames.push_back(draw_robot(p));
+    }
+    // Walk: contact, down, passing, for each foot in turn.
+    struct Step {
+        int fdx, flift, bdx, blift, bob;
+    };
+    static constexpr Step steps[kRobotWalkFrames] = {
+        {-2, 0, 2, 0, 0}, {-1, 0, 1, 1, 1}, {0, 0, 0, 2, 0},
+        {2, 0, -2, 0, 0}, {1, 1, -1, 0, 1}, {0, 2, 0, 0, 0},
+    };
+    for (const Step& s : steps) {
+        Pose p;
+        p.front_dx = s.fdx;
+        p.front_lift = s.flift;
+        p.back_dx = s.bdx;
+        p.back_lift = s.blift;
+        p.bob = s.bob;
+        p.arm_dx = -s.fdx / 2;
+        p.leaf = s.bob ? 1 : 0;
+        frames.push_back(draw_robot(p));
+    }
+    return frames;
+}
+
+Image robot_pose(int scale, bool sad) {
+    Pose p;
+    p.sad = sad;
+    p.leaf = sad ? 1 : -1;
+    Image one = draw_robot(p);
+    if (sad) {
+        // Dust and rust on a robot left alone too long.
+        one.replace(pal::green5, pal::smog3);
+        one.replace(pal::green6, pal::smog4);
+        one.replace(pal::green4, pal::smog2);
+        one.replace(pal::green3, pal::smog1);
+        one.set(8, 14, pal::rust2);
+        one.set(15, 9, pal::rust1);
+    }
+    Image big(one.width() * scale, one.height() * scale);
+    big.blit_scaled(one, 0, 0, scale);
+    return big;
+}
+
+std::vector<Image> explosion_frames() {
+    std::vector<Image> frames;
+    const int c = kExplosionFrame / 2;
+    // Bits of the robot flying off: angle, speed in pixels per frame.
+    struct Bit {
+        double angle, speed;
+        Rgba colour;
+    };
+    static const Bit bits[] = {{-2.6, 2.0, pal::grey5}, {-1.2, 2.4, pal::grey4},
+                               {-0.3, 1.8, pal::grey5}, {0.8, 1.6, pal::grey3},
+                               {2.2, 1.9, pal::cyan},   {-1.9, 1.5, pal::green5}};
+    for (int f = 0; f < kExplosionFrames; ++f) {
+        Image img(kExplosionFrame, kExplosionFrame);
+        // Smoke first, fire over it.
+        double smoke_r = f < 2 ? 0 : 6.0 + f * 1.3;
+        double fire_r = f < 5 ? 4.0 + f * 2.6 - (f > 3 ? (f - 3) * 4.0 : 0) : 0;
+        for (int y = 0; y < kExplosionFrame; ++y) {
+            for (int x = 0; x < kExplosionFrame; ++x) {
+                double dx = x - c + 0.5, dy = y - c + 0.5;
+                double d = std::sqrt(dx * dx + dy * dy);
+                double a = std::atan2(dy, dx);
+                double wobble = 0.8 + 0.4 * value_noise((a + M_PI) * 6, f * 3.0, 2, 0, 9);
+                if (smoke_r > 0 && d < smoke_r * wobble) {
+                    double fade = double(f - 2) / (kExplosionFrames - 2);
+                    double edge = d / (smoke_r * wobble);
+                    // Late smoke breaks up through ordered dithering.
+                    if (bayer4(x, y) > fade * 1.1 - 0.15 || f < 5) {
+                        Rgba s = edge > 0.75 ? pal::grey1 : edge > 0.4 ? pal::grey2 : pal::grey3;
+                        if (f >= 6) {
+                            s = edge > 0.6 ? pal::grey0 : pal::grey1;
+                        }
+                        img.set(x, y, s);
+                    }
+                }
+                double r = fire_r * wobble;
+                if (fire_r > 0 && d < r) {
+                    double t = d / r;
+                    Rgba fc = t < 0.35   ? (f < 2 ? pal::white : pal::cream)
+                              : t < 0.6  ? pal::gold
+                              : t < 0.85 ? pal::orange
+                                         : pal::red1;
+                    if (f >= 4) {
+                        fc = t < 0.5 ? pal::orange : pal::red0;
+                    }
+                    img.set(x, y, fc);
+                }
+            }
+        }
+        if (f >= 1) {
+            for (const Bit& b : bits) {
+                double dist = 4 + b.speed * f * 1.6;
+                int bx = c + int(std::cos(b.angle) * dist);
+                int by = c + int(std::sin(b.angle) * dist) + f * f / 5; // they fall
+                if (f < 7) {
+                    img.fill_rect(bx, by, 2, 2, b.colour);
+                    img.set(bx + 1, by + 1, pal::ink);
+                }
+            }
+        }
+        // Embers in the smoke.
+        if (f >= 4 && f < 7) {
+            Rng rng(uint64_t(f) * 17);
+            for (int i = 0; i < 6; ++i) {
+                img.set(c + rng.range(-10, 10), c + rng.range(-10, 8),
+                        i % 2 ? pal::gold : pal::orange);
+            }
+        }
+        frames.push_back(std::move(img));
+    }
+    return frames;
+}
+
+Image strip(const std::vector<Image>& frames) {
+    if (frames.empty()) {
+        return {};
+    }
+    Image out(frames[0].width() * int(frames.size()), frames[0].height());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        out.blit(frames[i], int(i) * frames[0].width(), 0);
+    }
+    return out;
+}
+
+Image window_icon() {
+    // The head at 32x32, doubled: big enough to read in a task bar.
+    Image h(32, 32);
+    h.fill_round_rect(3, 9, 26, 20, 4, pal::grey5);
+    h.hline(6, 25, 9, pal::grey6);
+    h.hline(5, 14, 10, pal::white);
+    h.hline(5, 12, 11, pal::white);
+    h.vline(3, 13, 24, pal::grey6);
+    h.hline(4, 27, 27, pal::grey3);
+    h.hline(3, 28, 26, pal::grey4);
+    h.hline(4, 27, 28, pal::grey3);
+    h.vline(28, 13, 25, pal::grey4);
+    h.fill_rect(22, 20, 5, 3, pal::rust3);
+    h.hline(22, 26, 20, pal::rust4);
+    h.fill_round_rect(5, 13, 16, 11, 2, pal::night);
+    h.hline(7, 18, 23, pal::grey0);
+    h.fill_round_rect(7, 15, 6, 6, 1, pal::cyan);
+    h.fill_rect(8, 16, 2, 2, pal::white);
+    h.hline(7, 12, 21, pal::teal3);
+    h.set(18, 15, pal::grey1);
+    h.set(17, 16, pal::grey1);
+    h.vline(21, 5, 8, pal::grey3);
+    h.vline(22, 5, 8, pal::grey4);
+    h.fill_ellipse(18, 3, 3, 1, pal::green4);
+    h.hline(16, 19, 2, pal::green6);
+    h.fill_ellipse(25, 3, 2, 1, pal::green3);
+    h.set(25, 2, pal::green5);
+    h.vline(21, 3, 4, pal::green2);
+    h.outline(pal::ink);
+    Image icon(64, 64);
+    icon.blit_scaled(h, 0, 0, 2);
+    return icon;
+}
+
+Image leaf_icon() {
+    Image img(16, 16);
+    img.vline(8, 8, 14, pal::green3);
+    img.set(7, 14, pal::green2);
+    img.set(9, 14, pal::green2);
+    img.fill_polygon({{8, 9}, {2, 5}, {3, 2}, {7, 4}}, pal::green4);
+    img.line(3, 3, 7, 7, pal::green5);
+    img.fill_polygon({{8, 8}, {14, 3}, {13, 8}, {10, 10}}, pal::green5);
+    img.line(13, 4, 9, 8, pal::green6);
+    img.set(3, 2, pal::green6);
+    img.outline(pal::ink);
+    return img;
+}
+
+} // namespace rw::art
