@@ -1,0 +1,65 @@
+#pragma once
+// The ring of decoded chunks between a stream's decoder (producer) and the
+// voice that plays it (consumer, the audio thread). Lock-free, fixed size,
+// allocated once per voice slot. Chunks carry the play sequence number they
+// were decoded for, so a voice skips what an earlier play left behind.
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace rw {
+
+inline constexpr int kFeedChunkFrames = 1024;
+inline constexpr size_t kFeedChunks = 32; // ~0.7 s of 48 kHz audio decoded ahead
+
+struct FeedChunk {
+    uint32_t seq = 0;
+    int32_t frames = 0;
+    int64_t source_start = 0; // stream frame of the first frame in the chunk
+    bool end = false;         // the sound ends after this chunk
+    float samples[kFeedChunkFrames * 2] = {};
+};
+
+class StreamFeed {
+public:
+    // Producer side.
+    FeedChunk* begin_write() {
+        size_t w = write_.load(std::memory_order_relaxed);
+        if (w - read_.load(std::memory_order_acquire) >= kFeedChunks) {
+            return nullptr;
+        }
+        return &chunks_[w % kFeedChunks];
+    }
+    void end_write() {
+        write_.store(write_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    }
+
+    // Consumer side: the i-th readable chunk, or nullptr.
+    const FeedChunk* peek(size_t i) const {
+        size_t r = read_.load(std::memory_order_relaxed);
+        if (r + i >= write_.load(std::memory_order_acquire)) {
+            return nullptr;
+        }
+        return &chunks_[(r + i) % kFeedChunks];
+    }
+    void pop() {
+        read_.store(read_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    }
+
+private:
+    std::array<FeedChunk, kFeedChunks> chunks_;
+    alignas(64) std::atomic<size_t> write_{0};
+    alignas(64) std::atomic<size_t> read_{0};
+};
+
+// Fills a feed on demand from the thread that reads it; used when there is no
+// decoder thread (offline mixing), so a voice never runs dry there.
+class FeedFiller {
+public:
+    virtual ~FeedFiller() = default;
+    virtual void refill(StreamFeed& feed) = 0;
+};
+
+} // namespace rw

@@ -1,0 +1,130 @@
+#include "tests/engine/audio/ogg_fixture.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace rw::test {
+
+namespace {
+
+void append_page(std::vector<unsigned char>& out, const ogg_page& page) {
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+}
+
+} // namespace
+
+std::vector<unsigned char> encode_tone(const Tone& tone) {
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, tone.channels, tone.rate, 0.5f) != 0) {
+        std::abort();
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    for (const auto& [key, value] : tone.tags) {
+        vorbis_comment_add_tag(&vc, key.c_str(), value.c_str());
+    }
+    vorbis_dsp_state vd;
+    vorbis_block vb;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 1);
+
+    std::vector<unsigned char> out;
+    ogg_packet header, comments, codebooks;
+    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+    ogg_stream_packetin(&os, &header);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &codebooks);
+    ogg_page page;
+    while (ogg_stream_flush(&os, &page)) {
+        append_page(out, page);
+    }
+
+    const long total = std::lround(tone.seconds * tone.rate);
+    const double w = 2.0 * 3.14159265358979323846 * tone.frequency / tone.rate;
+    long written = 0;
+    bool eos = false;
+    while (!eos) {
+        long n = std::min<long>(1024, total - written);
+        if (n > 0) {
+            float** buf = vorbis_analysis_buffer(&vd, int(n));
+            for (long i = 0; i < n; ++i) {
+                float s = float(tone.amplitude * std::sin(w * double(written + i)));
+                for (int c = 0; c < tone.channels; ++c) {
+                    buf[c][i] = s;
+                }
+            }
+            written += n;
+        }
+        vorbis_analysis_wrote(&vd, n > 0 ? int(n) : 0); // 0: the end of the sound
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&vd, &packet)) {
+                ogg_stream_packetin(&os, &packet);
+                while (ogg_stream_pageout(&os, &page)) {
+                    append_page(out, page);
+                    eos = eos || ogg_page_eos(&page) != 0;
+                }
+            }
+        }
+    }
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return out;
+}
+
+std::shared_ptr<AudioStream> load_tone(const Tone& tone, AudioStreamMode mode) {
+    return AudioStream::load_ogg(encode_tone(tone), "tone", mode);
+}
+
+namespace {
+template <class F> void each_sample(const std::vector<float>& mix, long from, long to, F f) {
+    long frames = long(mix.size() / 2);
+    to = to < 0 ? frames : std::min(to, frames);
+    for (long i = std::max(0L, from) * 2; i < to * 2; ++i) {
+        f(mix[size_t(i)]);
+    }
+}
+} // namespace
+
+float peak(const std::vector<float>& mix, long from, long to) {
+    float p = 0.0f;
+    each_sample(mix, from, to, [&](float v) { p = std::max(p, std::fabs(v)); });
+    return p;
+}
+
+float rms(const std::vector<float>& mix, long from, long to) {
+    double sum = 0.0;
+    long n = 0;
+    each_sample(mix, from, to, [&](float v) {
+        sum += double(v) * v;
+        ++n;
+    });
+    return n ? float(std::sqrt(sum / double(n))) : 0.0f;
+}
+
+long sounding_frames(const std::vector<float>& mix, float floor) {
+    long first = -1, last = -1;
+    for (size_t i = 0; i < mix.size(); ++i) {
+        if (std::fabs(mix[i]) > floor) {
+            last = long(i / 2);
+            if (first < 0) {
+                first = last;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+} // namespace rw::test

@@ -1,0 +1,132 @@
+// Loading sounds: format, loop tags, what is decoded whole and what is
+// streamed, and files that are missing, empty or damaged.
+#include "tests/engine/audio/ogg_fixture.h"
+
+#include "engine/core/log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace rw::test {
+namespace {
+
+TEST(AudioStream, DecodesShortSoundsWholeAndStreamsLongOnes) {
+    auto effect = load_tone({.seconds = 0.5, .channels = 2, .rate = 44100});
+    ASSERT_TRUE(effect);
+    EXPECT_FALSE(effect->is_streamed());
+    EXPECT_EQ(effect->channels(), 2);
+    EXPECT_EQ(effect->sample_rate(), 44100);
+    EXPECT_EQ(effect->length_frames(), 22050);
+    EXPECT_NEAR(peak(std::vector<float>(effect->pcm(), effect->pcm() + 2 * 22050)), 0.5, 0.05);
+
+    auto music = load_tone({.seconds = 6.0});
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->is_streamed());
+    EXPECT_EQ(music->length_frames(), 6 * 48000);
+    // Kept compressed: far smaller than the decoded samples would be.
+    EXPECT_LT(music->memory_bytes(), size_t(6 * 48000 * 4) / 4);
+}
+
+TEST(AudioStream, LoopTags) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> tags;
+        bool loop;
+        int64_t start, end;
+        bool warns;
+    };
+    const Case cases[] = {
+        {{}, false, 0, 24000, false},
+        {{{"LOOP", "1"}}, true, 0, 24000, false},
+        {{{"LOOPSTART", "4800"}}, true, 4800, 24000, false},
+        {{{"LOOPSTART", "4800"}, {"LOOPLENGTH", "9600"}}, true, 4800, 14400, false},
+        {{{"loopstart", "100"}, {"looplength", "200"}}, true, 100, 300, false},
+        {{{"LOOPSTART", "30000"}}, true, 0, 24000, true},
+        {{{"LOOPSTART", "100"}, {"LOOPLENGTH", "99999"}}, true, 0, 24000, true},
+        {{{"LOOPSTART", "-5"}}, true, 0, 24000, true},
+        {{{"LOOPSTART", "soon"}}, true, 0, 24000, true},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        auto s = load_tone({.seconds = 0.5, .tags = c.tags});
+        ASSERT_TRUE(s);
+        SCOPED_TRACE(c.tags.empty() ? "untagged" : c.tags[0].first + "=" + c.tags[0].second);
+        EXPECT_EQ(s->is_looping(), c.loop);
+        EXPECT_EQ(s->loop_start(), c.start);
+        EXPECT_EQ(s->loop_end(), c.end);
+        EXPECT_EQ(log.count(LogLevel::Warning), c.warns ? 1u : 0u);
+    }
+}
+
+TEST(AudioStream, RefusesMissingEmptyAndForeignFiles) {
+    auto dir = std::filesystem::temp_directory_path() / "rewild_audio_stream_test";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "empty.ogg").close();
+    std::ofstream(dir / "text.ogg") << "this is not a sound";
+    auto good = encode_tone({.seconds = 0.5});
+    std::ofstream(dir / "cut_header.ogg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()), 120);
+    for (const char* name : {"missing.ogg", "empty.ogg", "text.ogg", "cut_header.ogg"}) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        EXPECT_EQ(AudioStream::load_ogg_file(dir / name), nullptr);
+        EXPECT_EQ(log.count(LogLevel::Error), 1u);
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A file cut short keeps what decodes (with a warning) and plays to its end.
+TEST_F(AudioTest, TruncatedFilePlaysThePartThatDecodes) {
+    auto bytes = encode_tone({.seconds = 4.0});
+    bytes.resize(bytes.size() * 3 / 4);
+    for (auto mode : {AudioStreamMode::Decoded, AudioStreamMode::Streamed}) {
+        server.clear_captured();
+        LogCapture log;
+        auto s = AudioStream::load_ogg(bytes, "half", mode);
+        ASSERT_TRUE(s);
+        auto* p = add_player(s);
+        p->play();
+        run_seconds(3.0);
+        EXPECT_FALSE(p->playing());
+        EXPECT_LE(log.count(LogLevel::Warning) + log.count(LogLevel::Error), 1u);
+        long heard = sounding_frames(mix());
+        EXPECT_GT(heard, 48000);
+        EXPECT_LT(heard, 3 * 48000);
+        p->queue_free();
+    }
+}
+
+// Bytes flipped anywhere in a file: refused or played, never a crash, at
+// most one line per load and one per play.
+TEST_F(AudioTest, CorruptedFilesNeverCrash) {
+    const auto good = encode_tone({.seconds = 0.3, .tags = {{"LOOP", "1"}}});
+    std::mt19937 rng(7);
+    for (int round = 0; round < 40; ++round) {
+        auto bytes = good;
+        std::uniform_int_distribution<size_t> at(0, bytes.size() - 1);
+        for (int k = 0; k < 1 + round % 8; ++k) {
+            bytes[at(rng)] ^= static_cast<unsigned char>(1 + rng() % 255);
+        }
+        LogCapture log;
+        auto mode = round % 2 ? AudioStreamMode::Streamed : AudioStreamMode::Decoded;
+        auto s = AudioStream::load_ogg(bytes, "corrupt", mode);
+        EXPECT_LE(log.lines().size(), 1u);
+        if (!s) {
+            continue;
+        }
+        auto* p = add_player(s);
+        p->play();
+        run_frames(10);
+        p->queue_free();
+        run_frames(1);
+    }
+    for (float v : mix()) {
+        ASSERT_TRUE(std::isfinite(v));
+    }
+}
+
+} // namespace
+} // namespace rw::test
