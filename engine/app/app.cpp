@@ -38,6 +38,10 @@ App::~App() {
     if (sdl_started_) {
         SDL_Quit();
     }
+    // The folder may be temporary (the runner's); leave no pointer to it.
+    if (!options_.user_dir.empty()) {
+        user_dir::set_override({});
+    }
 }
 
 std::filesystem::path App::default_asset_dir() {
