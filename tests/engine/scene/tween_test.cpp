@@ -1,6 +1,7 @@
 #include "engine/scene/tween.h"
 
 #include "tests/support/harness.h"
+#include "tests/support/signal_spy.h"
 
 #include <gtest/gtest.h>
 
@@ -110,17 +111,16 @@ TEST_F(TweenTest, ParallelJoinsThePreviousStep) {
 }
 
 TEST_F(TweenTest, FinishedOnceThenTheTweenIsFreed) {
-    int finished = 0;
     Tween* t = box->create_tween();
     t->tween_property(box, &Box::position, &Box::set_position, Vec2{4, 8}, 0.5);
-    t->finished.connect_fn(nullptr, [&] { ++finished; });
+    test::SignalSpy<> finished(t->finished);
     NodeRef<Tween> ref(t);
     frame();
     EXPECT_TRUE(ref->is_running());
     EXPECT_EQ(box->pos, (Vec2{2, 4}));
     frame();
     frame();
-    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(finished.count(), 1u);
     EXPECT_FALSE(ref.is_valid());
     EXPECT_EQ(h.tree().tween_count(), 0u);
 }
