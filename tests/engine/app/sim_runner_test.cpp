@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace rw {
 namespace {
 
@@ -66,9 +68,17 @@ protected:
 };
 
 struct SimRunnerTest : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "rewild-sim-test";
+    // One folder per test and process: ctest runs tests side by side.
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("rewild-sim-test-" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+         std::to_string(getpid()));
     void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
 
     std::string last_line(const std::string& out) {
         std::istringstream in(out);
