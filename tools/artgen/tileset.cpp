@@ -27,7 +27,7 @@ char tall_letter(std::string_view name) {
 const char* collision_name(Collision c) {
     switch (c) {
     case Collision::Solid:
-        return "solid";
+        return "full";
     case Collision::OneWay:
         return "one_way";
     default:
@@ -71,6 +71,9 @@ std::string tileset_json(Era era, const std::string& image_name) {
     j["tilecount"] = kColumns * kRows;
     j["margin"] = 0;
     j["spacing"] = 0;
+    // Tiles without a role (the sprite strip, unused cells) never collide.
+    j["properties"] = nlohmann::ordered_json::array(
+        {{{"name", "collision"}, {"type", "string"}, {"value", "none"}}});
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const Role& role : kRoles) {
         nlohmann::ordered_json props = nlohmann::ordered_json::array();
