@@ -1,6 +1,9 @@
 #include "engine/app/app.h"
 
+#include "engine/app/engine_types.h"
 #include "engine/core/log.h"
+#include "engine/i18n/translation_server.h"
+#include "engine/resources/resource_services.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/storage/user_dir.h"
@@ -29,11 +32,18 @@ App::App(AppOptions options) : options_(std::move(options)), tree_(std::make_uni
     }
     // The polled input state watches every event from the first one on.
     Input::of(*tree_);
+    // Scenes, textures and translations all come from the asset folder.
+    register_engine_types(ClassRegistry::global());
+    resources_ = std::make_unique<ResourceServices>(asset_dir_);
+    resources_->make_global();
+    resources_->install(*tree_);
+    TranslationServer::global().set_catalogue_dir(asset_dir_ / "translations");
 }
 
 App::~App() {
     // The scene goes before the window and SDL it may still refer to.
     tree_.reset();
+    resources_.reset();
     close_window();
     if (sdl_started_) {
         SDL_Quit();

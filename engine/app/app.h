@@ -19,6 +19,8 @@ struct SDL_Renderer;
 
 namespace rw {
 
+class ResourceServices;
+
 struct AppOptions {
     bool headless = false;
     // Per-user data folder; empty: SDL's pref path.
@@ -64,6 +66,8 @@ public:
     uint64_t seed() const { return seed_; }
     int exit_code() const { return exit_code_; }
     bool has_window() const { return window_ != nullptr; }
+    // The resource root, cache, instancer and loader of the asset folder.
+    ResourceServices& resources() { return *resources_; }
 
     // The asset folder beside the executable's folder (build/<preset>/assets).
     static std::filesystem::path default_asset_dir();
@@ -75,6 +79,7 @@ private:
     void close_window();
 
     AppOptions options_;
+    std::unique_ptr<ResourceServices> resources_;
     std::unique_ptr<SceneTree> tree_;
     std::filesystem::path asset_dir_;
     uint64_t seed_ = kDefaultSeed;

@@ -1,0 +1,14 @@
+#include "engine/app/engine_types.h"
+
+#include "engine/resources/class_registry.h"
+
+namespace rw {
+
+void register_engine_types(ClassRegistry& registry) {
+    if (registry.has("Node")) {
+        return;
+    }
+    register_scene_types(registry);
+}
+
+} // namespace rw
