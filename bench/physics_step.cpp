@@ -26,8 +26,8 @@ constexpr int kAreas = 100;
 constexpr int kRows = 100;
 constexpr int kTile = 16;
 constexpr int kSteps = 10000;
-// Bodies and areas live in the first 125 columns whatever the map's width.
-constexpr int kPopulatedColumns = 125;
+// Bodies and areas live in the first 500 columns whatever the map's width.
+constexpr int kPopulatedColumns = 500;
 
 // Walks back and forth under gravity, jumping now and then, like the robot.
 class Walker : public CharacterBody2D {
@@ -116,9 +116,9 @@ void BM_PhysicsStep(benchmark::State& state) {
 
 BENCHMARK(BM_PhysicsStep)
     ->Arg(kPopulatedColumns + 1)
-    ->Arg(500)
     ->Arg(2000)
     ->Arg(8000)
+    ->Arg(32000)
     ->Iterations(kSteps)
     ->Unit(benchmark::kMicrosecond);
 

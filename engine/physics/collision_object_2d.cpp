@@ -27,6 +27,15 @@ bool is_axis_aligned(const Transform2D& t) {
     return std::fabs(t.x.y) < 1e-6f && std::fabs(t.y.x) < 1e-6f;
 }
 
+// A node's own transform without trigonometry for the usual unrotated node.
+Transform2D local_transform(const Node2D& n) {
+    if (n.rotation() == 0.0f) {
+        Vec2 s = n.scale();
+        return {Vec2{s.x, 0.0f}, Vec2{0.0f, s.y}, n.position()};
+    }
+    return n.get_transform();
+}
+
 } // namespace
 
 CollisionObject2D::CollisionObject2D() : CollisionObject2D(std::string()) {}
@@ -64,15 +73,56 @@ void CollisionObject2D::set_collision_mask_value(int bit, bool on) {
     }
 }
 
-void CollisionObject2D::rebuild_pieces() {
+void CollisionObject2D::capture_ancestors() {
+    ancestors_.clear();
+    for (const Node* n = parent(); n; n = n->parent()) {
+        auto* n2d = dynamic_cast<const Node2D*>(n);
+        if (!n2d) {
+            break;
+        }
+        ancestors_.push_back(n2d);
+    }
+}
+
+Transform2D CollisionObject2D::parent_global_transform() const {
+    Transform2D t;
+    for (auto it = ancestors_.rbegin(); it != ancestors_.rend(); ++it) {
+        t = t * local_transform(**it);
+    }
+    return t;
+}
+
+void CollisionObject2D::place_at(Vec2 global_origin) {
+    Transform2D parent = parent_global_transform();
+    bool translation_only = parent.x == Vec2{1.0f, 0.0f} && parent.y == Vec2{0.0f, 1.0f};
+    set_position(translation_only ? global_origin - parent.origin
+                                  : parent.affine_inverse().xform(global_origin));
+    built_for_ = parent * local_transform(*this);
+}
+
+bool CollisionObject2D::update_pieces() {
+    Transform2D global = parent_global_transform() * local_transform(*this);
+    bool same = pieces_valid_ && global == built_for_ && shape_poses_.size() == shape_nodes_.size();
+    for (size_t i = 0; same && i < shape_nodes_.size(); ++i) {
+        const CollisionShapeBase* s = shape_nodes_[i];
+        same = shape_poses_[i] == ShapePose{s->position(), s->rotation(), s->scale()};
+    }
+    if (same) {
+        return false;
+    }
+    built_for_ = global;
+    pieces_valid_ = true;
+    shape_poses_.clear();
+    for (const CollisionShapeBase* s : shape_nodes_) {
+        shape_poses_.push_back({s->position(), s->rotation(), s->scale()});
+    }
     pieces_.clear();
     points_.clear();
-    Transform2D global = get_global_transform();
     for (const CollisionShapeBase* shape : shape_nodes_) {
         if (!shape->is_active()) {
             continue;
         }
-        Transform2D t = global * shape->get_transform();
+        Transform2D t = global * local_transform(*shape);
         bool aligned = is_axis_aligned(t);
         for (const LocalPiece& piece : shape->pieces()) {
             WorldPiece wp;
@@ -131,6 +181,7 @@ void CollisionObject2D::rebuild_pieces() {
             bounds_ = bounds_.merge(wp.view.bounds);
         }
     }
+    return true;
 }
 
 void CollisionObject2D::translate_pieces(Vec2 delta) {

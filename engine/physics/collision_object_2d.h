@@ -41,22 +41,41 @@ private:
     friend class PhysicsWorld;
     void ensure_world();
 
-    // The object's pieces in world space, rebuilt from the node transforms
+    // The object's pieces in world space, checked against the node transforms
     // once per physics step and moved along with the body in between.
     struct WorldPiece {
         physics::ShapeView view;
         uint32_t first_point = 0;
     };
-    void rebuild_pieces();
+    struct ShapePose {
+        Vec2 position;
+        float rotation = 0.0f;
+        Vec2 scale;
+        bool operator==(const ShapePose&) const = default;
+    };
+    // Remembers the 2D ancestors whose transforms make up the global one.
+    void capture_ancestors();
+    Transform2D parent_global_transform() const;
+    // Rebuilds the pieces if the object, its shapes or their places changed;
+    // true if it did.
+    bool update_pieces();
+    void invalidate_pieces() { pieces_valid_ = false; }
     void translate_pieces(Vec2 delta);
+    // Places the object at a global position without walking the tree.
+    void place_at(Vec2 global_origin);
 
     uint32_t layer_ = 1;
     uint32_t mask_ = 1;
     std::vector<CollisionShapeBase*> shape_nodes_;
     PhysicsWorld* world_ = nullptr;
 
+    std::vector<const Node2D*> ancestors_; // nearest first
     std::vector<WorldPiece> pieces_;
     std::vector<Vec2> points_;
+    std::vector<ShapePose> shape_poses_;
+    Transform2D built_for_;
+    bool pieces_valid_ = false;
+    bool is_area_ = false;
     Rect2 bounds_;
     // Spatial hash bookkeeping (cells covered, and a stamp against duplicates).
     int cell_x0_ = 0, cell_y0_ = 0, cell_x1_ = -1, cell_y1_ = -1;

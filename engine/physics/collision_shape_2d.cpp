@@ -64,7 +64,7 @@ void CollisionShapeBase::set_disabled(bool disabled) {
         if (!active_) {
             active_ = true;
             if (world) {
-                world->refresh(*obj);
+                world->shapes_changed(*obj);
             }
         }
         return;
@@ -78,14 +78,14 @@ void CollisionShapeBase::set_disabled(bool disabled) {
     }
     active_ = false;
     if (world) {
-        world->refresh(*obj);
+        world->shapes_changed(*obj);
     }
 }
 
 void CollisionShapeBase::shape_changed() {
     CollisionObject2D* obj = collision_object();
     if (obj && obj->world()) {
-        obj->world()->refresh(*obj);
+        obj->world()->shapes_changed(*obj);
     }
 }
 

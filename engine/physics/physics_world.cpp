@@ -21,10 +21,6 @@ constexpr float kOneWayTolerance = 0.01f;
 // Overlap deeper than this is inside; anything shallower is touching.
 constexpr float kInsideDepth = 0.01f;
 
-uint64_t cell_key(int x, int y) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
-}
-
 int cell_of(float v) {
     return static_cast<int>(std::floor(v / PhysicsWorld::kCellSize));
 }
@@ -82,7 +78,7 @@ void PhysicsWorld::track(Node* node) {
             auto& list = owner->shape_nodes_;
             if (std::find(list.begin(), list.end(), shape) == list.end()) {
                 list.push_back(shape);
-                refresh(*owner);
+                shapes_changed(*owner);
             }
         }
     } else if (auto* layer = dynamic_cast<TileLayer*>(node)) {
@@ -103,7 +99,7 @@ void PhysicsWorld::untrack(Node* node) {
         CollisionObject2D* owner = shape->collision_object();
         if (owner && owner->world_ == this) {
             std::erase(owner->shape_nodes_, shape);
-            refresh(*owner);
+            shapes_changed(*owner);
         }
     } else if (auto* layer = dynamic_cast<TileLayer*>(node)) {
         std::erase_if(tile_layers_, [layer](const TileLayerEntry& e) { return e.layer == layer; });
@@ -115,6 +111,8 @@ void PhysicsWorld::add_object(CollisionObject2D* obj) {
         return;
     }
     obj->world_ = this;
+    obj->capture_ancestors();
+    obj->invalidate_pieces();
     obj->shape_nodes_.clear();
     for (const auto& child : obj->children()) {
         auto* shape = dynamic_cast<CollisionShapeBase*>(child.get());
@@ -124,6 +122,7 @@ void PhysicsWorld::add_object(CollisionObject2D* obj) {
     }
     objects_.push_back(obj);
     if (auto* area = dynamic_cast<Area2D*>(obj)) {
+        obj->is_area_ = true;
         areas_.push_back(area);
     } else if (auto* body = dynamic_cast<PhysicsBody2D*>(obj)) {
         bodies_.push_back(body);
@@ -185,8 +184,14 @@ void PhysicsWorld::ensure_synced() {
 }
 
 void PhysicsWorld::refresh(CollisionObject2D& obj) {
-    obj.rebuild_pieces();
-    hash_update(obj);
+    if (obj.update_pieces()) {
+        hash_update(obj);
+    }
+}
+
+void PhysicsWorld::shapes_changed(CollisionObject2D& obj) {
+    obj.invalidate_pieces();
+    refresh(obj);
 }
 
 void PhysicsWorld::hash_remove(CollisionObject2D& obj) {
@@ -198,13 +203,11 @@ void PhysicsWorld::hash_remove(CollisionObject2D& obj) {
     } else {
         for (int y = obj.cell_y0_; y <= obj.cell_y1_; ++y) {
             for (int x = obj.cell_x0_; x <= obj.cell_x1_; ++x) {
-                auto it = cells_.find(cell_key(x, y));
-                if (it != cells_.end()) {
-                    auto& v = it->second;
-                    auto pos = std::find(v.begin(), v.end(), &obj);
-                    if (pos != v.end()) {
-                        *pos = v.back();
-                        v.pop_back();
+                if (auto* v = cells_.find(x, y)) {
+                    auto pos = std::find(v->begin(), v->end(), &obj);
+                    if (pos != v->end()) {
+                        *pos = v->back();
+                        v->pop_back();
                     }
                 }
             }
@@ -215,7 +218,7 @@ void PhysicsWorld::hash_remove(CollisionObject2D& obj) {
 
 void PhysicsWorld::hash_update(CollisionObject2D& obj) {
     // Only bodies are looked up by region; areas are visited one by one.
-    if (obj.pieces_.empty() || dynamic_cast<Area2D*>(&obj)) {
+    if (obj.pieces_.empty() || obj.is_area_) {
         hash_remove(obj);
         return;
     }
@@ -243,7 +246,7 @@ void PhysicsWorld::hash_update(CollisionObject2D& obj) {
     }
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
-            cells_[cell_key(x, y)].push_back(&obj);
+            cells_.get(x, y).push_back(&obj);
         }
     }
 }
@@ -270,13 +273,11 @@ template <class F> void PhysicsWorld::hash_query(Rect2 region, F&& fn) {
     int x1 = cell_of(region.end().x), y1 = cell_of(region.end().y);
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
-            auto it = cells_.find(cell_key(x, y));
-            if (it == cells_.end()) {
-                continue;
-            }
-            // The callback may not change the hash; copy-free iteration is safe.
-            for (CollisionObject2D* obj : it->second) {
-                visit(obj);
+            // The callbacks never change the hash, so the list can be walked as it is.
+            if (const auto* list = cells_.find(x, y)) {
+                for (CollisionObject2D* obj : *list) {
+                    visit(obj);
+                }
             }
         }
     }
@@ -321,7 +322,7 @@ std::optional<PhysicsWorld::Hit> PhysicsWorld::cast(const CharacterBody2D& body,
         return std::nullopt;
     }
     Rect2 from(body.bounds_.position + start, body.bounds_.size);
-    Rect2 region = from.merge(Rect2(from.position + motion, from.size)).grow(margin + 0.5f);
+    Rect2 region = from.merge(Rect2(from.position + motion, from.size)).grow(margin + 0.05f);
     float motion_len = motion.length();
     Hit best;
 
@@ -444,7 +445,7 @@ void PhysicsWorld::move_body(CharacterBody2D& body, Vec2 delta) {
     if (delta.x == 0.0f && delta.y == 0.0f) {
         return;
     }
-    body.set_global_position(body.global_position() + delta);
+    body.place_at(body.built_for_.origin + delta);
     body.translate_pieces(delta);
     hash_update(body);
 }
@@ -551,7 +552,7 @@ void PhysicsWorld::apply_deferred() {
             shape->active_ = false;
             CollisionObject2D* obj = shape->collision_object();
             if (obj && obj->world_ == this) {
-                refresh(*obj);
+                shapes_changed(*obj);
             }
         }
         auto areas = std::move(areas_off_);

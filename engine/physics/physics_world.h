@@ -14,13 +14,13 @@
 // a solid square of the tile size; OneWay cells stop only bodies moving down
 // whose bottom was at or above the cell's top. Tile layers must not be rotated.
 
+#include "engine/physics/cell_table.h"
 #include "engine/physics/character_body_2d.h"
 #include "engine/physics/narrowphase.h"
 #include "engine/scene/scene_tree.h"
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace rw {
@@ -93,6 +93,7 @@ private:
     // physics step (every time outside a step).
     void ensure_synced();
     void refresh(CollisionObject2D& obj);
+    void shapes_changed(CollisionObject2D& obj);
     void hash_update(CollisionObject2D& obj);
     void hash_remove(CollisionObject2D& obj);
     template <class F> void hash_query(Rect2 region, F&& fn);
@@ -122,7 +123,7 @@ private:
     std::vector<Area2D*> areas_;
     std::vector<TileLayerEntry> tile_layers_;
 
-    std::unordered_map<uint64_t, std::vector<CollisionObject2D*>> cells_;
+    physics::CellTable<CollisionObject2D> cells_;
     std::vector<CollisionObject2D*> large_; // too big for cells
     uint32_t stamp_ = 0;
     uint64_t synced_frame_ = UINT64_MAX;
