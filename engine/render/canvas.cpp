@@ -43,7 +43,39 @@ Rect2 Canvas::visible_local_rect() const {
     return bounds_of({inv.xform(a), inv.xform({b.x, a.y}), inv.xform(b), inv.xform({a.x, b.y})});
 }
 
+void Canvas::fill(const Rect2& r, Color c) {
+    c = Color(clampf(c.r, 0, 1), clampf(c.g, 0, 1), clampf(c.b, 0, 1), clampf(c.a, 0, 1));
+    if (c.a <= 0.0f || r.size.x <= 0 || r.size.y <= 0) {
+        return;
+    }
+    if (fill_pending_ && r == fill_rect_) {
+        // `c` over the pending colour, as one colour.
+        Color b = fill_color_;
+        float a = c.a + b.a * (1.0f - c.a);
+        auto mix = [&](float top, float under) {
+            return (top * c.a + under * b.a * (1.0f - c.a)) / a;
+        };
+        fill_color_ = Color(mix(c.r, b.r), mix(c.g, b.g), mix(c.b, b.b), a);
+        return;
+    }
+    flush();
+    fill_pending_ = true;
+    fill_rect_ = r;
+    fill_color_ = c;
+}
+
+void Canvas::flush() {
+    if (!fill_pending_) {
+        return;
+    }
+    fill_pending_ = false;
+    bool opaque = fill_color_.a >= 0.999f;
+    renderer_.fill_rect(fill_rect_, opaque ? fill_color_.with_alpha(1) : fill_color_,
+                        opaque ? BlendMode::None : BlendMode::Blend);
+}
+
 void Canvas::submit(TextureId tex, BlendMode mode) {
+    flush();
     if (!idx_.empty()) {
         renderer_.geometry(tex, verts_, idx_, mode);
     }
@@ -188,7 +220,7 @@ void Canvas::draw_rect(const Rect2& rect, Color color, bool filled, float width)
     }
     if (axis_aligned(transform_)) {
         Vec2 a = to_target(rect.position), b = to_target(rect.end());
-        renderer_.fill_rect(bounds_of({a, b}), tinted(color), BlendMode::Blend);
+        fill(bounds_of({a, b}), tinted(color));
         return;
     }
     Vec2 a = rect.position, b = rect.end();
@@ -228,14 +260,15 @@ void Canvas::draw_texture_rect(const Texture& texture, const Rect2& rect, Color 
 
 void Canvas::draw_texture_rect_region(const Texture& texture, const Rect2& rect, const Rect2& src,
                                       Color modulate, bool flip_h, bool flip_v) {
-    TextureId id = renderer_.texture_for(texture);
+    Color c = texture_mod(modulate);
+    if (c.a * canvas_tint_.a <= 0.0f) {
+        return;
+    }
+    TextureId id = renderer_.texture_for(texture, canvas_tint_);
     if (id == 0) {
         return;
     }
-    Color c = tinted(modulate);
-    if (c.a <= 0.0f) {
-        return;
-    }
+    flush();
     if (axis_aligned(transform_)) {
         Vec2 a = to_target(rect.position), b = to_target(rect.end());
         // A negative scale mirrors; the renderer takes negative sizes as flips.

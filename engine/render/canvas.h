@@ -32,6 +32,11 @@ public:
     const Transform2D& transform() const { return transform_; }
     void set_modulate(Color c) { modulate_ = c; }
     Color modulate() const { return modulate_; }
+    // The canvas's global tint (CanvasModulate), applied on top of modulate.
+    void set_canvas_tint(Color c) { canvas_tint_ = c; }
+    Color canvas_tint() const { return canvas_tint_; }
+    // Sends a fill held back for merging; call before drawing around the canvas.
+    void flush();
     // The part of the target being drawn (pixels), and the same area in the
     // current local space (bounding box), for culling.
     void set_target_rect(const Rect2& r) { target_rect_ = r; }
@@ -76,7 +81,11 @@ public:
 
 private:
     Vec2 to_target(Vec2 p) const { return transform_.xform(p); }
-    Color tinted(Color c) const { return c * modulate_; }
+    // Untextured colours take both tints; textures come pre-tinted by the
+    // canvas tint and are modulated by the item's tint only.
+    Color tinted(Color c) const { return c * modulate_ * canvas_tint_; }
+    Color texture_mod(Color c) const { return c * modulate_; }
+    void fill(const Rect2& target_rect, Color c);
     // Pixels of the target per local unit (for line widths and text size).
     float pixel_scale() const;
     void stroke(std::span<const Vec2> points, bool closed, Color color, float width,
@@ -86,7 +95,13 @@ private:
     Renderer& renderer_;
     Transform2D transform_;
     Color modulate_;
+    Color canvas_tint_;
     Rect2 target_rect_;
+    // Consecutive fills of the same rectangle (stacked full-screen washes)
+    // are merged into one; opaque fills skip blending.
+    bool fill_pending_ = false;
+    Rect2 fill_rect_;
+    Color fill_color_;
     std::vector<Vertex> verts_;
     std::vector<int> idx_;
 };

@@ -123,15 +123,17 @@ void CanvasRenderer::draw_canvas(CanvasList& list, const Transform2D& base, Rect
     std::stable_sort(list.items.begin(), list.items.end(),
                      [](const Item& a, const Item& b) { return a.z < b.z; });
     canvas_.set_target_rect(target_rect);
+    canvas_.set_canvas_tint(tint);
     for (const Item& it : list.items) {
-        Color color = tint * it.color;
+        Color color = it.color;
         if (ShaderMaterial* m = it.item->shader_material();
             m && ScreenEffects::is_known(m->effect())) {
+            canvas_.flush();
             Transform2D xf = base * it.xf;
             Rect2 local = it.item->get_draw_rect();
             Rect2 area =
                 local.size.x > 0 && local.size.y > 0 ? transformed_bounds(xf, local) : target_rect;
-            effects_.apply(*m, target, target_size, area, color.a, time);
+            effects_.apply(*m, target, target_size, area, color.a * tint.a, time);
             renderer_.set_target(target);
             renderer_.set_clip(&target_rect);
             ++stats_.effects;
@@ -159,6 +161,8 @@ void CanvasRenderer::draw_canvas(CanvasList& list, const Transform2D& base, Rect
         it.item->clear_redraw();
         ++stats_.items;
     }
+    canvas_.flush();
+    canvas_.set_canvas_tint({});
 }
 
 void CanvasRenderer::draw(SceneTree& tree) {
@@ -189,15 +193,15 @@ void CanvasRenderer::draw(SceneTree& tree) {
     Camera2D* cam = view.current_camera();
     float zoom = cam ? cam->zoom().x : 1.0f;
     float up = std::max(1.0f, zoom * s);
-    Size2i ws{int(std::ceil(float(fs.w) / up)) + 1, int(std::ceil(float(fs.h) / up)) + 1};
+    Size2i ws{int(std::ceil(float(fs.w) / up)), int(std::ceil(float(fs.h) / up))};
     stats_.world_target = ws;
     ensure_target(world_, world_alloc_, ws);
     Transform2D to_low = scaling(s / up);
     Transform2D world_xf = to_low * view.canvas_transform();
-    // Whole-pixel placement keeps tiles crisp; the final scale-up moves the
-    // picture back by the fraction, so the camera still scrolls smoothly.
-    Vec2 frac{std::ceil(world_xf.origin.x) - world_xf.origin.x,
-              std::ceil(world_xf.origin.y) - world_xf.origin.y};
+    // The view moves in whole world pixels: tiles stay on the pixel grid and
+    // the scale-up is one exact blit.
+    Vec2 frac{std::round(world_xf.origin.x) - world_xf.origin.x,
+              std::round(world_xf.origin.y) - world_xf.origin.y};
     world_xf.origin += frac;
     Rect2 low_rect(0, 0, float(ws.w), float(ws.h));
     double time = tree.time();
@@ -210,8 +214,7 @@ void CanvasRenderer::draw(SceneTree& tree) {
         if (list.world) {
             draw_canvas(list, world_xf, low_rect, world_, world_alloc_, vs, time);
         } else if (list.layer < 0) {
-            draw_canvas(list, translation(frac) * to_low * list.xf, low_rect, world_, world_alloc_,
-                        vs, time);
+            draw_canvas(list, to_low * list.xf, low_rect, world_, world_alloc_, vs, time);
         }
     }
 
@@ -219,8 +222,7 @@ void CanvasRenderer::draw(SceneTree& tree) {
     renderer_.set_target(frame_);
     renderer_.set_clip(nullptr);
     renderer_.clear({0, 0, 0, 1});
-    renderer_.copy(world_, low_rect,
-                   Rect2(-frac.x * up, -frac.y * up, float(ws.w) * up, float(ws.h) * up), {},
+    renderer_.copy(world_, low_rect, Rect2(0, 0, float(ws.w) * up, float(ws.h) * up), {},
                    BlendMode::None);
     renderer_.set_clip(&frame_rect);
     for (CanvasList& list : canvases_) {

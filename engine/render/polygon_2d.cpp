@@ -24,6 +24,18 @@ void Polygon2D::draw_content(Canvas& canvas) {
     if (triangles_.empty()) {
         return;
     }
+    // An axis-aligned rectangle (a wash, a flash) fills faster than triangles.
+    if (polygon_.size() == 4) {
+        const auto& p = polygon_;
+        bool rect =
+            (p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x) ||
+            (p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y);
+        if (rect) {
+            Rect2 r = get_draw_rect();
+            canvas.draw_rect(r, color_);
+            return;
+        }
+    }
     shifted_.resize(polygon_.size());
     for (size_t i = 0; i < polygon_.size(); ++i) {
         shifted_[i] = polygon_[i] + offset_;

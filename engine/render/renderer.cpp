@@ -14,27 +14,59 @@ Color PixelBuffer::at(int x, int y) const {
 
 Renderer::~Renderer() = default;
 
-TextureId Renderer::texture_for(const Texture& texture) {
+Renderer::Upload* Renderer::upload(const Texture& texture) {
     auto it = uploads_.find(texture.serial());
     if (it != uploads_.end()) {
         Upload& up = it->second;
         if (up.revision == texture.revision() && !up.source.expired()) {
-            return up.id;
+            return &up;
         }
         destroy_texture(up.id);
+        destroy_texture(up.tinted);
         uploads_.erase(it);
     }
     TextureId id = create_texture(texture.width(), texture.height(), texture.pixels().data());
-    if (id != 0) {
-        uploads_[texture.serial()] = {texture.weak_from_this(), id, texture.revision()};
+    if (id == 0) {
+        return nullptr;
     }
-    return id;
+    Upload& up = uploads_[texture.serial()];
+    up = {texture.weak_from_this(), id, texture.revision()};
+    return &up;
+}
+
+TextureId Renderer::texture_for(const Texture& texture) {
+    Upload* up = upload(texture);
+    return up ? up->id : 0;
+}
+
+TextureId Renderer::texture_for(const Texture& texture, Color tint) {
+    auto byte = [](float v) { return uint32_t(clampf(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    uint32_t key = byte(tint.r) << 24 | byte(tint.g) << 16 | byte(tint.b) << 8 | byte(tint.a);
+    Upload* up = upload(texture);
+    if (!up || key == 0xFFFFFFFF) {
+        return up ? up->id : 0;
+    }
+    if (up->tinted != 0 && up->tint == key && up->tinted_revision == texture.revision()) {
+        return up->tinted;
+    }
+    destroy_texture(up->tinted);
+    const std::vector<uint8_t>& src = texture.pixels();
+    std::vector<uint8_t> px(src.size());
+    uint32_t m[4] = {key >> 24, (key >> 16) & 0xFF, (key >> 8) & 0xFF, key & 0xFF};
+    for (size_t i = 0; i < src.size(); ++i) {
+        px[i] = uint8_t((src[i] * m[i & 3] + 127) / 255);
+    }
+    up->tinted = create_texture(texture.width(), texture.height(), px.data());
+    up->tint = key;
+    up->tinted_revision = texture.revision();
+    return up->tinted ? up->tinted : up->id;
 }
 
 void Renderer::collect_garbage() {
     for (auto it = uploads_.begin(); it != uploads_.end();) {
         if (it->second.source.expired()) {
             destroy_texture(it->second.id);
+            destroy_texture(it->second.tinted);
             it = uploads_.erase(it);
         } else {
             ++it;
@@ -45,6 +77,7 @@ void Renderer::collect_garbage() {
 void Renderer::release_uploads() {
     for (auto& [serial, up] : uploads_) {
         destroy_texture(up.id);
+        destroy_texture(up.tinted);
     }
     uploads_.clear();
 }

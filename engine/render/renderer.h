@@ -85,12 +85,23 @@ public:
                           std::span<const int> indices, BlendMode mode) = 0;
     // Reads back the current target.
     virtual PixelBuffer read_pixels() = 0;
+
+    // Raw pixel access for effects computed on the CPU, in 0xAARRGGBB words.
+    // Reads a rectangle of the current target; false when it cannot.
+    virtual bool read_argb(int x, int y, int w, int h, uint32_t* out) = 0;
+    // A texture whose pixels are replaced often (update_argb).
+    virtual TextureId create_streaming(int w, int h) = 0;
+    virtual void update_argb(TextureId id, int w, int h, const uint32_t* pixels) = 0;
     virtual void present() = 0;
 
     // GPU copy of a texture resource, uploaded on first use and again when the
     // resource's pixels change. Uploads of freed resources are released by
     // collect_garbage, which the canvas renderer calls once per frame.
     TextureId texture_for(const Texture& texture);
+    // The same picture multiplied by `tint` (a canvas tint), kept beside the
+    // plain upload; one tint per texture at a time. Tinting the pixels once
+    // beats colour-modulating every draw on the software renderer.
+    TextureId texture_for(const Texture& texture, Color tint);
     void collect_garbage();
     size_t uploaded_count() const { return uploads_.size(); }
 
@@ -103,7 +114,11 @@ private:
         std::weak_ptr<const Texture> source;
         TextureId id = 0;
         uint64_t revision = 0;
+        TextureId tinted = 0;
+        uint32_t tint = 0xFFFFFFFF; // RGBA8 of the tint `tinted` was made with
+        uint64_t tinted_revision = 0;
     };
+    Upload* upload(const Texture& texture);
     std::unordered_map<uint64_t, Upload> uploads_;
 };
 
@@ -134,6 +149,9 @@ public:
         ++draw_calls_;
     }
     PixelBuffer read_pixels() override { return {}; }
+    bool read_argb(int, int, int, int, uint32_t*) override { return false; }
+    TextureId create_streaming(int w, int h) override { return create_texture(w, h, nullptr); }
+    void update_argb(TextureId, int, int, const uint32_t*) override {}
     void present() override {}
 
     // Draw calls received so far (tests check that something was submitted).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace rw {
 
@@ -23,22 +22,26 @@ struct Hash {
     float range(float lo, float hi) { return lo + (hi - lo) * unit(); }
 };
 
-Rect2 clip_rect(Rect2 r, Size2i size) {
-    float x0 = std::max(0.0f, std::floor(r.position.x)),
-          y0 = std::max(0.0f, std::floor(r.position.y));
-    float x1 = std::min(float(size.w), std::ceil(r.end().x));
-    float y1 = std::min(float(size.h), std::ceil(r.end().y));
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+inline uint32_t ch(uint32_t p, int shift) {
+    return (p >> shift) & 0xFFu;
+}
+inline uint32_t pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return a << 24 | r << 16 | g << 8 | b;
+}
+inline uint32_t sat(uint32_t v) {
+    return v > 255 ? 255 : v;
+}
+// Mixes b into a by w/256.
+inline uint32_t mix(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t iw = 256 - w;
+    return pack(ch(a, 24), (ch(a, 16) * iw + ch(b, 16) * w) >> 8,
+                (ch(a, 8) * iw + ch(b, 8) * w) >> 8, (ch(a, 0) * iw + ch(b, 0) * w) >> 8);
 }
 
 } // namespace
 
 ScreenEffects::~ScreenEffects() {
-    for (auto& s : scratch_) {
-        renderer_.destroy_texture(s.id);
-    }
-    renderer_.destroy_texture(scanlines_);
-    renderer_.destroy_texture(rim_);
+    renderer_.destroy_texture(stream_);
 }
 
 bool ScreenEffects::is_known(const std::string& effect) {
@@ -59,195 +62,205 @@ bool ScreenEffects::apply(const ShaderMaterial& m, TextureId target, Size2i targ
     return false;
 }
 
-TextureId ScreenEffects::scratch(int slot, Size2i size) {
-    Scratch& s = scratch_[slot];
-    if (s.id == 0 || s.size.w < size.w || s.size.h < size.h) {
-        renderer_.destroy_texture(s.id);
-        s.size = {std::max(size.w, s.size.w), std::max(size.h, s.size.h)};
-        s.id = renderer_.create_target(s.size.w, s.size.h);
-    }
-    return s.id;
+namespace {
+
+struct Span {
+    int x, y, w, h;
+};
+
+Span clip_area(Rect2 r, Size2i size) {
+    int x0 = std::max(0, int(std::floor(r.position.x)));
+    int y0 = std::max(0, int(std::floor(r.position.y)));
+    int x1 = std::min(size.w, int(std::ceil(r.end().x)));
+    int y1 = std::min(size.h, int(std::ceil(r.end().y)));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-TextureId ScreenEffects::grab(TextureId target, Size2i target_size, const Rect2& rect) {
-    TextureId copy = scratch(0, target_size);
-    renderer_.set_target(copy);
+} // namespace
+
+bool ScreenEffects::read(const Area& a) {
+    src_.resize(size_t(a.w) * size_t(a.h));
+    out_.resize(src_.size());
+    return renderer_.read_argb(a.x, a.y, a.w, a.h, src_.data());
+}
+
+void ScreenEffects::write(TextureId target, const Area& a) {
+    if (stream_ == 0 || stream_size_.w < a.w || stream_size_.h < a.h) {
+        renderer_.destroy_texture(stream_);
+        stream_size_ = {std::max(a.w, stream_size_.w), std::max(a.h, stream_size_.h)};
+        stream_ = renderer_.create_streaming(stream_size_.w, stream_size_.h);
+    }
+    renderer_.update_argb(stream_, a.w, a.h, out_.data());
+    renderer_.set_target(target);
     renderer_.set_clip(nullptr);
-    renderer_.copy(target, rect, rect, {}, BlendMode::None);
-    return copy;
-}
-
-TextureId ScreenEffects::scanlines(int height) {
-    if (scanlines_ != 0 && scanlines_h_ == height) {
-        return scanlines_;
-    }
-    renderer_.destroy_texture(scanlines_);
-    // Every third row darkened, the row after it faintly so: CRT-like lines.
-    std::vector<uint8_t> px(size_t(height) * 4, 0);
-    for (int y = 0; y < height; ++y) {
-        uint8_t a = y % 3 == 0 ? 255 : (y % 3 == 1 ? 90 : 0);
-        px[size_t(y) * 4 + 3] = a;
-    }
-    scanlines_ = renderer_.create_texture(1, height, px.data());
-    scanlines_h_ = height;
-    return scanlines_;
-}
-
-TextureId ScreenEffects::rim() {
-    if (rim_ != 0) {
-        return rim_;
-    }
-    // A bright ring towards the edges, clear in the middle.
-    constexpr int kSize = 128;
-    std::vector<uint8_t> px(size_t(kSize) * kSize * 4);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            float dx = (float(x) + 0.5f) / kSize * 2 - 1, dy = (float(y) + 0.5f) / kSize * 2 - 1;
-            float d = std::sqrt(dx * dx + dy * dy);
-            float ring = std::clamp((d - 0.45f) / 0.55f, 0.0f, 1.0f);
-            ring = ring * ring * (3 - 2 * ring);
-            uint8_t* p = &px[(size_t(y) * kSize + size_t(x)) * 4];
-            p[0] = 200;
-            p[1] = 240;
-            p[2] = 255;
-            p[3] = uint8_t(ring * 255.0f);
-        }
-    }
-    rim_ = renderer_.create_texture(kSize, kSize, px.data());
-    return rim_;
+    Rect2 r(float(a.x), float(a.y), float(a.w), float(a.h));
+    renderer_.copy(stream_, Rect2(0, 0, float(a.w), float(a.h)), r, {}, BlendMode::None);
 }
 
 void ScreenEffects::glitch(TextureId target, Size2i target_size, Rect2 rect, float shake_power,
                            float color_rate, float opacity, double time) {
     float power = std::max(0.0f, shake_power), rate = std::max(0.0f, color_rate);
     opacity = clampf(opacity, 0.0f, 1.0f);
-    Rect2 r = clip_rect(rect, target_size);
-    if ((power <= 0.0f && rate <= 0.0f) || opacity <= 0.0f || r.size.x <= 0 || r.size.y <= 0) {
+    Span s = clip_area(rect, target_size);
+    Area a{s.x, s.y, s.w, s.h};
+    if ((power <= 0.0f && rate <= 0.0f) || opacity <= 0.0f || a.w <= 0 || a.h <= 0 || !read(a)) {
         return;
     }
-    TextureId src = grab(target, target_size, r);
-    // Draw into the target directly when fully opaque, else into a second
-    // scratch that is mixed in at the end.
-    TextureId out = target;
-    if (opacity < 0.999f) {
-        out = scratch(1, target_size);
-        renderer_.set_target(out);
-        renderer_.set_clip(nullptr);
-        renderer_.copy(src, r, r, {}, BlendMode::None);
-    } else {
-        renderer_.set_target(target);
-        renderer_.set_clip(&r);
-    }
+    const int W = a.w, H = a.h;
     Hash rng(uint64_t(std::floor(time * 24.0)) + 1);
-    float W = r.size.x, H = r.size.y, x0 = r.position.x;
 
-    // Slices: bands of random height, some pushed sideways, wrapping around.
+    // Per row: how far the slice is pushed, how dark the scanline is, and
+    // how much a flicker line brightens it.
+    std::vector<int> push(size_t(H), 0);
+    std::vector<uint32_t> row_mul(size_t(H), 256), row_add(size_t(H), 0);
     float push_chance = clampf(power * 14.0f, 0.0f, 0.85f);
-    float max_push = power * W * 1.5f;
-    for (float y = r.position.y; y < r.end().y;) {
-        float h = std::min(std::floor(rng.range(2.0f, std::max(3.0f, H / 10.0f))), r.end().y - y);
-        float dx = 0;
+    float max_push = power * float(W) * 1.5f;
+    for (int y = 0; y < H;) {
+        int h = std::min(H - y, int(rng.range(2.0f, std::max(3.0f, float(H) / 10.0f))));
+        int dx = 0;
         if (max_push >= 1.0f && rng.unit() < push_chance) {
-            float s = rng.signed_unit();
-            dx = std::round(s * std::fabs(s) * max_push);
+            float u = rng.signed_unit();
+            dx = int(std::lround(u * std::fabs(u) * max_push));
         }
-        if (dx != 0) {
-            float adx = std::fabs(dx);
-            if (dx > 0) {
-                renderer_.copy(src, {x0, y, W - adx, h}, {x0 + adx, y, W - adx, h}, {},
-                               BlendMode::None);
-                renderer_.copy(src, {x0 + W - adx, y, adx, h}, {x0, y, adx, h}, {},
-                               BlendMode::None);
-            } else if (dx < 0) {
-                renderer_.copy(src, {x0 + adx, y, W - adx, h}, {x0, y, W - adx, h}, {},
-                               BlendMode::None);
-                renderer_.copy(src, {x0, y, adx, h}, {x0 + W - adx, y, adx, h}, {},
-                               BlendMode::None);
-            }
-        }
+        std::fill(push.begin() + y, push.begin() + y + h, dx);
         y += h;
     }
-
-    // RGB split: red comes from the right, blue from the left.
-    float split = std::round(rate * W * rng.range(0.6f, 1.0f));
-    if (split >= 1.0f) {
-        renderer_.fill_rect(r, {0, 1, 1, 1}, BlendMode::Mod);
-        renderer_.copy(src, {x0 + split, r.position.y, W - split, H},
-                       {x0, r.position.y, W - split, H}, {1, 0, 0, 1}, BlendMode::Add);
-        renderer_.fill_rect(r, {1, 1, 0, 1}, BlendMode::Mod);
-        renderer_.copy(src, {x0, r.position.y, W - split, H},
-                       {x0 + split, r.position.y, W - split, H}, {0, 0, 1, 1}, BlendMode::Add);
-    }
-
-    // Scan noise: dark scanlines, bright flicker lines and a few torn blocks.
     float scan = clampf(power * 9.0f, 0.0f, 1.0f);
-    if (scan > 0.01f) {
-        TextureId lines = scanlines(int(target_size.h));
-        renderer_.copy(lines, {0, r.position.y, 1, H}, r, {1, 1, 1, 0.35f * scan},
-                       BlendMode::Blend);
+    for (int y = 0; y < H; ++y) {
+        int k = (y + a.y) % 3;
+        float dark = k == 0 ? 0.35f : (k == 1 ? 0.12f : 0.0f);
+        row_mul[size_t(y)] = uint32_t(256.0f * (1.0f - dark * scan));
     }
-    int flickers = int(H * power * 0.5f);
+    int flickers = int(float(H) * power * 0.5f);
     for (int i = 0; i < flickers; ++i) {
-        float y = r.position.y + std::floor(rng.unit() * H);
-        renderer_.fill_rect({x0, y, W, rng.unit() < 0.7f ? 1.0f : 2.0f},
-                            {1, 1, 1, rng.range(0.06f, 0.22f)}, BlendMode::Blend);
+        size_t y = size_t(rng.unit() * float(H));
+        row_add[y] = uint32_t(rng.range(15.0f, 55.0f));
     }
+    int split = int(std::lround(rate * float(W) * rng.range(0.6f, 1.0f)));
+    uint32_t keep = uint32_t(std::lround(opacity * 256.0f));
+
+    row_.resize(size_t(W) * 2);
+    auto wrap = [W](int v) { return ((v % W) + W) % W; };
+    for (int y = 0; y < H; ++y) {
+        const uint32_t* in = &src_[size_t(y) * size_t(W)];
+        uint32_t* out = &out_[size_t(y) * size_t(W)];
+        // The row twice over, so every shifted read is a plain offset.
+        std::copy(in, in + W, row_.begin());
+        std::copy(in, in + W, row_.begin() + W);
+        int dx = push[size_t(y)];
+        const uint32_t* pr = &row_[size_t(wrap(split - dx))];
+        const uint32_t* pg = &row_[size_t(wrap(-dx))];
+        const uint32_t* pb = &row_[size_t(wrap(-split - dx))];
+        uint32_t m = row_mul[size_t(y)], add = row_add[size_t(y)];
+        for (int x = 0; x < W; ++x) {
+            uint32_t r = sat(((ch(pr[x], 16) * m) >> 8) + add);
+            uint32_t g = sat(((ch(pg[x], 8) * m) >> 8) + add);
+            uint32_t b = sat(((ch(pb[x], 0) * m) >> 8) + add);
+            out[x] = pack(ch(pg[x], 24), r, g, b);
+        }
+        if (keep < 256) {
+            for (int x = 0; x < W; ++x) {
+                out[x] = mix(in[x], out[x], keep);
+            }
+        }
+    }
+    // Torn blocks: small pieces pulled from elsewhere, tinted cyan or magenta.
     int blocks = int(power * 240.0f);
     for (int i = 0; i < blocks; ++i) {
-        float bw = rng.range(8.0f, W * 0.06f), bh = rng.range(2.0f, 8.0f);
-        float bx = x0 + rng.unit() * (W - bw), by = r.position.y + rng.unit() * (H - bh);
-        Color c = rng.unit() < 0.5f ? Color(0.2f, 1.0f, 0.9f, 0.5f) : Color(1.0f, 0.2f, 0.6f, 0.5f);
-        renderer_.copy(src, {bx + rng.signed_unit() * max_push, by, bw, bh}, {bx, by, bw, bh}, {},
-                       BlendMode::None);
-        renderer_.fill_rect({bx, by, bw, bh}, c.with_alpha(c.a * rng.unit()), BlendMode::Add);
+        int bw = std::max(1, int(rng.range(8.0f, std::max(9.0f, float(W) * 0.06f))));
+        int bh = std::max(1, int(rng.range(2.0f, 8.0f)));
+        int bx = int(rng.unit() * float(std::max(1, W - bw)));
+        int by = int(rng.unit() * float(std::max(1, H - bh)));
+        int from = int(rng.signed_unit() * max_push);
+        bool cyan = rng.unit() < 0.5f;
+        uint32_t strength = uint32_t(rng.range(40.0f, 140.0f) * opacity);
+        for (int y = by; y < std::min(H, by + bh); ++y) {
+            for (int x = bx; x < std::min(W, bx + bw); ++x) {
+                uint32_t p = src_[size_t(y) * size_t(W) + size_t(wrap(x + from))];
+                uint32_t r = sat(ch(p, 16) + (cyan ? strength / 4 : strength));
+                uint32_t g = sat(ch(p, 8) + (cyan ? strength : strength / 5));
+                uint32_t b = sat(ch(p, 0) + (cyan ? strength : strength / 2));
+                out_[size_t(y) * size_t(W) + size_t(x)] = pack(ch(p, 24), r, g, b);
+            }
+        }
     }
-
-    if (out != target) {
-        renderer_.set_target(target);
-        renderer_.set_clip(nullptr);
-        renderer_.copy(out, r, r, {1, 1, 1, opacity}, BlendMode::Blend);
-    }
-    renderer_.set_clip(nullptr);
+    write(target, a);
 }
 
 void ScreenEffects::tunnel(TextureId target, Size2i target_size, Rect2 rect, float power,
                            float opacity, double time) {
     float e = clampf(power, 0.0f, 1.0f) * clampf(opacity, 0.0f, 1.0f);
-    Rect2 r = clip_rect(rect, target_size);
-    if (e <= 0.001f || r.size.x <= 0 || r.size.y <= 0) {
+    Span s = clip_area(rect, target_size);
+    Area a{s.x, s.y, s.w, s.h};
+    if (e <= 0.001f || a.w <= 0 || a.h <= 0 || !read(a)) {
         return;
     }
-    TextureId src = grab(target, target_size, r);
-    renderer_.set_target(target);
-    renderer_.set_clip(&r);
-    Vec2 c = r.center();
-    // Zoom blur with a swirl: copies blown up around the centre, each turned a
-    // little further, fading out.
-    constexpr int kCopies = 5;
-    float swirl_dir = std::sin(float(time) * 1.7f) >= 0 ? 1.0f : -1.0f;
-    for (int i = 1; i <= kCopies; ++i) {
-        float t = float(i) / float(kCopies);
-        float scale = 1.0f + e * 0.22f * t;
-        float angle = swirl_dir * e * 0.10f * t;
-        float alpha = e * 0.55f * (1.0f - t * 0.6f);
-        Vec2 hx = Vec2(std::cos(angle), std::sin(angle)) * (r.size.x * 0.5f * scale);
-        Vec2 hy = Vec2(-std::sin(angle), std::cos(angle)) * (r.size.y * 0.5f * scale);
-        Size2i ts = renderer_.texture_size(src);
-        float u0 = r.position.x / float(ts.w), u1 = r.end().x / float(ts.w);
-        float v0 = r.position.y / float(ts.h), v1 = r.end().y / float(ts.h);
-        Color col{1, 1, 1, alpha};
-        Vertex quad[4] = {{c - hx - hy, col, {u0, v0}},
-                          {c + hx - hy, col, {u1, v0}},
-                          {c + hx + hy, col, {u1, v1}},
-                          {c - hx + hy, col, {u0, v1}}};
-        int idx[6] = {0, 1, 2, 0, 2, 3};
-        renderer_.geometry(src, quad, idx, BlendMode::Blend);
+    const int W = a.w, H = a.h;
+    const float cx = float(W) * 0.5f, cy = float(H) * 0.5f;
+    // Zoom blur with a swirl: copies blown up around the centre, each turned
+    // a little further, laid over one another with fading weights.
+    constexpr int kCopies = 4;
+    float swirl = std::sin(float(time) * 1.7f) >= 0 ? 1.0f : -1.0f;
+    struct Copy {
+        int64_t ux, uy, vx, vy, u0, v0; // 16.16 source step per x, per y, at (0, 0)
+        uint32_t weight;                // of 256
+    };
+    Copy copies[kCopies];
+    float rest = 1.0f; // weight left for the original
+    float weights[kCopies];
+    for (int k = kCopies - 1; k >= 0; --k) {
+        float t = float(k + 1) / float(kCopies);
+        float w = e * 0.55f * (1.0f - t * 0.6f);
+        weights[k] = w * rest;
+        rest *= 1.0f - w;
     }
-    // Bright rim closing in from the edges, and a light wash.
-    renderer_.copy(rim(), {0, 0, 128, 128}, r.grow(r.size.x * 0.25f * (1.0f - e)),
-                   {1, 1, 1, clampf(e * 1.1f, 0, 1)}, BlendMode::Add);
-    renderer_.fill_rect(r, {0.75f, 0.9f, 1.0f, 0.12f * e}, BlendMode::Add);
-    renderer_.set_clip(nullptr);
+    for (int k = 0; k < kCopies; ++k) {
+        float t = float(k + 1) / float(kCopies);
+        float scale = 1.0f + e * 0.22f * t;
+        float ang = -swirl * e * 0.10f * t;
+        float c = std::cos(ang) / scale, sn = std::sin(ang) / scale;
+        // src = centre + R * (p - centre) / scale
+        auto fx = [](float v) { return int64_t(std::llround(double(v) * 65536.0)); };
+        copies[k] = {fx(c),
+                     fx(sn),
+                     fx(-sn),
+                     fx(c),
+                     fx(cx - c * cx + sn * cy),
+                     fx(cy - sn * cx - c * cy),
+                     uint32_t(std::lround(weights[k] * 256.0f))};
+    }
+    uint32_t keep = uint32_t(std::lround(rest * 256.0f));
+    // The bright rim: a ring towards the edges, and a light wash.
+    float rim_gain = clampf(e * 1.1f, 0.0f, 1.0f);
+    const int64_t max_u = int64_t(W - 1) << 16, max_v = int64_t(H - 1) << 16;
+    std::vector<uint32_t> ring(static_cast<size_t>(W));
+    for (int y = 0; y < H; ++y) {
+        float dy = (float(y) + 0.5f - cy) / cy;
+        for (int x = 0; x < W; ++x) {
+            float dx = (float(x) + 0.5f - cx) / cx;
+            float d = std::sqrt(dx * dx + dy * dy) / 1.41421356f * 1.2f;
+            float r = clampf((d - 0.45f) / 0.55f, 0.0f, 1.0f);
+            ring[size_t(x)] = uint32_t((r * r * (3 - 2 * r) * rim_gain + 0.12f * e) * 256.0f);
+        }
+        uint32_t* out = &out_[size_t(y) * size_t(W)];
+        const uint32_t* in = &src_[size_t(y) * size_t(W)];
+        for (int x = 0; x < W; ++x) {
+            uint32_t p = in[x];
+            uint32_t r = ch(p, 16) * keep, g = ch(p, 8) * keep, b = ch(p, 0) * keep;
+            for (const Copy& cp : copies) {
+                int64_t u = std::clamp(cp.u0 + cp.ux * x + cp.vx * y, int64_t(0), max_u);
+                int64_t v = std::clamp(cp.v0 + cp.uy * x + cp.vy * y, int64_t(0), max_v);
+                uint32_t q = src_[size_t(v >> 16) * size_t(W) + size_t(u >> 16)];
+                r += ch(q, 16) * cp.weight;
+                g += ch(q, 8) * cp.weight;
+                b += ch(q, 0) * cp.weight;
+            }
+            uint32_t glow = ring[size_t(x)];
+            out[x] = pack(ch(p, 24), sat((r >> 8) + ((200 * glow) >> 8)),
+                          sat((g >> 8) + ((240 * glow) >> 8)), sat((b >> 8) + ((255 * glow) >> 8)));
+        }
+    }
+    write(target, a);
 }
 
 } // namespace rw

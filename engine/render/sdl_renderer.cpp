@@ -96,6 +96,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create_offscreen(Size2i size) {
 
 SdlRenderer::~SdlRenderer() {
     release_uploads();
+    for (SolidFill& f : solids_) {
+        if (f.texture) {
+            SDL_DestroyTexture(f.texture);
+        }
+    }
     for (SDL_Texture* t : textures_) {
         if (t) {
             SDL_DestroyTexture(t);
@@ -220,7 +225,66 @@ void SdlRenderer::clear(Color c) {
     SDL_RenderClear(renderer_);
 }
 
+bool SdlRenderer::fill_with_texture(const Rect2& rect, Color c) {
+    Size2i out = target_ ? texture_size(target_) : output_size();
+    SDL_Rect r = to_rect(rect);
+    SDL_Rect whole{0, 0, out.w, out.h};
+    SDL_Rect clipped;
+    if (!SDL_IntersectRect(&r, &whole, &clipped) || clipped.w * clipped.h < 128 * 128) {
+        return false;
+    }
+    if (solid_size_.w < out.w || solid_size_.h < out.h) {
+        for (SolidFill& f : solids_) {
+            if (f.texture) {
+                SDL_DestroyTexture(f.texture);
+            }
+            f = {};
+        }
+        solid_size_ = {std::max(out.w, solid_size_.w), std::max(out.h, solid_size_.h)};
+    }
+    SDL_Color k = sdl_color(c);
+    uint32_t argb = Uint32(k.a) << 24 | Uint32(k.r) << 16 | Uint32(k.g) << 8 | k.b;
+    SolidFill* slot = &solids_[0];
+    for (SolidFill& f : solids_) {
+        if (f.texture && f.argb == argb) {
+            slot = &f;
+            break;
+        }
+        if (f.used < slot->used) {
+            slot = &f;
+        }
+    }
+    if (!slot->texture || slot->argb != argb) {
+        if (!slot->texture) {
+            slot->texture = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING,
+                                              solid_size_.w, solid_size_.h);
+            if (!slot->texture) {
+                return false;
+            }
+            SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
+        }
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(slot->texture, nullptr, &pixels, &pitch) != 0) {
+            return false;
+        }
+        for (int y = 0; y < solid_size_.h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + y * pitch);
+            std::fill(row, row + solid_size_.w, argb);
+        }
+        SDL_UnlockTexture(slot->texture);
+        slot->argb = argb;
+    }
+    slot->used = ++solid_clock_;
+    SDL_Rect src{0, 0, clipped.w, clipped.h};
+    SDL_RenderCopy(renderer_, slot->texture, &src, &clipped);
+    return true;
+}
+
 void SdlRenderer::fill_rect(const Rect2& rect, Color c, BlendMode mode) {
+    if (software_ && mode == BlendMode::Blend && c.a < 0.999f && fill_with_texture(rect, c)) {
+        return;
+    }
     SDL_Color k = sdl_color(c);
     SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(mode));
     SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
@@ -300,6 +364,30 @@ PixelBuffer SdlRenderer::read_pixels() {
         buf = {};
     }
     return buf;
+}
+
+bool SdlRenderer::read_argb(int x, int y, int w, int h, uint32_t* out) {
+    SDL_Rect r{x, y, w, h};
+    return w > 0 && h > 0 && SDL_RenderReadPixels(renderer_, &r, kFormat, out, w * 4) == 0;
+}
+
+TextureId SdlRenderer::create_streaming(int w, int h) {
+    if (w <= 0 || h <= 0) {
+        return 0;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!t) {
+        log::error("renderer: cannot create a {}x{} texture: {}", w, h, SDL_GetError());
+        return 0;
+    }
+    return store(t);
+}
+
+void SdlRenderer::update_argb(TextureId id, int w, int h, const uint32_t* pixels) {
+    if (SDL_Texture* t = tex(id)) {
+        SDL_Rect r{0, 0, w, h};
+        SDL_UpdateTexture(t, &r, pixels, w * 4);
+    }
 }
 
 void SdlRenderer::present() {

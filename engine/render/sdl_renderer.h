@@ -41,6 +41,9 @@ public:
     void geometry(TextureId tex, std::span<const Vertex> vertices, std::span<const int> indices,
                   BlendMode mode) override;
     PixelBuffer read_pixels() override;
+    bool read_argb(int x, int y, int w, int h, uint32_t* out) override;
+    TextureId create_streaming(int w, int h) override;
+    void update_argb(TextureId id, int w, int h, const uint32_t* pixels) override;
     void present() override;
 
     SDL_Renderer* sdl_renderer() const { return renderer_; }
@@ -58,6 +61,18 @@ private:
     std::vector<TextureId> free_ids_;
     TextureId target_ = 0;
     std::vector<uint8_t> vertex_bytes_;
+    // Software only: large translucent fills are drawn as plain blended
+    // copies of a texture of their colour, which SDL blends several times
+    // faster than a fill. A few recent colours are kept.
+    struct SolidFill {
+        SDL_Texture* texture = nullptr;
+        uint32_t argb = 0;
+        uint64_t used = 0;
+    };
+    SolidFill solids_[3];
+    uint64_t solid_clock_ = 0;
+    Size2i solid_size_;
+    bool fill_with_texture(const Rect2& rect, Color c);
 };
 
 } // namespace rw

@@ -95,10 +95,15 @@ TEST_F(CanvasDraw, UntexturedGeometryBlends) {
         c.draw_colored_polygon(std::vector<Vec2>{{50, 50}, {150, 50}, {150, 150}, {50, 150}},
                                {1, 0, 0, 0.5f});
         c.draw_line({0, 180}, {200, 180}, {0, 0, 1, 0.5f}, 4);
+        // Stacked washes over one rectangle (merged into one fill).
+        c.draw_rect(Rect2(300, 0, 400, 400), {1, 1, 1, 1});
+        c.draw_rect(Rect2(300, 0, 400, 400), {1, 0, 0, 0.5f});
+        c.draw_rect(Rect2(300, 0, 400, 400), {0, 0, 1, 0.5f});
     });
     frame();
     EXPECT_TRUE(colour_near(at(100, 100), {1, 0.5f, 0.5f, 1}));
     EXPECT_TRUE(colour_near(at(20, 180), {0.5f, 0.5f, 1, 1}));
+    EXPECT_TRUE(colour_near(at(500, 200), {0.5f, 0.25f, 0.75f, 1}));
 }
 
 TEST_F(CanvasDraw, TextDrawsAtItsBaselineWithItsMeasuredSize) {

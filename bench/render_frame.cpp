@@ -1,0 +1,179 @@
+// One 1280x720 frame of a busy level view in the software renderer: two
+// parallax background layers, two full tile layers seen through a zoom-2
+// camera, 200 sprites, 100 polygons, 10 labels and 2 full-screen overlays;
+// with and without the screen glitch at full strength. Also the software
+// renderer's start-up (renderer, targets and the first frame).
+#include "engine/render/camera_2d.h"
+#include "engine/render/canvas.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/canvas_modulate.h"
+#include "engine/render/canvas_renderer.h"
+#include "engine/render/parallax_background.h"
+#include "engine/render/polygon_2d.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/sprite_2d.h"
+#include "engine/render/tile_layer.h"
+#include "engine/resources/resource_root.h"
+#include "engine/scene/scene_tree.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace rw;
+
+// A texture with some structure, so blits are not all one colour.
+std::shared_ptr<Texture> pattern(int w, int h, uint8_t base, bool holes) {
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            p[0] = uint8_t(base + x * 7);
+            p[1] = uint8_t(base + y * 5);
+            p[2] = uint8_t(base ^ (x * y));
+            p[3] = holes && ((x + y) % 5 == 0) ? 0 : 255;
+        }
+    }
+    return Texture::from_pixels(w, h, std::move(px));
+}
+
+class Labels : public Node2D {
+public:
+    void _draw(Canvas& c) override {
+        for (int i = 0; i < 10; ++i) {
+            c.draw_string({40, 40.0f + float(i) * 30}, "Eco points: " + std::to_string(i * 37), 18,
+                          {0.9f, 1.0f, 0.8f, 1});
+        }
+    }
+};
+
+struct BusyLevel {
+    SceneTree tree;
+    std::shared_ptr<ShaderMaterial> glitch;
+    Camera2D* camera = nullptr;
+
+    BusyLevel() {
+        auto scene = std::make_unique<Node2D>("Level");
+        auto* bg = scene->add_new<ParallaxBackground>();
+        for (int i = 0; i < 2; ++i) {
+            auto* layer = bg->add_new<ParallaxLayer>();
+            layer->set_motion_scale({0.2f + 0.3f * float(i), 0.2f + 0.3f * float(i)});
+            layer->set_motion_mirroring({640, 0});
+            auto* s = layer->add_new<Sprite2D>();
+            s->set_texture(pattern(640, 360, uint8_t(40 + i * 60), i == 1));
+            s->set_centered(false);
+        }
+        auto* world = scene->add_new<Node2D>("World");
+        auto atlas = pattern(128, 128, 90, false);
+        for (int l = 0; l < 2; ++l) {
+            auto grid = std::make_shared<TileGrid>();
+            grid->resize(300, 60);
+            grid->tileset.columns = 8;
+            grid->tileset.tile_count = 64;
+            for (int y = 0; y < 60; ++y) {
+                for (int x = 0; x < 300; ++x) {
+                    grid->set(x, y, uint32_t(1 + (x * 3 + y * 5 + l) % 64));
+                }
+            }
+            auto* tiles = world->add_new<TileLayer>();
+            tiles->set_grid(grid);
+            tiles->set_atlas(atlas);
+        }
+        auto sheet = pattern(64, 64, 200, true);
+        for (int i = 0; i < 200; ++i) {
+            auto* s = world->add_new<Sprite2D>();
+            s->set_texture(sheet);
+            s->set_region_rect(Rect2(float(i % 4) * 16, float(i / 4 % 4) * 16, 16, 16));
+            s->set_position({1000.0f + float(i % 20) * 30, 400.0f + float(i / 20) * 30});
+            s->set_flip_h(i % 2 == 0);
+        }
+        for (int i = 0; i < 100; ++i) {
+            auto* p = world->add_new<Polygon2D>();
+            std::vector<Vec2> pts;
+            for (int k = 0; k < 7; ++k) {
+                float a = float(k) / 7.0f * 6.2831853f;
+                float r = k % 2 ? 6.0f : 12.0f;
+                pts.push_back({std::cos(a) * r, std::sin(a) * r});
+            }
+            p->set_polygon(pts);
+            p->set_color({0.3f, 0.9f, 0.5f, 0.8f});
+            p->set_position({1000.0f + float(i % 10) * 60, 420.0f + float(i / 10) * 30});
+        }
+        auto* tint = scene->add_new<CanvasModulate>();
+        tint->set_color({0.9f, 0.95f, 0.85f, 1});
+        auto* player = world->add_new<Node2D>("Player");
+        player->set_position({1300, 520});
+        camera = player->add_new<Camera2D>();
+        camera->set_zoom({2, 2});
+
+        auto* hud = scene->add_new<CanvasLayer>("HUD");
+        for (int i = 0; i < 2; ++i) {
+            auto* wash = hud->add_new<Polygon2D>();
+            wash->set_polygon({{0, 0}, {1280, 0}, {1280, 720}, {0, 720}});
+            wash->set_color(i == 0 ? Color(0.3f, 0.35f, 0.2f, 0.2f) : Color(0.5f, 1, 0.7f, 0.1f));
+        }
+        hud->add_new<Labels>();
+        auto* fx = hud->add_new<Node2D>("GlitchEffect");
+        glitch = std::make_shared<ShaderMaterial>(ShaderMaterial::kScreenGlitch);
+        fx->set_material(glitch);
+        tree.set_current_scene(std::move(scene));
+    }
+};
+
+void BM_RenderFrame(benchmark::State& state) {
+    ResourceRoot root(REWILD_BENCH_ASSET_DIR);
+    ResourceRoot::set_global(&root);
+    auto renderer = SdlRenderer::create_offscreen({1280, 720});
+    CanvasRenderer canvas(*renderer);
+    BusyLevel level;
+    float power = state.range(0) ? 1.0f : 0.0f;
+    level.glitch->set_shader_parameter("shake_power", 0.05f * power);
+    level.glitch->set_shader_parameter("shake_color_rate", 0.02f * power);
+    canvas.render(level.tree);
+    int frame = 0;
+    for (auto _ : state) {
+        // The camera drifts so tiles and parallax move between frames.
+        level.camera->set_offset({float(frame % 200), 0});
+        level.tree.step_frame(1.0 / 60.0, 0);
+        canvas.render(level.tree);
+        ++frame;
+    }
+    state.counters["items"] = canvas.stats().items;
+    ResourceRoot::set_global(nullptr);
+}
+BENCHMARK(BM_RenderFrame)
+    ->ArgName("glitch")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->ComputeStatistics("median", [](const std::vector<double>& v) {
+        std::vector<double> s = v;
+        std::sort(s.begin(), s.end());
+        return s[s.size() / 2];
+    });
+
+// Creating the software renderer and drawing its first frame (textures
+// uploaded, targets made, text rasterised).
+void BM_SoftwareStartup(benchmark::State& state) {
+    ResourceRoot root(REWILD_BENCH_ASSET_DIR);
+    ResourceRoot::set_global(&root);
+    BusyLevel level;
+    for (auto _ : state) {
+        auto renderer = SdlRenderer::create_offscreen({1280, 720});
+        CanvasRenderer canvas(*renderer);
+        canvas.render(level.tree);
+        benchmark::DoNotOptimize(canvas.stats().items);
+    }
+    ResourceRoot::set_global(nullptr);
+}
+BENCHMARK(BM_SoftwareStartup)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+BENCHMARK_MAIN();
