@@ -64,13 +64,20 @@ void meadow(Image& img) {
         img.set(x + 2, y, dark);
         img.set(x + 3, y - 1, light);
         img.set(x + 3, y - 2, light);
-        if (i % 4 == 0) {
-            Rgba petal = i % 8 ? pink : white;
-            img.set(x + 6, y - 2, petal);
-            img.set(x + 5, y - 1, petal);
-            img.set(x + 7, y - 1, petal);
-            img.set(x + 6, y, petal);
-            img.set(x + 6, y - 1, gold);
+        if (i % 2 == 0) {
+            // A flower on a short stem, with a dark edge so it reads on the grass.
+            Rgba petal = i % 6 == 0 ? white : i % 6 == 2 ? gold : pink;
+            int fx = x + 6, fy = y - 4;
+            img.vline(fx, fy + 2, y, green2);
+            for (auto [dx, dy] :
+                 {std::pair{0, -2}, {-1, -1}, {1, -1}, {-2, 0}, {2, 0}, {-1, 1}, {1, 1}, {0, 2}}) {
+                img.set(fx + dx, fy + dy, green1);
+            }
+            img.set(fx, fy - 1, petal);
+            img.set(fx - 1, fy, petal);
+            img.set(fx + 1, fy, petal);
+            img.set(fx, fy + 1, petal);
+            img.set(fx, fy, petal == gold ? cream : gold);
         }
     }
     // A clear pool reflecting the sky.

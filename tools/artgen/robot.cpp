@@ -37,10 +37,10 @@ Image draw_robot(const Pose& p) {
 
     int b = p.bob;
     // Body with the charge light.
-    img.fill_round_rect(7, 15 + b, 10, 6 - b, 1, pal::grey4);
+    img.fill_round_rect(7, 15 + b, 10, 5 - b, 1, pal::grey4);
     img.hline(8, 15, 15 + b, pal::grey5);
-    img.hline(8, 15, 20, pal::grey3);
-    img.vline(16, 16 + b, 19, pal::grey3);
+    img.hline(8, 15, 19, pal::grey3);
+    img.vline(16, 16 + b, 18, pal::grey3);
     img.fill_rect(9, 16 + b, 2, 2, pal::green5);
     img.set(9, 16 + b, pal::green6);
     img.set(13, 17 + b, pal::grey3);
@@ -81,15 +81,16 @@ Image draw_robot(const Pose& p) {
 
     // Antenna and its sprout.
     int top = hy - 1;
-    img.vline(13, top - 1, top, pal::grey3);
-    img.set(13, top - 2, pal::green2);
+    img.set(13, top, pal::grey3);
+    img.set(13, top - 1, pal::green2);
     int lx = 13 + p.leaf;
-    img.set(lx - 1, top - 3, pal::green4);
-    img.set(lx - 2, top - 3, pal::green5);
-    img.set(lx - 2, top - 4, pal::green6);
-    img.set(lx + 1, top - 3, pal::green3);
-    img.set(lx + 2, top - 4, pal::green4);
-    img.set(lx, top - 3, pal::green3);
+    img.set(lx - 1, top - 2, pal::green4);
+    img.set(lx - 2, top - 2, pal::green5);
+    img.set(lx - 2, top - 3, pal::green6);
+    img.set(lx - 3, top - 3, pal::green5);
+    img.set(lx + 1, top - 2, pal::green3);
+    img.set(lx + 2, top - 3, pal::green4);
+    img.set(lx, top - 2, pal::green3);
 
     img.outline(pal::ink);
     return img;
@@ -163,57 +164,60 @@ std::vector<Image> explosion_frames() {
                                {2.2, 1.9, pal::cyan},   {-1.9, 1.5, pal::green5}};
     for (int f = 0; f < kExplosionFrames; ++f) {
         Image img(kExplosionFrame, kExplosionFrame);
-        // Smoke first, fire over it.
-        double smoke_r = f < 2 ? 0 : 6.0 + f * 1.3;
-        double fire_r = f < 5 ? 4.0 + f * 2.6 - (f > 3 ? (f - 3) * 4.0 : 0) : 0;
-        for (int y = 0; y < kExplosionFrame; ++y) {
-            for (int x = 0; x < kExplosionFrame; ++x) {
-                double dx = x - c + 0.5, dy = y - c + 0.5;
-                double d = std::sqrt(dx * dx + dy * dy);
-                double a = std::atan2(dy, dx);
-                double wobble = 0.8 + 0.4 * value_noise((a + M_PI) * 6, f * 3.0, 2, 0, 9);
-                if (smoke_r > 0 && d < smoke_r * wobble) {
-                    double fade = double(f - 2) / (kExplosionFrames - 2);
-                    double edge = d / (smoke_r * wobble);
-                    // Late smoke breaks up through ordered dithering.
-                    if (bayer4(x, y) > fade * 1.1 - 0.15 || f < 5) {
-                        Rgba s = edge > 0.75 ? pal::grey1 : edge > 0.4 ? pal::grey2 : pal::grey3;
-                        if (f >= 6) {
-                            s = edge > 0.6 ? pal::grey0 : pal::grey1;
-                        }
-                        img.set(x, y, s);
+        // From frame 3 a ring of smoke puffs swells, rises and thins out.
+        if (f >= 3) {
+            int puffs = 7;
+            double spread = 5.0 + f * 1.4;
+            int r = f < 6 ? 5 : 8 - f;
+            Ramp smoke = f < 6 ? Ramp{pal::grey4, pal::grey3, pal::grey2}
+                               : Ramp{pal::grey3, pal::grey2, pal::grey1};
+            for (int i = 0; i < puffs; ++i) {
+                double a = 2 * M_PI * i / puffs + f * 0.3;
+                int px = c + int(std::lround(std::cos(a) * spread));
+                int py = c + int(std::lround(std::sin(a) * spread * 0.8)) - (f - 3);
+                shaded_ellipse(img, px, py, r + (i % 2), r + (i % 2), smoke);
+            }
+            if (f < 6) {
+                shaded_ellipse(img, c, c - (f - 3), r + 1, r + 1, smoke);
+            }
+        }
+        // The fireball: white-hot at first, then burning down to embers.
+        static constexpr double fire_r[kExplosionFrames] = {3, 6, 9, 11, 7, 4, 0, 0};
+        if (fire_r[f] > 0) {
+            for (int y = 0; y < kExplosionFrame; ++y) {
+                for (int x = 0; x < kExplosionFrame; ++x) {
+                    double dx = x - c + 0.5, dy = y - c + 0.5;
+                    double a = std::atan2(dy, dx);
+                    double wobble = 0.8 + 0.4 * value_noise((a + M_PI) * 6, f * 3.0, 2, 0, 9);
+                    double t = std::sqrt(dx * dx + dy * dy) / (fire_r[f] * wobble);
+                    if (t >= 1) {
+                        continue;
                     }
-                }
-                double r = fire_r * wobble;
-                if (fire_r > 0 && d < r) {
-                    double t = d / r;
                     Rgba fc = t < 0.35   ? (f < 2 ? pal::white : pal::cream)
                               : t < 0.6  ? pal::gold
                               : t < 0.85 ? pal::orange
                                          : pal::red1;
                     if (f >= 4) {
-                        fc = t < 0.5 ? pal::orange : pal::red0;
+                        fc = t < 0.5 ? pal::gold : pal::orange;
                     }
-                    img.set(x, y, fc);
+                    img.set(x, y - (f >= 4 ? f - 3 : 0), fc);
                 }
             }
         }
-        if (f >= 1) {
+        if (f >= 1 && f < 7) {
             for (const Bit& b : bits) {
                 double dist = 4 + b.speed * f * 1.6;
                 int bx = c + int(std::cos(b.angle) * dist);
                 int by = c + int(std::sin(b.angle) * dist) + f * f / 5; // they fall
-                if (f < 7) {
-                    img.fill_rect(bx, by, 2, 2, b.colour);
-                    img.set(bx + 1, by + 1, pal::ink);
-                }
+                img.fill_rect(bx, by, 2, 2, b.colour);
+                img.set(bx + 1, by + 1, pal::ink);
             }
         }
-        // Embers in the smoke.
+        // Embers drifting in the smoke.
         if (f >= 4 && f < 7) {
             Rng rng(uint64_t(f) * 17);
-            for (int i = 0; i < 6; ++i) {
-                img.set(c + rng.range(-10, 10), c + rng.range(-10, 8),
+            for (int i = 0; i < 5; ++i) {
+                img.set(c + rng.range(-10, 10), c + rng.range(-11, 6),
                         i % 2 ? pal::gold : pal::orange);
             }
         }
@@ -254,13 +258,14 @@ Image window_icon() {
     h.hline(7, 12, 21, pal::teal3);
     h.set(18, 15, pal::grey1);
     h.set(17, 16, pal::grey1);
-    h.vline(21, 5, 8, pal::grey3);
-    h.vline(22, 5, 8, pal::grey4);
-    h.fill_ellipse(18, 3, 3, 1, pal::green4);
-    h.hline(16, 19, 2, pal::green6);
-    h.fill_ellipse(25, 3, 2, 1, pal::green3);
-    h.set(25, 2, pal::green5);
-    h.vline(21, 3, 4, pal::green2);
+    // The antenna and its two-leaf sprout.
+    h.vline(21, 6, 8, pal::grey3);
+    h.vline(22, 6, 8, pal::grey4);
+    h.vline(21, 3, 5, pal::green2);
+    h.fill_polygon({{21, 4}, {14, 1}, {13, 3}, {16, 5}}, pal::green4);
+    h.line(15, 2, 19, 3, pal::green6);
+    h.fill_polygon({{22, 4}, {28, 0}, {29, 2}, {25, 5}}, pal::green3);
+    h.line(24, 3, 27, 1, pal::green5);
     h.outline(pal::ink);
     Image icon(64, 64);
     icon.blit_scaled(h, 0, 0, 2);

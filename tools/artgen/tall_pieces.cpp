@@ -209,30 +209,29 @@ Image trash_strip(char which) {
     switch (which) {
     case 'a':
         // A leaking barrel with a bag thrown on it.
-        shaded_box(img, 2, 17, 12, 15, {pal::grey6, pal::grey4, pal::grey2});
-        img.hline(2, 13, 21, pal::grey2);
-        img.hline(2, 13, 27, pal::grey2);
-        img.hline(3, 12, 17, pal::grey5);
-        img.vline(4, 18, 30, pal::white);
-        img.vline(9, 18, 24, pal::white);
-        img.vline(9, 25, 26, pal::grey5);
-        img.set(8, 25, pal::white);
-        shaded_ellipse(img, 8, 13, 5, 4, bag);
-        img.set(8, 8, pal::grey2);
-        img.set(7, 9, pal::grey3);
-        img.set(9, 9, pal::grey3);
+        shaded_box(img, 2, 16, 12, 15, {pal::grey6, pal::grey4, pal::grey2});
+        img.hline(2, 13, 20, pal::grey2);
+        img.hline(2, 13, 26, pal::grey2);
+        img.hline(3, 12, 16, pal::grey5);
+        img.vline(4, 17, 29, pal::white);
+        img.vline(9, 17, 23, pal::white);
+        img.vline(9, 24, 25, pal::grey5);
+        img.set(8, 24, pal::white);
+        shaded_ellipse(img, 8, 12, 5, 4, bag);
+        img.set(8, 7, pal::grey2);
+        img.set(7, 8, pal::grey3);
+        img.set(9, 8, pal::grey3);
         img.outline(pal::ink);
         break;
     case 'b':
         // Bags piled up with a tyre leaning on them.
-        shaded_ellipse(img, 7, 25, 6, 6, bag);
-        shaded_ellipse(img, 10, 17, 4, 4, {pal::grey6, pal::grey4, pal::grey2});
-        img.set(10, 12, pal::grey2);
-        img.fill_ellipse(12, 26, 3, 5, pal::grey1);
-        img.fill_ellipse(12, 26, 1, 2, pal::grey3);
-        img.fill_rect(2, 28, 3, 4, pal::white);
-        img.vline(4, 28, 31, pal::grey4);
-        img.fill_rect(0, kH, kW, 1, kClear);
+        shaded_ellipse(img, 7, 24, 6, 6, bag);
+        shaded_ellipse(img, 10, 16, 4, 4, {pal::grey6, pal::grey4, pal::grey2});
+        img.set(10, 11, pal::grey2);
+        img.fill_ellipse(12, 25, 3, 5, pal::grey1);
+        img.fill_ellipse(12, 25, 1, 2, pal::grey3);
+        img.fill_rect(2, 27, 3, 4, pal::white);
+        img.vline(4, 27, 30, pal::grey4);
         img.outline(pal::ink);
         break;
     default:
@@ -265,7 +264,7 @@ Image swamp_strip(char which) {
         img.outline(pal::ink);
         break;
     default:
-        fern(img, 8, 31, 11);
+        fern(img, 8, 30, 15);
         break;
     }
     return img;

@@ -307,14 +307,22 @@ Image swamp_piece(const std::string& role) {
         img.set(9, 13, pal::pink);
         img.outline(pal::ink);
     } else if (role == "deco_hanging_a") {
-        // Roots reaching down from the ground above.
+        // Roots reaching down from the ground above, thinning to a point.
+        static constexpr int len[] = {10, 14, 8};
+        static constexpr int drift[] = {-2, 1, 2};
         for (int r = 0; r < 3; ++r) {
-            int x = 3 + r * 5, len = 8 + r * 3 % 7;
-            for (int y = 0; y < len; ++y) {
-                int dx = (y / 3) % 2 == r % 2 ? 0 : 1;
-                img.set(x + dx, y, pal::brown3);
-                img.set(x + dx + 1, y, pal::brown1);
+            int x0 = 3 + r * 5;
+            for (int y = 0; y < len[r]; ++y) {
+                int x = x0 + drift[r] * y / len[r];
+                img.set(x, y, y < len[r] - 1 ? pal::brown3 : pal::brown2);
+                if (y < len[r] / 2) {
+                    img.set(x + 1, y, pal::brown1);
+                }
             }
+            int mid = len[r] / 2;
+            int x = x0 + drift[r] * mid / len[r];
+            img.set(x - 1, mid + 1, pal::brown2);
+            img.set(x - 2, mid + 2, pal::brown2);
         }
     } else if (role == "deco_hanging_b") {
         for (int v = 0; v < 3; ++v) {
@@ -334,14 +342,15 @@ Image swamp_piece(const std::string& role) {
 Image trash_piece(const std::string& role) {
     Image img(kTile, kTile);
     if (role == "deco_tuft") {
-        static constexpr int h[] = {4, 7, 3, 6, 5};
-        static constexpr int lean[] = {-2, 1, 0, 3, -1};
-        for (int i = 0; i < 5; ++i) {
-            blade(img, 3 + i * 2, h[i], lean[i], pal::smog1, pal::smog3);
+        // Dead grass with a loop of wire caught in it.
+        static constexpr int h[] = {5, 8, 4, 9, 6, 7, 4};
+        static constexpr int lean[] = {-3, -1, 0, 1, 2, -2, 3};
+        for (int i = 0; i < 7; ++i) {
+            blade(img, 3 + i + (i > 3 ? 2 : 0), h[i], lean[i], i % 2 ? pal::smog2 : pal::smog1,
+                  i % 2 ? pal::smog4 : pal::smog3);
         }
-        // A loop of wire caught in it.
         img.line(4, 12, 8, 9, pal::grey4);
-        img.line(8, 9, 12, 12, pal::grey4);
+        img.line(8, 9, 12, 12, pal::grey5);
         img.set(12, 13, pal::rust4);
     } else if (role == "deco_small_a") {
         // Two crushed cans.
