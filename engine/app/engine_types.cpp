@@ -1,5 +1,6 @@
 #include "engine/app/engine_types.h"
 
+#include "engine/physics/physics_types.h"
 #include "engine/resources/class_registry.h"
 
 namespace rw {
@@ -9,6 +10,7 @@ void register_engine_types(ClassRegistry& registry) {
         return;
     }
     register_scene_types(registry);
+    register_physics_types(registry);
 }
 
 } // namespace rw

@@ -1,0 +1,74 @@
+#include "physics_fixture.h"
+
+#include "engine/core/log.h"
+#include "engine/physics/physics_types.h"
+#include "engine/resources/class_registry.h"
+
+namespace rw::test {
+namespace {
+
+class PhysicsRegistrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        register_scene_types(registry);
+        if (!registry.has("Node2D")) {
+            registry.add<Node2D>("Node2D", "Node");
+        }
+        register_physics_types(registry);
+    }
+    void set(Node& node, const std::string& key, const Variant& value) {
+        const SettingInfo* info = registry.find_setting(node.type_name(), key);
+        ASSERT_NE(info, nullptr) << key;
+        std::string why;
+        auto converted = convert_setting(*info, value, &why);
+        ASSERT_TRUE(converted.has_value()) << key << ": " << why;
+        info->set_value(node, *converted);
+    }
+    ClassRegistry registry;
+};
+
+TEST_F(PhysicsRegistrationTest, ScenesCanBuildBodiesAreasAndShapes) {
+    LogCapture logs; // no "registered before its base" or type-name warnings
+    ClassRegistry fresh;
+    register_scene_types(fresh);
+    fresh.add<Node2D>("Node2D", "Node");
+    register_physics_types(fresh);
+    EXPECT_EQ(logs.count(LogLevel::Warning), 0u);
+
+    for (const char* type :
+         {"StaticBody2D", "CharacterBody2D", "Area2D", "CollisionShape2D", "CollisionPolygon2D"}) {
+        auto node = registry.create(type);
+        ASSERT_NE(node, nullptr) << type;
+        EXPECT_STREQ(node->type_name(), type);
+    }
+    EXPECT_TRUE(registry.is_a("CharacterBody2D", "CollisionObject2D"));
+
+    auto area = registry.create("Area2D");
+    set(*area, "monitoring", false);
+    set(*area, "collision_mask", 6);
+    auto* a = static_cast<Area2D*>(area.get());
+    EXPECT_FALSE(a->is_monitoring());
+    EXPECT_EQ(a->collision_mask(), 6u);
+    EXPECT_NE(registry.find_signal("Area2D", "body_entered"), nullptr);
+    EXPECT_NE(registry.find_signal("Area2D", "body_exited"), nullptr);
+
+    auto shape = registry.create("CollisionShape2D");
+    set(*shape, "radius", 5.0);
+    set(*shape, "disabled", true);
+    auto* s = static_cast<CollisionShape2D*>(shape.get());
+    EXPECT_EQ(s->shape().type, ShapeType::Circle);
+    EXPECT_TRUE(s->is_disabled());
+    set(*shape, "points", "0,0 8,0 4,6");
+    EXPECT_EQ(s->shape().type, ShapeType::ConvexPolygon);
+
+    auto poly = registry.create("CollisionPolygon2D");
+    set(*poly, "polygon", "0,0 30,0 30,10 10,10 10,30 0,30");
+    EXPECT_GE(static_cast<CollisionPolygon2D*>(poly.get())->piece_count(), 2u);
+
+    auto body = registry.create("CharacterBody2D");
+    set(*body, "velocity", VariantList{Variant(3.0), Variant(-4.0)});
+    EXPECT_EQ(static_cast<CharacterBody2D*>(body.get())->velocity(), Vec2(3, -4));
+}
+
+} // namespace
+} // namespace rw::test
