@@ -10,9 +10,10 @@ namespace rw::art {
 // Colours of a swamp scene, so one painter serves the day of the past, the
 // menu's dusk and the good ending.
 struct SwampMood {
-    Rgba sky[7];
-    int sky_starts[7];
+    Rgba sky[8];
+    int sky_starts[8];
     int sky_bands;
+    int sky_seam; // rows of dither where two sky bands meet
     Rgba cloud_light, cloud_mid, cloud_shadow;
     Rgba sun, sun_halo;
     int sun_x, sun_y, sun_r;

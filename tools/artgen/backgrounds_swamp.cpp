@@ -13,18 +13,19 @@ using namespace pal;
 
 // clang-format off
 const SwampMood kPast{
-    {sky0, sky1, mist3, mist4}, {0, 70, 150, 215}, 4,
+    {sky0, sky1, mist3, mist4}, {0, 70, 150, 215}, 4, 4,
     white, mist4, mist3,
     cream, mist4, 470, 78, 16,
     mist2, mist3, mist1, mist2, mist0, mist3, mist2, mist4,
-    green1, green2, green0, green2, green3, green1, mist0,
+    brown1, brown2, brown0, green2, green3, green1, mist0,
     green1, green2, brown1, teal1, teal2, green3, green4,
     gold, 16,
 };
 const SwampMood kDusk{
-    {teal0, teal1, violet0, violet1, rust3, rust4, gold}, {0, 45, 95, 140, 178, 205, 228}, 7,
+    {teal0, teal1, violet0, violet1, rust2, rust3, rust4, gold},
+    {0, 40, 84, 122, 156, 182, 206, 228}, 8, 6,
     rust4, violet1, violet0,
-    cream, gold, 330, 236, 28,
+    cream, gold, 404, 206, 22,
     violet0, violet1, teal0, teal1, night, violet1, rust3, gold,
     night, green0, ink, green0, green1, ink, green0,
     ink, green0, ink, teal0, violet0, green0, green1,
@@ -64,7 +65,7 @@ const SwampMood& dusk_mood() {
 Image swamp_sky(const SwampMood& m) {
     Image img = wide_canvas();
     bands(img, std::vector<Rgba>(m.sky, m.sky + m.sky_bands),
-          std::vector<int>(m.sky_starts, m.sky_starts + m.sky_bands));
+          std::vector<int>(m.sky_starts, m.sky_starts + m.sky_bands), m.sky_seam);
     sun(img, m);
     Rng rng(1);
     for (int i = 0; i < 9; ++i) {

@@ -218,8 +218,14 @@ Image contact_sheet(const std::vector<Output::Picture>& pictures) {
     items.push_back({dark, 1});
     items.push_back({bright, 1});
     for (const auto& p : pictures) {
+        if (p.path.starts_with("textures/tilesets/")) {
+            // Only the painted parts of an atlas: the tile rows and the sprite strip.
+            items.push_back({p.image.crop(0, 0, 8 * kTile, 8 * kTile), 3});
+            items.push_back({p.image.crop(224, 480, 96, 32), 3});
+            continue;
+        }
         int longest = std::max(p.image.width(), p.image.height());
-        int scale = longest <= 16 ? 6 : longest <= 64 ? 4 : longest <= 256 ? 3 : 1;
+        int scale = longest <= 16 ? 6 : p.image.height() <= 64 ? 3 : 1;
         if (p.image.width() * scale > kWidth - 2 * kMargin) {
             scale = std::max(1, (kWidth - 2 * kMargin) / p.image.width());
         }
