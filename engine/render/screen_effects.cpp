@@ -199,7 +199,7 @@ void ScreenEffects::tunnel(TextureId target, Size2i target_size, Rect2 rect, flo
     const float cx = float(W) * 0.5f, cy = float(H) * 0.5f;
     // Zoom blur with a swirl: copies blown up around the centre, each turned
     // a little further, laid over one another with fading weights.
-    constexpr int kCopies = 4;
+    constexpr int kCopies = 6;
     float swirl = std::sin(float(time) * 1.7f) >= 0 ? 1.0f : -1.0f;
     struct Copy {
         int64_t ux, uy, vx, vy, u0, v0; // 16.16 source step per x, per y, at (0, 0)
@@ -230,17 +230,18 @@ void ScreenEffects::tunnel(TextureId target, Size2i target_size, Rect2 rect, flo
                      uint32_t(std::lround(weights[k] * 256.0f))};
     }
     uint32_t keep = uint32_t(std::lround(rest * 256.0f));
-    // The bright rim: a ring towards the edges, and a light wash.
-    float rim_gain = clampf(e * 1.1f, 0.0f, 1.0f);
+    // The bright rim: a cold glow closing in from the edges, and a light wash.
+    float rim_gain = clampf(e * 0.9f, 0.0f, 1.0f);
     const int64_t max_u = int64_t(W - 1) << 16, max_v = int64_t(H - 1) << 16;
     std::vector<uint32_t> ring(static_cast<size_t>(W));
     for (int y = 0; y < H; ++y) {
         float dy = (float(y) + 0.5f - cy) / cy;
         for (int x = 0; x < W; ++x) {
             float dx = (float(x) + 0.5f - cx) / cx;
-            float d = std::sqrt(dx * dx + dy * dy) / 1.41421356f * 1.2f;
-            float r = clampf((d - 0.45f) / 0.55f, 0.0f, 1.0f);
-            ring[size_t(x)] = uint32_t((r * r * (3 - 2 * r) * rim_gain + 0.12f * e) * 256.0f);
+            // 1 at the corners, about 0.7 in the middle of each edge.
+            float d = std::sqrt(dx * dx + dy * dy) * 0.7071f;
+            float r = clampf((d - 0.5f) / 0.5f, 0.0f, 1.0f);
+            ring[size_t(x)] = uint32_t((r * r * rim_gain + 0.05f * e) * 256.0f);
         }
         uint32_t* out = &out_[size_t(y) * size_t(W)];
         const uint32_t* in = &src_[size_t(y) * size_t(W)];
@@ -256,8 +257,8 @@ void ScreenEffects::tunnel(TextureId target, Size2i target_size, Rect2 rect, flo
                 b += ch(q, 0) * cp.weight;
             }
             uint32_t glow = ring[size_t(x)];
-            out[x] = pack(ch(p, 24), sat((r >> 8) + ((200 * glow) >> 8)),
-                          sat((g >> 8) + ((240 * glow) >> 8)), sat((b >> 8) + ((255 * glow) >> 8)));
+            out[x] = pack(ch(p, 24), sat((r >> 8) + ((140 * glow) >> 8)),
+                          sat((g >> 8) + ((215 * glow) >> 8)), sat((b >> 8) + ((255 * glow) >> 8)));
         }
     }
     write(target, a);
