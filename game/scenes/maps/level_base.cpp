@@ -1,0 +1,339 @@
+#include "game/scenes/maps/level_base.h"
+
+#include "engine/core/log.h"
+#include "engine/input/input_event.h"
+#include "engine/render/camera_2d.h"
+#include "engine/render/canvas.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/canvas_modulate.h"
+#include "engine/render/tile_layer.h"
+#include "engine/render/view.h"
+#include "engine/resources/class_registry.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/tween.h"
+#include "game/datas/audio/audio_manager.h"
+#include "game/scenes/maps/level_changer.h"
+#include "game/scenes/maps/level_director.h"
+#include "game/scenes/maps/level_hud.h"
+#include "game/scenes/maps/service_lookup.h"
+#include "game/scenes/maps/time_state_receiver.h"
+#include "game/scenes/player/player.h"
+#include "game/systems/eco/eco_manager.h"
+
+namespace rewild {
+
+namespace {
+
+const rw::Color kPastTint{1.0f, 1.0f, 1.0f, 1.0f};
+const rw::Color kFutureTint{0.3f, 0.3f, 0.35f, 1.0f};
+
+constexpr float kFinalZoomFactor = 1.25f;
+constexpr double kFinalCameraTime = 0.75;
+constexpr float kFinalCameraLean = 0.18f;
+constexpr double kFinalFadeDelay = 0.55;
+constexpr double kFinalFadeTime = 0.85;
+constexpr int kFinalFadeLayer = 100;
+
+// A rectangle over the whole view in its own colour; it takes no pointer
+// input, so clicks pass through it.
+class ScreenFade : public rw::Node2D {
+public:
+    explicit ScreenFade(std::string name) : rw::Node2D(std::move(name)) {}
+    rw::Color color() const { return color_; }
+    void set_color(rw::Color c) {
+        color_ = c;
+        queue_redraw();
+    }
+    void _draw(rw::Canvas& canvas) override {
+        if (tree()) {
+            canvas.draw_rect(rw::Rect2({}, rw::View::of(*tree()).size()), color_);
+        }
+    }
+
+private:
+    rw::Color color_{0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+void set_layer_state(rw::TileLayer* layer, bool on) {
+    if (layer) {
+        layer->set_shown(on);
+        layer->set_enabled(on);
+    }
+}
+
+void set_layer_updates(rw::TileLayer* layer, bool on) {
+    if (layer) {
+        layer->set_process_mode(on ? rw::ProcessMode::Inherit : rw::ProcessMode::Disabled);
+    }
+}
+
+void set_opacity(rw::CanvasItem* item, float alpha) {
+    if (item) {
+        item->set_modulate(item->modulate().with_alpha(alpha));
+    }
+}
+
+// Adds an opacity fade of `item` to `tween`, starting from wherever the
+// item's opacity stands when the tween first runs.
+void tween_opacity(rw::Tween& tween, rw::CanvasItem* item, float target, double duration) {
+    if (!item) {
+        return;
+    }
+    tween.tween_property<float>([item] { return item->modulate().a; },
+                                [item](float a) { set_opacity(item, a); }, target, duration, item);
+}
+
+} // namespace
+
+LevelBase::LevelBase() : rw::Node("Level") {}
+
+void LevelBase::register_type(rw::ClassRegistry& registry) {
+    registry.add<LevelBase>("level_base", "Node")
+        .handler("show_game_over", &LevelBase::show_game_over)
+        .handler("restart_level_safe", &LevelBase::restart_level_safe);
+}
+
+std::string LevelBase::level_id() const {
+    return scene_file_path().empty() ? name() : scene_file_path();
+}
+
+Player* LevelBase::player() const {
+    return player_.get();
+}
+
+LevelHud* LevelBase::_hud() const {
+    return dynamic_cast<LevelHud*>(get_node(UI_PATH));
+}
+
+void LevelBase::_enter_tree() {
+    // Before any child is ready, so the ledger knows this level before its
+    // eco objects register. A restart of the same level keeps nothing apart.
+    auto* eco = find_service<EcoManager>(*this);
+    if (!eco) {
+        return;
+    }
+    const std::string id = level_id();
+    const std::string current = eco->get_current_level_id();
+    const bool keep_existing_state = !current.empty() && current != id;
+    eco->begin_level(id, keep_existing_state);
+}
+
+void LevelBase::_ready() {
+    world_ = get_node_as<rw::Node2D>(WORLD_PATH);
+    nature_layer_ = get_node_as<rw::TileLayer>(NATURE_LAYER_PATH);
+    trash_layer_ = get_node_as<rw::TileLayer>(TRASH_LAYER_PATH);
+    nature_background_ = get_node_as<rw::CanvasItem>(NATURE_BACKGROUND_PATH);
+    trash_background_ = get_node_as<rw::CanvasItem>(TRASH_BACKGROUND_PATH);
+    canvas_modulate_ = get_node_as<rw::CanvasModulate>(CANVAS_MODULATE_PATH);
+    player_ = get_node_as<Player>(PLAYER_PATH);
+
+    for (rw::CanvasItem* bg : {nature_background_.get(), trash_background_.get()}) {
+        if (bg) {
+            bg->show();
+        }
+    }
+    set_opacity(nature_background_.get(), 1.0f);
+    set_opacity(trash_background_.get(), 0.0f);
+
+    Player* robot = player();
+    auto* ui = get_node(UI_PATH);
+    if (LevelHud* hud = _hud(); robot && hud && _hud_health_connection == 0) {
+        _hud_health_connection = robot->health_changed.connect_fn(
+            ui, [hud](double value) { hud->update_sprout_ui(value); });
+    }
+    if (robot && !robot->player_crushed.is_connected(this, &LevelBase::show_game_over)) {
+        robot->player_crushed.connect(this, &LevelBase::show_game_over);
+    }
+    if (LevelHud* hud = _hud()) {
+        hud->connect_eco_manager(find_service<EcoManager>(*this));
+    }
+    _create_director();
+    update_world_state();
+    if (auto* eco = find_service<EcoManager>(*this)) {
+        eco->apply_registered_states();
+    }
+    if (auto* audio = find_service<AudioManager>(*this)) {
+        audio->set_time_era(false);
+    }
+}
+
+void LevelBase::_create_director() {
+    auto director = std::make_unique<rw::Node>("EcoPolishDirector");
+    rw::Node* added = add_child(std::move(director));
+    eco_polish_director = added;
+    if (auto* d = dynamic_cast<LevelDirector*>(added)) {
+        d->setup(this, world_.get(), player(), canvas_modulate_.get());
+    }
+}
+
+void LevelBase::update_world_state() {
+    rw::TileLayer* nature = nature_layer_.get();
+    rw::TileLayer* trash = trash_layer_.get();
+    set_layer_state(nature, !is_future);
+    set_layer_state(trash, is_future);
+    set_layer_updates(nature, !is_future);
+    set_layer_updates(trash, is_future);
+
+    if (Player* robot = player()) {
+        robot->is_in_future = is_future;
+    }
+    if (auto* audio = find_service<AudioManager>(*this)) {
+        audio->set_time_era(is_future);
+    }
+    if (auto* director = dynamic_cast<LevelDirector*>(eco_polish_director.get())) {
+        director->set_future_state(is_future);
+    }
+    _fade_backgrounds();
+    if (auto* tint = canvas_modulate_.get()) {
+        tint->set_color(is_future ? kFutureTint : kPastTint);
+    }
+    if (rw::SceneTree* t = tree()) {
+        const bool future = is_future;
+        t->call_group<TimeStateReceiver>(
+            "time_objects", [future](TimeStateReceiver& r) { r.change_time_state(future); });
+    }
+    if (auto* eco = find_service<EcoManager>(*this)) {
+        eco->apply_registered_states();
+    }
+}
+
+void LevelBase::_fade_backgrounds() {
+    rw::Tween* tween = create_tween();
+    if (!tween) {
+        return;
+    }
+    tween->set_parallel(true);
+    tween_opacity(*tween, nature_background_.get(), is_future ? 0.0f : 1.0f, BACKGROUND_FADE_TIME);
+    tween_opacity(*tween, trash_background_.get(), is_future ? 1.0f : 0.0f, BACKGROUND_FADE_TIME);
+}
+
+void LevelBase::_process(double delta) {
+    Player* robot = player();
+    if (robot && robot->is_dying) {
+        return;
+    }
+    if (time_cooldown_timer > 0.0) {
+        time_cooldown_timer -= delta;
+    }
+    if (is_future && robot && robot->current_health <= 0.0) {
+        _auto_return_to_past();
+    }
+}
+
+void LevelBase::_auto_return_to_past() {
+    // Ignores the cooldown and leaves it as it stands.
+    is_future = false;
+    if (LevelHud* hud = _hud()) {
+        hud->play_time_tunnel_effect();
+    }
+    update_world_state();
+    rw::log::progress("Критический разряд! Возврат в прошлое...");
+    play_cue(*this, "time_auto_eject", -5.0);
+}
+
+void LevelBase::_input(rw::InputEvent& event) {
+    if (_final_sequence_started) {
+        return;
+    }
+    // Before the dying test, so the menu stays reachable while the robot dies.
+    if (event.is_action_pressed("ui_cancel")) {
+        if (rw::SceneTree* t = tree()) {
+            t->change_scene_to_file(MAIN_MENU_SCENE);
+        }
+        return;
+    }
+    Player* robot = player();
+    if (robot && robot->is_dying) {
+        return;
+    }
+    if (event.is_action_pressed("switch_time")) {
+        _try_switch_time();
+    }
+}
+
+void LevelBase::_try_switch_time() {
+    if (time_cooldown_timer > 0.0) {
+        play_cue(*this, "time_switch_denied", -9.0);
+        return;
+    }
+    Player* robot = player();
+    if (!is_future && robot && robot->current_health <= MIN_SWITCH_CHARGE) {
+        rw::log::progress("Недостаточно заряда для прыжка!");
+        play_cue(*this, "time_switch_denied", -8.0);
+        return;
+    }
+    if (LevelHud* hud = _hud()) {
+        hud->play_time_tunnel_effect();
+    }
+    is_future = !is_future;
+    time_cooldown_timer = TIME_COOLDOWN_DURATION;
+    update_world_state();
+    play_cue(*this, "time_switch_ok", -4.0);
+}
+
+void LevelBase::show_game_over() {
+    if (LevelHud* hud = _hud()) {
+        hud->display_lepeshka_screen();
+    }
+    restart_level_safe();
+}
+
+void LevelBase::restart_level_safe() {
+    if (is_inside_tree()) {
+        rw::start_task(this, _restart_after_delay());
+    }
+}
+
+rw::Task LevelBase::_restart_after_delay() {
+    // Bound to this level: a level freed during the wait never reloads.
+    co_await rw::wait(RESTART_DELAY);
+    tree()->reload_current_scene();
+}
+
+rw::TaskHandle LevelBase::play_final_sequence(std::string target_scene_path,
+                                              rw::Vec2 trigger_position) {
+    if (_final_sequence_started || !is_inside_tree()) {
+        return {};
+    }
+    return rw::start_task(this, _final_sequence(std::move(target_scene_path), trigger_position));
+}
+
+rw::Task LevelBase::_final_sequence(std::string target_scene_path, rw::Vec2 trigger_position) {
+    _final_sequence_started = true;
+    set_process_input(false);
+    if (Player* robot = player()) {
+        robot->set_physics_process(false);
+        robot->set_velocity({});
+    }
+    is_future = true;
+    update_world_state();
+    play_cue(*this, "future_changed", -3.0, 0.85);
+
+    Player* robot = player();
+    if (rw::Camera2D* cam = robot ? robot->camera() : nullptr) {
+        rw::Tween* lean = create_tween();
+        lean->set_parallel(true);
+        lean->tween_property(cam, &rw::Camera2D::zoom, &rw::Camera2D::set_zoom,
+                             cam->zoom() * kFinalZoomFactor, kFinalCameraTime);
+        lean->tween_property(cam, &rw::Camera2D::offset, &rw::Camera2D::set_offset,
+                             (trigger_position - robot->global_position()) * kFinalCameraLean,
+                             kFinalCameraTime);
+    }
+
+    auto layer = std::make_unique<rw::CanvasLayer>("FinalSequenceFade");
+    layer->set_layer(kFinalFadeLayer);
+    auto* fade = layer->add_new<ScreenFade>("Fade");
+    add_child(std::move(layer));
+
+    rw::Tween* blackout = create_tween();
+    blackout->tween_interval(kFinalFadeDelay);
+    blackout->tween_property(fade, &ScreenFade::color, &ScreenFade::set_color,
+                             rw::Color(0.0f, 0.0f, 0.0f, 1.0f), kFinalFadeTime);
+    co_await rw::wait_tween(blackout);
+
+    if (auto* changer = find_service<LevelChanger>(*this)) {
+        changer->change_level(target_scene_path);
+    }
+}
+
+} // namespace rewild

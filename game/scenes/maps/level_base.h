@@ -1,0 +1,103 @@
+#pragma once
+// The level controller (`level_base`) on the root of every level scene. It
+// owns the level's era and is the only place that changes it: the switch
+// action with its cooldown and charge rule, the automatic return to the past
+// when the charge runs out, the robot's crush turned into the crushed screen
+// and a reload, and the final sequence towards the ending.
+//
+// Children it needs, by these paths: `World` with the tile layers
+// `World/NatureLayer` and `World/TrashLayer`; the scrolling `Background` with
+// the layers `Background/NatureBackground` and `Background/TrashBackground`;
+// `CanvasModulate`; the robot `Player`; optionally the HUD `UI`.
+
+#include "engine/core/math.h"
+#include "engine/scene/node.h"
+#include "engine/scene/task.h"
+
+#include <string>
+
+namespace rw {
+class CanvasItem;
+class CanvasModulate;
+class ClassRegistry;
+class Node2D;
+class TileLayer;
+} // namespace rw
+
+namespace rewild {
+
+class LevelHud;
+class Player;
+
+class LevelBase : public rw::Node {
+public:
+    static constexpr double TIME_COOLDOWN_DURATION = 2.0;
+    // A switch from the past needs more charge than this.
+    static constexpr double MIN_SWITCH_CHARGE = 5.0;
+    static constexpr double RESTART_DELAY = 2.0;
+    static constexpr double BACKGROUND_FADE_TIME = 0.5;
+    static constexpr const char* MAIN_MENU_SCENE = "scenes/ui/main_menu";
+
+    static constexpr const char* WORLD_PATH = "World";
+    static constexpr const char* NATURE_LAYER_PATH = "World/NatureLayer";
+    static constexpr const char* TRASH_LAYER_PATH = "World/TrashLayer";
+    static constexpr const char* NATURE_BACKGROUND_PATH = "Background/NatureBackground";
+    static constexpr const char* TRASH_BACKGROUND_PATH = "Background/TrashBackground";
+    static constexpr const char* CANVAS_MODULATE_PATH = "CanvasModulate";
+    static constexpr const char* PLAYER_PATH = "Player";
+    static constexpr const char* UI_PATH = "UI";
+
+    LevelBase();
+    const char* type_name() const override { return "level_base"; }
+    static void register_type(rw::ClassRegistry& registry);
+
+    // Applies `is_future` to tiles, robot, audio, director, backgrounds,
+    // tint, props and ledger, in that order.
+    void update_world_state();
+    // The robot's `player_crushed`: the crushed screen, then a restart.
+    void show_game_over();
+    // Reloads the level 2.0 s from now, unless this level is gone by then.
+    void restart_level_safe();
+    // Stops the robot, shows the future, leans the camera towards the exit,
+    // fades to black and hands `target_scene_path` to the scene changer. A
+    // second call returns at once (an empty handle).
+    rw::TaskHandle play_final_sequence(std::string target_scene_path, rw::Vec2 trigger_position);
+
+    // The level id announced to the ledger: the scene this level was
+    // instanced from, or the node's name.
+    std::string level_id() const;
+
+    bool is_future = false;
+    rw::NodeRef<rw::Node> eco_polish_director;
+    double time_cooldown_timer = 0.0;
+
+    bool final_sequence_started() const { return _final_sequence_started; }
+    Player* player() const;
+
+protected:
+    void _enter_tree() override;
+    void _ready() override;
+    void _process(double delta) override;
+    void _input(rw::InputEvent& event) override;
+
+private:
+    void _try_switch_time();
+    void _auto_return_to_past();
+    void _create_director();
+    void _fade_backgrounds();
+    LevelHud* _hud() const;
+    rw::Task _restart_after_delay();
+    rw::Task _final_sequence(std::string target_scene_path, rw::Vec2 trigger_position);
+
+    bool _final_sequence_started = false;
+    uint64_t _hud_health_connection = 0;
+    rw::NodeRef<rw::Node2D> world_;
+    rw::NodeRef<rw::TileLayer> nature_layer_;
+    rw::NodeRef<rw::TileLayer> trash_layer_;
+    rw::NodeRef<rw::CanvasItem> nature_background_;
+    rw::NodeRef<rw::CanvasItem> trash_background_;
+    rw::NodeRef<rw::CanvasModulate> canvas_modulate_;
+    rw::NodeRef<Player> player_;
+};
+
+} // namespace rewild

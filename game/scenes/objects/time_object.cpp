@@ -1,0 +1,130 @@
+#include "game/scenes/objects/time_object.h"
+
+#include "engine/core/log.h"
+#include "engine/physics/character_body_2d.h"
+#include "engine/physics/collision_shape_2d.h"
+#include "engine/physics/physics_world.h"
+#include "engine/resources/class_registry.h"
+#include "engine/scene/task.h"
+#include "game/scenes/maps/service_lookup.h"
+#include "game/scenes/maps/step_math.h"
+
+#include <cmath>
+
+namespace rewild {
+
+namespace {
+
+constexpr double kPushCueMinSpeed = 40.0;
+
+// Switching a body's collision on takes effect at once; switching it off is
+// put off to the end of the physics step by the shapes themselves.
+void set_collision(rw::CollisionObject2D& body, bool on) {
+    for (rw::CollisionShapeBase* shape : body.shape_nodes()) {
+        shape->set_disabled(!on);
+    }
+}
+
+void set_opacity(rw::CanvasItem& item, float alpha) {
+    item.set_modulate(item.modulate().with_alpha(alpha));
+}
+
+} // namespace
+
+TimeObject::TimeObject() : rw::StaticBody2D("TimeObject") {}
+
+void TimeObject::register_type(rw::ClassRegistry& registry) {
+    registry.add<TimeObject>("time_object", "StaticBody2D");
+}
+
+void TimeObject::_ready() {
+    past_box_ = get_node_as<rw::CharacterBody2D>("PastBox");
+    future_trash_ = get_node_as<rw::StaticBody2D>("FutureTrash");
+    gravity = rw::default_gravity(*this);
+    add_to_group("time_objects");
+    if (auto* box = past_box()) {
+        start_position = box->global_position();
+    }
+    change_time_state(false);
+}
+
+void TimeObject::_physics_process(double delta) {
+    push_sfx_cooldown -= delta;
+    rw::CharacterBody2D* box = past_box();
+    if (!box) {
+        return;
+    }
+    if (box->is_visible() && !is_box_broken) {
+        rw::Vec2 v = box->velocity();
+        if (!box->is_on_floor()) {
+            v.y += static_cast<float>(gravity * delta);
+        }
+        v.x = static_cast<float>(move_toward(v.x, 0.0, BOX_FRICTION * delta));
+        box->set_velocity(v);
+        box->move_and_slide();
+        if (std::abs(box->velocity().x) > kPushCueMinSpeed && push_sfx_cooldown <= 0.0) {
+            push_sfx_cooldown = PUSH_SFX_INTERVAL;
+            play_cue(*this, "time_object_push", -11.0);
+        }
+    }
+    if (auto* heap = future_trash()) {
+        heap->set_global_position(box->global_position());
+    }
+}
+
+void TimeObject::change_time_state(bool is_future) {
+    current_is_future = is_future;
+    play_cue(*this, "time_object_ghost", -12.0);
+    rw::CharacterBody2D* box = past_box();
+    rw::StaticBody2D* heap = future_trash();
+    if (!box || !heap) {
+        return;
+    }
+    // The one of this era shows, the other hides and stops colliding; the
+    // shown one is solid and opaque unless the box is broken.
+    rw::CollisionObject2D& shown = is_future ? static_cast<rw::CollisionObject2D&>(*heap) : *box;
+    rw::CollisionObject2D& hidden = is_future ? static_cast<rw::CollisionObject2D&>(*box) : *heap;
+    shown.show();
+    hidden.hide();
+    set_collision(hidden, false);
+    set_collision(shown, !is_box_broken);
+    set_opacity(shown, is_box_broken ? BROKEN_OPACITY : 1.0f);
+}
+
+void TimeObject::destroy_box_effect() {
+    if (is_box_broken) {
+        return;
+    }
+    is_box_broken = true;
+    rw::log::progress("1. Хрусь! Коробка потеряла коллизию на месте. Робот падает сквозь неё.");
+    play_cue(*this, "time_object_break", -6.0);
+    if (auto* box = past_box()) {
+        box->set_velocity({});
+    }
+    change_time_state(current_is_future);
+    rw::start_task(this, _break_sequence());
+}
+
+rw::Task TimeObject::_break_sequence() {
+    co_await rw::wait(RESPAWN_DELAY);
+    if (!past_box()) {
+        co_return;
+    }
+    rw::log::progress("2. Прошла 1 секунда. Телепортируем призрака на спавн.");
+    past_box()->set_global_position(start_position);
+    if (auto* heap = future_trash()) {
+        heap->set_global_position(start_position);
+    }
+    past_box()->set_velocity({});
+
+    co_await rw::wait(SOLID_AGAIN_DELAY);
+    if (!past_box()) {
+        co_return;
+    }
+    rw::log::progress("3. Прошли 3 секунды на спавне. Коробка снова твердая и готова к работе!");
+    is_box_broken = false;
+    play_cue(*this, "time_object_respawn", -10.0);
+    change_time_state(current_is_future);
+}
+
+} // namespace rewild

@@ -1,0 +1,59 @@
+#pragma once
+// The time-shifting box (`time_object`): in the past a box that falls, can be
+// pushed and breaks when the robot lands on it; in the future a trash heap at
+// the same spot that carries the robot. A broken box turns faint and loses its
+// collision, goes back to where the level placed it a second later and turns
+// solid again three seconds after that.
+//
+// Children it needs: `PastBox` (a character body) and `FutureTrash` (a static
+// body), each with one collision shape child.
+
+#include "engine/physics/collision_object_2d.h"
+#include "game/scenes/maps/time_state_receiver.h"
+#include "game/scenes/objects/breakable_prop.h"
+
+namespace rw {
+class CharacterBody2D;
+class ClassRegistry;
+class CollisionShapeBase;
+class Task;
+} // namespace rw
+
+namespace rewild {
+
+class TimeObject : public rw::StaticBody2D, public TimeStateReceiver, public BreakableProp {
+public:
+    static constexpr double BOX_FRICTION = 800.0;
+    static constexpr double PUSH_SFX_INTERVAL = 0.22;
+    static constexpr double RESPAWN_DELAY = 1.0;
+    static constexpr double SOLID_AGAIN_DELAY = 3.0;
+    static constexpr float BROKEN_OPACITY = 0.3f;
+
+    TimeObject();
+    const char* type_name() const override { return "time_object"; }
+    static void register_type(rw::ClassRegistry& registry);
+
+    void change_time_state(bool is_future) override;
+    void destroy_box_effect() override;
+
+    rw::CharacterBody2D* past_box() const { return past_box_.get(); }
+    rw::StaticBody2D* future_trash() const { return future_trash_.get(); }
+
+    double gravity = 980.0;
+    rw::Vec2 start_position;
+    double push_sfx_cooldown = 0.0;
+    bool is_box_broken = false;
+    bool current_is_future = false;
+
+protected:
+    void _ready() override;
+    void _physics_process(double delta) override;
+
+private:
+    rw::Task _break_sequence();
+
+    rw::NodeRef<rw::CharacterBody2D> past_box_;
+    rw::NodeRef<rw::StaticBody2D> future_trash_;
+};
+
+} // namespace rewild

@@ -1,0 +1,240 @@
+#include "game/scenes/player/player.h"
+
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/animated_sprite_2d.h"
+#include "engine/render/camera_2d.h"
+#include "engine/resources/class_registry.h"
+#include "engine/scene/scene_tree.h"
+#include "game/datas/audio/audio_manager.h"
+#include "game/scenes/maps/service_lookup.h"
+#include "game/scenes/maps/step_math.h"
+#include "game/scenes/objects/breakable_prop.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rewild {
+
+namespace {
+
+constexpr double kLowChargeThreshold = 40.0;
+constexpr double kEmptyCharge = 0.01;
+// Per physics step, not per second: these do not scale with the step rate.
+constexpr double kFloorAccelPerStep = Player::SPEED * 0.25;
+constexpr double kAirAccelPerStep = Player::SPEED * 0.05;
+constexpr double kAirDragPerStep = Player::SPEED * 0.02;
+constexpr double kFootstepMinSpeed = 40.0;
+
+constexpr double kDeathShakeEnd = 0.6;
+constexpr double kDeathStillEnd = 0.8;
+constexpr double kDeathCrushedAt = 1.2;
+constexpr float kDeathZoomFactor = 2.5f;
+
+const rw::Vec2 kJumpStretch{0.8f, 1.2f};
+const rw::Vec2 kLandSquash{1.3f, 0.7f};
+
+} // namespace
+
+Player::Player() : rw::CharacterBody2D("Player") {}
+
+void Player::register_type(rw::ClassRegistry& registry) {
+    registry.add<Player>("player", "CharacterBody2D")
+        .setting("max_health", &Player::set_max_health)
+        .signal("health_changed", &Player::health_changed)
+        .signal("player_crushed", &Player::player_crushed);
+}
+
+LowChargeState Player::low_charge_state(double health) {
+    LowChargeState state;
+    state.enabled = health < kLowChargeThreshold && health > kEmptyCharge;
+    state.intensity = std::clamp((kLowChargeThreshold - health) / kLowChargeThreshold, 0.0, 1.0);
+    return state;
+}
+
+void Player::_ready() {
+    sprite_ = get_node_as<rw::AnimatedSprite2D>("AnimatedSprite2D");
+    camera_ = get_node_as<rw::Camera2D>("Camera2D");
+    explosion_ = get_node_as<rw::AnimatedSprite2D>("ExplosionSprite");
+    add_to_group("player");
+    current_health = max_health_;
+    gravity = rw::default_gravity(*this);
+    play_cue(*this, "respawn", -9.0);
+}
+
+void Player::_physics_process(double delta) {
+    if (is_dying) {
+        _death_step(delta);
+        return;
+    }
+    if (is_inside_solid()) {
+        _start_death();
+        return;
+    }
+    const bool was_on_floor = is_on_floor();
+    jump_lockout_timer -= delta;
+    rw::Vec2 v = velocity();
+    if (!was_on_floor) {
+        v.y += static_cast<float>(gravity * FALL_GRAVITY_SCALE * delta);
+        coyote_timer -= delta;
+    } else {
+        coyote_timer = COYOTE_DURATION;
+    }
+    set_velocity(v);
+
+    _update_charge(delta);
+    _try_jump();
+    _move_horizontally(was_on_floor);
+    move_and_slide();
+    _handle_box_contacts();
+
+    if (is_on_floor() && !was_on_floor) {
+        if (auto* s = sprite()) {
+            s->set_scale(kLandSquash);
+        }
+        play_cue(*this, "land");
+    }
+    _play_footsteps(delta);
+
+    LowChargeState low = low_charge_state(current_health);
+    if (auto* audio = find_service<AudioManager>(*this)) {
+        audio->set_low_hp_state(low.enabled, low.intensity);
+    }
+
+    if (auto* s = sprite()) {
+        float w = static_cast<float>(SQUASH_SPEED * delta);
+        s->set_scale(s->scale().lerp({1.0f, 1.0f}, w));
+    }
+}
+
+void Player::_update_charge(double delta) {
+    if (is_in_future) {
+        current_health -= damage_rate * delta;
+    } else {
+        current_health = move_toward(current_health, CHARGE_CEILING, recovery_rate * delta);
+    }
+    current_health = std::clamp(current_health, 0.0, CHARGE_CEILING);
+    health_changed.emit(current_health);
+}
+
+void Player::_try_jump() {
+    if (coyote_timer <= 0.0 || jump_lockout_timer > 0.0 ||
+        !rw::Input::of(*tree()).is_action_just_pressed("jump")) {
+        return;
+    }
+    rw::Vec2 v = velocity();
+    v.y = static_cast<float>(JUMP_VELOCITY);
+    set_velocity(v);
+    coyote_timer = 0.0;
+    if (auto* s = sprite()) {
+        s->set_scale(kJumpStretch);
+    }
+    play_cue(*this, "jump");
+}
+
+void Player::_move_horizontally(bool was_on_floor) {
+    const double d = rw::Input::of(*tree()).get_axis("move_left", "move_right");
+    const double top_speed = was_on_floor ? SPEED : SPEED * AIR_CONTROL_MULTIPLIER;
+    rw::Vec2 v = velocity();
+    rw::AnimatedSprite2D* s = sprite();
+    if (d != 0.0) {
+        v.x = static_cast<float>(
+            move_toward(v.x, d * top_speed, was_on_floor ? kFloorAccelPerStep : kAirAccelPerStep));
+        if (s) {
+            s->set_flip_h(d > 0.0);
+        }
+        if (was_on_floor && s) {
+            s->play("walk");
+        }
+    } else {
+        v.x = static_cast<float>(
+            move_toward(v.x, 0.0, was_on_floor ? kFloorAccelPerStep : kAirDragPerStep));
+        if (was_on_floor && s) {
+            s->play("idle");
+        }
+    }
+    set_velocity(v);
+}
+
+void Player::_handle_box_contacts() {
+    for (const rw::KinematicCollision2D& hit : slide_collisions()) {
+        rw::Node* collider = hit.get_collider();
+        if (!collider || collider->name() != "PastBox") {
+            continue;
+        }
+        if (hit.normal.y < -0.5f) {
+            jump_lockout_timer = BOX_JUMP_LOCKOUT;
+            coyote_timer = 0.0;
+            if (auto* prop = dynamic_cast<BreakableProp*>(collider->parent())) {
+                prop->destroy_box_effect();
+            }
+        } else if (std::abs(hit.normal.x) > 0.5f) {
+            if (auto* box = dynamic_cast<rw::CharacterBody2D*>(collider)) {
+                rw::Vec2 bv = box->velocity();
+                bv.x = static_cast<float>(-hit.normal.x * BOX_PUSH_SPEED);
+                box->set_velocity(bv);
+            }
+        }
+    }
+}
+
+void Player::_play_footsteps(double delta) {
+    if (!is_on_floor() || std::abs(velocity().x) <= kFootstepMinSpeed) {
+        footstep_timer = 0.0;
+        return;
+    }
+    footstep_timer -= delta;
+    if (footstep_timer <= 0.0) {
+        footstep_timer = FOOTSTEP_INTERVAL;
+        play_cue(*this, is_in_future ? "footstep_trash" : "footstep_swamp");
+    }
+}
+
+void Player::_start_death() {
+    is_dying = true;
+    death_timer = 0.0;
+    set_velocity({});
+    if (auto* s = sprite()) {
+        s->play("idle");
+    }
+    if (auto* cam = camera()) {
+        target_death_zoom = cam->zoom() * kDeathZoomFactor;
+    }
+    play_cue(*this, "death", -2.0);
+}
+
+void Player::_death_step(double delta) {
+    death_timer += delta;
+    rw::AnimatedSprite2D* s = sprite();
+    if (death_timer < kDeathShakeEnd) {
+        if (auto* cam = camera()) {
+            cam->set_zoom(cam->zoom().lerp(target_death_zoom, static_cast<float>(5.0 * delta)));
+        }
+        if (s) {
+            rw::Random& rng = tree()->random();
+            s->set_position(
+                {static_cast<float>(rng.randf_range(-shake_intensity, shake_intensity)),
+                 static_cast<float>(rng.randf_range(-shake_intensity, shake_intensity))});
+        }
+    } else if (death_timer < kDeathStillEnd) {
+        if (s) {
+            s->set_position({});
+        }
+    } else if (death_timer < kDeathCrushedAt) {
+        if (!explosion_launched) {
+            explosion_launched = true;
+            if (s) {
+                s->hide();
+            }
+            if (auto* boom = explosion_sprite()) {
+                boom->show();
+                boom->play();
+            }
+        }
+    } else {
+        set_physics_process(false);
+        player_crushed.emit();
+    }
+}
+
+} // namespace rewild

@@ -1,0 +1,96 @@
+#pragma once
+// The robot (`player`): runs, jumps with a short grace time after leaving a
+// ledge, squashes and stretches, carries the charge that the future drains and
+// the past refills, pushes and breaks time-shifting boxes, and notices when it
+// has been caught inside solid geometry. Then it plays its death sequence and
+// emits `player_crushed`, and the level takes over.
+//
+// Children it needs: `AnimatedSprite2D` (animations `idle` and `walk`, frames
+// facing left), `Camera2D` and `ExplosionSprite` (an animated sprite, hidden
+// until the end).
+
+#include "engine/core/signal.h"
+#include "engine/physics/character_body_2d.h"
+
+namespace rw {
+class AnimatedSprite2D;
+class Camera2D;
+class ClassRegistry;
+} // namespace rw
+
+namespace rewild {
+
+// The low-charge layer's input for a charge value.
+struct LowChargeState {
+    bool enabled = false;
+    double intensity = 0.0;
+};
+
+class Player : public rw::CharacterBody2D {
+public:
+    static constexpr double SPEED = 200.0;
+    static constexpr double JUMP_VELOCITY = -360.0;
+    static constexpr double COYOTE_DURATION = 0.15;
+    static constexpr double AIR_CONTROL_MULTIPLIER = 0.65;
+    static constexpr double FALL_GRAVITY_SCALE = 0.75;
+    static constexpr double SQUASH_SPEED = 15.0;
+    static constexpr double FOOTSTEP_INTERVAL = 0.34;
+    // The charge's ceiling, whatever `max_health` says.
+    static constexpr double CHARGE_CEILING = 100.0;
+    // How long standing on a box blocks jumping.
+    static constexpr double BOX_JUMP_LOCKOUT = 0.2;
+    // Sideways speed a push gives a box, pixels per second.
+    static constexpr double BOX_PUSH_SPEED = 120.0;
+
+    Player();
+    const char* type_name() const override { return "player"; }
+    static void register_type(rw::ClassRegistry& registry);
+
+    static LowChargeState low_charge_state(double health);
+
+    double max_health() const { return max_health_; }
+    void set_max_health(double value) { max_health_ = value; }
+
+    rw::AnimatedSprite2D* sprite() const { return sprite_.get(); }
+    rw::Camera2D* camera() const { return camera_.get(); }
+    rw::AnimatedSprite2D* explosion_sprite() const { return explosion_.get(); }
+
+    // Read by the level controller; `is_in_future` is written by it.
+    bool is_dying = false;
+    double current_health = 100.0;
+    bool is_in_future = false;
+
+    double coyote_timer = 0.0;
+    double jump_lockout_timer = 0.0;
+    double footstep_timer = 0.0;
+    double death_timer = 0.0;
+    double shake_intensity = 5.0;
+    rw::Vec2 target_death_zoom{1.0f, 1.0f};
+    bool explosion_launched = false;
+    double damage_rate = 15.0;
+    double recovery_rate = 20.0;
+    double gravity = 980.0;
+
+    rw::Signal<double> health_changed;
+    rw::Signal<> player_crushed;
+
+protected:
+    void _ready() override;
+    void _physics_process(double delta) override;
+
+private:
+    void _start_death();
+    void _death_step(double delta);
+    void _update_charge(double delta);
+    void _try_jump();
+    void _move_horizontally(bool was_on_floor);
+    void _handle_box_contacts();
+    void _play_footsteps(double delta);
+
+    double max_health_ = 100.0;
+    rw::NodeRef<rw::AnimatedSprite2D> sprite_;
+    rw::NodeRef<rw::Camera2D> camera_;
+    rw::NodeRef<rw::AnimatedSprite2D> explosion_;
+};
+
+} // namespace rewild

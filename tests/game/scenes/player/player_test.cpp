@@ -1,0 +1,230 @@
+#include "tests/game/scenes/scene_fixture.h"
+#include "tests/support/signal_spy.h"
+
+#include <cmath>
+
+namespace rewild::test {
+namespace {
+
+// A long floor whose top is at y = 48.
+const std::vector<std::string> kFloor = {
+    "........................................",
+    "........................................",
+    "........................................",
+    "########################################",
+};
+constexpr float kFloorTop = 48.0f;
+
+class PlayerTest : public SceneFixture {
+protected:
+    Player* add_player(rw::Vec2 feet, double max_health = 100.0) {
+        return static_cast<Player*>(h.scene()->add_child(make_player(feet, max_health)));
+    }
+    rw::TileLayer* add_floor() {
+        return static_cast<rw::TileLayer*>(h.scene()->add_child(make_tiles("Floor", kFloor)));
+    }
+    // A robot settled on the floor.
+    Player* standing_player(float x = 100.0f) {
+        add_floor();
+        Player* robot = add_player({x, kFloorTop});
+        h.physics_steps(3);
+        EXPECT_TRUE(robot->is_on_floor());
+        cues.clear();
+        return robot;
+    }
+    // Presses jump so that the next physics step sees it, runs that step, releases.
+    void tap_jump() {
+        h.press("jump");
+        h.physics_steps(1);
+        h.release("jump");
+    }
+};
+
+TEST_F(PlayerTest, ReadyJoinsGroupTakesChargeAndAnnouncesRespawn) {
+    Player* robot = add_player({100.0f, kFloorTop}, 80.0);
+    EXPECT_TRUE(robot->is_in_group("player"));
+    EXPECT_DOUBLE_EQ(robot->current_health, 80.0);
+    EXPECT_FLOAT_EQ(static_cast<float>(robot->gravity), 980.0f);
+    ASSERT_EQ(cues.count("respawn"), 1u);
+    EXPECT_EQ(CueLog::volume_of(cues.last("respawn")), -9.0);
+}
+
+// Leaving the floor starts the grace time; a jump inside it works, after it
+// does not.
+TEST_F(PlayerTest, CoyoteWindowAfterLeavingTheFloor) {
+    struct Case {
+        double airborne_seconds;
+        bool jumps;
+    };
+    for (Case c : {Case{0.14, true}, Case{0.16, false}}) {
+        SCOPED_TRACE(c.airborne_seconds);
+        h.set_scene(std::make_unique<rw::Node>("Scene"));
+        rw::TileLayer* floor = add_floor();
+        Player* robot = add_player({100.0f, kFloorTop});
+        h.physics_steps(3);
+        ASSERT_TRUE(robot->is_on_floor());
+        cues.clear();
+        floor->set_enabled(false);
+        h.physics_steps(1); // this step's move leaves the floor
+        ASSERT_FALSE(robot->is_on_floor());
+        int airborne_steps = static_cast<int>(std::lround(c.airborne_seconds * 60.0));
+        h.physics_steps(airborne_steps - 1);
+        tap_jump();
+        EXPECT_EQ(cues.count("jump"), c.jumps ? 1u : 0u);
+        EXPECT_EQ(robot->velocity().y == static_cast<float>(Player::JUMP_VELOCITY), c.jumps);
+    }
+}
+
+TEST_F(PlayerTest, NoSecondJumpInTheAirAndNoJumpWhileHeld) {
+    Player* robot = standing_player();
+    h.press("jump");
+    h.physics_steps(1);
+    EXPECT_EQ(cues.count("jump"), 1u);
+    // Stretched to (0.8, 1.2), already relaxing within the same step.
+    EXPECT_LT(robot->sprite()->scale().x, 0.9f);
+    EXPECT_GT(robot->sprite()->scale().y, 1.1f);
+    // Held through the whole flight and the landing: no jump on landing.
+    int landed = steps_until([&] { return robot->is_on_floor(); }, 120);
+    ASSERT_GT(landed, 0);
+    EXPECT_EQ(cues.count("land"), 1u);
+    h.physics_steps(20);
+    EXPECT_EQ(cues.count("jump"), 1u);
+    // A fresh press in the air (after leaving again) never jumps twice.
+    h.release("jump");
+    tap_jump();
+    EXPECT_EQ(cues.count("jump"), 2u);
+    h.physics_steps(15);
+    ASSERT_FALSE(robot->is_on_floor());
+    tap_jump();
+    EXPECT_EQ(cues.count("jump"), 2u);
+}
+
+TEST_F(PlayerTest, FloorDecelerationIsFiftyPerStep) {
+    Player* robot = standing_player(60.0f);
+    h.press("move_right");
+    h.physics_steps(10);
+    ASSERT_FLOAT_EQ(robot->velocity().x, 200.0f);
+    EXPECT_TRUE(robot->sprite()->is_flipped_h()); // frames face left
+    EXPECT_EQ(robot->sprite()->animation(), "walk");
+    h.release("move_right");
+    std::vector<float> speeds;
+    for (int i = 0; i < 5; ++i) {
+        h.physics_steps(1);
+        speeds.push_back(robot->velocity().x);
+    }
+    EXPECT_EQ(speeds, (std::vector<float>{150.0f, 100.0f, 50.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(robot->sprite()->animation(), "idle");
+    EXPECT_TRUE(robot->sprite()->is_flipped_h()); // the facing stays
+}
+
+TEST_F(PlayerTest, FootstepsByEraAtTheirInterval) {
+    Player* robot = standing_player(40.0f);
+    h.press("move_right");
+    h.physics_steps(60);
+    robot->is_in_future = true;
+    h.physics_steps(60);
+    std::vector<uint64_t> swamp = cues.steps_of("footstep_swamp");
+    std::vector<uint64_t> trash = cues.steps_of("footstep_trash");
+    ASSERT_GE(swamp.size(), 2u);
+    ASSERT_GE(trash.size(), 2u);
+    // The first footstep of a walk sounds on its first fast step; then one
+    // every 0.34 s (21 steps: the timer reaches 0 on the 21st).
+    EXPECT_EQ(swamp[1] - swamp[0], 21u);
+    EXPECT_EQ(trash[1] - trash[0], 21u);
+}
+
+TEST_F(PlayerTest, ChargeDrainsInTheFutureAndRefillsInThePast) {
+    Player* robot = standing_player();
+    rw::test::SignalSpy<double> health(robot->health_changed);
+    robot->is_in_future = true;
+    // 100 / 15 s = 400 steps.
+    h.physics_steps(399);
+    EXPECT_GT(robot->current_health, 0.0);
+    h.physics_steps(1);
+    EXPECT_NEAR(robot->current_health, 0.0, 1e-9);
+    h.physics_steps(5);
+    EXPECT_EQ(robot->current_health, 0.0);
+    EXPECT_EQ(health.count(), 405u); // every step, changed or not
+    robot->is_in_future = false;
+    h.physics_steps(299);
+    EXPECT_LT(robot->current_health, 100.0);
+    h.physics_steps(1);
+    EXPECT_NEAR(robot->current_health, 100.0, 1e-9);
+    h.physics_steps(1);
+    EXPECT_EQ(robot->current_health, 100.0);
+}
+
+TEST_F(PlayerTest, MaxHealthSetsOnlyTheStartingCharge) {
+    struct Case {
+        double max_health;
+        double after_first_step;
+    };
+    for (Case c : {Case{150.0, 100.0}, Case{50.0, 50.0 + 20.0 / 60.0}}) {
+        SCOPED_TRACE(c.max_health);
+        h.set_scene(std::make_unique<rw::Node>("Scene"));
+        add_floor();
+        Player* robot = add_player({100.0f, kFloorTop}, c.max_health);
+        EXPECT_DOUBLE_EQ(robot->current_health, c.max_health);
+        h.physics_steps(1);
+        EXPECT_NEAR(robot->current_health, c.after_first_step, 1e-9);
+        h.physics_steps(60 * 5);
+        EXPECT_DOUBLE_EQ(robot->current_health, 100.0); // the past refills to 100 regardless
+    }
+}
+
+TEST(LowChargeState, OnBelowFortyAndAboveEmpty) {
+    struct Case {
+        double health;
+        bool enabled;
+        double intensity;
+    };
+    const Case cases[] = {
+        {100.0, false, 0.0}, {40.0, false, 0.0},     {39.999, true, 0.001 / 40.0},
+        {20.0, true, 0.5},   {0.011, true, 0.99973}, {0.01, false, 0.99975},
+        {0.0, false, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.health);
+        LowChargeState s = Player::low_charge_state(c.health);
+        EXPECT_EQ(s.enabled, c.enabled);
+        EXPECT_NEAR(s.intensity, c.intensity, 1e-5);
+    }
+}
+
+// A robot caught inside solid terrain dies: 1.2 s of shaking, zooming and the
+// explosion, then `player_crushed` once and no more physics.
+TEST_F(PlayerTest, CrushStartsTheDeathSequence) {
+    Player* robot = standing_player();
+    rw::test::SignalSpy<> crushed(robot->player_crushed);
+    rw::test::SignalSpy<double> health(robot->health_changed);
+    // Terrain appears where the robot stands.
+    h.scene()->add_child(make_tiles("Wall", {"......#####", "......#####", "......#####"}));
+    h.physics_steps(1);
+    ASSERT_TRUE(robot->is_dying);
+    ASSERT_EQ(cues.count("death"), 1u);
+    EXPECT_EQ(CueLog::volume_of(cues.last("death")), -2.0);
+    EXPECT_EQ(robot->target_death_zoom, rw::Vec2(5.0f, 5.0f));
+    EXPECT_EQ(robot->velocity(), rw::Vec2());
+    const rw::Vec2 where = robot->position();
+    h.physics_steps(30);
+    EXPECT_GT(robot->camera()->zoom().x, 2.0f);
+    EXPECT_LE(std::abs(robot->sprite()->position().x), 5.0f);
+    h.physics_steps(12); // 0.7 s
+    EXPECT_EQ(robot->sprite()->position(), rw::Vec2());
+    h.physics_steps(12); // 0.9 s
+    EXPECT_FALSE(robot->sprite()->is_visible());
+    EXPECT_TRUE(robot->explosion_sprite()->is_visible());
+    EXPECT_TRUE(robot->explosion_sprite()->is_playing());
+    EXPECT_EQ(crushed.count(), 0u);
+    int more = steps_until([&] { return crushed.count() > 0; }, 60);
+    // The step that found the overlap, then 72 steps of the sequence (1.2 s).
+    EXPECT_EQ(1 + 30 + 12 + 12 + more, 1 + 72);
+    h.physics_steps(60);
+    EXPECT_EQ(crushed.count(), 1u);
+    EXPECT_FALSE(robot->is_physics_processing());
+    EXPECT_EQ(robot->position(), where);
+    EXPECT_EQ(health.count(), 0u); // no charge updates once dying
+}
+
+} // namespace
+} // namespace rewild::test
