@@ -12,6 +12,19 @@ namespace {
 // Leftover motion shorter than this is not worth another slide.
 constexpr float kMinMotion = 1e-4f;
 
+bool finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// No body gets anywhere near this in one step (6,000,000 px/s); beyond it the
+// single-precision sums over the swept region stop being exact enough.
+constexpr float kMaxMotion = 1e5f;
+
+Vec2 capped(Vec2 motion) {
+    float len = motion.length();
+    return len > kMaxMotion ? motion * (kMaxMotion / len) : motion;
+}
+
 } // namespace
 
 float KinematicCollision2D::get_angle(Vec2 up) const {
@@ -64,7 +77,13 @@ bool CharacterBody2D::move_and_slide() {
     PhysicsWorld& w = *world();
     double dt = tree()->physics_step_seconds();
     Vec2 start = global_position();
-    Vec2 motion = velocity_ * static_cast<float>(dt);
+    Vec2 motion = capped(velocity_ * static_cast<float>(dt));
+    if (!finite(motion) || !finite(start)) {
+        log::error("CharacterBody2D '{}': cannot move from ({}, {}) at velocity ({}, {})", name(),
+                   start.x, start.y, velocity_.x, velocity_.y);
+        velocity_ = Vec2{};
+        return false;
+    }
 
     auto record = [&](const PhysicsWorld::Hit& hit, Vec2 travel, Vec2 remainder) {
         collisions_.push_back(PhysicsWorld::to_collision(hit, travel, remainder));
@@ -125,6 +144,11 @@ std::optional<KinematicCollision2D> CharacterBody2D::move_and_collide(Vec2 motio
     if (!ready_to_move("move_and_collide")) {
         return std::nullopt;
     }
+    if (!finite(motion)) {
+        log::error("CharacterBody2D '{}': cannot move by ({}, {})", name(), motion.x, motion.y);
+        return std::nullopt;
+    }
+    motion = capped(motion);
     PhysicsWorld& w = *world();
     auto hit = w.cast(*this, {}, motion, safe_margin_);
     Vec2 travel = hit ? motion * hit->t : motion;
@@ -143,6 +167,12 @@ bool CharacterBody2D::test_move(const Transform2D& from, Vec2 motion, KinematicC
     }
     PhysicsWorld& w = *world();
     Vec2 offset = from.origin - get_global_transform().origin;
+    if (!finite(motion) || !finite(offset)) {
+        log::error("CharacterBody2D '{}': cannot test a move by ({}, {})", name(), motion.x,
+                   motion.y);
+        return false;
+    }
+    motion = capped(motion);
     if (motion.length_squared() < 1e-12f) {
         return w.inside_solid(*this, offset);
     }

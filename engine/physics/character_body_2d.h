@@ -71,8 +71,9 @@ public:
     // Moves by `motion` (no sliding) up to the first collision; with
     // `test_only` the body stays where it is.
     std::optional<KinematicCollision2D> move_and_collide(Vec2 motion, bool test_only = false);
-    // Whether a body placed at `from` and moved by `motion` would collide.
-    // With zero motion: whether it would be inside solid geometry there.
+    // Whether the body placed at `from`'s origin (keeping its own rotation and
+    // scale) and moved by `motion` would collide. With zero motion: whether it
+    // would be inside solid geometry there.
     bool test_move(const Transform2D& from, Vec2 motion, KinematicCollision2D* out = nullptr);
     // The zero-motion overlap test at the body's own place: its shapes lie
     // inside something solid (terrain, a body). Touching is not inside, and a

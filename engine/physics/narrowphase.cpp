@@ -1,5 +1,6 @@
 #include "engine/physics/narrowphase.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -182,7 +183,9 @@ std::optional<SweepHit> sweep_axes(const ShapeView& a, Vec2 motion, const ShapeV
 std::optional<SweepHit> sweep_stepped(const ShapeView& a, Vec2 motion, const ShapeView& b,
                                       float grow) {
     float step = std::max(0.25f, 0.5f * std::min(min_extent(a), min_extent(b)));
-    int n = std::max(1, static_cast<int>(std::ceil(motion.length() / step)));
+    // Far beyond any speed a body reaches; keeps a runaway motion from stalling.
+    constexpr float kMaxSteps = 4096.0f;
+    int n = static_cast<int>(std::clamp(std::ceil(motion.length() / step), 1.0f, kMaxSteps));
     Penetration p;
     float prev = 0.0f;
     for (int i = 1; i <= n; ++i) {

@@ -21,17 +21,28 @@ constexpr float kOneWayTolerance = 0.01f;
 // Overlap deeper than this is inside; anything shallower is touching.
 constexpr float kInsideDepth = 0.01f;
 
+// Queries spanning more cells than this walk the bodies instead.
+constexpr int64_t kMaxQueryCells = 1024;
+
 int cell_of(float v) {
-    return static_cast<int>(std::floor(v / PhysicsWorld::kCellSize));
+    float c = std::floor(v / PhysicsWorld::kCellSize);
+    return std::isfinite(c) ? static_cast<int>(std::clamp(c, -1e8f, 1e8f)) : 0;
 }
 
-bool better(float t, float along, uint64_t order, const float best_t, float best_along,
+bool is_finite(const Rect2& r) {
+    return std::isfinite(r.position.x) && std::isfinite(r.position.y) && std::isfinite(r.size.x) &&
+           std::isfinite(r.size.y);
+}
+
+// Hits at the same moment (within `tie_t`, a fraction of the motion) go to
+// the most head-on one, then to the first object made.
+bool better(float t, float along, uint64_t order, float tie_t, float best_t, float best_along,
             uint64_t best_order) {
     constexpr float kTie = 1e-6f;
-    if (t < best_t - kTie) {
+    if (t < best_t - tie_t) {
         return true;
     }
-    if (t > best_t + kTie) {
+    if (t > best_t + tie_t) {
         return false;
     }
     if (along < best_along - kTie) {
@@ -218,7 +229,7 @@ void PhysicsWorld::hash_remove(CollisionObject2D& obj) {
 
 void PhysicsWorld::hash_update(CollisionObject2D& obj) {
     // Only bodies are looked up by region; areas are visited one by one.
-    if (obj.pieces_.empty() || obj.is_area_) {
+    if (obj.pieces_.empty() || obj.is_area_ || !is_finite(obj.bounds_)) {
         hash_remove(obj);
         return;
     }
@@ -271,6 +282,14 @@ template <class F> void PhysicsWorld::hash_query(Rect2 region, F&& fn) {
     }
     int x0 = cell_of(region.position.x), y0 = cell_of(region.position.y);
     int x1 = cell_of(region.end().x), y1 = cell_of(region.end().y);
+    if (static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) > kMaxQueryCells) {
+        for (PhysicsBody2D* body : bodies_) {
+            if (body->in_hash_) {
+                visit(body);
+            }
+        }
+        return;
+    }
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             // The callbacks never change the hash, so the list can be walked as it is.
@@ -284,7 +303,7 @@ template <class F> void PhysicsWorld::hash_query(Rect2 region, F&& fn) {
 }
 
 template <class F> void PhysicsWorld::for_each_solid_tile(Rect2 region, uint32_t mask, F&& fn) {
-    if ((mask & tile_layer_bits_) == 0) {
+    if ((mask & tile_layer_bits_) == 0 || !is_finite(region)) {
         return;
     }
     for (const TileLayerEntry& e : tile_layers_) {
@@ -324,6 +343,8 @@ std::optional<PhysicsWorld::Hit> PhysicsWorld::cast(const CharacterBody2D& body,
     Rect2 from(body.bounds_.position + start, body.bounds_.size);
     Rect2 region = from.merge(Rect2(from.position + motion, from.size)).grow(margin + 0.05f);
     float motion_len = motion.length();
+    // A ten-thousandth of a pixel of travel.
+    float tie_t = 1e-4f / std::max(motion_len, 1.0f);
     Hit best;
 
     auto consider = [&](const physics::ShapeView& a, const physics::ShapeView& b, Node* collider,
@@ -366,7 +387,7 @@ std::optional<PhysicsWorld::Hit> PhysicsWorld::cast(const CharacterBody2D& body,
             n = hit->normal;
         }
         float along = motion_len > 0 ? n.dot(motion) / motion_len : 0.0f;
-        if (!better(t, along, order, best.t, best.along, best.order)) {
+        if (!better(t, along, order, tie_t, best.t, best.along, best.order)) {
             return;
         }
         best.t = t;

@@ -477,16 +477,36 @@ TEST_F(CharacterBodyTest, LayersAndMasksDecideWhatCollides) {
     EXPECT_EQ(logs.count(LogLevel::Error), 1u);
 }
 
-TEST_F(CharacterBodyTest, MovingOutsideATreeIsAnErrorNotACrash) {
+TEST_F(CharacterBodyTest, BadInputIsAnErrorNotACrash) {
     CharacterBody2D loose("Loose");
     loose.set_velocity({10, 10});
     LogCapture logs;
     EXPECT_FALSE(loose.move_and_slide());
     EXPECT_FALSE(loose.is_inside_solid());
     EXPECT_EQ(logs.count(LogLevel::Error), 2u);
+
+    add_tiles(kRoom);
     auto* robot = add_body("Robot", {100, 100});
     robot->get_slide_collision(3);
     EXPECT_EQ(logs.count(LogLevel::Error), 3u);
+
+    robot->set_velocity({std::nanf(""), 10});
+    EXPECT_FALSE(robot->move_and_slide());
+    EXPECT_EQ(robot->velocity(), Vec2(0, 0));
+    EXPECT_EQ(robot->global_position(), Vec2(100, 100));
+    EXPECT_FALSE(robot->move_and_collide({1, INFINITY}).has_value());
+    EXPECT_EQ(logs.count(LogLevel::Error), 5u);
+
+    // A runaway speed neither stalls nor escapes the room.
+    for (Vec2 v : {Vec2{1e9f, 3e8f}, Vec2{-1e12f, -1e12f}}) {
+        robot->set_velocity(v);
+        step({robot});
+        Rect2 b = bounds_of(*robot);
+        EXPECT_GE(b.position.x, 16.0f);
+        EXPECT_LE(b.end().x, 304.0f);
+        EXPECT_GE(b.position.y, 16.0f);
+        EXPECT_LE(b.end().y, 176.0f);
+    }
 }
 
 } // namespace
