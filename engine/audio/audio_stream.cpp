@@ -2,6 +2,7 @@
 
 #include "engine/audio/ogg_reader.h"
 #include "engine/core/log.h"
+#include "engine/resources/resource_cache.h"
 
 #include <charconv>
 #include <fstream>
@@ -55,7 +56,7 @@ void AudioStream::read_loop_tags(const std::vector<std::pair<std::string, std::s
     loop_end_ = e;
 }
 
-std::shared_ptr<AudioStream> AudioStream::load_ogg(std::vector<unsigned char> bytes,
+std::shared_ptr<AudioStream> AudioStream::load_ogg(std::span<const unsigned char> bytes,
                                                    std::string name, AudioStreamMode mode) {
     if (bytes.size() > kMaxFileBytes) {
         log::error("audio: '{}' is too large to be a sound ({} bytes)", name, bytes.size());
@@ -86,7 +87,7 @@ std::shared_ptr<AudioStream> AudioStream::load_ogg(std::vector<unsigned char> by
         }
         s->streamed_ = true;
         s->read_loop_tags(reader.comments());
-        s->encoded_ = std::move(bytes);
+        s->encoded_.assign(bytes.begin(), bytes.end());
         return s;
     }
     s->pcm_.resize(static_cast<size_t>(s->length_) * s->channels_);
@@ -132,7 +133,17 @@ std::shared_ptr<AudioStream> AudioStream::load_ogg_file(const std::filesystem::p
         log::error("audio: cannot read '{}'", path.string());
         return nullptr;
     }
-    return load_ogg(std::move(bytes), path.string(), mode);
+    return load_ogg(bytes, path.string(), mode);
+}
+
+void register_audio_resources(ResourceCache& cache) {
+    auto decode = [](std::string_view bytes, const std::string& path) -> std::shared_ptr<Resource> {
+        auto data = reinterpret_cast<const unsigned char*>(bytes.data());
+        return AudioStream::load_ogg({data, bytes.size()}, path);
+    };
+    // Suffixes match case-sensitively in the cache; sound files may shout.
+    cache.set_decoder(".ogg", decode);
+    cache.set_decoder(".OGG", decode);
 }
 
 } // namespace rw

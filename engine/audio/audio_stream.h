@@ -5,9 +5,12 @@
 // share one. A stream loops when its Vorbis comments say so: LOOPSTART (and
 // optionally LOOPLENGTH), in frames, or LOOP=1 for the whole file.
 
+#include "engine/resources/resource.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,7 +22,9 @@ enum class AudioStreamMode {
     Streamed, // decoded while it plays
 };
 
-class AudioStream {
+class ResourceCache;
+
+class AudioStream final : public Resource {
 public:
     static constexpr double kStreamAboveSeconds = 5.0;
     static constexpr double kMaxDecodedSeconds = 120.0;
@@ -28,11 +33,14 @@ public:
     // nullptr, with one error line naming `name`, when the bytes are not a
     // usable Ogg Vorbis file. A file that breaks off part-way keeps the part
     // that decodes (one warning line).
-    static std::shared_ptr<AudioStream> load_ogg(std::vector<unsigned char> bytes, std::string name,
+    static std::shared_ptr<AudioStream> load_ogg(std::span<const unsigned char> bytes,
+                                                 std::string name,
                                                  AudioStreamMode mode = AudioStreamMode::Auto);
     static std::shared_ptr<AudioStream> load_ogg_file(const std::filesystem::path& path,
                                                       AudioStreamMode mode = AudioStreamMode::Auto);
 
+    const char* resource_kind() const override { return "AudioStream"; }
+    // The label log lines use: the resource path, or what the loader was given.
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int sample_rate() const { return rate_; }
@@ -65,5 +73,9 @@ private:
     std::vector<float> pcm_;
     std::vector<unsigned char> encoded_;
 };
+
+// Teaches the resource cache to load ".ogg" files as AudioStreams (decoded
+// whole or streamed by length, as load_ogg decides).
+void register_audio_resources(ResourceCache& cache);
 
 } // namespace rw

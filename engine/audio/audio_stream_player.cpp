@@ -2,6 +2,8 @@
 
 #include "engine/audio/audio_server.h"
 #include "engine/core/log.h"
+#include "engine/resources/class_registry.h"
+#include "engine/resources/resource_cache.h"
 
 #include <cmath>
 
@@ -55,6 +57,24 @@ void AudioStreamPlayer::set_stream(std::shared_ptr<const AudioStream> stream) {
     stream_ = std::move(stream);
 }
 
+void AudioStreamPlayer::set_stream_path(const std::string& path) {
+    if (path.empty()) {
+        set_stream(nullptr);
+        return;
+    }
+    ResourceCache* cache = ResourceCache::global();
+    if (!cache) {
+        log::error("audio: {}: no resources to load '{}' from", name(), path);
+        return;
+    }
+    auto resource = cache->load(path);
+    auto stream = std::dynamic_pointer_cast<AudioStream>(resource);
+    if (resource && !stream) {
+        log::error("audio: {}: '{}' is not a sound", name(), path);
+    }
+    set_stream(std::move(stream));
+}
+
 void AudioStreamPlayer::set_volume_db(double db) {
     if (std::isnan(db)) {
         log::warning("audio: {}: volume_db is not a number; ignored", name());
@@ -102,6 +122,21 @@ bool AudioStreamPlayer::playing() const {
 
 double AudioStreamPlayer::get_playback_position() const {
     return server_ ? server_->voice_position(voice_) : 0.0;
+}
+
+void AudioStreamPlayer::register_type(ClassRegistry& registry) {
+    registry.add<AudioStreamPlayer>("AudioStreamPlayer", "Node")
+        .resource("stream", &AudioStreamPlayer::set_stream_path)
+        .setting("volume_db", &AudioStreamPlayer::set_volume_db)
+        .setting("pitch_scale", &AudioStreamPlayer::set_pitch_scale)
+        .setting("bus", &AudioStreamPlayer::set_bus)
+        .setting("autoplay", &AudioStreamPlayer::set_autoplay)
+        .signal("finished", &AudioStreamPlayer::finished)
+        .handler("stop", &AudioStreamPlayer::stop);
+}
+
+void register_audio_types(ClassRegistry& registry) {
+    AudioStreamPlayer::register_type(registry);
 }
 
 } // namespace rw

@@ -16,6 +16,7 @@
 namespace rw {
 
 class AudioServer;
+class ClassRegistry;
 
 class AudioStreamPlayer : public Node {
 public:
@@ -23,10 +24,16 @@ public:
     explicit AudioStreamPlayer(std::string name);
     ~AudioStreamPlayer() override;
     const char* type_name() const override { return "AudioStreamPlayer"; }
+    // Scene files: stream (resource path), volume_db, pitch_scale, bus,
+    // autoplay; the signal `finished`; the handler `stop`.
+    static void register_type(ClassRegistry& registry);
 
     // Changing the stream stops the current sound.
     void set_stream(std::shared_ptr<const AudioStream> stream);
     const std::shared_ptr<const AudioStream>& stream() const { return stream_; }
+    // Loads the stream through the app's resource cache (one error line and
+    // no stream when it cannot be loaded).
+    void set_stream_path(const std::string& path);
 
     void set_volume_db(double db);
     double volume_db() const { return volume_db_; }
@@ -62,5 +69,8 @@ private:
     AudioServer* server_ = nullptr;
     int voice_ = -1;
 };
+
+// The audio module's scene types.
+void register_audio_types(ClassRegistry& registry);
 
 } // namespace rw

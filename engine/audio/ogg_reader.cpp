@@ -49,9 +49,12 @@ int seek_cb(void* source, ogg_int64_t offset, int whence) {
 }
 
 // Damaged data can decode to huge or non-finite values, which would poison
-// every envelope downstream; keep samples finite and within +-4.
+// every envelope downstream; keep samples finite and within +-4 (NaN
+// compares false, so it becomes -4). Written as two selects, which compile
+// to min/max instructions.
 inline float sanitize(float v) {
-    return v > -4.0f ? (v < 4.0f ? v : 4.0f) : (v == v ? -4.0f : 0.0f);
+    v = v > -4.0f ? v : -4.0f;
+    return v < 4.0f ? v : 4.0f;
 }
 
 long tell_cb(void* source) {

@@ -38,7 +38,8 @@ TEST(AudioOutput, WritesTheOfflineMixToAWavFile) {
     EXPECT_EQ(read32(bytes, 40), 48000u * 4u);
     int loudest = 0, late = 0;
     for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
-        int s = std::abs(int(int16_t(uint16_t(uint8_t(bytes[i])) | uint16_t(uint8_t(bytes[i + 1])) << 8)));
+        int s = std::abs(
+            int(int16_t(uint16_t(uint8_t(bytes[i])) | uint16_t(uint8_t(bytes[i + 1])) << 8)));
         loudest = std::max(loudest, s);
         if (i > 44 + 24100 * 4) {
             late = std::max(late, s);
@@ -78,7 +79,8 @@ TEST_F(AudioTest, DeviceMixesOnItsOwnThread) {
     EXPECT_FALSE(server.is_clocked());
     auto* music = add_player(load_tone({.seconds = 0.4}, AudioStreamMode::Streamed));
     auto* effect = add_player(load_tone({.seconds = 0.2}));
-    auto* bed = add_player(load_tone({.seconds = 0.3, .tags = {{"LOOP", "1"}}}, AudioStreamMode::Streamed));
+    auto* bed =
+        add_player(load_tone({.seconds = 0.3, .tags = {{"LOOP", "1"}}}, AudioStreamMode::Streamed));
     music->play();
     effect->play();
     bed->play();

@@ -1,0 +1,151 @@
+// Audio: what real-time playback costs one core, and how long the short
+// effects take to load. Uses the game's built sounds (assets/audio).
+//
+// BM_RealtimeMix: the game's full load, every voice sounding at once: 46
+// voices (the 6 long loops streamed, 40 effects at random pitches, restarted
+// as they end) on the game's 6 buses with the Master limiter and the Glitch
+// compressor, in 512-frame blocks. The server mixes by the clock here, so
+// each block also pays for decoding the streamed loops. core_pct is the share
+// of one core that playing this in real time takes (target: under 1.5 %).
+// With the argument 1 the loops are decoded whole beforehand instead, which
+// leaves the audio thread's own share: mixing, resampling and the effects;
+// the difference is what the decoder thread spends.
+#include "engine/audio/audio_server.h"
+#include "engine/core/random.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace rw;
+
+struct SoundFile {
+    std::string name;
+    std::vector<unsigned char> bytes;
+};
+
+std::vector<SoundFile> read_sounds(const char* folder) {
+    std::vector<fs::path> paths;
+    fs::path dir = fs::path(REWILD_BENCH_ASSET_DIR) / "audio" / folder;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+        if (it->is_regular_file() && it->path().extension() == ".ogg") {
+            paths.push_back(it->path());
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    std::vector<SoundFile> out;
+    for (const auto& p : paths) {
+        std::ifstream in(p, std::ios::binary);
+        out.push_back({p.filename().string(), {std::istreambuf_iterator<char>(in), {}}});
+    }
+    return out;
+}
+
+constexpr int kBlock = 512;
+constexpr double kBlockSeconds = double(kBlock) / kMixRate;
+
+void BM_LoadShortEffects(benchmark::State& state) {
+    auto files = read_sounds("sfx");
+    if (files.size() < 60) {
+        state.SkipWithError("fewer than 60 effects in assets/audio/sfx (build rewild_assets)");
+        return;
+    }
+    files.resize(60);
+    size_t decoded = 0;
+    for (auto _ : state) {
+        decoded = 0;
+        for (const auto& f : files) {
+            auto s = AudioStream::load_ogg(f.bytes, f.name);
+            decoded += s ? s->memory_bytes() : 0;
+            benchmark::DoNotOptimize(s);
+        }
+    }
+    state.counters["decoded_MiB"] = double(decoded) / (1 << 20);
+}
+BENCHMARK(BM_LoadShortEffects)->Unit(benchmark::kMillisecond);
+
+void BM_RealtimeMix(benchmark::State& state) {
+    auto layer_files = read_sounds("layers");
+    auto effect_files = read_sounds("sfx");
+    if (layer_files.size() < 6 || effect_files.size() < 40) {
+        state.SkipWithError("the game's sounds are missing (build rewild_assets)");
+        return;
+    }
+    AudioServer server;
+    struct BusSetup {
+        const char* name;
+        double volume_db;
+    };
+    for (BusSetup b :
+         {BusSetup{"Music", -7}, {"SFX", -4}, {"UI", -8}, {"Ambient", -10}, {"Glitch", -13}}) {
+        int i = server.add_bus();
+        server.set_bus_name(i, b.name);
+        server.set_bus_volume_db(i, b.volume_db);
+    }
+    server.add_bus_effect(0, std::make_shared<AudioEffectLimiter>(), 0);
+    auto comp = std::make_shared<AudioEffectCompressor>();
+    comp->set_threshold_db(-16);
+    comp->set_ratio(4);
+    comp->set_attack_us(15);
+    comp->set_release_ms(180);
+    server.add_bus_effect(server.get_bus_index("Glitch"), comp, 0);
+
+    std::vector<std::shared_ptr<const AudioStream>> effects;
+    for (const auto& f : effect_files) {
+        effects.push_back(AudioStream::load_ogg(f.bytes, f.name));
+    }
+    const char* layer_buses[] = {"Music", "Music", "Ambient", "Ambient", "Glitch", "UI"};
+    int streamed = 0;
+    for (int i = 0; i < 6; ++i) {
+        auto mode = state.range(0) ? AudioStreamMode::Decoded : AudioStreamMode::Auto;
+        auto s =
+            AudioStream::load_ogg(layer_files[size_t(i)].bytes, layer_files[size_t(i)].name, mode);
+        streamed += s && s->is_streamed();
+        int v = server.create_voice();
+        server.voice_set_bus(v, layer_buses[i]);
+        server.voice_set_volume_db(v, -14.0 - 4.0 * i);
+        server.voice_play(v, s);
+    }
+    Random rng(1);
+    std::vector<int> pool;
+    const char* pool_buses[] = {"SFX", "UI", "Ambient", "Glitch"};
+    for (int i = 0; i < 40; ++i) {
+        int v = server.create_voice();
+        server.voice_set_bus(v, pool_buses[i % 4]);
+        pool.push_back(v);
+    }
+    auto restart_idle = [&] {
+        for (int v : pool) {
+            if (!server.voice_is_playing(v)) {
+                server.voice_set_pitch_scale(v, rng.randf_range(0.96, 1.05));
+                server.voice_play(v,
+                                  effects[size_t(rng.randi_range(0, int64_t(effects.size()) - 1))]);
+            }
+        }
+    };
+    restart_idle();
+    double mixing = 0.0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        server.mix_seconds(kBlockSeconds);
+        mixing += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        restart_idle();
+    }
+    state.counters["streamed"] = streamed;
+    state.counters["core_pct"] = 100.0 * mixing / (double(state.iterations()) * kBlockSeconds);
+}
+BENCHMARK(BM_RealtimeMix)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
