@@ -1,6 +1,7 @@
 #include "engine/app/app.h"
 
 #include "engine/app/engine_types.h"
+#include "engine/audio/audio_server.h"
 #include "engine/core/log.h"
 #include "engine/i18n/translation_server.h"
 #include "engine/resources/resource_services.h"
@@ -35,9 +36,12 @@ App::App(AppOptions options) : options_(std::move(options)), tree_(std::make_uni
     // Scenes, textures and translations all come from the asset folder.
     register_engine_types(ClassRegistry::global());
     resources_ = std::make_unique<ResourceServices>(asset_dir_);
+    register_audio_resources(resources_->cache);
     resources_->make_global();
     resources_->install(*tree_);
     TranslationServer::global().set_catalogue_dir(asset_dir_ / "translations");
+    // Mixes offline by the fixed clock until start() opens the sound device.
+    tree_->system<AudioServer>();
 }
 
 App::~App() {
@@ -99,6 +103,7 @@ bool App::start() {
         exit_code_ = 0;
         return false;
     }
+    tree_->system<AudioServer>().open_device(); // without one the game runs silent
     return true;
 }
 

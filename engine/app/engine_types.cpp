@@ -1,5 +1,6 @@
 #include "engine/app/engine_types.h"
 
+#include "engine/audio/audio_stream_player.h"
 #include "engine/physics/physics_types.h"
 #include "engine/resources/class_registry.h"
 
@@ -11,6 +12,7 @@ void register_engine_types(ClassRegistry& registry) {
     }
     register_scene_types(registry);
     register_physics_types(registry);
+    register_audio_types(registry);
 }
 
 } // namespace rw

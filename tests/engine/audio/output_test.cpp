@@ -1,6 +1,7 @@
 // Where the mix goes: a WAV file, no device at all, or SDL's audio thread.
 #include "tests/engine/audio/ogg_fixture.h"
 
+#include "engine/app/app.h"
 #include "engine/core/log.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,32 @@ TEST_F(AudioTest, DeviceMixesOnItsOwnThread) {
     run_seconds(0.1); // back on the game clock, the loop goes on
     EXPECT_TRUE(bed->playing());
     EXPECT_GT(peak(mix()), 0.3f);
+}
+
+} // namespace
+} // namespace rw::test
+
+namespace rw::test {
+namespace {
+
+// The headless app mixes by its fixed clock: six frames are exactly 0.1 s.
+TEST(AudioOutput, HeadlessAppMixesByItsFixedClock) {
+    AppOptions options;
+    options.headless = true;
+    options.asset_dir = REWILD_TEST_ASSET_DIR;
+    App app(options);
+    ASSERT_TRUE(app.start());
+    AudioServer* server = app.tree().find_system<AudioServer>();
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(server->output(), AudioOutput::Offline);
+    auto* p = app.tree().root()->add_new<AudioStreamPlayer>();
+    p->set_stream(load_tone({.seconds = 0.1}));
+    p->play();
+    app.run_headless(5);
+    EXPECT_TRUE(p->playing());
+    app.run_headless(1);
+    EXPECT_FALSE(p->playing());
+    EXPECT_EQ(server->mixed_frames(), 6 * 800);
 }
 
 } // namespace
