@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/canvas.h"
+#include "engine/resources/class_registry.h"
 
 #include <cmath>
 
@@ -167,6 +168,29 @@ void AnimatedSprite2D::draw_content(Canvas& canvas) {
     }
     Rect2 src = f->region.size.x > 0 ? f->region : Rect2({}, f->texture->size());
     canvas.draw_texture_rect_region(*f->texture, get_rect(), src, {}, flip_h_, flip_v_);
+}
+
+void AnimatedSprite2D::set_sprite_frames_path(const std::string& path) {
+    set_sprite_frames(path.empty() ? nullptr : load_sprite_frames(path));
+}
+
+void AnimatedSprite2D::register_type(ClassRegistry& r) {
+    r.add<AnimatedSprite2D>("AnimatedSprite2D", "Node2D")
+        .resource("frames", &AnimatedSprite2D::set_sprite_frames_path)
+        .setting("animation", &AnimatedSprite2D::set_animation)
+        .setting("autoplay", &AnimatedSprite2D::set_autoplay)
+        .setting("frame", &AnimatedSprite2D::set_frame)
+        .setting("speed_scale", &AnimatedSprite2D::set_speed_scale)
+        .setting("centered", &AnimatedSprite2D::set_centered)
+        .setting("offset", &AnimatedSprite2D::set_offset)
+        .setting("flip_h", &AnimatedSprite2D::set_flip_h)
+        .setting("flip_v", &AnimatedSprite2D::set_flip_v)
+        .signal("animation_finished", &AnimatedSprite2D::animation_finished)
+        .signal("animation_looped", &AnimatedSprite2D::animation_looped)
+        .signal("animation_changed", &AnimatedSprite2D::animation_changed)
+        .signal("frame_changed", &AnimatedSprite2D::frame_changed)
+        .handler("stop", &AnimatedSprite2D::stop)
+        .handler("pause", &AnimatedSprite2D::pause);
 }
 
 } // namespace rw

@@ -13,13 +13,19 @@
 
 namespace rw {
 
+class ClassRegistry;
+
 class AnimatedSprite2D : public Node2D {
 public:
     using Node2D::Node2D;
+    // Scene-file type and settings (see render_types.h).
+    static void register_type(ClassRegistry& registry);
     const char* type_name() const override { return "AnimatedSprite2D"; }
 
     const std::shared_ptr<SpriteFrames>& sprite_frames() const { return frames_; }
     void set_sprite_frames(std::shared_ptr<SpriteFrames> frames);
+    // Loads a sprite-frame file by resource path (scene data).
+    void set_sprite_frames_path(const std::string& path);
 
     // The current animation; setting it shows its first frame without playing.
     const std::string& animation() const { return animation_; }

@@ -1,4 +1,5 @@
 #include "engine/render/camera_2d.h"
+#include "engine/resources/class_registry.h"
 
 #include "engine/render/view.h"
 
@@ -45,12 +46,35 @@ Transform2D Camera2D::canvas_transform(Vec2 view_size) const {
     return Transform2D({zoom_.x, 0}, {0, zoom_.y}, {-top_left.x * zoom_.x, -top_left.y * zoom_.y});
 }
 
+void Camera2D::set_current(bool current) {
+    wants_current_ = current;
+    if (current) {
+        make_current();
+    }
+}
+
 void Camera2D::_enter_tree() {
-    View::of(*tree()).camera_entered(this);
+    View& view = View::of(*tree());
+    view.camera_entered(this);
+    if (wants_current_) {
+        view.make_current(this);
+    }
 }
 
 void Camera2D::_exit_tree() {
     View::of(*tree()).camera_exited(this);
+}
+
+void Camera2D::register_type(ClassRegistry& r) {
+    r.add<Camera2D>("Camera2D", "Node2D")
+        .setting("zoom", &Camera2D::set_zoom)
+        .setting("offset", &Camera2D::set_offset)
+        .setting("limit_left", &Camera2D::set_limit_left)
+        .setting("limit_top", &Camera2D::set_limit_top)
+        .setting("limit_right", &Camera2D::set_limit_right)
+        .setting("limit_bottom", &Camera2D::set_limit_bottom)
+        .setting("enabled", &Camera2D::set_enabled)
+        .setting("current", &Camera2D::set_current);
 }
 
 } // namespace rw

@@ -10,9 +10,13 @@
 
 namespace rw {
 
+class ClassRegistry;
+
 class Camera2D : public Node2D {
 public:
     using Node2D::Node2D;
+    // Scene-file type and settings (see render_types.h).
+    static void register_type(ClassRegistry& registry);
     const char* type_name() const override { return "Camera2D"; }
 
     static constexpr int kNoLimit = 10000000;
@@ -35,6 +39,8 @@ public:
     void set_enabled(bool e) { enabled_ = e; }
     void make_current();
     bool is_current() const;
+    // Scene data: becomes the current camera when it enters the tree.
+    void set_current(bool current);
 
     // World point at the middle of the view, after offset and limits, for a
     // view of `view_size` logical pixels.
@@ -54,6 +60,7 @@ private:
     int limit_right_ = kNoLimit;
     int limit_bottom_ = kNoLimit;
     bool enabled_ = true;
+    bool wants_current_ = false;
 };
 
 } // namespace rw

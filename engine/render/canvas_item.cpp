@@ -1,4 +1,5 @@
 #include "engine/render/canvas_item.h"
+#include "engine/resources/class_registry.h"
 
 #include "engine/render/canvas_layer.h"
 
@@ -63,6 +64,27 @@ bool CanvasItem::set_shader_parameter(const std::string& name, float value) {
     }
     m->set_shader_parameter(name, value);
     return true;
+}
+
+void CanvasItem::register_type(ClassRegistry& r) {
+    r.add<CanvasItem>("CanvasItem", "Node")
+        .setting("visible", &CanvasItem::set_visible)
+        .setting("modulate", &CanvasItem::set_modulate)
+        .setting("self_modulate", &CanvasItem::set_self_modulate)
+        .setting("z_index", &CanvasItem::set_z_index)
+        .setting("z_as_relative", &CanvasItem::set_z_as_relative)
+        // A screen effect by name ("screen_glitch", "time_tunnel"), its
+        // parameters starting at 0; an empty name removes the material.
+        .setting_fn<std::string>("material",
+                                 [](CanvasItem& item, const std::string& effect) {
+                                     item.set_material(
+                                         effect.empty() ? nullptr
+                                                        : std::make_shared<ShaderMaterial>(effect));
+                                 })
+        .signal("visibility_changed", &CanvasItem::visibility_changed)
+        .handler("show", &CanvasItem::show)
+        .handler("hide", &CanvasItem::hide)
+        .handler("queue_redraw", &CanvasItem::queue_redraw);
 }
 
 } // namespace rw

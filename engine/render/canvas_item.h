@@ -11,11 +11,15 @@
 
 namespace rw {
 
+class ClassRegistry;
+
 class Canvas;
 
 class CanvasItem : public Node {
 public:
     using Node::Node;
+    // Scene-file type and settings (see render_types.h).
+    static void register_type(ClassRegistry& registry);
     const char* type_name() const override { return "CanvasItem"; }
 
     bool is_visible() const { return visible_; }

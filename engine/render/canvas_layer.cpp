@@ -1,4 +1,5 @@
 #include "engine/render/canvas_layer.h"
+#include "engine/resources/class_registry.h"
 
 namespace rw {
 
@@ -17,6 +18,18 @@ CanvasLayer* canvas_layer_of(const Node* node) {
         }
     }
     return nullptr;
+}
+
+void CanvasLayer::register_type(ClassRegistry& r) {
+    r.add<CanvasLayer>("CanvasLayer", "Node")
+        .setting("layer", &CanvasLayer::set_layer)
+        .setting("visible", &CanvasLayer::set_visible)
+        .setting("offset", &CanvasLayer::set_offset)
+        .setting("rotation", &CanvasLayer::set_rotation)
+        .setting("scale", &CanvasLayer::set_scale)
+        .signal("visibility_changed", &CanvasLayer::visibility_changed)
+        .handler("show", &CanvasLayer::show)
+        .handler("hide", &CanvasLayer::hide);
 }
 
 } // namespace rw

@@ -12,9 +12,13 @@
 
 namespace rw {
 
+class ClassRegistry;
+
 class CanvasLayer : public Node {
 public:
     using Node::Node;
+    // Scene-file type and settings (see render_types.h).
+    static void register_type(ClassRegistry& registry);
     const char* type_name() const override { return "CanvasLayer"; }
 
     int layer() const { return layer_; }

@@ -7,9 +7,13 @@
 
 namespace rw {
 
+class ClassRegistry;
+
 class CanvasModulate : public Node2D {
 public:
     using Node2D::Node2D;
+    // Scene-file type and settings (see render_types.h).
+    static void register_type(ClassRegistry& registry);
     const char* type_name() const override { return "CanvasModulate"; }
 
     Color color() const { return color_; }

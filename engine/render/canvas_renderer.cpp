@@ -243,8 +243,11 @@ void CanvasRenderer::present() {
     renderer_.set_clip(nullptr);
     renderer_.clear({0, 0, 0, 1});
     if (frame_ != 0) {
-        renderer_.copy(frame_, Rect2(0, 0, float(frame_size_.w), float(frame_size_.h)), viewport_,
-                       {}, BlendMode::None);
+        // With a logical size the backend letterboxes; else we place the frame.
+        Size2i logical = renderer_.logical_size();
+        Rect2 dst = logical.w > 0 ? Rect2(0, 0, float(logical.w), float(logical.h)) : viewport_;
+        renderer_.copy(frame_, Rect2(0, 0, float(frame_size_.w), float(frame_size_.h)), dst, {},
+                       BlendMode::None);
     }
     renderer_.present();
 }

@@ -1,4 +1,5 @@
 #include "engine/render/node_2d.h"
+#include "engine/resources/class_registry.h"
 
 namespace rw {
 
@@ -20,6 +21,15 @@ Transform2D Node2D::get_global_transform() const {
 void Node2D::set_global_position(Vec2 p) {
     const CanvasItem* item = dynamic_cast<const CanvasItem*>(parent());
     position_ = item ? item->get_global_transform().affine_inverse().xform(p) : p;
+}
+
+void Node2D::register_type(ClassRegistry& r) {
+    r.add<Node2D>("Node2D", "CanvasItem")
+        .setting("position", &Node2D::set_position)
+        .setting("rotation", &Node2D::set_rotation)
+        .setting_fn<double>("rotation_degrees",
+                            [](Node2D& n, double deg) { n.set_rotation(float(deg * kPi / 180.0)); })
+        .setting("scale", &Node2D::set_scale);
 }
 
 } // namespace rw

@@ -7,9 +7,13 @@
 
 namespace rw {
 
+class ClassRegistry;
+
 class Node2D : public CanvasItem {
 public:
     using CanvasItem::CanvasItem;
+    // Scene-file type and settings (see render_types.h).
+    static void register_type(ClassRegistry& registry);
     const char* type_name() const override { return "Node2D"; }
 
     Vec2 position() const { return position_; }

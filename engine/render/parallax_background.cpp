@@ -1,4 +1,5 @@
 #include "engine/render/parallax_background.h"
+#include "engine/resources/class_registry.h"
 
 #include "engine/render/camera_2d.h"
 #include "engine/render/view.h"
@@ -54,6 +55,21 @@ Transform2D ParallaxLayer::get_transform() const {
     Transform2D local = Transform2D::from_parts({}, rotation(), scale() * zoom);
     local.origin = place;
     return local;
+}
+
+void ParallaxBackground::register_type(ClassRegistry& r) {
+    r.add<ParallaxBackground>("ParallaxBackground", "CanvasLayer")
+        .setting("scroll_offset", &ParallaxBackground::set_scroll_offset)
+        .setting("scroll_base_offset", &ParallaxBackground::set_scroll_base_offset)
+        .setting("scroll_base_scale", &ParallaxBackground::set_scroll_base_scale)
+        .setting("scroll_ignore_camera_zoom", &ParallaxBackground::set_ignore_camera_zoom);
+}
+
+void ParallaxLayer::register_type(ClassRegistry& r) {
+    r.add<ParallaxLayer>("ParallaxLayer", "Node2D")
+        .setting("motion_scale", &ParallaxLayer::set_motion_scale)
+        .setting("motion_offset", &ParallaxLayer::set_motion_offset)
+        .setting("motion_mirroring", &ParallaxLayer::set_motion_mirroring);
 }
 
 } // namespace rw

@@ -17,11 +17,15 @@
 
 namespace rw {
 
+class ClassRegistry;
+
 class ParallaxBackground : public CanvasLayer {
 public:
     ParallaxBackground() { layer_ = -100; }
     explicit ParallaxBackground(std::string name) : CanvasLayer(std::move(name)) { layer_ = -100; }
     const char* type_name() const override { return "ParallaxBackground"; }
+    // Scene-file type and settings (see render_types.h).
+    static void register_type(ClassRegistry& registry);
 
     Vec2 scroll_offset() const { return scroll_offset_; }
     void set_scroll_offset(Vec2 o) { scroll_offset_ = o; }
@@ -47,6 +51,8 @@ private:
 class ParallaxLayer : public Node2D {
 public:
     using Node2D::Node2D;
+    // Scene-file type and settings (see render_types.h).
+    static void register_type(ClassRegistry& registry);
     const char* type_name() const override { return "ParallaxLayer"; }
 
     Vec2 motion_scale() const { return motion_scale_; }

@@ -1,6 +1,11 @@
 #include "engine/render/polygon_2d.h"
 
+#include "engine/core/log.h"
 #include "engine/render/canvas.h"
+#include "engine/resources/class_registry.h"
+
+#include <charconv>
+#include <cmath>
 
 namespace rw {
 
@@ -41,6 +46,47 @@ void Polygon2D::draw_content(Canvas& canvas) {
         shifted_[i] = polygon_[i] + offset_;
     }
     canvas.draw_triangles(shifted_, triangles_, color_);
+}
+
+void Polygon2D::set_polygon_text(const std::string& text) {
+    std::vector<Vec2> pts;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    auto skip_space = [&] {
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n')) {
+            ++p;
+        }
+    };
+    auto number = [&](float& out) {
+        skip_space();
+        auto [next, ec] = std::from_chars(p, end, out);
+        bool ok = ec == std::errc() && std::isfinite(out);
+        p = next;
+        return ok;
+    };
+    skip_space();
+    while (p < end) {
+        Vec2 v;
+        bool ok = number(v.x);
+        skip_space();
+        ok = ok && p < end && *p == ',';
+        ++p;
+        ok = ok && p <= end && number(v.y);
+        if (!ok) {
+            log::error("Polygon2D {}: polygon \"{}\" is not \"x,y x,y ...\"", name(), text);
+            return;
+        }
+        pts.push_back(v);
+        skip_space();
+    }
+    set_polygon(std::move(pts));
+}
+
+void Polygon2D::register_type(ClassRegistry& r) {
+    r.add<Polygon2D>("Polygon2D", "Node2D")
+        .setting("polygon", &Polygon2D::set_polygon_text)
+        .setting("color", &Polygon2D::set_color)
+        .setting("offset", &Polygon2D::set_offset);
 }
 
 } // namespace rw

@@ -8,13 +8,21 @@
 
 namespace rw {
 
+class ClassRegistry;
+
 class Polygon2D : public Node2D {
 public:
     using Node2D::Node2D;
+    // Scene-file type and settings (see render_types.h).
+    static void register_type(ClassRegistry& registry);
     const char* type_name() const override { return "Polygon2D"; }
 
     const std::vector<Vec2>& polygon() const { return polygon_; }
     void set_polygon(std::vector<Vec2> points);
+    // Scene data: points as text, "x,y x,y x,y" (commas between the two
+    // numbers of a point, spaces between points). Bad text logs an error and
+    // leaves the polygon as it was.
+    void set_polygon_text(const std::string& text);
     Color color() const { return color_; }
     void set_color(Color c) { color_ = c; }
     // Added to every point.

@@ -12,8 +12,8 @@ struct SDL_Surface;
 
 namespace rw {
 
-// The file of a resource path under the global resource root; empty when no
-// root is set or the path would leave it.
+// The file of a resource path under the global resource root (or the global
+// resource cache's root); empty when there is none or the path would leave it.
 std::string resource_file(std::string_view resource_path);
 
 // An SDL surface of any format as a Texture (RGBA8). The surface stays the caller's.

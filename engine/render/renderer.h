@@ -61,6 +61,11 @@ public:
     virtual bool draws_pixels() const { return true; }
     // Size of the output (window drawable or offscreen surface) in pixels.
     virtual Size2i output_size() const = 0;
+    // A logical size for drawing to the output: the backend letterboxes it
+    // into the output and maps pointer coordinates back (SDL does both).
+    // Render targets are always addressed in their own pixels.
+    virtual void set_logical_size(Size2i) {}
+    virtual Size2i logical_size() const { return {}; }
 
     // A static texture from RGBA8 pixels (nearest filtering).
     virtual TextureId create_texture(int w, int h, const uint8_t* rgba) = 0;

@@ -129,6 +129,19 @@ Size2i SdlRenderer::output_size() const {
     return {w, h};
 }
 
+void SdlRenderer::set_logical_size(Size2i size) {
+    TextureId previous = target_;
+    set_target(0);
+    SDL_RenderSetLogicalSize(renderer_, size.w, size.h);
+    set_target(previous);
+}
+
+Size2i SdlRenderer::logical_size() const {
+    int w = 0, h = 0;
+    SDL_RenderGetLogicalSize(renderer_, &w, &h);
+    return {w, h};
+}
+
 SDL_Texture* SdlRenderer::tex(TextureId id) const {
     return id > 0 && id <= textures_.size() ? textures_[id - 1] : nullptr;
 }

@@ -26,6 +26,8 @@ public:
 
     const char* backend_name() const override;
     Size2i output_size() const override;
+    void set_logical_size(Size2i size) override;
+    Size2i logical_size() const override;
 
     TextureId create_texture(int w, int h, const uint8_t* rgba) override;
     TextureId create_target(int w, int h) override;

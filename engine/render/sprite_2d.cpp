@@ -1,6 +1,7 @@
 #include "engine/render/sprite_2d.h"
 
 #include "engine/render/canvas.h"
+#include "engine/resources/class_registry.h"
 
 namespace rw {
 
@@ -34,6 +35,31 @@ void Sprite2D::draw_content(Canvas& canvas) {
         return;
     }
     canvas.draw_texture_rect_region(*texture_, get_rect(), source_rect(), {}, flip_h_, flip_v_);
+}
+
+void Sprite2D::set_texture_path(const std::string& path) {
+    texture_ = path.empty() ? nullptr : load_texture(path);
+}
+
+void Sprite2D::register_type(ClassRegistry& r) {
+    r.add<Sprite2D>("Sprite2D", "Node2D")
+        .resource("texture", &Sprite2D::set_texture_path)
+        .setting("centered", &Sprite2D::set_centered)
+        .setting("offset", &Sprite2D::set_offset)
+        .setting("flip_h", &Sprite2D::set_flip_h)
+        .setting("flip_v", &Sprite2D::set_flip_v)
+        .setting("region_enabled", &Sprite2D::set_region_enabled)
+        .setting_fn<Vec2>("region_position",
+                          [](Sprite2D& s, Vec2 p) {
+                              s.set_region_rect({p, s.region_rect().size});
+                          })
+        .setting_fn<Vec2>("region_size",
+                          [](Sprite2D& s, Vec2 z) {
+                              s.set_region_rect({s.region_rect().position, z});
+                          })
+        .setting("hframes", &Sprite2D::set_hframes)
+        .setting("vframes", &Sprite2D::set_vframes)
+        .setting("frame", &Sprite2D::set_frame);
 }
 
 } // namespace rw

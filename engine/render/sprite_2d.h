@@ -9,13 +9,19 @@
 
 namespace rw {
 
+class ClassRegistry;
+
 class Sprite2D : public Node2D {
 public:
     using Node2D::Node2D;
+    // Scene-file type and settings (see render_types.h).
+    static void register_type(ClassRegistry& registry);
     const char* type_name() const override { return "Sprite2D"; }
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     void set_texture(std::shared_ptr<Texture> t) { texture_ = std::move(t); }
+    // Loads the texture by resource path (scene data); empty clears it.
+    void set_texture_path(const std::string& path);
 
     bool is_region_enabled() const { return region_enabled_; }
     void set_region_enabled(bool on) { region_enabled_ = on; }

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/render/render_files.h"
 #include "engine/resources/image_data.h"
+#include "engine/resources/resource_cache.h"
 #include "engine/resources/resource_root.h"
 #include "engine/storage/file_io.h"
 
@@ -69,7 +70,10 @@ void Texture::set_pixels(int w, int h, std::vector<uint8_t> rgba) {
 }
 
 std::string resource_file(std::string_view resource_path) {
-    ResourceRoot* root = ResourceRoot::global();
+    const ResourceRoot* root = ResourceRoot::global();
+    if (!root && ResourceCache::global()) {
+        root = &ResourceCache::global()->root();
+    }
     if (!root || resource_path.empty()) {
         return {};
     }
@@ -81,6 +85,25 @@ std::shared_ptr<Texture> load_texture(std::string_view resource_path) {
     std::string key(resource_path);
     if (auto it = cache().find(key); it != cache().end()) {
         return it->second;
+    }
+    // Through the resource cache when the app has one: background loads
+    // then share the decoded pictures.
+    if (ResourceCache* rc = ResourceCache::global()) {
+        std::shared_ptr<Resource> res = rc->load(resource_path);
+        if (auto tex = std::dynamic_pointer_cast<Texture>(res)) {
+            cache()[key] = tex;
+            return tex;
+        }
+        auto image = std::dynamic_pointer_cast<ImageData>(res);
+        if (!image) {
+            if (res) {
+                log::error("{} is not a picture", resource_path);
+            }
+            return nullptr;
+        }
+        auto tex = Texture::from_image(*image, key);
+        cache()[key] = tex;
+        return tex;
     }
     std::string file = resource_file(resource_path);
     if (file.empty()) {

@@ -1,6 +1,11 @@
 #include "engine/render/tile_layer.h"
 
+#include "engine/core/log.h"
 #include "engine/render/canvas.h"
+#include "engine/resources/class_registry.h"
+#include "engine/resources/resource_cache.h"
+#include "engine/resources/resource_root.h"
+#include "engine/resources/tiled_map.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +16,33 @@ std::pair<int, int> TileLayer::local_to_cell(Vec2 local) const {
     Vec2 ts = tile_size();
     return {static_cast<int>(std::floor(local.x / ts.x)),
             static_cast<int>(std::floor(local.y / ts.y))};
+}
+
+void TileLayer::set_map_path(std::string path) {
+    map_path_ = std::move(path);
+    load_map();
+}
+
+void TileLayer::set_layer_name(std::string name) {
+    layer_name_ = std::move(name);
+    load_map();
+}
+
+void TileLayer::load_map() {
+    if (map_path_.empty() || layer_name_.empty()) {
+        return;
+    }
+    std::shared_ptr<TileGrid> grid;
+    if (ResourceCache* cache = ResourceCache::global()) {
+        grid = load_tile_grid(*cache, map_path_, layer_name_);
+    } else if (ResourceRoot* root = ResourceRoot::global()) {
+        grid = load_tile_grid(*root, map_path_, layer_name_);
+    } else {
+        log::error("TileLayer {}: no resources to load {} from", name(), map_path_);
+    }
+    if (grid) {
+        set_grid(std::move(grid));
+    }
 }
 
 void TileLayer::set_atlas(std::shared_ptr<Texture> atlas) {
@@ -61,6 +93,14 @@ void TileLayer::draw_content(Canvas& canvas) {
         }
     }
     last_drawn_ = drawn;
+}
+
+void TileLayer::register_type(ClassRegistry& r) {
+    r.add<TileLayer>("TileLayer", "Node2D")
+        .resource("map", &TileLayer::set_map_path)
+        .setting("layer", &TileLayer::set_layer_name)
+        .setting("enabled", &TileLayer::set_enabled)
+        .setting("shown", &TileLayer::set_shown);
 }
 
 } // namespace rw

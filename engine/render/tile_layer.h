@@ -12,9 +12,13 @@
 
 namespace rw {
 
+class ClassRegistry;
+
 class TileLayer : public Node2D {
 public:
     using Node2D::Node2D;
+    // Scene-file type and settings (see render_types.h).
+    static void register_type(ClassRegistry& registry);
     const char* type_name() const override { return "TileLayer"; }
 
     const std::shared_ptr<TileGrid>& grid() const { return grid_; }
@@ -39,6 +43,13 @@ public:
     // Cell coordinates of a point in this layer's local space.
     std::pair<int, int> local_to_cell(Vec2 local) const;
 
+    // Scene data: the tile layer `layer` of the Tiled map `map` (resource
+    // path), loaded once both are known.
+    void set_map_path(std::string path);
+    void set_layer_name(std::string name);
+    const std::string& map_path() const { return map_path_; }
+    const std::string& layer_name() const { return layer_name_; }
+
     // The tileset atlas: loaded from the grid's tileset image on first draw
     // unless one was given.
     const std::shared_ptr<Texture>& atlas() const { return atlas_; }
@@ -51,6 +62,10 @@ public:
     int last_drawn_cells() const { return last_drawn_; }
 
 private:
+    void load_map();
+
+    std::string map_path_;
+    std::string layer_name_;
     std::shared_ptr<Texture> atlas_;
     std::string atlas_source_; // image path the atlas was loaded from
     bool atlas_given_ = false;
