@@ -285,8 +285,9 @@ void LevelBase::restart_level_safe() {
 }
 
 rw::Task LevelBase::_restart_after_delay() {
-    // Bound to this level: a level freed during the wait never reloads.
-    co_await rw::wait(RESTART_DELAY);
+    // Bound to this level: a level freed during the wait never reloads. The
+    // wait counts physics steps, as the crush that asked for it came from one.
+    co_await rw::wait(RESTART_DELAY, true);
     tree()->reload_current_scene();
 }
 

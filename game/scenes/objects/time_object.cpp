@@ -16,6 +16,9 @@ namespace rewild {
 namespace {
 
 constexpr double kPushCueMinSpeed = 40.0;
+// The box lives in physics steps, so its waits count them: one second is
+// exactly 60 steps from the step that broke it.
+constexpr bool kInPhysics = true;
 
 // Switching a body's collision on takes effect at once; switching it off is
 // put off to the end of the physics step by the shapes themselves.
@@ -106,7 +109,7 @@ void TimeObject::destroy_box_effect() {
 }
 
 rw::Task TimeObject::_break_sequence() {
-    co_await rw::wait(RESPAWN_DELAY);
+    co_await rw::wait(RESPAWN_DELAY, kInPhysics);
     if (!past_box()) {
         co_return;
     }
@@ -117,7 +120,7 @@ rw::Task TimeObject::_break_sequence() {
     }
     past_box()->set_velocity({});
 
-    co_await rw::wait(SOLID_AGAIN_DELAY);
+    co_await rw::wait(SOLID_AGAIN_DELAY, kInPhysics);
     if (!past_box()) {
         co_return;
     }

@@ -158,6 +158,8 @@ struct LevelPlan {
     std::vector<rw::Vec2> boxes;
     std::string name = "TestLevel";
     std::string scene_path = "scenes/maps/test/TestLevel";
+    // Adds more children (a HUD, props) to every instance of the level.
+    std::function<void(LevelBase&)> extra;
 };
 
 inline std::unique_ptr<LevelBase> make_level(const LevelPlan& plan) {
@@ -175,6 +177,9 @@ inline std::unique_ptr<LevelBase> make_level(const LevelPlan& plan) {
     int n = 0;
     for (rw::Vec2 b : plan.boxes) {
         level->add_child(make_box("Box" + std::to_string(++n), b.x, b.y));
+    }
+    if (plan.extra) {
+        plan.extra(*level);
     }
     return level;
 }

@@ -1,0 +1,300 @@
+#include "game/scenes/maps/level_changer.h"
+#include "game/scenes/maps/level_hud.h"
+#include "tests/game/scenes/scene_fixture.h"
+
+#include <cmath>
+
+namespace rewild::test {
+namespace {
+
+// Both eras share the floor (top at y = 64); the future has a block over
+// cells 20 to 22 where the past is open.
+const std::vector<std::string> kNature = {
+    "#......................................#", "#......................................#",
+    "#......................................#", "#......................................#",
+    "########################################",
+};
+const std::vector<std::string> kTrash = {
+    "#......................................#", "#......................................#",
+    "#...................###................#", "#...................###................#",
+    "########################################",
+};
+constexpr float kFloorTop = 64.0f;
+constexpr float kSafeX = 100.0f;
+constexpr float kInsideFutureBlockX = 21.0f * kTile + 8.0f;
+
+const char* kLowChargeLine = "Недостаточно заряда для прыжка!";
+const char* kEjectLine = "Критический разряд! Возврат в прошлое...";
+
+class FakeHud : public rw::Node, public LevelHud {
+public:
+    FakeHud() : rw::Node("UI") {}
+    void update_sprout_ui(double health_value) override { health.push_back(health_value); }
+    void connect_eco_manager(EcoManager* eco_manager) override {
+        ledger = eco_manager;
+        ++ledger_calls;
+    }
+    void play_time_tunnel_effect() override { ++tunnels; }
+    void display_lepeshka_screen() override { ++crushed_screens; }
+
+    std::vector<double> health;
+    EcoManager* ledger = nullptr;
+    int ledger_calls = 0;
+    int tunnels = 0;
+    int crushed_screens = 0;
+};
+
+class FakeChanger : public rw::Node, public LevelChanger {
+public:
+    FakeChanger() : rw::Node(kServiceName) {}
+    void change_level(const std::string& target_scene_path) override {
+        targets.push_back(target_scene_path);
+    }
+    std::vector<std::string> targets;
+};
+
+class LevelBaseTest : public SceneFixture {
+protected:
+    LevelPlan plan(float player_x = kSafeX, bool with_hud = false) {
+        LevelPlan p;
+        p.nature = kNature;
+        p.trash = kTrash;
+        p.player_feet = {player_x, kFloorTop};
+        p.boxes = {{200.0f, kFloorTop}};
+        if (with_hud) {
+            p.extra = [](LevelBase& level) { level.add_child(std::make_unique<FakeHud>()); };
+        }
+        return p;
+    }
+    LevelBase* start(float player_x = kSafeX, bool with_hud = false) {
+        LevelBase* lvl = start_level(plan(player_x, with_hud));
+        h.physics_steps(3);
+        return lvl;
+    }
+    FakeHud* hud() { return level() ? level()->get_node_as<FakeHud>("UI") : nullptr; }
+    rw::TileLayer* layer(const char* path) { return level()->get_node_as<rw::TileLayer>(path); }
+    float opacity(const char* path) {
+        return level()->get_node_as<rw::CanvasItem>(path)->modulate().a;
+    }
+    rw::Color tint() {
+        return level()->get_node_as<rw::CanvasModulate>(LevelBase::CANVAS_MODULATE_PATH)->color();
+    }
+    void switch_time() {
+        h.press("switch_time");
+        h.release("switch_time");
+    }
+    TimeObject* box() { return level()->get_node_as<TimeObject>("Box1"); }
+};
+
+TEST_F(LevelBaseTest, EnteringShowsThePastAndASwitchChangesTheWholeLevel) {
+    LevelBase* lvl = start();
+    EXPECT_EQ(eco->get_current_level_id(), "scenes/maps/test/TestLevel");
+    EXPECT_FALSE(lvl->is_future);
+    EXPECT_FALSE(player()->is_in_future);
+    EXPECT_TRUE(layer(LevelBase::NATURE_LAYER_PATH)->is_shown());
+    EXPECT_TRUE(layer(LevelBase::NATURE_LAYER_PATH)->is_enabled());
+    EXPECT_FALSE(layer(LevelBase::TRASH_LAYER_PATH)->is_shown());
+    EXPECT_FALSE(layer(LevelBase::TRASH_LAYER_PATH)->is_enabled());
+    EXPECT_EQ(layer(LevelBase::TRASH_LAYER_PATH)->process_mode(), rw::ProcessMode::Disabled);
+    EXPECT_EQ(tint(), rw::Color(1, 1, 1, 1));
+    EXPECT_FLOAT_EQ(opacity(LevelBase::NATURE_BACKGROUND_PATH), 1.0f);
+    EXPECT_FLOAT_EQ(opacity(LevelBase::TRASH_BACKGROUND_PATH), 0.0f);
+    ASSERT_NE(lvl->eco_polish_director.get(), nullptr);
+    EXPECT_EQ(lvl->eco_polish_director->name(), "EcoPolishDirector");
+    // Each box: once from its own start, once from the level's first update.
+    EXPECT_EQ(cues.count("time_object_ghost"), 2u);
+
+    switch_time();
+    EXPECT_TRUE(lvl->is_future);
+    EXPECT_TRUE(player()->is_in_future);
+    EXPECT_EQ(CueLog::volume_of(cues.last("time_switch_ok")), -4.0);
+    EXPECT_FALSE(layer(LevelBase::NATURE_LAYER_PATH)->is_enabled());
+    EXPECT_EQ(layer(LevelBase::NATURE_LAYER_PATH)->process_mode(), rw::ProcessMode::Disabled);
+    EXPECT_TRUE(layer(LevelBase::TRASH_LAYER_PATH)->is_shown());
+    EXPECT_TRUE(layer(LevelBase::TRASH_LAYER_PATH)->is_enabled());
+    EXPECT_EQ(layer(LevelBase::TRASH_LAYER_PATH)->process_mode(), rw::ProcessMode::Inherit);
+    EXPECT_EQ(tint(), rw::Color(0.3f, 0.3f, 0.35f, 1.0f));
+    EXPECT_TRUE(box()->current_is_future);
+    EXPECT_TRUE(box()->future_trash()->is_visible());
+    // The backgrounds crossfade over 0.5 s.
+    h.frames(15);
+    EXPECT_GT(opacity(LevelBase::NATURE_BACKGROUND_PATH), 0.0f);
+    EXPECT_LT(opacity(LevelBase::NATURE_BACKGROUND_PATH), 1.0f);
+    h.frames(16);
+    EXPECT_FLOAT_EQ(opacity(LevelBase::NATURE_BACKGROUND_PATH), 0.0f);
+    EXPECT_FLOAT_EQ(opacity(LevelBase::TRASH_BACKGROUND_PATH), 1.0f);
+}
+
+TEST_F(LevelBaseTest, SwitchIsRefusedInsideTheCooldownBeforeTheChargeRule) {
+    LevelBase* lvl = start();
+    switch_time();
+    ASSERT_TRUE(lvl->is_future);
+    h.frames(30);
+    // A second press 0.5 s later: refused at -9 dB whatever the charge.
+    switch_time();
+    EXPECT_TRUE(lvl->is_future);
+    EXPECT_EQ(CueLog::volume_of(cues.last("time_switch_denied")), -9.0);
+    h.frames(100);
+    switch_time();
+    ASSERT_FALSE(lvl->is_future); // back to the past: no charge needed
+
+    // In the past, inside the cooldown and with too little charge: the
+    // cooldown answers, and no line is printed.
+    player()->current_health = 3.0;
+    cues.clear();
+    switch_time();
+    EXPECT_FALSE(lvl->is_future);
+    EXPECT_EQ(cues.count("time_switch_denied"), 1u);
+    EXPECT_EQ(CueLog::volume_of(cues.last("time_switch_denied")), -9.0);
+    EXPECT_EQ(count_progress(kLowChargeLine), 0);
+}
+
+TEST_F(LevelBaseTest, ChargeRuleAtFiveAndJustAbove) {
+    LevelBase* lvl = start();
+    player()->current_health = 5.0;
+    switch_time();
+    EXPECT_FALSE(lvl->is_future);
+    EXPECT_EQ(count_progress(kLowChargeLine), 1);
+    EXPECT_EQ(CueLog::volume_of(cues.last("time_switch_denied")), -8.0);
+    EXPECT_EQ(lvl->time_cooldown_timer, 0.0);
+
+    player()->current_health = 5.01;
+    switch_time();
+    EXPECT_TRUE(lvl->is_future);
+    EXPECT_EQ(cues.count("time_switch_ok"), 1u);
+    EXPECT_EQ(lvl->time_cooldown_timer, LevelBase::TIME_COOLDOWN_DURATION);
+}
+
+TEST_F(LevelBaseTest, KeyRepeatsDoNotSwitch) {
+    LevelBase* lvl = start();
+    h.bind("switch_time", {rw::key::E});
+    h.key(rw::key::E, true, /*echo=*/true);
+    EXPECT_FALSE(lvl->is_future);
+    h.key(rw::key::E, true);
+    EXPECT_TRUE(lvl->is_future);
+}
+
+TEST_F(LevelBaseTest, EmptyChargeReturnsToThePastInsideTheCooldownWithoutResettingIt) {
+    LevelBase* lvl = start(kSafeX, /*with_hud=*/true);
+    switch_time();
+    ASSERT_TRUE(lvl->is_future);
+    EXPECT_EQ(hud()->tunnels, 1);
+    h.frames(30);
+    const double cooldown = lvl->time_cooldown_timer;
+    ASSERT_GT(cooldown, 1.0);
+    player()->current_health = 0.0;
+    player()->is_in_future = false; // keep the robot from refilling before the level looks
+    player()->set_physics_process(false);
+    h.frames(1);
+    EXPECT_FALSE(lvl->is_future);
+    EXPECT_EQ(hud()->tunnels, 2);
+    EXPECT_EQ(count_progress(kEjectLine), 1);
+    EXPECT_EQ(CueLog::volume_of(cues.last("time_auto_eject")), -5.0);
+    EXPECT_NEAR(lvl->time_cooldown_timer, cooldown - kStep, 1e-9);
+    h.frames(1);
+    EXPECT_EQ(count_progress(kEjectLine), 1); // once: the past does not eject
+}
+
+TEST_F(LevelBaseTest, DyingFreezesTheEraButTheCancelActionStillLeaves) {
+    LevelBase* lvl = start();
+    switch_time();
+    ASSERT_TRUE(lvl->is_future);
+    player()->is_dying = true;
+    player()->current_health = 0.0;
+    const double cooldown = lvl->time_cooldown_timer;
+    h.frames(200);
+    switch_time();
+    EXPECT_TRUE(lvl->is_future); // no switch and no automatic return
+    EXPECT_EQ(cues.count("time_switch_denied"), 0u);
+    EXPECT_EQ(lvl->time_cooldown_timer, cooldown);
+
+    h.press("ui_cancel");
+    h.frames(1);
+    ASSERT_NE(h.tree().current_scene(), nullptr);
+    EXPECT_EQ(h.tree().current_scene()->name(), "MainMenu");
+}
+
+// The future's block appears where the robot stands: it is crushed, and the
+// level reloads once, 2.0 s after `player_crushed`, though the HUD asks again.
+TEST_F(LevelBaseTest, CrushReloadsTheLevelOnceTwoSecondsAfterPlayerCrushed) {
+    start(kInsideFutureBlockX, /*with_hud=*/true);
+    switch_time();
+    h.physics_steps(1);
+    ASSERT_TRUE(player()->is_dying);
+    int crushed_after = steps_until([&] { return hud()->crushed_screens > 0; }, 120);
+    ASSERT_GT(crushed_after, 0);
+    const uint64_t crushed_step = h.tree().physics_frames();
+    h.physics_steps(30);
+    hud()->get_node_as<LevelBase>("..")->restart_level_safe(); // the HUD's own request
+    const int loads_before = loads;
+    steps_until([&] { return h.tree().reload_count() > 0; }, 200);
+    // The crush step is the first of the 120 steps of the wait.
+    EXPECT_EQ(h.tree().physics_frames() - crushed_step + 1, 120u);
+    EXPECT_EQ(h.tree().reload_count(), 1);
+    EXPECT_EQ(loads, loads_before + 1);
+    h.seconds(3.0);
+    EXPECT_EQ(h.tree().reload_count(), 1);
+    // The new level starts over in the past with a fresh robot.
+    EXPECT_FALSE(level()->is_future);
+    EXPECT_FALSE(player()->is_dying);
+    EXPECT_EQ(eco->get_current_level_id(), "scenes/maps/test/TestLevel");
+}
+
+TEST_F(LevelBaseTest, LeavingDuringTheRestartWaitDropsTheRestart) {
+    start(kInsideFutureBlockX);
+    switch_time();
+    ASSERT_GT(steps_until([&] { return player()->is_physics_processing() == false; }, 200), 0);
+    h.frames(30);
+    h.press("ui_cancel");
+    h.frames(1);
+    ASSERT_EQ(h.tree().current_scene()->name(), "MainMenu");
+    h.seconds(3.0);
+    EXPECT_EQ(h.tree().reload_count(), 0);
+    EXPECT_EQ(h.tree().current_scene()->name(), "MainMenu");
+}
+
+TEST_F(LevelBaseTest, HudFollowsTheChargeAndTheLedger) {
+    start(kSafeX, /*with_hud=*/true);
+    EXPECT_EQ(hud()->ledger, eco);
+    EXPECT_EQ(hud()->ledger_calls, 1);
+    hud()->health.clear();
+    player()->current_health = 50.0;
+    h.physics_steps(2);
+    ASSERT_EQ(hud()->health.size(), 2u);
+    EXPECT_NEAR(hud()->health[1], 50.0 + 2 * 20.0 / 60.0, 1e-9);
+}
+
+TEST_F(LevelBaseTest, FinalSequenceShowsTheFutureFadesAndHandsOverTheTarget) {
+    auto* changer =
+        static_cast<FakeChanger*>(h.tree().root()->add_child(std::make_unique<FakeChanger>()));
+    LevelBase* lvl = start();
+    rw::Camera2D* cam = player()->camera();
+    const rw::Vec2 zoom = cam->zoom();
+    const rw::Vec2 robot_at = player()->global_position();
+    rw::TaskHandle run =
+        lvl->play_final_sequence("scenes/ui/ending_screen", robot_at + rw::Vec2(100, 0));
+    EXPECT_TRUE(run.is_running());
+    EXPECT_TRUE(lvl->is_future);
+    EXPECT_FALSE(player()->is_physics_processing());
+    EXPECT_EQ(CueLog::volume_of(cues.last("future_changed")), -3.0);
+    ASSERT_NE(lvl->get_node("FinalSequenceFade"), nullptr);
+    EXPECT_EQ(lvl->child(lvl->child_count() - 1)->name(), "FinalSequenceFade");
+    // A second call starts nothing; input is off.
+    EXPECT_FALSE(lvl->play_final_sequence("elsewhere", {}).is_running());
+    switch_time();
+    h.press("ui_cancel");
+    h.frames(1);
+    EXPECT_EQ(h.tree().current_scene(), lvl);
+    EXPECT_EQ(cues.count("time_switch_ok"), 0u);
+
+    h.seconds(1.0);
+    EXPECT_TRUE(changer->targets.empty());
+    EXPECT_EQ(cam->zoom(), zoom * 1.25f);
+    EXPECT_TRUE(cam->offset().is_equal_approx({18.0f, 0.0f}));
+    h.seconds(0.5);
+    EXPECT_EQ(changer->targets, std::vector<std::string>{"scenes/ui/ending_screen"});
+    EXPECT_TRUE(run.is_completed());
+}
+
+} // namespace
+} // namespace rewild::test

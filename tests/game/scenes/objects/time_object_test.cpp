@@ -1,0 +1,208 @@
+#include "tests/game/scenes/scene_fixture.h"
+
+#include <cmath>
+
+namespace rewild::test {
+namespace {
+
+// A floor whose top is at y = 64, walls at both ends.
+const std::vector<std::string> kRoom = {
+    "#..........................#", "#..........................#", "#..........................#",
+    "#..........................#", "############################",
+};
+constexpr float kFloorTop = 64.0f;
+
+const char* kBreakLine = "1. Хрусь! Коробка потеряла коллизию на месте. Робот падает сквозь неё.";
+const char* kMoveLine = "2. Прошла 1 секунда. Телепортируем призрака на спавн.";
+const char* kSolidLine = "3. Прошли 3 секунды на спавне. Коробка снова твердая и готова к работе!";
+
+bool collides(rw::CollisionObject2D* body) {
+    for (rw::CollisionShapeBase* s : body->shape_nodes()) {
+        if (s->is_active()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class TimeObjectTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        h.scene()->add_child(make_tiles("Floor", kRoom));
+    }
+    TimeObject* add_box(float x) {
+        auto* box = static_cast<TimeObject*>(h.scene()->add_child(make_box("Box", x, kFloorTop)));
+        h.physics_steps(2);
+        return box;
+    }
+    Player* add_player(rw::Vec2 feet) {
+        return static_cast<Player*>(h.scene()->add_child(make_player(feet)));
+    }
+};
+
+TEST_F(TimeObjectTest, StartsInThePastAndAnnouncesItsGhostOnEveryEraChange) {
+    TimeObject* box = add_box(100.0f);
+    EXPECT_TRUE(box->is_in_group("time_objects"));
+    EXPECT_EQ(cues.count("time_object_ghost"), 1u);
+    EXPECT_EQ(CueLog::volume_of(cues.last("time_object_ghost")), -12.0);
+    EXPECT_TRUE(box->past_box()->is_visible());
+    EXPECT_FALSE(box->future_trash()->is_visible());
+    EXPECT_TRUE(collides(box->past_box()));
+    EXPECT_FALSE(collides(box->future_trash()));
+
+    box->change_time_state(true);
+    EXPECT_EQ(cues.count("time_object_ghost"), 2u);
+    EXPECT_FALSE(box->past_box()->is_visible());
+    EXPECT_TRUE(box->future_trash()->is_visible());
+    EXPECT_FALSE(collides(box->past_box()));
+    EXPECT_TRUE(collides(box->future_trash()));
+    EXPECT_FLOAT_EQ(box->future_trash()->modulate().a, 1.0f);
+}
+
+TEST_F(TimeObjectTest, PushedBoxStopsWithinAFifteenthOfASecondAndFutureHeapFollows) {
+    TimeObject* box = add_box(100.0f);
+    ASSERT_TRUE(box->past_box()->is_on_floor());
+    box->past_box()->set_velocity({120.0f, 0.0f});
+    h.physics_steps(8);
+    EXPECT_GT(box->past_box()->velocity().x, 0.0f);
+    h.physics_steps(1); // 0.15 s at 800 px/s²
+    EXPECT_NEAR(box->past_box()->velocity().x, 0.0f, 1e-3f);
+    h.physics_steps(1);
+    const float rest = box->past_box()->global_position().x;
+    h.physics_steps(10);
+    EXPECT_EQ(box->past_box()->global_position().x, rest);
+    // About 120 * 0.15 / 2 = 9 px.
+    EXPECT_NEAR(rest - 100.0f, 9.0f, 1.0f);
+    EXPECT_EQ(box->future_trash()->global_position(), box->past_box()->global_position());
+}
+
+TEST_F(TimeObjectTest, RobotPushesTheBoxWithThePushCueAtMostEveryTwentyTwoHundredths) {
+    TimeObject* box = add_box(120.0f);
+    add_player({90.0f, kFloorTop});
+    h.physics_steps(2);
+    cues.clear();
+    h.press("move_right");
+    h.physics_steps(120);
+    EXPECT_GT(box->past_box()->global_position().x, 200.0f);
+    std::vector<uint64_t> pushes = cues.steps_of("time_object_push");
+    ASSERT_GE(pushes.size(), 5u);
+    EXPECT_EQ(CueLog::volume_of(cues.last("time_object_push")), -11.0);
+    for (size_t i = 1; i < pushes.size(); ++i) {
+        // 0.22 s is 13.2 steps: the cooldown is over on the 14th.
+        EXPECT_GE(pushes[i] - pushes[i - 1], 14u);
+    }
+    // Standing still: no more cues.
+    h.release("move_right");
+    h.physics_steps(30);
+    cues.clear();
+    h.physics_steps(60);
+    EXPECT_EQ(cues.count("time_object_push"), 0u);
+}
+
+// Landing on the box breaks it: it turns faint and loses its collision, goes
+// back to its start a second later and turns solid three seconds after that.
+TEST_F(TimeObjectTest, BreakLastsFourSecondsAndTheBrokenBoxIsFaintAndPassable) {
+    TimeObject* box = add_box(200.0f);
+    const rw::Vec2 start = box->start_position;
+    box->past_box()->set_velocity({120.0f, 0.0f});
+    h.physics_steps(20); // slid away from its start
+    ASSERT_GT(box->past_box()->global_position().x, start.x + 5.0f);
+    Player* robot = add_player({box->past_box()->global_position().x, kFloorTop - 40.0f});
+    int landed = steps_until([&] { return box->is_box_broken; }, 60);
+    ASSERT_GT(landed, 0);
+    // The step that broke it counts as the first of each wait.
+    const uint64_t broke_at = h.tree().physics_frames() - 1;
+    EXPECT_EQ(count_progress(kBreakLine), 1);
+    EXPECT_EQ(CueLog::volume_of(cues.last("time_object_break")), -6.0);
+    EXPECT_FLOAT_EQ(box->past_box()->modulate().a, TimeObject::BROKEN_OPACITY);
+    // The robot falls through once the step ends.
+    EXPECT_EQ(steps_until([&] { return robot->is_on_floor(); }, 60) > 0, true);
+    EXPECT_NEAR(robot->global_position().y, kFloorTop - kRobotFeet, 0.5f);
+    // A second break request while broken changes nothing.
+    box->destroy_box_effect();
+    EXPECT_EQ(count_progress(kBreakLine), 1);
+
+    steps_until([&] { return count_progress(kMoveLine) == 1; }, 120);
+    EXPECT_EQ(h.tree().physics_frames() - broke_at, 60u);
+    EXPECT_EQ(box->past_box()->global_position(), start);
+    EXPECT_EQ(box->future_trash()->global_position(), start);
+    EXPECT_TRUE(box->is_box_broken);
+
+    steps_until([&] { return count_progress(kSolidLine) == 1; }, 300);
+    EXPECT_EQ(h.tree().physics_frames() - broke_at, 240u);
+    EXPECT_FALSE(box->is_box_broken);
+    EXPECT_EQ(cues.count("time_object_respawn"), 1u);
+    EXPECT_EQ(CueLog::volume_of(cues.last("time_object_respawn")), -10.0);
+    EXPECT_FLOAT_EQ(box->past_box()->modulate().a, 1.0f);
+    EXPECT_TRUE(collides(box->past_box()));
+}
+
+TEST_F(TimeObjectTest, HeapOfABoxBrokenBeforeTheSwitchIsFaintUntilTheRespawn) {
+    TimeObject* box = add_box(200.0f);
+    box->destroy_box_effect();
+    box->change_time_state(true);
+    EXPECT_TRUE(box->future_trash()->is_visible());
+    EXPECT_FLOAT_EQ(box->future_trash()->modulate().a, TimeObject::BROKEN_OPACITY);
+    EXPECT_FALSE(collides(box->future_trash()));
+    // A robot dropped onto the faint heap falls through it.
+    Player* robot = add_player({200.0f, kFloorTop - 30.0f});
+    ASSERT_GT(steps_until([&] { return robot->is_on_floor(); }, 60), 0);
+    EXPECT_NEAR(robot->global_position().y, kFloorTop - kRobotFeet, 0.5f);
+    robot->queue_free();
+
+    steps_until([&] { return !box->is_box_broken; }, 300);
+    EXPECT_TRUE(box->future_trash()->is_visible());
+    EXPECT_FLOAT_EQ(box->future_trash()->modulate().a, 1.0f);
+    EXPECT_TRUE(collides(box->future_trash()));
+    EXPECT_FALSE(collides(box->past_box()));
+}
+
+// The heap carries the robot in the future and never breaks.
+TEST_F(TimeObjectTest, FutureHeapCarriesTheRobot) {
+    TimeObject* box = add_box(200.0f);
+    box->change_time_state(true);
+    Player* robot = add_player({200.0f, kFloorTop - 30.0f});
+    ASSERT_GT(steps_until([&] { return robot->is_on_floor(); }, 60), 0);
+    h.physics_steps(30);
+    EXPECT_TRUE(robot->is_on_floor());
+    EXPECT_NEAR(robot->global_position().y, kFloorTop - kTile - kRobotFeet, 0.5f);
+    EXPECT_FALSE(box->is_box_broken);
+}
+
+// Standing on a box top renews the jump lock-out every step, so no jump
+// ever starts there; an unbreakable box shows it for as long as one likes.
+TEST_F(TimeObjectTest, RobotCannotJumpOffABoxTop) {
+    auto holder = std::make_unique<rw::StaticBody2D>("Crate");
+    auto* past = holder->add_new<rw::CharacterBody2D>("PastBox");
+    past->set_position({200.0f, kFloorTop - kTile * 0.5f});
+    past->add_new<rw::CollisionShape2D>("CollisionShape2D")->set_size({kTile, kTile});
+    h.scene()->add_child(std::move(holder));
+    Player* robot = add_player({200.0f, kFloorTop - kTile - 20.0f});
+    ASSERT_GT(steps_until([&] { return robot->is_on_floor(); }, 60), 0);
+    for (int i = 0; i < 30; ++i) {
+        h.press("jump");
+        h.physics_steps(1);
+        h.release("jump");
+        h.physics_steps(1);
+    }
+    EXPECT_EQ(cues.count("jump"), 0u);
+    EXPECT_TRUE(robot->is_on_floor());
+
+    // A breakable box: landing breaks it and the robot falls through, and
+    // jumping is still refused until it is back on the floor.
+    TimeObject* box = add_box(400.0f);
+    robot->set_global_position({400.0f, kFloorTop - kTile - 20.0f});
+    ASSERT_GT(steps_until([&] { return box->is_box_broken; }, 60), 0);
+    int steps = 0;
+    while (!robot->is_on_floor() && steps < 60) {
+        h.press("jump");
+        h.physics_steps(1);
+        h.release("jump");
+        ++steps;
+    }
+    EXPECT_EQ(cues.count("jump"), 0u);
+}
+
+} // namespace
+} // namespace rewild::test
