@@ -76,7 +76,7 @@ bool CharacterBody2D::move_and_slide() {
     }
     PhysicsWorld& w = *world();
     double dt = tree()->physics_step_seconds();
-    Vec2 start = global_position();
+    Vec2 start = synced_transform().origin; // just refreshed from the node
     Vec2 motion = capped(velocity_ * static_cast<float>(dt));
     if (!finite(motion) || !finite(start)) {
         log::error("CharacterBody2D '{}': cannot move from ({}, {}) at velocity ({}, {})", name(),
@@ -119,7 +119,7 @@ bool CharacterBody2D::move_and_slide() {
         }
     }
 
-    position_delta_ = global_position() - start;
+    position_delta_ = synced_transform().origin - start;
     real_velocity_ = dt > 0 ? position_delta_ / static_cast<float>(dt) : Vec2{};
     return !collisions_.empty();
 }
@@ -166,7 +166,7 @@ bool CharacterBody2D::test_move(const Transform2D& from, Vec2 motion, KinematicC
         return false;
     }
     PhysicsWorld& w = *world();
-    Vec2 offset = from.origin - get_global_transform().origin;
+    Vec2 offset = from.origin - synced_transform().origin;
     if (!finite(motion) || !finite(offset)) {
         log::error("CharacterBody2D '{}': cannot test a move by ({}, {})", name(), motion.x,
                    motion.y);

@@ -37,6 +37,10 @@ public:
     // The tree's physics world, or nullptr outside a tree.
     PhysicsWorld* world() const { return world_; }
 
+protected:
+    // The global transform the physics last read from the node.
+    const Transform2D& synced_transform() const { return built_for_; }
+
 private:
     friend class PhysicsWorld;
     void ensure_world();
