@@ -3,10 +3,15 @@
 #include "engine/app/engine_types.h"
 #include "engine/audio/audio_server.h"
 #include "engine/core/log.h"
-#include "engine/i18n/translation_server.h"
-#include "engine/resources/resource_services.h"
 #include "engine/core/random.h"
+#include "engine/i18n/translation_server.h"
 #include "engine/input/input.h"
+#include "engine/render/canvas_renderer.h"
+#include "engine/render/display.h"
+#include "engine/render/render_types.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/view.h"
+#include "engine/resources/resource_services.h"
 #include "engine/storage/user_dir.h"
 
 #include <SDL.h>
@@ -37,6 +42,7 @@ App::App(AppOptions options) : options_(std::move(options)), tree_(std::make_uni
     register_engine_types(ClassRegistry::global());
     resources_ = std::make_unique<ResourceServices>(asset_dir_);
     register_audio_resources(resources_->cache);
+    register_render_resources(resources_->cache);
     resources_->make_global();
     resources_->install(*tree_);
     TranslationServer::global().set_catalogue_dir(asset_dir_ / "translations");
@@ -108,44 +114,48 @@ bool App::start() {
 }
 
 bool App::open_window() {
-    window_ =
-        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options_.window_width, options_.window_height, SDL_WINDOW_RESIZABLE);
-    if (!window_) {
+    display_ = std::make_unique<Display>();
+    DisplayOptions opts;
+    opts.title = options_.title;
+    opts.size = {options_.window_width, options_.window_height};
+    opts.icon = "textures/ui/icon.png";
+    if (!display_->open(opts) || !(renderer_ = SdlRenderer::create_for_display(*display_))) {
+        close_window();
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) {
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    }
-    translator_.set_window_size(
-        {static_cast<float>(options_.window_width), static_cast<float>(options_.window_height)});
-    return renderer_ != nullptr;
+    // SDL letterboxes the view into the window and maps pointer positions
+    // back into view pixels.
+    View& view = View::of(*tree_);
+    Vec2 size = view.size();
+    renderer_->set_logical_size({int(size.x), int(size.y)});
+    canvas_ = std::make_unique<CanvasRenderer>(*renderer_);
+    view.set_display(display_.get());
+    display_->size_changed.connect_fn(display_.get(), [&view] { view.notify_size_changed(); });
+    translator_.set_window_size(size);
+    return true;
 }
 
 void App::draw_frame() {
-    if (!renderer_) {
-        return;
+    if (canvas_) {
+        canvas_->render(*tree_);
     }
-    SDL_SetRenderDrawColor(renderer_, 0x14, 0x1c, 0x18, 0xff);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
 }
 
 void App::close_window() {
-    if (renderer_) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
+    if (tree_) {
+        View::of(*tree_).set_display(nullptr);
     }
-    if (window_) {
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
-    }
+    canvas_.reset();
+    renderer_.reset();
+    display_.reset();
 }
 
 void App::poll_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (display_ && display_->handle_event(event)) {
+            continue; // Alt+Enter
+        }
         if (event.type == SDL_QUIT) {
             tree_->quit();
             continue;
@@ -156,9 +166,6 @@ void App::poll_events() {
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys released while away would stay held otherwise.
                 Input::of(*tree_).release_all();
-            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                translator_.set_window_size({static_cast<float>(event.window.data1),
-                                             static_cast<float>(event.window.data2)});
             }
             continue;
         }

@@ -14,10 +14,11 @@
 #include <optional>
 #include <string>
 
-struct SDL_Window;
-struct SDL_Renderer;
-
 namespace rw {
+
+class CanvasRenderer;
+class Display;
+class SdlRenderer;
 
 class ResourceServices;
 
@@ -65,7 +66,7 @@ public:
     const std::filesystem::path& asset_dir() const { return asset_dir_; }
     uint64_t seed() const { return seed_; }
     int exit_code() const { return exit_code_; }
-    bool has_window() const { return window_ != nullptr; }
+    bool has_window() const { return display_ != nullptr; }
     // The resource root, cache, instancer and loader of the asset folder.
     ResourceServices& resources() { return *resources_; }
 
@@ -86,8 +87,9 @@ private:
     SdlInputTranslator translator_;
     bool sdl_started_ = false;
     int exit_code_ = 0;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Display> display_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<CanvasRenderer> canvas_;
 };
 
 } // namespace rw

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_stream_player.h"
 #include "engine/physics/physics_types.h"
+#include "engine/render/render_types.h"
 #include "engine/resources/class_registry.h"
 
 namespace rw {
@@ -11,6 +12,7 @@ void register_engine_types(ClassRegistry& registry) {
         return;
     }
     register_scene_types(registry);
+    register_render_types(registry);
     register_physics_types(registry);
     register_audio_types(registry);
 }

@@ -130,8 +130,8 @@ void Display::set_window_mode(WindowMode mode) {
     if (mode == mode_) {
         return;
     }
-    mode_ = mode;
     if (!window_) {
+        mode_ = mode;
         size_changed.emit();
         return;
     }
@@ -140,6 +140,7 @@ void Display::set_window_mode(WindowMode mode) {
         log::error("display: cannot change the window mode: {}", SDL_GetError());
         return;
     }
+    mode_ = mode;
     if (mode == WindowMode::Windowed) {
         SDL_SetWindowSize(window_, windowed_size_.w, windowed_size_.h);
     }
