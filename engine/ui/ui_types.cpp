@@ -1,6 +1,5 @@
 #include "engine/ui/ui_types.h"
 
-#include "engine/render/material.h"
 #include "engine/resources/class_registry.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/center_container.h"
@@ -16,7 +15,6 @@
 #include "engine/ui/texture_rect.h"
 
 #include <array>
-#include <memory>
 
 namespace rw {
 
@@ -60,18 +58,6 @@ template <class T, class F> void control_path_fn(ClassBuilder<T>& b, std::string
     b.info().settings[name] = std::move(s);
 }
 
-void register_canvas_item_base(ClassRegistry& r) {
-    r.add<CanvasItem>("CanvasItem", "Node")
-        .setting("visible", &CanvasItem::set_visible)
-        .setting("modulate", &CanvasItem::set_modulate)
-        .setting("self_modulate", &CanvasItem::set_self_modulate)
-        .setting("z_index", &CanvasItem::set_z_index)
-        .setting("z_as_relative", &CanvasItem::set_z_as_relative)
-        .signal("visibility_changed", &CanvasItem::visibility_changed)
-        .handler("show", &CanvasItem::show)
-        .handler("hide", &CanvasItem::hide);
-}
-
 void register_control(ClassRegistry& r) {
     auto b = r.add<Control>("Control", "CanvasItem");
     for (int i = 0; i < 4; ++i) {
@@ -102,11 +88,6 @@ void register_control(ClassRegistry& r) {
         .setting("custom_minimum_size", &Control::set_custom_minimum_size)
         .setting("size_flags_stretch_ratio", &Control::set_size_flags_stretch_ratio)
         .setting("auto_translate", &Control::set_auto_translate)
-        .setting_fn<std::string>(
-            "shader_effect",
-            [](Control& c, const std::string& effect) {
-                c.set_material(effect.empty() ? nullptr : std::make_shared<ShaderMaterial>(effect));
-            })
         .signal("mouse_entered", &Control::mouse_entered)
         .signal("mouse_exited", &Control::mouse_exited)
         .signal("focus_entered", &Control::focus_entered)
@@ -214,9 +195,6 @@ void register_ranges(ClassRegistry& r) {
 } // namespace
 
 void register_ui_types(ClassRegistry& registry) {
-    if (!registry.has("CanvasItem")) {
-        register_canvas_item_base(registry);
-    }
     register_control(registry);
     register_containers(registry);
     register_text_and_pictures(registry);
