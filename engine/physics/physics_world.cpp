@@ -98,7 +98,7 @@ void PhysicsWorld::track(Node* node) {
                 return;
             }
         }
-        tile_layers_.push_back({layer, {}, {}});
+        tile_layers_.push_back({layer, {}, {}, false});
         synced_frame_ = UINT64_MAX;
     }
 }
@@ -189,6 +189,12 @@ void PhysicsWorld::ensure_synced() {
     for (TileLayerEntry& e : tile_layers_) {
         Transform2D t = e.layer->get_global_transform();
         Vec2 ts = e.layer->tile_size();
+        bool plain = std::fabs(t.x.y) < 1e-6f && std::fabs(t.y.x) < 1e-6f && t.x.x > 0 && t.y.y > 0;
+        if (!plain && !e.warned) {
+            e.warned = true;
+            log::warning("TileLayer '{}' is rotated or mirrored; it collides as if it were not",
+                         e.layer->name());
+        }
         e.origin = t.origin;
         e.cell = {ts.x * std::fabs(t.x.x), ts.y * std::fabs(t.y.y)};
     }

@@ -12,7 +12,8 @@
 //
 // Enabled TileLayers collide: each cell whose tile's collision kind is Full is
 // a solid square of the tile size; OneWay cells stop only bodies moving down
-// whose bottom was at or above the cell's top. Tile layers must not be rotated.
+// whose bottom was at or above the cell's top. Tile layers may be moved and
+// scaled, not rotated or mirrored (such a layer collides as if it were not).
 
 #include "engine/physics/cell_table.h"
 #include "engine/physics/character_body_2d.h"
@@ -81,6 +82,7 @@ private:
         TileLayer* layer = nullptr;
         Vec2 origin;
         Vec2 cell;
+        bool warned = false;
     };
 
     void track(Node* node);

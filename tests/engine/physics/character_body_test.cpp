@@ -301,6 +301,25 @@ TEST_F(CharacterBodyTest, OverlapTestTable) {
     }
 }
 
+TEST_F(CharacterBodyTest, MovedAndScaledTileLayersCollideWhereTheyAreDrawn) {
+    auto* layer = add_tiles({"#."});
+    layer->set_position({100, 50});
+    layer->set_scale({2, 2}); // the solid tile covers 100..132 x 50..82
+    auto* probe = add_body("Probe", {0, 0}, {2, 2});
+    for (auto [at, inside] : {std::pair{Vec2{101.5f, 51.5f}, true},
+                              {Vec2{130.5f, 80.5f}, true},
+                              {Vec2{134, 66}, false},
+                              {Vec2{98, 66}, false}}) {
+        probe->set_global_position(at);
+        EXPECT_EQ(probe->is_inside_solid(), inside) << at.x << "," << at.y;
+    }
+    LogCapture logs;
+    layer->set_rotation(0.5f);
+    probe->is_inside_solid();
+    probe->is_inside_solid();
+    EXPECT_EQ(logs.count(LogLevel::Warning), 1u);
+}
+
 TEST_F(CharacterBodyTest, OneWayPlatformStopsOnlyBodiesComingDown) {
     add_tiles({
         "..........",
