@@ -57,9 +57,14 @@ bool AudioServer::open_device(const AudioDeviceOptions& options) {
         return !device_lost_;
     }
     flush_commands();
-    decoder_.set_threaded(true);
-    mixer_.set_feed_filler(nullptr);
     std::string why;
+    // Streamed sounds need the decoder ahead on its own thread once SDL mixes.
+    if (!decoder_.set_threaded(true)) {
+        output_ = AudioOutput::Null;
+        log::warning("audio: no decoding thread; the game runs without sound");
+        return false;
+    }
+    mixer_.set_feed_filler(nullptr);
     if (!device_.open(mixer_, options.buffer_frames, &why)) {
         decoder_.set_threaded(false);
         mixer_.set_feed_filler(&decoder_);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 namespace rw {
 
@@ -160,14 +161,19 @@ void StreamDecoder::refill(StreamFeed& feed) {
     }
 }
 
-void StreamDecoder::set_threaded(bool threaded) {
+bool StreamDecoder::set_threaded(bool threaded) {
     if (threaded == thread_.joinable()) {
-        return;
+        return true;
     }
     if (threaded) {
         quit_ = false;
-        thread_ = std::thread([this] { run(); });
-        return;
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (const std::system_error& e) {
+            log::error("audio: cannot start the decoding thread: {}", e.what());
+            return false;
+        }
+        return true;
     }
     {
         std::lock_guard lock(mutex_);
@@ -175,6 +181,7 @@ void StreamDecoder::set_threaded(bool threaded) {
         wake_.notify_one();
     }
     thread_.join();
+    return true;
 }
 
 void StreamDecoder::run() {

@@ -31,7 +31,8 @@ public:
                int64_t from_frame);
     void stop(StreamFeed* feed);
 
-    void set_threaded(bool threaded);
+    // false (one error line) when no thread can be started.
+    bool set_threaded(bool threaded);
     bool is_threaded() const { return thread_.joinable(); }
 
     // Without a thread: apply pending starts and stops (the mixer's thread).
