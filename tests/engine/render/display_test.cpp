@@ -1,0 +1,61 @@
+// The window stand-in of headless runs, feature tags, and the null backend.
+
+#include "engine/core/log.h"
+#include "engine/render/canvas_renderer.h"
+#include "engine/render/display.h"
+#include "engine/render/showcase.h"
+#include "engine/render/view.h"
+#include "engine/scene/scene_tree.h"
+
+#include <gtest/gtest.h>
+
+namespace rw {
+namespace {
+
+TEST(Display, FeatureTagsFollowThePlatform) {
+    struct Case {
+        const char* platform;
+        std::vector<std::string> tags;
+    };
+    for (const Case& c : {Case{"Linux", {"pc", "linux"}}, Case{"Windows", {"pc", "windows"}},
+                          Case{"Mac OS X", {"pc", "macos"}}, Case{"Android", {"mobile", "android"}},
+                          Case{"iOS", {"mobile", "ios"}}, Case{"", {"pc"}}}) {
+        EXPECT_EQ(Display::features_for_platform(c.platform), c.tags) << c.platform;
+    }
+    Display here;
+    EXPECT_TRUE(here.has_feature("pc") || here.has_feature("mobile"));
+}
+
+TEST(Display, WithoutAWindowItRemembersItsSettingsAndTellsTheView) {
+    SceneTree tree;
+    View& view = View::of(tree);
+    Display& display = view.display();
+    EXPECT_FALSE(display.is_open());
+    int changes = 0;
+    view.size_changed.connect_fn(nullptr, [&] { ++changes; });
+    display.size_changed.connect_fn(nullptr, [&] { view.notify_size_changed(); });
+    display.set_window_size({1600, 900});
+    display.toggle_fullscreen();
+    EXPECT_TRUE(display.is_fullscreen());
+    EXPECT_EQ(display.window_size(), (Size2i{1600, 900}));
+    EXPECT_EQ(display.safe_area(), Rect2(0, 0, 1600, 900));
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(view.size(), View::kLogicalSize);
+}
+
+TEST(NullRenderer, AcceptsAWholeFrameAndDrawsNothing) {
+    LogCapture log; // no resource root here: the showcase falls back to plain colours
+    SceneTree tree;
+    tree.set_current_scene(make_render_showcase());
+    NullRenderer null;
+    CanvasRenderer canvas(null);
+    canvas.render(tree);
+    EXPECT_GT(null.draw_calls(), 20u);
+    EXPECT_GE(canvas.stats().items, 20);
+    EXPECT_TRUE(canvas.capture().empty());
+    EXPECT_FALSE(canvas.save_png("/nonexistent/never.png"));
+    EXPECT_TRUE(log.contains("no frame to save"));
+}
+
+} // namespace
+} // namespace rw
