@@ -7,6 +7,7 @@
 #include "engine/render/tile_layer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace rw {
@@ -375,17 +376,14 @@ std::optional<PhysicsWorld::Hit> PhysicsWorld::cast(const CharacterBody2D& body,
             physics::ShapeView moved = a;
             moved.bounds.position += start;
             moved.center += start;
-            std::optional<physics::SweepHit> hit;
+            std::array<Vec2, physics::kMaxPolygonPoints> pts;
             if (moved.kind == physics::PieceKind::Polygon) {
-                std::array<Vec2, physics::kMaxPolygonPoints> pts;
                 for (int i = 0; i < a.count; ++i) {
                     pts[i] = a.points[i] + start;
                 }
                 moved.points = pts.data();
-                hit = physics::sweep(moved, motion, b, margin);
-            } else {
-                hit = physics::sweep(moved, motion, b, margin);
             }
+            auto hit = physics::sweep(moved, motion, b, margin);
             if (!hit || (one_way && hit->normal.y > -0.5f)) {
                 return;
             }
@@ -401,7 +399,7 @@ std::optional<PhysicsWorld::Hit> PhysicsWorld::cast(const CharacterBody2D& body,
         best.along = along;
         best.order = order;
         best.collider = collider;
-        best.is_tile = collider && tx >= 0;
+        best.is_tile = tx >= 0;
         best.tile_x = tx;
         best.tile_y = ty;
         best.position = physics::contact_point(a, start + motion * t, n);
