@@ -5,6 +5,8 @@
 // events it serves; files that serve no event are never loaded. Files added
 // after the scan are never seen. Nothing here writes a message: a missing
 // folder, a missing file or one that is no sound simply contributes nothing.
+// The files are decoded side by side on a few helper threads, all joined
+// before build() returns, so start-up stays short.
 
 #include "engine/audio/audio_stream.h"
 
@@ -41,12 +43,13 @@ public:
     // The resource paths the scan found, in the order they were first met.
     const std::vector<std::string>& paths() const { return paths_; }
     // The resource path a loaded stream came from ("" for none).
-    std::string path_of(const Stream& stream) const;
+    static const std::string& path_of(const Stream& stream);
     size_t loaded_count() const { return stream_cache_.size(); }
 
 private:
     void _collect_audio_paths(const std::string& dir_path);
     void _add_audio_path(const std::string& path);
+    void _preload(const std::vector<std::string>& paths);
     void _register(std::string_view event_name, const std::vector<std::string_view>& keywords,
                    const std::vector<std::string>& lower_paths);
     Stream _get_stream(const std::string& path);
