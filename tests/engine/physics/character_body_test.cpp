@@ -208,6 +208,15 @@ TEST_F(CharacterBodyTest, AnotherCharacterBodyIsFloorFromAboveAndWallFromTheSide
         }
     }
     EXPECT_TRUE(saw_top);
+    // Standing still on it (no gravity while on the floor), the box is still
+    // reported as the floor below every step.
+    for (int i = 0; i < 10; ++i) {
+        robot->set_velocity({0, 0});
+        step({robot});
+        ASSERT_TRUE(robot->is_on_floor());
+        ASSERT_EQ(robot->get_slide_collision_count(), 1);
+        EXPECT_EQ(robot->get_slide_collision(0).get_collider(), box);
+    }
 
     // Walk the robot to the left of the box and push it.
     robot->set_global_position({160, 160});
