@@ -2,7 +2,8 @@
 // parallax background layers, two full tile layers seen through a zoom-2
 // camera, 200 sprites, 100 polygons, 10 labels and 2 full-screen overlays;
 // with and without the screen glitch at full strength. Also the software
-// renderer's start-up (renderer, targets and the first frame).
+// renderer's start-up (renderer, targets and the first frame). For medians:
+//   bench_render_frame --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include "engine/render/camera_2d.h"
 #include "engine/render/canvas.h"
 #include "engine/render/canvas_layer.h"
@@ -151,12 +152,7 @@ BENCHMARK(BM_RenderFrame)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->ComputeStatistics("median", [](const std::vector<double>& v) {
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s[s.size() / 2];
-    });
+    ->MinTime(2.0);
 
 // Creating the software renderer and drawing its first frame (textures
 // uploaded, targets made, text rasterised).
