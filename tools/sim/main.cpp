@@ -6,6 +6,7 @@
 #include "engine/app/sim_runner.h"
 #include "engine/render/screenshots.h"
 #include "engine/render/showcase.h"
+#include "game/datas/audio/audio_sim.h"
 
 int main(int argc, char** argv) {
     rw::SimRunner runner;
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
             summary["screenshots"] = shots.saved();
         }
     });
+
+    // The audio service's played events (audio_events) and --audio-out FILE.wav.
+    rewild::register_audio_sim(registry);
 
     return runner.main(argc, argv);
 }
