@@ -28,7 +28,17 @@ Vec2 ParallaxBackground::effective_zoom() const {
 }
 
 const ParallaxBackground* ParallaxLayer::background() const {
-    return dynamic_cast<const ParallaxBackground*>(parent());
+    // Layers may sit in plain 2D groups inside the background (one group per
+    // set of layers that fade together); the group's own transform still applies.
+    for (const Node* n = parent(); n; n = n->parent()) {
+        if (auto* bg = dynamic_cast<const ParallaxBackground*>(n)) {
+            return bg;
+        }
+        if (!dynamic_cast<const Node2D*>(n) || dynamic_cast<const ParallaxLayer*>(n)) {
+            return nullptr;
+        }
+    }
+    return nullptr;
 }
 
 Vec2 ParallaxLayer::screen_period() const {

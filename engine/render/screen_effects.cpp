@@ -200,6 +200,9 @@ void ScreenEffects::tunnel(TextureId target, Size2i target_size, Rect2 rect, flo
     // Zoom blur with a swirl: copies blown up around the centre, each turned
     // a little further, laid over one another with fading weights.
     constexpr int kCopies = 6;
+    // Weaker blurs need fewer copies; the effect fades out fast, so most of
+    // its frames are cheap.
+    const int n = std::clamp(int(std::ceil(e * float(kCopies))), 2, kCopies);
     float swirl = std::sin(float(time) * 1.7f) >= 0 ? 1.0f : -1.0f;
     struct Copy {
         int64_t ux, uy, vx, vy, u0, v0; // 16.16 source step per x, per y, at (0, 0)
@@ -208,14 +211,14 @@ void ScreenEffects::tunnel(TextureId target, Size2i target_size, Rect2 rect, flo
     Copy copies[kCopies];
     float rest = 1.0f; // weight left for the original
     float weights[kCopies];
-    for (int k = kCopies - 1; k >= 0; --k) {
-        float t = float(k + 1) / float(kCopies);
+    for (int k = n - 1; k >= 0; --k) {
+        float t = float(k + 1) / float(n);
         float w = e * 0.55f * (1.0f - t * 0.6f);
         weights[k] = w * rest;
         rest *= 1.0f - w;
     }
-    for (int k = 0; k < kCopies; ++k) {
-        float t = float(k + 1) / float(kCopies);
+    for (int k = 0; k < n; ++k) {
+        float t = float(k + 1) / float(n);
         float scale = 1.0f + e * 0.22f * t;
         float ang = -swirl * e * 0.10f * t;
         float c = std::cos(ang) / scale, sn = std::sin(ang) / scale;
@@ -230,33 +233,43 @@ void ScreenEffects::tunnel(TextureId target, Size2i target_size, Rect2 rect, flo
                      uint32_t(std::lround(weights[k] * 256.0f))};
     }
     uint32_t keep = uint32_t(std::lround(rest * 256.0f));
-    // The bright rim: a cold glow closing in from the edges, and a light wash.
+    // The bright rim: a cold glow closing in from the edges, and a light wash,
+    // looked up by squared distance from the centre (1 at the corners).
     float rim_gain = clampf(e * 0.9f, 0.0f, 1.0f);
-    const int64_t max_u = int64_t(W - 1) << 16, max_v = int64_t(H - 1) << 16;
-    std::vector<uint32_t> ring(static_cast<size_t>(W));
+    constexpr int kRing = 1024;
+    uint32_t ring[kRing + 1];
+    for (int i = 0; i <= kRing; ++i) {
+        float d = std::sqrt(float(i) / float(kRing));
+        float r = clampf((d - 0.5f) / 0.5f, 0.0f, 1.0f);
+        ring[i] = uint32_t((r * r * rim_gain + 0.05f * e) * 256.0f);
+    }
+    const int32_t max_u = (W - 1) << 16, max_v = (H - 1) << 16;
+    int32_t u[kCopies], v[kCopies];
     for (int y = 0; y < H; ++y) {
         float dy = (float(y) + 0.5f - cy) / cy;
-        for (int x = 0; x < W; ++x) {
-            float dx = (float(x) + 0.5f - cx) / cx;
-            // 1 at the corners, about 0.7 in the middle of each edge.
-            float d = std::sqrt(dx * dx + dy * dy) * 0.7071f;
-            float r = clampf((d - 0.5f) / 0.5f, 0.0f, 1.0f);
-            ring[size_t(x)] = uint32_t((r * r * rim_gain + 0.05f * e) * 256.0f);
+        float dy2 = dy * dy * 0.5f;
+        for (int k = 0; k < n; ++k) {
+            u[k] = int32_t(copies[k].u0 + copies[k].vx * y);
+            v[k] = int32_t(copies[k].v0 + copies[k].vy * y);
         }
         uint32_t* out = &out_[size_t(y) * size_t(W)];
         const uint32_t* in = &src_[size_t(y) * size_t(W)];
         for (int x = 0; x < W; ++x) {
             uint32_t p = in[x];
             uint32_t r = ch(p, 16) * keep, g = ch(p, 8) * keep, b = ch(p, 0) * keep;
-            for (const Copy& cp : copies) {
-                int64_t u = std::clamp(cp.u0 + cp.ux * x + cp.vx * y, int64_t(0), max_u);
-                int64_t v = std::clamp(cp.v0 + cp.uy * x + cp.vy * y, int64_t(0), max_v);
-                uint32_t q = src_[size_t(v >> 16) * size_t(W) + size_t(u >> 16)];
-                r += ch(q, 16) * cp.weight;
-                g += ch(q, 8) * cp.weight;
-                b += ch(q, 0) * cp.weight;
+            for (int k = 0; k < n; ++k) {
+                int32_t su = std::clamp(u[k], 0, max_u), sv = std::clamp(v[k], 0, max_v);
+                uint32_t q = src_[size_t(sv >> 16) * size_t(W) + size_t(su >> 16)];
+                uint32_t w = copies[k].weight;
+                r += ch(q, 16) * w;
+                g += ch(q, 8) * w;
+                b += ch(q, 0) * w;
+                u[k] += int32_t(copies[k].ux);
+                v[k] += int32_t(copies[k].uy);
             }
-            uint32_t glow = ring[size_t(x)];
+            float dx = (float(x) + 0.5f - cx) / cx;
+            float d2 = std::min(1.0f, dx * dx * 0.5f + dy2);
+            uint32_t glow = ring[int(d2 * float(kRing))];
             out[x] = pack(ch(p, 24), sat((r >> 8) + ((140 * glow) >> 8)),
                           sat((g >> 8) + ((215 * glow) >> 8)), sat((b >> 8) + ((255 * glow) >> 8)));
         }
