@@ -2,6 +2,7 @@
 // The global tint of the canvas it stands in (the world canvas, usually):
 // every item of that canvas is multiplied by `color`. Background and overlay
 // layers keep their colours. Only the first visible one of a canvas counts.
+// Components above 1 act as 1 (the tint darkens and colours, never brightens).
 
 #include "engine/render/node_2d.h"
 
