@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 
 namespace rw::test {
 
@@ -81,6 +83,39 @@ std::vector<unsigned char> encode_tone(const Tone& tone) {
     vorbis_dsp_clear(&vd);
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
+    return out;
+}
+
+std::vector<unsigned char> corrupt_pages(const std::vector<unsigned char>& file, uint32_t seed,
+                                         int count) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buf = ogg_sync_buffer(&sync, long(file.size()));
+    std::memcpy(buf, file.data(), file.size());
+    ogg_sync_wrote(&sync, long(file.size()));
+    std::vector<std::pair<std::vector<unsigned char>, std::vector<unsigned char>>> pages;
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        pages.push_back(
+            {{page.header, page.header + page.header_len}, {page.body, page.body + page.body_len}});
+    }
+    ogg_sync_clear(&sync);
+    std::mt19937 rng(seed);
+    for (int k = 0; k < count && !pages.empty(); ++k) {
+        auto& body = pages[rng() % pages.size()].second;
+        if (!body.empty()) {
+            body[rng() % body.size()] = static_cast<unsigned char>(rng());
+        }
+    }
+    std::vector<unsigned char> out;
+    for (auto& [header, body] : pages) {
+        page.header = header.data();
+        page.header_len = long(header.size());
+        page.body = body.data();
+        page.body_len = long(body.size());
+        ogg_page_checksum_set(&page);
+        append_page(out, page);
+    }
     return out;
 }
 

@@ -20,6 +20,10 @@ struct Tone {
 };
 
 std::vector<unsigned char> encode_tone(const Tone& tone);
+// Overwrites `count` random bytes in page bodies and fixes the pages'
+// checksums, so the damage gets past the container and reaches the decoder.
+std::vector<unsigned char> corrupt_pages(const std::vector<unsigned char>& file, uint32_t seed,
+                                         int count);
 std::shared_ptr<AudioStream> load_tone(const Tone& tone,
                                        AudioStreamMode mode = AudioStreamMode::Auto);
 

@@ -99,30 +99,41 @@ TEST_F(AudioTest, TruncatedFilePlaysThePartThatDecodes) {
     }
 }
 
-// Bytes flipped anywhere in a file: refused or played, never a crash, at
-// most one line per load and one per play.
-TEST_F(AudioTest, CorruptedFilesNeverCrash) {
-    const auto good = encode_tone({.seconds = 0.3, .tags = {{"LOOP", "1"}}});
+// Damaged bytes anywhere in a file, behind valid page checksums or not:
+// refused or played, never a crash, at most one line per load.
+TEST_F(AudioTest, DamagedFilesNeverCrash) {
+    const std::vector<unsigned char> goods[] = {
+        encode_tone({.seconds = 0.3, .tags = {{"LOOP", "1"}}}),
+        encode_tone({.seconds = 0.5, .channels = 2, .rate = 22050, .tags = {{"LOOPSTART", "99"}}}),
+    };
     std::mt19937 rng(7);
-    for (int round = 0; round < 40; ++round) {
-        auto bytes = good;
-        std::uniform_int_distribution<size_t> at(0, bytes.size() - 1);
-        for (int k = 0; k < 1 + round % 8; ++k) {
-            bytes[at(rng)] ^= static_cast<unsigned char>(1 + rng() % 255);
+    int played = 0;
+    for (int round = 0; round < 120; ++round) {
+        auto bytes = goods[round % 2];
+        if (round % 3 == 0) {
+            std::uniform_int_distribution<size_t> at(0, bytes.size() - 1);
+            for (int k = 0; k < 1 + round % 8; ++k) {
+                bytes[at(rng)] ^= static_cast<unsigned char>(1 + rng() % 255);
+            }
+        } else {
+            bytes = corrupt_pages(bytes, uint32_t(round), 1 + round % 5);
         }
         LogCapture log;
-        auto mode = round % 2 ? AudioStreamMode::Streamed : AudioStreamMode::Decoded;
-        auto s = AudioStream::load_ogg(bytes, "corrupt", mode);
+        auto mode = round % 4 < 2 ? AudioStreamMode::Streamed : AudioStreamMode::Decoded;
+        auto s = AudioStream::load_ogg(bytes, "damaged", mode);
         EXPECT_LE(log.lines().size(), 1u);
         if (!s) {
             continue;
         }
+        ++played;
         auto* p = add_player(s);
+        p->set_pitch_scale(0.5 + (round % 7) * 0.5);
         p->play();
         run_frames(10);
         p->queue_free();
         run_frames(1);
     }
+    EXPECT_GT(played, 10); // some damage lands where the sound still plays
     for (float v : mix()) {
         ASSERT_TRUE(std::isfinite(v));
     }
