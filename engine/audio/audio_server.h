@@ -11,7 +11,8 @@
 // playing after N frames is deterministic. The mix can be kept in memory or
 // written to a WAV file. open_device() moves mixing to SDL's audio thread; when
 // no device opens the game runs silent (one log line) and keeps mixing by the
-// game clock; a device that goes away is reopened once a second.
+// game clock; a device that goes away is reopened once a second, the mix
+// going on by the game clock meanwhile.
 //
 // Threads: every call here is for the game thread. Volumes, mute and pitch
 // are atomics read once per mixed block (and ramped over it, so changes never
@@ -94,7 +95,8 @@ public:
     std::string get_bus_name(int bus) const;
     // Names are unique; a name in use by another bus is refused (warning).
     void set_bus_name(int bus, const std::string& name);
-    // Decibels; -inf (or anything down to about -300 dB) is silence.
+    // Decibels; -inf is silence, more than +24 dB is clamped, NaN is refused
+    // (warning). The same holds for voice volumes.
     void set_bus_volume_db(int bus, double db);
     double get_bus_volume_db(int bus) const;
     void set_bus_mute(int bus, bool mute);
