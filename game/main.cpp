@@ -1,10 +1,16 @@
 // Rewild: registers the global services and opens the first scene.
 #include "engine/app/app.h"
+#include "engine/resources/class_registry.h"
+#include "game/register_game_types.h"
 
 int main() {
     rw::App app;
     if (!app.start()) {
         return app.exit_code();
     }
+    rewild::register_game_types(rw::ClassRegistry::global());
+    rewild::install_game_services(app.tree());
+    // The first level, until the main menu opens the run.
+    app.tree().change_scene_to_file("scenes/maps/tutorial/TutorialLevel");
     return app.run();
 }
