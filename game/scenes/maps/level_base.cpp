@@ -3,14 +3,13 @@
 #include "engine/core/log.h"
 #include "engine/input/input_event.h"
 #include "engine/render/camera_2d.h"
-#include "engine/render/canvas.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/canvas_modulate.h"
 #include "engine/render/tile_layer.h"
-#include "engine/render/view.h"
 #include "engine/resources/class_registry.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
+#include "engine/ui/color_rect.h"
 #include "game/datas/audio/audio_manager.h"
 #include "game/scenes/maps/level_changer.h"
 #include "game/scenes/maps/level_director.h"
@@ -33,26 +32,6 @@ constexpr float kFinalCameraLean = 0.18f;
 constexpr double kFinalFadeDelay = 0.55;
 constexpr double kFinalFadeTime = 0.85;
 constexpr int kFinalFadeLayer = 100;
-
-// A rectangle over the whole view in its own colour; it takes no pointer
-// input, so clicks pass through it.
-class ScreenFade : public rw::Node2D {
-public:
-    explicit ScreenFade(std::string name) : rw::Node2D(std::move(name)) {}
-    rw::Color color() const { return color_; }
-    void set_color(rw::Color c) {
-        color_ = c;
-        queue_redraw();
-    }
-    void _draw(rw::Canvas& canvas) override {
-        if (tree()) {
-            canvas.draw_rect(rw::Rect2({}, rw::View::of(*tree()).size()), color_);
-        }
-    }
-
-private:
-    rw::Color color_{0.0f, 0.0f, 0.0f, 0.0f};
-};
 
 void set_layer_state(rw::TileLayer* layer, bool on) {
     if (layer) {
@@ -215,7 +194,8 @@ void LevelBase::_process(double delta) {
     if (time_cooldown_timer > 0.0) {
         time_cooldown_timer -= delta;
     }
-    if (is_future && robot && robot->current_health <= 0.0) {
+    // The final sequence ends in the future whatever the charge says.
+    if (is_future && robot && robot->current_health <= 0.0 && !_final_sequence_started) {
         _auto_return_to_past();
     }
 }
@@ -321,14 +301,17 @@ rw::Task LevelBase::_final_sequence(std::string target_scene_path, rw::Vec2 trig
                              kFinalCameraTime);
     }
 
+    // A black veil over the whole screen that lets the pointer through.
     auto layer = std::make_unique<rw::CanvasLayer>("FinalSequenceFade");
     layer->set_layer(kFinalFadeLayer);
-    auto* fade = layer->add_new<ScreenFade>("Fade");
+    auto* fade = layer->add_new<rw::ColorRect>("Fade", rw::Color(0.0f, 0.0f, 0.0f, 0.0f));
+    fade->set_anchors_and_offsets_preset(rw::LayoutPreset::FullRect);
+    fade->set_mouse_filter(rw::MouseFilter::Ignore);
     add_child(std::move(layer));
 
     rw::Tween* blackout = create_tween();
     blackout->tween_interval(kFinalFadeDelay);
-    blackout->tween_property(fade, &ScreenFade::color, &ScreenFade::set_color,
+    blackout->tween_property(fade, &rw::ColorRect::color, &rw::ColorRect::set_color,
                              rw::Color(0.0f, 0.0f, 0.0f, 1.0f), kFinalFadeTime);
     co_await rw::wait_tween(blackout);
 

@@ -1,3 +1,4 @@
+#include "engine/ui/color_rect.h"
 #include "game/scenes/maps/level_changer.h"
 #include "game/scenes/maps/level_hud.h"
 #include "tests/game/scenes/scene_fixture.h"
@@ -287,11 +288,21 @@ TEST_F(LevelBaseTest, FinalSequenceShowsTheFutureFadesAndHandsOverTheTarget) {
     EXPECT_EQ(h.tree().current_scene(), lvl);
     EXPECT_EQ(cues.count("time_switch_ok"), 0u);
 
+    // An empty charge does not throw the last view back to the past.
+    player()->current_health = 0.0;
     h.seconds(1.0);
+    EXPECT_TRUE(lvl->is_future);
+    EXPECT_EQ(cues.count("time_auto_eject"), 0u);
     EXPECT_TRUE(changer->targets.empty());
     EXPECT_EQ(cam->zoom(), zoom * 1.25f);
     EXPECT_TRUE(cam->offset().is_equal_approx({18.0f, 0.0f}));
+    auto* fade = lvl->get_node_as<rw::ColorRect>("FinalSequenceFade/Fade");
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->mouse_filter(), rw::MouseFilter::Ignore);
+    EXPECT_GT(fade->color().a, 0.4f);
+    EXPECT_LT(fade->color().a, 0.8f);
     h.seconds(0.5);
+    EXPECT_FLOAT_EQ(fade->color().a, 1.0f);
     EXPECT_EQ(changer->targets, std::vector<std::string>{"scenes/ui/ending_screen"});
     EXPECT_TRUE(run.is_completed());
 }
