@@ -4,6 +4,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/resources/class_registry.h"
+#include "engine/ui/ui_types.h"
 
 namespace rw {
 
@@ -13,6 +14,7 @@ void register_engine_types(ClassRegistry& registry) {
     }
     register_scene_types(registry);
     register_render_types(registry);
+    register_ui_types(registry);
     register_physics_types(registry);
     register_audio_types(registry);
 }
