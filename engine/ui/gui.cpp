@@ -126,7 +126,7 @@ std::vector<Control*> Gui::controls_at(Vec2 view_position) const {
     for (const auto& ref : controls_) {
         Control* c = ref.get();
         if (!c || !c->is_inside_tree() || c->mouse_filter() == MouseFilter::Ignore ||
-            !c->is_visible_in_tree()) {
+            !c->is_visible_in_tree() || !c->can_process()) {
             continue;
         }
         if (c->has_point(c->view_to_local(view_position))) {
@@ -292,6 +292,10 @@ void Gui::handle_key(InputEvent& event) {
     if (focus && !focus->is_visible_in_tree()) {
         set_focus(nullptr);
         focus = nullptr;
+    }
+    // Under the tree's pause, only controls that run while paused take keys.
+    if (focus && !focus->can_process()) {
+        return;
     }
     if (focus && deliver(focus, event)) {
         tree_.set_input_as_handled();

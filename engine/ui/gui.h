@@ -19,7 +19,9 @@
 // in tree order with wrap-around and ui_up/down/left/right move it to the
 // nearest control in that direction (or the explicit neighbour). With no
 // focus yet, any of them focuses the first reachable control. A consumed
-// event is marked handled, so it never reaches unhandled_input.
+// event is marked handled, so it never reaches unhandled_input. Like the
+// other input passes, the interface skips controls that the tree's pause
+// stops (a pause menu marks its controls to run while paused).
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"

@@ -12,7 +12,7 @@ std::vector<Control*> Gui::focusable_controls() const {
     std::vector<Control*> out;
     for (const auto& ref : controls_) {
         Control* c = ref.get();
-        if (c && c->is_inside_tree() && c->is_focus_selectable()) {
+        if (c && c->is_inside_tree() && c->is_focus_selectable() && c->can_process()) {
             out.push_back(c);
         }
     }

@@ -111,6 +111,16 @@ TEST_F(Pointer, DisabledButtonsIgnoreClicksButStillStopThem) {
     EXPECT_EQ(unhandled_presses(), 0);
 }
 
+TEST_F(Pointer, ThePauseStopsControlsThatDoNotRunWhilePaused) {
+    h_.tree().set_paused(true);
+    click({150, 120});
+    EXPECT_EQ(presses_, 0);
+    button_->set_process_mode(ProcessMode::WhenPaused);
+    click({150, 120});
+    tap(key::Enter);
+    EXPECT_EQ(presses_, 2);
+}
+
 TEST_F(Pointer, TogglesFlipAndTellTheirNewStateBeforePressed) {
     auto* toggle = ui<CheckButton>("Fullscreen", "Full screen");
     toggle->set_position({100, 300});
