@@ -126,6 +126,22 @@ TEST_F(LevelBaseTest, EnteringShowsThePastAndASwitchChangesTheWholeLevel) {
     EXPECT_FLOAT_EQ(opacity(LevelBase::TRASH_BACKGROUND_PATH), 1.0f);
 }
 
+// The ledger replays its states after everything else has taken the era,
+// once per world-state update and once more when the level is ready.
+TEST_F(LevelBaseTest, LedgerReplaysLastInEveryUpdate) {
+    std::vector<bool> box_era_at_replay;
+    eco->restoration_changed.connect_fn(eco, [this, &box_era_at_replay](double, double, double) {
+        auto* b = dynamic_cast<TimeObject*>(h.tree().get_first_node_in_group("time_objects"));
+        if (b) {
+            box_era_at_replay.push_back(b->current_is_future);
+        }
+    });
+    start();
+    EXPECT_EQ(box_era_at_replay, (std::vector<bool>{false, false}));
+    switch_time();
+    EXPECT_EQ(box_era_at_replay, (std::vector<bool>{false, false, true}));
+}
+
 TEST_F(LevelBaseTest, SwitchIsRefusedInsideTheCooldownBeforeTheChargeRule) {
     LevelBase* lvl = start();
     switch_time();
