@@ -191,6 +191,18 @@ TEST(LowChargeState, OnBelowFortyAndAboveEmpty) {
     }
 }
 
+TEST_F(PlayerTest, LivingStepsReportTheLowChargeStateToTheAudioService) {
+    Player* robot = standing_player();
+    robot->is_in_future = true;
+    robot->current_health = 20.0 + 15.0 / 60.0;
+    h.physics_steps(1);
+    EXPECT_TRUE(audio->low_hp_active());
+    EXPECT_NEAR(audio->low_hp_intensity(), 0.5, 1e-9);
+    robot->current_health = 100.0;
+    h.physics_steps(1);
+    EXPECT_FALSE(audio->low_hp_active());
+}
+
 // A robot caught inside solid terrain dies: 1.2 s of shaking, zooming and the
 // explosion, then `player_crushed` once and no more physics.
 TEST_F(PlayerTest, CrushStartsTheDeathSequence) {
