@@ -242,7 +242,8 @@ void Gui::handle_pointer(InputEvent& event, const Pointer& p) {
         bool inside = cap->has_point(cap->view_to_local(p.position));
         if (capture_buttons_ == 0) {
             capture_.reset();
-            set_hovered(p.touch ? nullptr : control_at(p.position));
+            // A list the release opened starts with nothing under the pointer lit.
+            set_hovered(p.touch || live_modal() ? nullptr : control_at(p.position));
         } else {
             set_hovered(inside ? cap : nullptr);
         }
