@@ -200,10 +200,10 @@ void Gui::handle_input(InputEvent& event) {
         handle_key(event);
         return;
     }
-    handle_pointer(event, p);
+    handle_pointer(p);
 }
 
-void Gui::handle_pointer(InputEvent& event, const Pointer& p) {
+void Gui::handle_pointer(const Pointer& p) {
     if (Control* m = live_modal()) {
         tree_.set_input_as_handled();
         bool inside = m->has_point(m->view_to_local(p.position));
@@ -252,25 +252,25 @@ void Gui::handle_pointer(InputEvent& event, const Pointer& p) {
     capture_.reset();
     capture_buttons_ = 0;
 
-    std::vector<Control*> hits = controls_at(p.position);
+    // Handles, not pointers: hover and focus signals and the controls' own
+    // handling may free controls on the way.
+    std::vector<NodeRef<Control>> chain;
+    for (Control* c : controls_at(p.position)) {
+        chain.emplace_back(c);
+    }
     bool releasing_touch = p.touch && p.kind == Pointer::Button && !p.pressed;
-    set_hovered(hits.empty() || releasing_touch ? nullptr : hits.front());
-    if (hits.empty()) {
-        return;
-    }
+    set_hovered(chain.empty() || releasing_touch ? nullptr : chain.front().get());
     bool press = p.kind == Pointer::Button && p.pressed && p.is_click_button();
-    if (press && hits.front()->_accepts_click_focus()) {
-        set_focus(hits.front());
+    if (press && !chain.empty() && chain.front() && chain.front()->_accepts_click_focus()) {
+        set_focus(chain.front().get());
     }
-    // Copy of handles: a control may free others while it handles the event.
-    std::vector<NodeRef<Control>> chain(hits.begin(), hits.end());
     for (auto& ref : chain) {
         Control* c = ref.get();
         if (!c) {
             continue;
         }
         bool accepted = deliver_pointer(c, p);
-        if (accepted || c->mouse_filter() == MouseFilter::Stop) {
+        if (accepted || (ref && c->mouse_filter() == MouseFilter::Stop)) {
             tree_.set_input_as_handled();
             if (press && ref) {
                 capture_ = c;
@@ -279,7 +279,6 @@ void Gui::handle_pointer(InputEvent& event, const Pointer& p) {
             break;
         }
     }
-    (void)event;
 }
 
 void Gui::handle_key(InputEvent& event) {

@@ -78,7 +78,7 @@ private:
     void set_focus(Control* control);
     void accept_event() { accepted_ = true; }
 
-    void handle_pointer(InputEvent& event, const Pointer& p);
+    void handle_pointer(const Pointer& p);
     void handle_key(InputEvent& event);
     bool deliver(Control* control, InputEvent& event);
     bool deliver_pointer(Control* control, const Pointer& p);

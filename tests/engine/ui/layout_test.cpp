@@ -1,5 +1,6 @@
 // Placement by anchors and offsets, minimum sizes, and the containers.
 
+#include "engine/i18n/translation_server.h"
 #include "engine/render/view.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/center_container.h"
@@ -159,6 +160,40 @@ TEST_F(Layout, LabelsNeedTheirTextAndWrappedLabelsGrowDownward) {
     // Widening the column rewraps it onto fewer lines.
     col->set_offset(Side::Right, 900);
     EXPECT_LT(wrapped->lines().size(), lines.size());
+}
+
+} // namespace
+} // namespace rw::test
+
+namespace rw::test {
+namespace {
+
+TEST_F(Layout, TextsFollowTheLanguageAndTheirLayoutFollowsTheText) {
+    auto& ts = TranslationServer::global();
+    PoCatalogue en, ru;
+    en.set("TEST_UI_TITLE", "Map");
+    ru.set("TEST_UI_TITLE", "Карта местности");
+    ts.add_catalogue("en", std::move(en));
+    ts.add_catalogue("ru", std::move(ru));
+    ts.set_locale("en");
+
+    auto* row = ui<HBoxContainer>("Row");
+    auto* title = row->add_new<Label>("Title", "TEST_UI_TITLE");
+    auto* raw = row->add_new<Label>("Raw", "TEST_UI_TITLE");
+    raw->set_auto_translate(false);
+    auto* after = row->add_new<Control>("After");
+    EXPECT_EQ(title->shown_text(), "Map");
+    EXPECT_EQ(raw->shown_text(), "TEST_UI_TITLE");
+    float narrow = title->size().x;
+    float after_x = after->position().x;
+
+    ts.set_locale("ru");
+    EXPECT_EQ(title->shown_text(), "Карта местности");
+    EXPECT_GT(title->size().x, narrow * 2);
+    EXPECT_GT(after->position().x, after_x) << "the row makes room for the longer text";
+    ts.set_locale("en");
+    ts.add_catalogue("ru", PoCatalogue());
+    ts.add_catalogue("en", PoCatalogue());
 }
 
 } // namespace
