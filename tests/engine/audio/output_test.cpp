@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +23,8 @@ uint32_t read32(const std::vector<char>& b, size_t at) {
 }
 
 TEST(AudioOutput, WritesTheOfflineMixToAWavFile) {
-    auto path = std::filesystem::temp_directory_path() / "rewild_audio_out_test.wav";
+    auto path = std::filesystem::temp_directory_path() /
+                ("rewild_audio_out_test_" + std::to_string(::getpid()) + ".wav");
     AudioServer server;
     ASSERT_TRUE(server.start_wav_output(path.string()));
     int v = server.create_voice();

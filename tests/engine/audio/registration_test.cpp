@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -38,7 +40,8 @@ protected:
         info->set_value(node, *converted);
     }
 
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "rewild_audio_resources";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+        ("rewild_audio_resources_" + std::to_string(::getpid()));
     ResourceRoot root{dir};
     ResourceCache cache{root};
     ClassRegistry registry;

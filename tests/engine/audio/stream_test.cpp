@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -61,7 +63,7 @@ TEST(AudioStream, LoopTags) {
 }
 
 TEST(AudioStream, RefusesMissingEmptyAndForeignFiles) {
-    auto dir = std::filesystem::temp_directory_path() / "rewild_audio_stream_test";
+    auto dir = std::filesystem::temp_directory_path() / ("rewild_audio_stream_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "empty.ogg").close();
     std::ofstream(dir / "text.ogg") << "this is not a sound";
