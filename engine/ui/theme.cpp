@@ -46,7 +46,7 @@ Theme Theme::make_default() {
     t.progress_bg = box({0.03f, 0.08f, 0.06f, 0.9f}, {0.6f, 0.86f, 0.64f, 0.7f}, 2, 8, 0, 0);
     t.progress_fill = box({0.46f, 0.86f, 0.48f, 1}, {0, 0, 0, 0}, 0, 6, 0, 0);
 
-    t.popup = box({0.05f, 0.14f, 0.1f, 0.97f}, {0.64f, 0.88f, 0.68f, 0.85f}, 2, 10, 6, 6);
+    t.popup = box({0.05f, 0.14f, 0.1f, 1.0f}, {0.64f, 0.88f, 0.68f, 0.85f}, 2, 10, 6, 6);
     t.popup_hover = box({0.22f, 0.45f, 0.3f, 1}, {0, 0, 0, 0}, 0, 7, 12, 0);
     return t;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/i18n/translation_server.h"
 #include "engine/input/input_event.h"
+#include "engine/input/keys.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/margin_container.h"
 #include "engine/ui/option_button.h"
 #include "engine/ui/panel_container.h"
+#include "engine/ui/popup_list.h"
 #include "engine/ui/theme.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -37,6 +39,7 @@ struct Sample {
     Button* start = nullptr;
     Button* cont = nullptr;
     Button* settings = nullptr;
+    OptionButton* language = nullptr;
 };
 
 Label* add_label(Node* parent, const char* key, int size = 20) {
@@ -115,6 +118,7 @@ Sample build_sample(Node* layer) {
     }
     const std::string& locale = TranslationServer::global().locale();
     lang->select(locale == "ru" ? 1 : locale == "kk" ? 2 : 0);
+    s.language = lang;
 
     auto* controls = add_label(box, "SETTINGS_CONTROLS", 22);
     controls->set_horizontal_alignment(HAlign::Center);
@@ -262,6 +266,31 @@ TEST_F(SettingsScreenshot, ReadsInEveryLanguageWithClearStates) {
     // Three different texts, each with its own ink.
     EXPECT_NE(title_ink[0], title_ink[1]);
     EXPECT_NE(title_ink[1], title_ink[2]);
+}
+
+TEST_F(SettingsScreenshot, AnOpenListLiesOverThePanelWithItsRowLit) {
+    ASSERT_TRUE(TranslationServer::global().set_locale("kk"));
+    Sample s = build_sample(add<CanvasLayer>("Menu"));
+    s.language->grab_focus();
+    InputEventKey enter(key::Enter, true), down(key::Down, true);
+    tree_.push_input(enter);
+    ASSERT_TRUE(s.language->is_popup_open());
+    tree_.push_input(down); // from Kazakh (selected) round to English
+    const PixelBuffer& px = frame();
+    EXPECT_TRUE(canvas_->save_png("ui_screens/settings_list_open.png"));
+
+    PopupList* list = s.language->popup();
+    Rect2 r = list->get_global_rect();
+    const Theme& t = Theme::default_theme();
+    // It covers what lies below the button (the controls title) and lights row 0.
+    EXPECT_GT(r.position.y, s.language->get_global_rect().end().y);
+    Rect2 lit = list->item_rect(0);
+    Color hover = at(r.position.x + lit.position.x + 4, r.position.y + lit.center().y);
+    Color plain =
+        at(r.position.x + lit.position.x + 4, r.position.y + list->item_rect(1).center().y);
+    EXPECT_TRUE(colour_near(hover, t.popup_hover.bg, 0.03f));
+    EXPECT_LT(luminance(plain), luminance(hover));
+    EXPECT_GT(bright_pixels(px, Rect2(r.position + lit.position, lit.size), 0.7f), 40);
 }
 
 } // namespace
