@@ -4,6 +4,8 @@
 #include "engine/resources/packed_scene.h"
 #include "engine/storage/file_io.h"
 
+#include <SDL.h>
+
 #include <set>
 
 namespace rw {
@@ -34,7 +36,12 @@ void BackgroundLoader::set_global(BackgroundLoader* loader) {
 }
 
 BackgroundLoader::BackgroundLoader(ResourceCache& cache) : cache_(cache) {
-    thread_ = std::thread([this] { run(); });
+    thread_ = std::thread([this] {
+        run();
+        // Picture decoding may leave SDL's per-thread error text behind;
+        // this thread is not one of SDL's, so free it here.
+        SDL_TLSCleanup();
+    });
 }
 
 BackgroundLoader::~BackgroundLoader() {

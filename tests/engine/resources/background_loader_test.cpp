@@ -68,9 +68,10 @@ TEST(BackgroundLoader, MissingBrokenAndGoodScenesWhileTheGameSteps) {
         EXPECT_EQ(log.count(LogLevel::Error), 2u) << "each broken file is reported once";
     }
 
+    // Capture first: the loader thread may report the picture at once.
+    LogCapture log;
     ASSERT_EQ(rs.loader.request("id://good_one"), LoadError::Ok);
     ASSERT_EQ(rs.loader.request("id://good_one"), LoadError::Ok) << "a second caller";
-    LogCapture log;
     EXPECT_EQ(wait_while_stepping(tree, rs.loader, "id://good_one", &frames), LoadStatus::Loaded);
     float progress = 0;
     EXPECT_EQ(rs.loader.status("id://good_one", &progress), LoadStatus::Loaded);

@@ -219,7 +219,10 @@ TEST_F(LevelBaseTest, DyingFreezesTheEraButTheCancelActionStillLeaves) {
     player()->is_dying = true;
     player()->current_health = 0.0;
     const double cooldown = lvl->time_cooldown_timer;
-    h.frames(200);
+    // Long enough for the death sequence to end (1.2 s), short of the
+    // reload that follows it 2.0 s later.
+    h.frames(150);
+    ASSERT_EQ(h.tree().reload_count(), 0);
     switch_time();
     EXPECT_TRUE(lvl->is_future); // no switch and no automatic return
     EXPECT_EQ(cues.count("time_switch_denied"), 0u);
