@@ -107,7 +107,7 @@ InputSettings::InputSettings(rw::InputMap& map, rw::TranslationServer& translati
 void InputSettings::ensure_defaults() {
     for (const ActionBinding& row : ACTIONS) {
         std::string name(row.name);
-        map_.add_action(name);
+        _add_if_missing(name);
         if (map_.action_get_events(name).empty()) {
             _apply_keys(name, row.keys);
         }
@@ -188,10 +188,17 @@ std::string InputSettings::get_binding_text(std::string_view action_name) const 
 
 void InputSettings::_apply_keys(std::string_view action_name, const std::vector<int>& keys) {
     std::string name(action_name);
-    map_.add_action(name);
+    _add_if_missing(name);
     map_.action_erase_events(name);
     for (int code : keys) {
         map_.action_add_event(name, rw::InputEventKey(code, true));
+    }
+}
+
+// Adding an action the map already has would reset its deadzone.
+void InputSettings::_add_if_missing(const std::string& action_name) {
+    if (!map_.has_action(action_name)) {
+        map_.add_action(action_name);
     }
 }
 

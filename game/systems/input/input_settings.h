@@ -69,6 +69,7 @@ public:
 private:
     // The action afterwards holds exactly these keys, and nothing else.
     void _apply_keys(std::string_view action_name, const std::vector<int>& keys);
+    void _add_if_missing(const std::string& action_name);
     std::vector<int> _key_codes(std::string_view action_name) const;
 
     rw::InputMap& map_;

@@ -104,12 +104,17 @@ protected:
 TEST_F(KeyBindings, FirstRunGivesDefaultsButKeepsActionsTheProjectDefined) {
     map().add_action("jump");
     map().action_add_event("jump", rw::InputEventKey(key::J, true));
+    map().add_action("interact", 0.2);
     auto settings = start();
     EXPECT_EQ(in_map(), with(kDefaults, "jump", {key::J}));
     EXPECT_EQ(keys_of("ui_accept"), (Keys{key::Enter, key::KeypadEnter, key::Space}));
     EXPECT_FALSE(fs::exists(path)) << "starting up writes nothing";
     EXPECT_EQ(settings->get_binding_text("move_left"), "A / Left");
     EXPECT_EQ(settings->get_action_label("move_left"), "Move left");
+    rw::InputEventKey g(key::G, true);
+    settings->rebind_action("interact", &g);
+    EXPECT_DOUBLE_EQ(map().action_get_deadzone("interact"), 0.2)
+        << "an action the project defined keeps its settings";
 }
 
 TEST_F(KeyBindings, LoadingReplacesEveryActionAndBadValuesFallBackToDefaults) {
