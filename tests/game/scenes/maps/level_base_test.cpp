@@ -126,6 +126,26 @@ TEST_F(LevelBaseTest, EnteringShowsThePastAndASwitchChangesTheWholeLevel) {
     EXPECT_FLOAT_EQ(opacity(LevelBase::TRASH_BACKGROUND_PATH), 1.0f);
 }
 
+// A crossfade cut short by the next era change carries on from where the
+// opacities stand instead of jumping back to one end.
+TEST_F(LevelBaseTest, InterruptedBackgroundFadeContinuesFromWhereItStands) {
+    LevelBase* lvl = start();
+    switch_time();
+    h.frames(15);
+    const float nature = opacity(LevelBase::NATURE_BACKGROUND_PATH);
+    const float trash = opacity(LevelBase::TRASH_BACKGROUND_PATH);
+    ASSERT_GT(nature, 0.3f);
+    ASSERT_LT(nature, 0.7f);
+    player()->current_health = 0.0; // the automatic return, half-way through the fade
+    h.frames(1);
+    ASSERT_FALSE(lvl->is_future);
+    EXPECT_NEAR(opacity(LevelBase::NATURE_BACKGROUND_PATH), nature, 0.1f);
+    EXPECT_NEAR(opacity(LevelBase::TRASH_BACKGROUND_PATH), trash, 0.1f);
+    h.frames(31);
+    EXPECT_FLOAT_EQ(opacity(LevelBase::NATURE_BACKGROUND_PATH), 1.0f);
+    EXPECT_FLOAT_EQ(opacity(LevelBase::TRASH_BACKGROUND_PATH), 0.0f);
+}
+
 // The ledger replays its states after everything else has taken the era,
 // once per world-state update and once more when the level is ready.
 TEST_F(LevelBaseTest, LedgerReplaysLastInEveryUpdate) {
@@ -291,12 +311,18 @@ TEST_F(LevelBaseTest, FinalSequenceShowsTheFutureFadesAndHandsOverTheTarget) {
     rw::Camera2D* cam = player()->camera();
     const rw::Vec2 zoom = cam->zoom();
     const rw::Vec2 robot_at = player()->global_position();
+    player()->set_velocity({80.0f, 0.0f});
     rw::TaskHandle run =
         lvl->play_final_sequence("scenes/ui/ending_screen", robot_at + rw::Vec2(100, 0));
     EXPECT_TRUE(run.is_running());
     EXPECT_TRUE(lvl->is_future);
     EXPECT_FALSE(player()->is_physics_processing());
-    EXPECT_EQ(CueLog::volume_of(cues.last("future_changed")), -3.0);
+    EXPECT_EQ(player()->velocity(), rw::Vec2());
+    const CueLog::Cue* cue = cues.last("future_changed");
+    ASSERT_NE(cue, nullptr);
+    EXPECT_EQ(CueLog::volume_of(cue), -3.0);
+    ASSERT_TRUE(cue->options.has("pitch"));
+    EXPECT_DOUBLE_EQ(cue->options.find("pitch")->as_real(), 0.85);
     ASSERT_NE(lvl->get_node("FinalSequenceFade"), nullptr);
     EXPECT_EQ(lvl->child(lvl->child_count() - 1)->name(), "FinalSequenceFade");
     // A second call starts nothing; input is off.

@@ -87,6 +87,9 @@ TEST_F(PlayerTest, NoSecondJumpInTheAirAndNoJumpWhileHeld) {
     int landed = steps_until([&] { return robot->is_on_floor(); }, 120);
     ASSERT_GT(landed, 0);
     EXPECT_EQ(cues.count("land"), 1u);
+    // Squashed to (1.3, 0.7) on landing, already relaxing within the step.
+    EXPECT_GT(robot->sprite()->scale().x, 1.2f);
+    EXPECT_LT(robot->sprite()->scale().y, 0.8f);
     h.physics_steps(20);
     EXPECT_EQ(cues.count("jump"), 1u);
     // A fresh press in the air (after leaving again) never jumps twice.
@@ -115,6 +118,30 @@ TEST_F(PlayerTest, FloorDecelerationIsFiftyPerStep) {
     EXPECT_EQ(speeds, (std::vector<float>{150.0f, 100.0f, 50.0f, 0.0f, 0.0f}));
     EXPECT_EQ(robot->sprite()->animation(), "idle");
     EXPECT_TRUE(robot->sprite()->is_flipped_h()); // the facing stays
+}
+
+// In the air the robot gains 10 and loses 4 per step (not per second), up to
+// 130 pixels per second.
+TEST_F(PlayerTest, AirControlIsPerStepAndCappedAtAirSpeed) {
+    Player* robot = add_player({100.0f, kFloorTop}); // nothing below: it falls
+    h.press("move_right");
+    std::vector<float> speeds;
+    for (int i = 0; i < 15; ++i) {
+        h.physics_steps(1);
+        speeds.push_back(robot->velocity().x);
+    }
+    ASSERT_FALSE(robot->is_on_floor());
+    EXPECT_EQ(speeds, (std::vector<float>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130,
+                                          130, 130}));
+    EXPECT_TRUE(robot->sprite()->is_flipped_h());
+    EXPECT_EQ(robot->sprite()->animation(), "idle"); // no walk in the air
+    h.release("move_right");
+    h.physics_steps(2);
+    EXPECT_FLOAT_EQ(robot->velocity().x, 122.0f);
+    h.press("move_left");
+    h.physics_steps(1);
+    EXPECT_FLOAT_EQ(robot->velocity().x, 112.0f);
+    EXPECT_FALSE(robot->sprite()->is_flipped_h());
 }
 
 TEST_F(PlayerTest, FootstepsByEraAtTheirInterval) {
