@@ -1,5 +1,6 @@
 #include "game/systems/input/input_settings.h"
 
+#include "engine/core/log.h"
 #include "engine/i18n/translation_server.h"
 #include "engine/input/input_event.h"
 #include "engine/input/input_map.h"
@@ -115,12 +116,18 @@ void InputSettings::ensure_defaults() {
 }
 
 void InputSettings::load_bindings() {
-    // A first run has no file; that is not worth a log line.
+    // A first run has no file, and a damaged one leaves the bindings as they
+    // are: neither is worth a log line.
     if (save_path_.empty() || !rw::files::exists(save_path_)) {
         return;
     }
     rw::ConfigFile config;
-    if (config.load(save_path_) != rw::ConfigError::Ok) {
+    bool loaded = false;
+    {
+        rw::LogCapture quiet;
+        loaded = config.load(save_path_) == rw::ConfigError::Ok;
+    }
+    if (!loaded) {
         return;
     }
     for (const ActionBinding& row : ACTIONS) {
@@ -143,6 +150,7 @@ void InputSettings::save_bindings() const {
         }
         config.set_value(kSection, std::string(row.name), std::move(codes));
     }
+    rw::LogCapture quiet; // a failed write is ignored without a word
     config.save(save_path_);
 }
 

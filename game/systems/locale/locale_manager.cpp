@@ -1,5 +1,6 @@
 #include "game/systems/locale/locale_manager.h"
 
+#include "engine/core/log.h"
 #include "engine/i18n/system_locale.h"
 #include "engine/i18n/translation_server.h"
 #include "engine/storage/config_file.h"
@@ -54,16 +55,21 @@ void LocaleManager::_save_locale(const std::string& code) {
     }
     rw::ConfigFile config;
     config.set_value(kSection, kKey, code);
+    rw::LogCapture quiet; // a failed write is ignored without a word
     config.save(save_path_);
 }
 
 void LocaleManager::_load_locale(const std::string& system_locale) {
     rw::ConfigFile config;
-    // A first run has no file; that is not worth a log line. A stored code the
-    // translation service refuses counts as no file.
-    if (!save_path_.empty() && rw::files::exists(save_path_) &&
-        config.load(save_path_) == rw::ConfigError::Ok &&
-        translations_.set_locale(config.get_value(kSection, kKey, "en").as_text("en"))) {
+    // A first run has no file, and a damaged one is simply not used: neither
+    // is worth a log line. A stored code the translation service refuses
+    // counts as no file.
+    bool loaded = false;
+    if (!save_path_.empty() && rw::files::exists(save_path_)) {
+        rw::LogCapture quiet;
+        loaded = config.load(save_path_) == rw::ConfigError::Ok;
+    }
+    if (loaded && translations_.set_locale(config.get_value(kSection, kKey, "en").as_text("en"))) {
         return;
     }
     translations_.set_locale(find_supported(system_locale) >= 0 ? system_locale : "en");

@@ -166,6 +166,21 @@ TEST_F(KeyBindings, UnreadableFileChangesNothing) {
         EXPECT_EQ(in_map(), before);
         EXPECT_EQ(changes, 0);
     }
+    EXPECT_TRUE(capture.lines().empty()) << "the service writes no messages";
+}
+
+TEST_F(KeyBindings, FailedSaveIsIgnoredSilently) {
+    rw::SceneTree other;
+    InputSettings settings(rw::Input::of(other).map(), translations, dir / "gone" / "bindings.cfg");
+    int emitted = 0;
+    settings.bindings_changed.connect_fn(nullptr, [&] { ++emitted; });
+    rw::LogCapture capture;
+    rw::InputEventKey q(key::Q, true);
+    settings.rebind_action("move_left", &q);
+    settings.reset_to_defaults();
+    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_EQ(emitted, 2);
+    EXPECT_EQ(settings.get_binding_text("move_left"), "A / Left");
 }
 
 TEST_F(KeyBindings, UnboundActionReadsAsTranslatedUnbound) {

@@ -102,6 +102,22 @@ TEST_F(LocaleService, EveryChoiceIsAppliedStoredAndAnnouncedOnce) {
     EXPECT_EQ(restarted.get_current_index(), 2);
 }
 
+TEST_F(LocaleService, DamagedFileAndFailedWriteLeaveNoMessage) {
+    rw::LogCapture capture;
+    write_file("[locale\ncode = \"kk\"\n");
+    LocaleManager damaged(translations, path, "ru");
+    EXPECT_EQ(translations.locale(), "ru");
+
+    rw::TranslationServer server;
+    LocaleManager unwritable(server, dir / "gone" / "locale.cfg", "en");
+    int announced = 0;
+    unwritable.locale_changed.connect_fn(nullptr, [&] { ++announced; });
+    unwritable.set_locale("kk");
+    EXPECT_EQ(server.locale(), "kk") << "in force for this run";
+    EXPECT_EQ(announced, 1);
+    EXPECT_TRUE(capture.lines().empty());
+}
+
 TEST_F(LocaleService, WorksWithoutAPerUserFolder) {
     LocaleManager locale(translations, fs::path(), "kk");
     int announced = 0;
