@@ -234,7 +234,8 @@ std::shared_ptr<TileGrid> read_tile_grid(const TiledMapFile& map, std::string_vi
                                          const TiledFileLoader& load_file) {
     LayerReader r{std::string(map_path), std::string(layer_name)};
     const Json& doc = map.doc;
-    if (doc.value("infinite", false)) {
+    if (auto inf = doc.find("infinite");
+        inf != doc.end() && inf->is_boolean() && inf->get<bool>()) {
         return r.fail("infinite maps are not supported; save the map as a fixed-size map");
     }
     if (text_of(doc, "orientation") != "orthogonal" && doc.contains("orientation")) {
@@ -251,7 +252,8 @@ std::shared_ptr<TileGrid> read_tile_grid(const TiledMapFile& map, std::string_vi
         return r.fail("the layer is stored in chunks (an infinite map); not supported");
     }
     int64_t w = int_of(*layer, "width"), h = int_of(*layer, "height");
-    if (w <= 0 || h <= 0 || w * h > kMaxLayerCells) {
+    // Each side is bounded first so that the product cannot overflow.
+    if (w <= 0 || h <= 0 || w > kMaxLayerCells || h > kMaxLayerCells || w * h > kMaxLayerCells) {
         return r.fail("impossible layer size");
     }
     std::vector<uint32_t> gids;

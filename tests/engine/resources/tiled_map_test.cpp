@@ -104,6 +104,10 @@ TEST(TiledMap, UnsupportedOrDamagedMapsAreRefusedWithOneLine) {
     dir.write("maps/escape.tmj", R"({"layers": [{"type": "tilelayer", "name": "nature", "width": 1,
         "height": 1, "data": [1]}], "tilesets": [{"firstgid": 1, "source": "../../etc/x.tsj"}]})");
     dir.write("maps/garbage.tmj", "\x01\x02 not json");
+    // Sides whose product overflows 64 bits, and an "infinite" that is not a bool.
+    dir.write("maps/huge.tmj", R"({"layers": [{"type": "tilelayer", "name": "nature",
+        "width": 4294967296, "height": 4294967296, "data": []}]})");
+    dir.write("maps/odd_infinite.tmj", R"({"infinite": 0, "layers": []})");
     struct Case {
         const char* map;
         const char* layer;
@@ -116,6 +120,8 @@ TEST(TiledMap, UnsupportedOrDamagedMapsAreRefusedWithOneLine) {
         {"maps/zlib.tmj", "nature", "compressed"},
         {"maps/escape.tmj", "nature", "outside"},
         {"maps/garbage.tmj", "nature", "not valid JSON"},
+        {"maps/huge.tmj", "nature", "impossible layer size"},
+        {"maps/odd_infinite.tmj", "nature", "no such layer"},
         {"maps/level.tmj", "objects", "not a tile layer"},
         {"maps/level.tmj", "sky", "no such layer"},
         {"maps/none.tmj", "nature", "No such resource"},
