@@ -46,8 +46,10 @@ void AudioStream::read_loop_tags(const std::vector<std::pair<std::string, std::s
         return;
     }
     int64_t s = start.value_or(0);
-    int64_t e = length && *length > 0 ? s + *length : length_;
-    if (bad || s >= length_ || e <= s || e > length_) {
+    // The length is compared before it is added, so a huge tag cannot overflow.
+    bool past_end = bad || s >= length_ || (length && *length > length_ - s);
+    int64_t e = !past_end && length && *length > 0 ? s + *length : length_;
+    if (past_end || e <= s) {
         log::warning("audio: '{}' has loop points outside the sound; looping the whole sound",
                      name_);
         return;

@@ -47,6 +47,7 @@ TEST(AudioStream, LoopTags) {
         {{{"loopstart", "100"}, {"looplength", "200"}}, true, 100, 300, false},
         {{{"LOOPSTART", "30000"}}, true, 0, 24000, true},
         {{{"LOOPSTART", "100"}, {"LOOPLENGTH", "99999"}}, true, 0, 24000, true},
+        {{{"LOOPSTART", "100"}, {"LOOPLENGTH", "9223372036854775807"}}, true, 0, 24000, true},
         {{{"LOOPSTART", "-5"}}, true, 0, 24000, true},
         {{{"LOOPSTART", "soon"}}, true, 0, 24000, true},
     };
@@ -63,7 +64,8 @@ TEST(AudioStream, LoopTags) {
 }
 
 TEST(AudioStream, RefusesMissingEmptyAndForeignFiles) {
-    auto dir = std::filesystem::temp_directory_path() / ("rewild_audio_stream_test_" + std::to_string(::getpid()));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("rewild_audio_stream_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "empty.ogg").close();
     std::ofstream(dir / "text.ogg") << "this is not a sound";
