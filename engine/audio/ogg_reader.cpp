@@ -84,6 +84,9 @@ struct OggReader::Impl {
     MemorySource source;
     OggVorbis_File file{};
     int link = -1;
+    // Set by a decoding error other than a hole. libvorbisfile must not be
+    // called again after one: a damaged setup can divide by zero inside it.
+    bool broken = false;
 };
 
 OggReader::OggReader() : impl_(std::make_unique<Impl>()) {}
@@ -154,11 +157,12 @@ bool OggReader::open(const unsigned char* data, size_t size, std::string* error)
         }
     }
     impl_->link = -1;
+    impl_->broken = false;
     return true;
 }
 
 int OggReader::read(float* out, int frames, int out_channels) {
-    if (!open_ || frames <= 0) {
+    if (!open_ || impl_->broken || frames <= 0) {
         return 0;
     }
     int done = 0;
@@ -169,6 +173,9 @@ int OggReader::read(float* out, int frames, int out_channels) {
         long n = ov_read_float(&impl_->file, &pcm, frames - done, &link);
         if (n == OV_HOLE && ++holes < 64) {
             continue; // a gap in the data; decoding resumes after it
+        }
+        if (n < 0) {
+            impl_->broken = true;
         }
         if (n <= 0) {
             break;
@@ -200,7 +207,7 @@ int OggReader::read(float* out, int frames, int out_channels) {
 }
 
 bool OggReader::seek(int64_t frame) {
-    if (!open_) {
+    if (!open_ || impl_->broken) {
         return false;
     }
     return ov_pcm_seek(&impl_->file, frame) == 0;

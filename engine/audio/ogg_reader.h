@@ -35,7 +35,8 @@ public:
     // Reads up to `frames` frames into `out`, interleaved with `out_channels`
     // (1 or 2; mono is copied to both sides of a stereo output). Returns the
     // frames read; 0 at the end of the data or where the data breaks off
-    // (damage, or a chained part with another format).
+    // (damage, or a chained part with another format). After damage every
+    // later read gives 0 and every seek fails.
     int read(float* out, int frames, int out_channels);
     // Next read starts at this frame. false when the file cannot seek there.
     bool seek(int64_t frame);

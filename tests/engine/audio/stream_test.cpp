@@ -2,6 +2,7 @@
 // streamed, and files that are missing, empty or damaged.
 #include "tests/engine/audio/ogg_fixture.h"
 
+#include "engine/audio/ogg_reader.h"
 #include "engine/core/log.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,20 @@ TEST_F(AudioTest, TruncatedFilePlaysThePartThatDecodes) {
         EXPECT_LT(heard, 3 * 48000);
         p->queue_free();
     }
+}
+
+// libvorbisfile divides by zero when it is called again after some damage,
+// so the reader stays at its end once a read has failed.
+TEST(OggReader, StaysAtTheEndAfterDamage) {
+    auto bytes = corrupt_pages(encode_tone({.seconds = 0.3}), 3, 1);
+    OggReader reader;
+    ASSERT_TRUE(reader.open(bytes.data(), bytes.size(), nullptr));
+    float buf[2 * 512];
+    for (int i = 0; i < 100 && reader.read(buf, 512, 2) > 0; ++i) {
+    }
+    EXPECT_EQ(reader.read(buf, 512, 2), 0);
+    EXPECT_FALSE(reader.seek(0));
+    EXPECT_EQ(reader.read(buf, 512, 2), 0);
 }
 
 // Damaged bytes anywhere in a file, behind valid page checksums or not:
