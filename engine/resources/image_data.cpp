@@ -9,6 +9,31 @@
 
 namespace rw {
 
+namespace {
+
+// The decoder allocates the whole picture as soon as it has read the header,
+// so a damaged header could ask for gigabytes. PNG sizes are checked first.
+constexpr uint32_t kMaxImageSide = 16384;
+constexpr uint64_t kMaxImagePixels = uint64_t{1} << 26;
+
+bool png_too_large(std::string_view bytes) {
+    constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.size() < 24 || bytes.substr(0, 8) != kSignature || bytes.substr(12, 4) != "IHDR") {
+        return false;
+    }
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            v = (v << 8) | static_cast<uint8_t>(bytes[at + i]);
+        }
+        return v;
+    };
+    uint32_t w = be32(16), h = be32(20);
+    return w > kMaxImageSide || h > kMaxImageSide || uint64_t{w} * h > kMaxImagePixels;
+}
+
+} // namespace
+
 uint32_t ImageData::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) {
         return 0;
@@ -18,6 +43,10 @@ uint32_t ImageData::pixel(int x, int y) const {
 }
 
 std::shared_ptr<ImageData> ImageData::decode(std::string_view bytes, std::string_view source) {
+    if (png_too_large(bytes)) {
+        log::error("Cannot decode image '{}': the picture is too large", source);
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!loaded) {

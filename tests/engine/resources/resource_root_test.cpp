@@ -115,7 +115,14 @@ TEST(ImageData, DecodesPngToRgbaAndRefusesGarbage) {
     LogCapture log;
     EXPECT_EQ(ImageData::decode("\x89PNG garbage", "bad.png"), nullptr);
     EXPECT_EQ(ImageData::decode("", "empty.png"), nullptr);
-    EXPECT_EQ(log.count(LogLevel::Error), 2u);
+    // A valid header claiming 57728 x 262144 pixels (60 GB once decoded).
+    const std::string huge(
+        "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xe1\x80\0\x04\0\0\x08\x06\0\0\0\xbf\x7f\x07\x8e"
+        "\0\0\0\x0bIDATx\x9c\x63\x60\0\x02\0\0\x05\0\x01\x7a\x5e\xab\x3f"
+        "\0\0\0\0IEND\xae\x42\x60\x82",
+        68);
+    EXPECT_EQ(ImageData::decode(huge, "huge.png"), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Error), 3u);
 }
 
 TEST(ResourceCache, LoadsOnceAndFinishersReplaceDecodedResources) {
