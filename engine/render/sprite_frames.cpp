@@ -61,7 +61,9 @@ bool read_frame(const json& f, const Texture* sheet, Vec2 frame_size, int given_
         long long i = f.get<long long>();
         int columns = given_columns;
         if (columns <= 0) {
-            columns = sheet && frame_size.x > 0 ? int(float(sheet->width()) / frame_size.x) : 0;
+            // Frames narrower than a pixel are refused: the column count would
+            // not fit in an int.
+            columns = sheet && frame_size.x >= 1 ? int(float(sheet->width()) / frame_size.x) : 0;
         }
         if (i < 0 || columns <= 0) {
             return false;
