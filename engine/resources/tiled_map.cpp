@@ -22,7 +22,15 @@ constexpr int64_t kMaxLayerCells = int64_t{1} << 24;
 
 int64_t int_of(const Json& obj, const char* key, int64_t fallback = 0) {
     auto it = obj.find(key);
-    return it != obj.end() && it->is_number() ? it->get<int64_t>() : fallback;
+    if (it == obj.end() || !it->is_number()) {
+        return fallback;
+    }
+    if (it->is_number_float()) {
+        // A real outside int64's range has no defined conversion.
+        double d = it->get<double>();
+        return d >= -9.2e18 && d <= 9.2e18 ? static_cast<int64_t>(d) : fallback;
+    }
+    return it->get<int64_t>();
 }
 
 double real_of(const Json& obj, const char* key) {

@@ -108,6 +108,8 @@ TEST(TiledMap, UnsupportedOrDamagedMapsAreRefusedWithOneLine) {
     dir.write("maps/huge.tmj", R"({"layers": [{"type": "tilelayer", "name": "nature",
         "width": 4294967296, "height": 4294967296, "data": []}]})");
     dir.write("maps/odd_infinite.tmj", R"({"infinite": 0, "layers": []})");
+    dir.write("maps/real_size.tmj", R"({"layers": [{"type": "tilelayer", "name": "nature",
+        "width": 1e300, "height": 1, "data": [0]}]})");
     struct Case {
         const char* map;
         const char* layer;
@@ -122,6 +124,7 @@ TEST(TiledMap, UnsupportedOrDamagedMapsAreRefusedWithOneLine) {
         {"maps/garbage.tmj", "nature", "not valid JSON"},
         {"maps/huge.tmj", "nature", "impossible layer size"},
         {"maps/odd_infinite.tmj", "nature", "no such layer"},
+        {"maps/real_size.tmj", "nature", "impossible layer size"},
         {"maps/level.tmj", "objects", "not a tile layer"},
         {"maps/level.tmj", "sky", "no such layer"},
         {"maps/none.tmj", "nature", "No such resource"},
