@@ -1,7 +1,8 @@
 // One 1280x720 frame of a busy level view in the software renderer: two
 // parallax background layers, two full tile layers seen through a zoom-2
 // camera, 200 sprites, 100 polygons, 10 labels and 2 full-screen overlays;
-// with and without the screen glitch at full strength. Also the software
+// with and without the screen glitch at full strength, and with the time
+// tunnel at full and half strength. Also the software
 // renderer's start-up (renderer, targets and the first frame). For medians:
 //   bench_render_frame --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include "engine/render/camera_2d.h"
@@ -11,6 +12,7 @@
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/parallax_background.h"
 #include "engine/render/polygon_2d.h"
+#include "engine/render/screen_effects.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/sprite_2d.h"
 #include "engine/render/tile_layer.h"
@@ -55,7 +57,7 @@ public:
 
 struct BusyLevel {
     SceneTree tree;
-    std::shared_ptr<ShaderMaterial> glitch;
+    std::shared_ptr<ShaderMaterial> glitch, tunnel;
     Camera2D* camera = nullptr;
 
     BusyLevel() {
@@ -122,6 +124,11 @@ struct BusyLevel {
         auto* fx = hud->add_new<Node2D>("GlitchEffect");
         glitch = std::make_shared<ShaderMaterial>(ShaderMaterial::kScreenGlitch);
         fx->set_material(glitch);
+        // Invisible (and free) until a case turns it up.
+        auto* warp = hud->add_new<Node2D>("TunnelEffect");
+        tunnel = std::make_shared<ShaderMaterial>(ShaderMaterial::kTimeTunnel);
+        tunnel->set_shader_parameter("effect_power", 0.0f);
+        warp->set_material(tunnel);
         tree.set_current_scene(std::move(scene));
     }
 };
@@ -153,6 +160,59 @@ BENCHMARK(BM_RenderFrame)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// The frame above (no glitch) with the time tunnel at effect_power
+// range(0) / 100, as during an era switch.
+void BM_RenderFrameTunnel(benchmark::State& state) {
+    ResourceRoot root(REWILD_BENCH_ASSET_DIR);
+    ResourceRoot::set_global(&root);
+    auto renderer = SdlRenderer::create_offscreen({1280, 720});
+    CanvasRenderer canvas(*renderer);
+    BusyLevel level;
+    level.tunnel->set_shader_parameter("effect_power", float(state.range(0)) / 100.0f);
+    canvas.render(level.tree);
+    int frame = 0;
+    for (auto _ : state) {
+        level.camera->set_offset({float(frame % 200), 0});
+        level.tree.step_frame(1.0 / 60.0, 0);
+        canvas.render(level.tree);
+        ++frame;
+    }
+    state.counters["effects"] = canvas.stats().effects;
+    ResourceRoot::set_global(nullptr);
+}
+BENCHMARK(BM_RenderFrameTunnel)
+    ->ArgName("power%")
+    ->Arg(50)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// The time tunnel alone over the whole 1280x720 output at effect_power
+// range(0) / 100: read back, computed, written back.
+void BM_TunnelEffect(benchmark::State& state) {
+    ResourceRoot root(REWILD_BENCH_ASSET_DIR);
+    ResourceRoot::set_global(&root);
+    auto renderer = SdlRenderer::create_offscreen({1280, 720});
+    CanvasRenderer canvas(*renderer);
+    BusyLevel level;
+    canvas.render(level.tree);
+    ScreenEffects effects(*renderer);
+    float power = float(state.range(0)) / 100.0f;
+    double time = 0;
+    for (auto _ : state) {
+        renderer->set_target(0);
+        effects.tunnel(0, {1280, 720}, Rect2(0, 0, 1280, 720), power, 1.0f, time);
+        time += 1.0 / 60.0;
+    }
+    ResourceRoot::set_global(nullptr);
+}
+BENCHMARK(BM_TunnelEffect)
+    ->ArgName("power%")
+    ->Arg(50)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 // Creating the software renderer and drawing its first frame (textures
 // uploaded, targets made, text rasterised).

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rw {
 
 namespace {
@@ -198,15 +202,19 @@ void ScreenEffects::tunnel(TextureId target, Size2i target_size, Rect2 rect, flo
     const int W = a.w, H = a.h;
     const float cx = float(W) * 0.5f, cy = float(H) * 0.5f;
     // Zoom blur with a swirl: copies blown up around the centre, each turned
-    // a little further, laid over one another with fading weights.
+    // a little further, laid over one another with fading weights. The
+    // copies and the rim are smooth, and the world under them is pixel art
+    // drawn at half size, so they are worked out once per 2x2 block and only
+    // the original is mixed in at full resolution.
     constexpr int kCopies = 6;
     // Weaker blurs need fewer copies; the effect fades out fast, so most of
     // its frames are cheap.
     const int n = std::clamp(int(std::ceil(e * float(kCopies))), 2, kCopies);
     float swirl = std::sin(float(time) * 1.7f) >= 0 ? 1.0f : -1.0f;
     struct Copy {
-        int64_t ux, uy, vx, vy, u0, v0; // 16.16 source step per x, per y, at (0, 0)
-        uint32_t weight;                // of 256
+        int32_t ux, uy, vx, vy; // 16.16 half-size source step per block across, down
+        int32_t u0, v0;         // 16.16 half-size source of the first block
+        uint32_t weight;        // of 256
     };
     Copy copies[kCopies];
     float rest = 1.0f; // weight left for the original
@@ -217,22 +225,26 @@ void ScreenEffects::tunnel(TextureId target, Size2i target_size, Rect2 rect, flo
         weights[k] = w * rest;
         rest *= 1.0f - w;
     }
+    uint32_t keep = 256;
     for (int k = 0; k < n; ++k) {
         float t = float(k + 1) / float(n);
         float scale = 1.0f + e * 0.22f * t;
         float ang = -swirl * e * 0.10f * t;
         float c = std::cos(ang) / scale, sn = std::sin(ang) / scale;
-        // src = centre + R * (p - centre) / scale
-        auto fx = [](float v) { return int64_t(std::llround(double(v) * 65536.0)); };
+        // src = centre + R * (p - centre) / scale, with p the centre of the
+        // first block, halved to land on the half-size source.
+        float bx = 1.0f - cx, by = 1.0f - cy;
+        auto fx = [](float v) { return int32_t(std::lround(double(v) * 65536.0)); };
+        uint32_t w = std::min(keep, uint32_t(std::lround(weights[k] * 256.0f)));
+        keep -= w;
         copies[k] = {fx(c),
                      fx(sn),
                      fx(-sn),
                      fx(c),
-                     fx(cx - c * cx + sn * cy),
-                     fx(cy - sn * cx - c * cy),
-                     uint32_t(std::lround(weights[k] * 256.0f))};
+                     fx((cx + c * bx - sn * by) * 0.5f),
+                     fx((cy + sn * bx + c * by) * 0.5f),
+                     w};
     }
-    uint32_t keep = uint32_t(std::lround(rest * 256.0f));
     // The bright rim: a cold glow closing in from the edges, and a light wash,
     // looked up by squared distance from the centre (1 at the corners).
     float rim_gain = clampf(e * 0.9f, 0.0f, 1.0f);
@@ -243,35 +255,97 @@ void ScreenEffects::tunnel(TextureId target, Size2i target_size, Rect2 rect, flo
         float r = clampf((d - 0.5f) / 0.5f, 0.0f, 1.0f);
         ring[i] = uint32_t((r * r * rim_gain + 0.05f * e) * 256.0f);
     }
-    const int32_t max_u = (W - 1) << 16, max_v = (H - 1) << 16;
-    int32_t u[kCopies], v[kCopies];
-    for (int y = 0; y < H; ++y) {
-        float dy = (float(y) + 0.5f - cy) / cy;
-        float dy2 = dy * dy * 0.5f;
-        for (int k = 0; k < n; ++k) {
-            u[k] = int32_t(copies[k].u0 + copies[k].vx * y);
-            v[k] = int32_t(copies[k].v0 + copies[k].vy * y);
+
+    const int BW = (W + 1) / 2, BH = (H + 1) / 2;
+    // Per block column: half the squared distance across; per block: the
+    // copies summed, red and blue in 16-bit lanes of the low word, green in
+    // the high one (the weights add up to at most 256, so no lane carries).
+    std::vector<float> col_d2(static_cast<size_t>(BW));
+    for (int bx = 0; bx < BW; ++bx) {
+        float dx = (float(2 * bx) + 1.0f - cx) / cx;
+        col_d2[size_t(bx)] = dx * dx * 0.5f;
+    }
+    std::vector<uint64_t> sum(static_cast<size_t>(BW));
+    // The copies and the rim of one block row as colours to add, spread to
+    // full width (alpha 0).
+    row_.resize(size_t(W) + 1);
+    uint32_t* add = row_.data();
+    // The source at half size, one pixel of each block, so the copies read
+    // a quarter of the memory.
+    half_.resize(size_t(BW) * size_t(BH));
+    for (int by = 0; by < BH; ++by) {
+        const uint32_t* in = &src_[size_t(2 * by) * size_t(W)];
+        uint32_t* h = &half_[size_t(by) * size_t(BW)];
+        for (int bx = 0; bx < BW; ++bx) {
+            h[bx] = in[2 * bx];
         }
-        uint32_t* out = &out_[size_t(y) * size_t(W)];
-        const uint32_t* in = &src_[size_t(y) * size_t(W)];
-        for (int x = 0; x < W; ++x) {
-            uint32_t p = in[x];
-            uint32_t r = ch(p, 16) * keep, g = ch(p, 8) * keep, b = ch(p, 0) * keep;
-            for (int k = 0; k < n; ++k) {
-                int32_t su = std::clamp(u[k], 0, max_u), sv = std::clamp(v[k], 0, max_v);
-                uint32_t q = src_[size_t(sv >> 16) * size_t(W) + size_t(su >> 16)];
-                uint32_t w = copies[k].weight;
-                r += ch(q, 16) * w;
-                g += ch(q, 8) * w;
-                b += ch(q, 0) * w;
-                u[k] += int32_t(copies[k].ux);
-                v[k] += int32_t(copies[k].uy);
+    }
+    const int32_t max_u = (BW - 1) << 16, max_v = (BH - 1) << 16;
+    const uint32_t* src = half_.data();
+    auto spread = [](uint32_t q) { return (q & 0x00FF00FFu) | (uint64_t(q & 0xFF00u) << 24); };
+    for (int by = 0; by < BH; ++by) {
+        std::fill(sum.begin(), sum.end(), 0);
+        for (int k = 0; k < n; ++k) {
+            const Copy& cp = copies[k];
+            int32_t u = cp.u0 + cp.vx * by, v = cp.v0 + cp.vy * by;
+            int32_t u1 = u + cp.ux * (BW - 1), v1 = v + cp.uy * (BW - 1);
+            uint64_t w = cp.weight;
+            // Straight lines: when both ends are inside, so is all between.
+            if (std::min(u, u1) >= 0 && std::max(u, u1) <= max_u && std::min(v, v1) >= 0 &&
+                std::max(v, v1) <= max_v) {
+                for (int bx = 0; bx < BW; ++bx) {
+                    uint32_t q = src[size_t(v >> 16) * size_t(BW) + size_t(u >> 16)];
+                    sum[size_t(bx)] += spread(q) * w;
+                    u += cp.ux;
+                    v += cp.uy;
+                }
+                continue;
             }
-            float dx = (float(x) + 0.5f - cx) / cx;
-            float d2 = std::min(1.0f, dx * dx * 0.5f + dy2);
+            for (int bx = 0; bx < BW; ++bx) {
+                int32_t su = std::clamp(u, 0, max_u), sv = std::clamp(v, 0, max_v);
+                uint32_t q = src[size_t(sv >> 16) * size_t(BW) + size_t(su >> 16)];
+                sum[size_t(bx)] += spread(q) * w;
+                u += cp.ux;
+                v += cp.uy;
+            }
+        }
+        float dy = (float(2 * by) + 1.0f - cy) / cy;
+        float dy2 = dy * dy * 0.5f;
+        for (int bx = 0; bx < BW; ++bx) {
+            float d2 = std::min(1.0f, col_d2[size_t(bx)] + dy2);
             uint32_t glow = ring[int(d2 * float(kRing))];
-            out[x] = pack(ch(p, 24), sat((r >> 8) + ((140 * glow) >> 8)),
-                          sat((g >> 8) + ((215 * glow) >> 8)), sat((b >> 8) + ((255 * glow) >> 8)));
+            uint64_t t = sum[size_t(bx)];
+            uint32_t r = sat((uint32_t(t >> 16 & 0xFFFF) + 140 * glow) >> 8);
+            uint32_t g = sat((uint32_t(t >> 32 & 0xFFFF) + 215 * glow) >> 8);
+            uint32_t b = sat((uint32_t(t & 0xFFFF) + 255 * glow) >> 8);
+            add[2 * bx] = add[2 * bx + 1] = r << 16 | g << 8 | b;
+        }
+        // The original at full resolution, scaled by what is left for it,
+        // plus the block's colour, saturating.
+        for (int y = 2 * by; y < std::min(H, 2 * by + 2); ++y) {
+            const uint32_t* in = &src_[size_t(y) * size_t(W)];
+            uint32_t* out = &out_[size_t(y) * size_t(W)];
+            int x = 0;
+#if defined(__SSE2__)
+            // Alpha is scaled by 256, which keeps it.
+            const __m128i scale = _mm_set1_epi64x(
+                int64_t(0x0100000000000000ull | uint64_t(keep) * 0x0000000100010001ull));
+            const __m128i zero = _mm_setzero_si128();
+            for (; x + 4 <= W; x += 4) {
+                __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+                __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), scale), 8);
+                __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), scale), 8);
+                __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add + x));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                                 _mm_adds_epu8(_mm_packus_epi16(lo, hi), q));
+            }
+#endif
+            for (; x < W; ++x) {
+                uint32_t p = in[x], q = add[x];
+                out[x] = (p & 0xFF000000u) | sat(((ch(p, 16) * keep) >> 8) + ch(q, 16)) << 16 |
+                         sat(((ch(p, 8) * keep) >> 8) + ch(q, 8)) << 8 |
+                         sat(((ch(p, 0) * keep) >> 8) + ch(q, 0));
+            }
         }
     }
     write(target, a);

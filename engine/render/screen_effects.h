@@ -47,7 +47,7 @@ private:
     void write(TextureId target, const Area& area);
 
     Renderer& renderer_;
-    std::vector<uint32_t> src_, out_, row_;
+    std::vector<uint32_t> src_, out_, row_, half_;
     TextureId stream_ = 0;
     Size2i stream_size_;
 };
