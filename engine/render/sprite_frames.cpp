@@ -136,10 +136,14 @@ std::shared_ptr<SpriteFrames> SpriteFrames::from_json(std::string_view json_text
         if (list == a.end() || !list->is_array()) {
             continue;
         }
-        for (const auto& f : *list) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            const json& f = (*list)[i];
             Rect2 region;
             if (!read_frame(f, tex.get(), frame_size, columns, region)) {
-                log::error("{}: animation \"{}\" has a bad frame {}", source, name, f.dump());
+                // The position, not the value: a damaged value may be nested
+                // too deeply to print.
+                log::error("{}: animation \"{}\": frame {} is not an index or [x, y, w, h]", source,
+                           name, i);
                 return nullptr;
             }
             frames->add_frame(name, tex, region);
