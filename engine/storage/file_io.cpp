@@ -74,6 +74,16 @@ bool write_atomic(const fs::path& path, std::string_view data) {
         fs::rename(tmp, path, ec);
         ok = !ec;
     }
+    if (ok) {
+        // The rename lives in the folder: flush it too, so a power cut right
+        // after a save leaves the new file, not an empty name.
+        fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+    }
     if (!ok) {
         fs::remove(tmp, ec);
         log::error("Cannot save '{}': writing failed, the old file is kept", path.string());
