@@ -195,6 +195,8 @@ struct EffectCase {
     const char* param;
     float strong;
 };
+// How test listings show a case (the default prints its raw bytes).
+void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.effect << '.' << c.param; }
 
 class RenderEffects : public RenderTest, public ::testing::WithParamInterface<EffectCase> {};
 
@@ -222,7 +224,11 @@ TEST_P(RenderEffects, AtZeroStrengthTheFrameIsUnchangedAndAtFullItChanges) {
 INSTANTIATE_TEST_SUITE_P(Effects, RenderEffects,
                          ::testing::Values(EffectCase{"screen_glitch", "shake_power", 0.05f},
                                            EffectCase{"screen_glitch", "shake_color_rate", 0.02f},
-                                           EffectCase{"time_tunnel", "effect_power", 1.0f}));
+                                           EffectCase{"time_tunnel", "effect_power", 1.0f}),
+                         // Readable, stable test names (the default prints raw bytes).
+                         [](const ::testing::TestParamInfo<EffectCase>& tp) {
+                             return std::string(tp.param.effect) + "_" + tp.param.param;
+                         });
 
 TEST(RenderMaterial, ShaderParametersWithoutAShaderMaterialAreIgnored) {
     Node2D plain;
