@@ -14,20 +14,20 @@ ScreenshotSchedule::~ScreenshotSchedule() {
     renderer_.reset();
 }
 
-bool ScreenshotSchedule::add(std::string_view spec) {
-    size_t at = spec.rfind('@');
+bool ScreenshotSchedule::add(std::string_view request) {
+    size_t at = request.rfind('@');
     uint64_t step = 0;
-    if (at == std::string_view::npos || at == 0 || at + 1 >= spec.size()) {
-        log::error("screenshot: '{}' is not FILE@STEP", spec);
+    if (at == std::string_view::npos || at == 0 || at + 1 >= request.size()) {
+        log::error("screenshot: '{}' is not FILE@STEP", request);
         return false;
     }
-    std::string_view num = spec.substr(at + 1);
+    std::string_view num = request.substr(at + 1);
     auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), step);
     if (ec != std::errc() || end != num.data() + num.size()) {
-        log::error("screenshot: '{}' has no whole frame number after '@'", spec);
+        log::error("screenshot: '{}' has no whole frame number after '@'", request);
         return false;
     }
-    shots_.push_back({std::string(spec.substr(0, at)), step == 0 ? 1 : step});
+    shots_.push_back({std::string(request.substr(0, at)), step == 0 ? 1 : step});
     return true;
 }
 

@@ -23,7 +23,7 @@ public:
 
     // Adds "FILE@STEP" (STEP a whole number of frames, 0 counts as 1). False
     // and one error line when it is not of that form.
-    bool add(std::string_view spec);
+    bool add(std::string_view request);
     bool empty() const { return shots_.empty(); }
 
     // After each frame, with the number of frames run so far: saves the shots

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     bool showcase = false;
     registry.add_flag("--screenshot", "FILE@STEP",
                       "save the frame after STEP frames as a PNG (repeatable)",
-                      [&shots](const std::string& spec) { return shots.add(spec); });
+                      [&shots](const std::string& request) { return shots.add(request); });
     registry.add_flag("--render-showcase", "",
                       "start from a scene that shows every kind of canvas node",
                       [&showcase](const std::string&) { return showcase = true; });
