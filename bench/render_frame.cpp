@@ -133,6 +133,19 @@ struct BusyLevel {
     }
 };
 
+// Renders one warm-up frame, then times frames while the camera drifts so
+// tiles and parallax move between frames.
+void time_frames(benchmark::State& state, BusyLevel& level, CanvasRenderer& canvas) {
+    canvas.render(level.tree);
+    int frame = 0;
+    for (auto _ : state) {
+        level.camera->set_offset({float(frame % 200), 0});
+        level.tree.step_frame(1.0 / 60.0, 0);
+        canvas.render(level.tree);
+        ++frame;
+    }
+}
+
 void BM_RenderFrame(benchmark::State& state) {
     ResourceRoot root(REWILD_BENCH_ASSET_DIR);
     ResourceRoot::set_global(&root);
@@ -142,15 +155,7 @@ void BM_RenderFrame(benchmark::State& state) {
     float power = state.range(0) ? 1.0f : 0.0f;
     level.glitch->set_shader_parameter("shake_power", 0.05f * power);
     level.glitch->set_shader_parameter("shake_color_rate", 0.02f * power);
-    canvas.render(level.tree);
-    int frame = 0;
-    for (auto _ : state) {
-        // The camera drifts so tiles and parallax move between frames.
-        level.camera->set_offset({float(frame % 200), 0});
-        level.tree.step_frame(1.0 / 60.0, 0);
-        canvas.render(level.tree);
-        ++frame;
-    }
+    time_frames(state, level, canvas);
     state.counters["items"] = canvas.stats().items;
     ResourceRoot::set_global(nullptr);
 }
@@ -170,14 +175,7 @@ void BM_RenderFrameTunnel(benchmark::State& state) {
     CanvasRenderer canvas(*renderer);
     BusyLevel level;
     level.tunnel->set_shader_parameter("effect_power", float(state.range(0)) / 100.0f);
-    canvas.render(level.tree);
-    int frame = 0;
-    for (auto _ : state) {
-        level.camera->set_offset({float(frame % 200), 0});
-        level.tree.step_frame(1.0 / 60.0, 0);
-        canvas.render(level.tree);
-        ++frame;
-    }
+    time_frames(state, level, canvas);
     state.counters["effects"] = canvas.stats().effects;
     ResourceRoot::set_global(nullptr);
 }

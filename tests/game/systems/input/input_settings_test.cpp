@@ -1,4 +1,5 @@
 #include "game/systems/input/input_settings.h"
+#include "tests/engine/storage/temp_folder.h"
 
 #include "engine/core/log.h"
 #include "engine/i18n/translation_server.h"
@@ -44,18 +45,12 @@ Bindings with(Bindings bindings, const std::string& action, Keys keys) {
 class KeyBindings : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("rewild_input_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = dir / InputSettings::kSaveFileName;
+        path = dir.path() / InputSettings::kSaveFileName;
         rw::PoCatalogue english;
         english.set("UNBOUND", "Unbound");
         english.set("CONTROL_MOVE_LEFT", "Move left");
         translations.add_catalogue("en", std::move(english));
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::unique_ptr<InputSettings> start() {
         auto settings = std::make_unique<InputSettings>(map(), translations, path);
@@ -96,7 +91,7 @@ protected:
 
     rw::SceneTree tree;
     rw::TranslationServer translations;
-    fs::path dir;
+    rw::testing::TempFolder dir;
     fs::path path;
     int changes = 0;
 };
@@ -171,7 +166,8 @@ TEST_F(KeyBindings, UnreadableFileChangesNothing) {
 
 TEST_F(KeyBindings, FailedSaveIsIgnoredSilently) {
     rw::SceneTree other;
-    InputSettings settings(rw::Input::of(other).map(), translations, dir / "gone" / "bindings.cfg");
+    InputSettings settings(rw::Input::of(other).map(), translations,
+                           dir.path() / "gone" / "bindings.cfg");
     int emitted = 0;
     settings.bindings_changed.connect_fn(nullptr, [&] { ++emitted; });
     rw::LogCapture capture;

@@ -1,4 +1,5 @@
 #include "game/systems/locale/locale_manager.h"
+#include "tests/engine/storage/temp_folder.h"
 
 #include "engine/core/log.h"
 #include "engine/i18n/translation_server.h"
@@ -19,15 +20,7 @@ namespace fs = std::filesystem;
 // A fresh per-user folder and translation service for each test.
 class LocaleService : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("rewild_locale_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = dir / LocaleManager::kSaveFileName;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { path = dir.path() / LocaleManager::kSaveFileName; }
 
     void write_file(const std::string& text) { ASSERT_TRUE(rw::files::write_atomic(path, text)); }
     std::string stored_code() const {
@@ -36,7 +29,7 @@ protected:
         return config.get_value("locale", "code").as_text("<missing>");
     }
 
-    fs::path dir;
+    rw::testing::TempFolder dir;
     fs::path path;
     rw::TranslationServer translations;
 };
@@ -109,7 +102,7 @@ TEST_F(LocaleService, DamagedFileAndFailedWriteLeaveNoMessage) {
     EXPECT_EQ(translations.locale(), "ru");
 
     rw::TranslationServer server;
-    LocaleManager unwritable(server, dir / "gone" / "locale.cfg", "en");
+    LocaleManager unwritable(server, dir.path() / "gone" / "locale.cfg", "en");
     int announced = 0;
     unwritable.locale_changed.connect_fn(nullptr, [&] { ++announced; });
     unwritable.set_locale("kk");
