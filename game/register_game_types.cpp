@@ -47,7 +47,7 @@ void install_game_services(rw::SceneTree& tree) {
     install_once<LocaleManager>(tree);
     install_once<EventBus>(tree);
     install_once<GameManager>(tree);
-    install_once<SaveManager>(tree);
+    install_once<SaveManager>(tree, rw::user_dir::file(SaveManager::kSaveFolder));
     install_once<DataManager>(tree, rw::ResourceRoot::global(), rw::user_dir::path());
 }
 

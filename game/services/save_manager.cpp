@@ -4,7 +4,6 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/storage/file_io.h"
 #include "engine/storage/json.h"
-#include "engine/storage/user_dir.h"
 #include "game/scenes/maps/service_lookup.h"
 #include "game/services/event_bus.h"
 #include "game/systems/eco/eco_manager.h"
@@ -23,8 +22,6 @@ double unix_seconds() {
 }
 
 } // namespace
-
-SaveManager::SaveManager() : SaveManager(rw::user_dir::file(kSaveFolder)) {}
 
 SaveManager::SaveManager(std::filesystem::path save_dir)
     : rw::Node(kServiceName), save_dir_(std::move(save_dir)) {

@@ -21,10 +21,9 @@ public:
     static constexpr const char* kServiceName = "SaveManager";
     static constexpr const char* kSaveFolder = "saves";
 
-    // The game's service: "saves/" in the per-user folder.
-    SaveManager();
-    // Creates `save_dir` with its parents; an existing folder is left as it
-    // is. An empty path (no per-user folder) makes every save fail.
+    // The game's service gets "saves/" in the per-user folder. Creates `save_dir` with its parents;
+    // an existing folder is left as it is. An empty path (no per-user folder) makes every save
+    // fail.
     explicit SaveManager(std::filesystem::path save_dir);
     const char* type_name() const override { return "SaveManager"; }
 

@@ -32,8 +32,8 @@ protected:
     void SetUp() override {
         eco = tree.root()->add_new<EcoManager>();
         bus = tree.root()->add_new<EventBus>();
-        saves = tree.root()->add_child(std::make_unique<SaveManager>(user / "saves"));
-        save = static_cast<SaveManager*>(saves);
+        save = static_cast<SaveManager*>(
+            tree.root()->add_child(std::make_unique<SaveManager>(user / "saves")));
         bus->game_saved.connect_fn(
             nullptr, [this](int64_t slot) { events.push_back("saved " + std::to_string(slot)); });
         bus->game_loaded.connect_fn(
@@ -54,7 +54,6 @@ protected:
     rw::SceneTree tree;
     EcoManager* eco = nullptr;
     EventBus* bus = nullptr;
-    rw::Node* saves = nullptr;
     SaveManager* save = nullptr;
     Events events;
 };
@@ -102,6 +101,17 @@ TEST_F(SaveSlots, TheFolderIsMadeWithItsParentsAndAnExistingOneIsLeftAlone) {
     user.write("saves/slot_1.save", "kept");
     SaveManager again(user / "saves");
     EXPECT_EQ(user.read("saves/slot_1.save"), "kept");
+}
+
+TEST_F(SaveSlots, WithoutAPerUserFolderNothingIsWrittenAnywhere) {
+    tree.root()->add_child(std::make_unique<SaveManager>(fs::path{}))->set_name("Nowhere");
+    auto* service = static_cast<SaveManager*>(tree.root()->get_node("Nowhere"));
+    service->save_game(4);
+    EXPECT_FALSE(rw::files::exists(service->slot_path(4)));
+    EXPECT_EQ(log.texts(rw::LogLevel::Error),
+              (std::vector<std::string>{"Не удалось открыть файл для сохранения: slot_4.save"}));
+    EXPECT_TRUE(service->load_game(4).empty());
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(SaveSlots, ASlotThatCannotBeLoadedLeavesTheLedgerAsItWas) {
