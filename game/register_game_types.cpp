@@ -3,10 +3,17 @@
 #include "engine/input/input.h"
 #include "engine/resources/resource_root.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/storage/user_dir.h"
 #include "game/datas/audio/audio_manager.h"
+#include "game/scenes/maps/level_1_garbage_spawner.h"
 #include "game/scenes/maps/level_base.h"
+#include "game/scenes/objects/garbage/garbage_collectible.h"
 #include "game/scenes/objects/time_object.h"
 #include "game/scenes/player/player.h"
+#include "game/services/data_manager.h"
+#include "game/services/event_bus.h"
+#include "game/services/game_manager.h"
+#include "game/services/save_manager.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
@@ -29,6 +36,8 @@ void register_game_types(rw::ClassRegistry& registry) {
     LevelBase::register_type(registry);
     Player::register_type(registry);
     TimeObject::register_type(registry);
+    Level1GarbageSpawner::register_type(registry);
+    GarbageCollectible::register_type(registry);
 }
 
 void install_game_services(rw::SceneTree& tree) {
@@ -36,6 +45,10 @@ void install_game_services(rw::SceneTree& tree) {
     install_once<EcoManager>(tree);
     install_once<InputSettings>(tree, rw::Input::of(tree).map());
     install_once<LocaleManager>(tree);
+    install_once<EventBus>(tree);
+    install_once<GameManager>(tree);
+    install_once<SaveManager>(tree, rw::user_dir::file(SaveManager::kSaveFolder));
+    install_once<DataManager>(tree, rw::ResourceRoot::global(), rw::user_dir::path());
 }
 
 } // namespace rewild
