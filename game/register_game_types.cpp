@@ -7,6 +7,8 @@
 #include "game/scenes/maps/level_base.h"
 #include "game/scenes/objects/time_object.h"
 #include "game/scenes/player/player.h"
+#include "game/scenes/ui/round_progress_bar.h"
+#include "game/scenes/ui/ui.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
@@ -29,6 +31,8 @@ void register_game_types(rw::ClassRegistry& registry) {
     LevelBase::register_type(registry);
     Player::register_type(registry);
     TimeObject::register_type(registry);
+    Ui::register_type(registry);
+    RoundProgressBar::register_type(registry);
 }
 
 void install_game_services(rw::SceneTree& tree) {
