@@ -128,6 +128,8 @@ void Ui::_build_run_time_elements() {
     auto* panel = add_new<rw::VBoxContainer>("EcoHud");
     place(*panel, rw::LayoutPreset::TopRight, -260, 24, -24, 96);
     panel->set_mouse_filter(rw::MouseFilter::Ignore);
+    // Tight lines keep the three labels inside the 72 px panel.
+    panel->set_separation(0);
     _eco_points_label = add_label(panel, "EcoPointsLabel", hud_text("HUD_ECO", int64_t{0}), 18,
                                   rw::HAlign::Right, rw::Color());
     _restoration_label = add_label(panel, "RestorationLabel",
