@@ -143,6 +143,9 @@ void Ui::_build_run_time_elements() {
                   18, rw::HAlign::Center, kPromptTint);
     place(*prompt, rw::LayoutPreset::CenterBottom, -150, -108, 150, -72);
     prompt->set_vertical_alignment(rw::VAlign::Center);
+    // A long key name wraps onto a second line instead of pushing the strip
+    // off centre.
+    prompt->set_autowrap(true);
     _interaction_prompt = prompt;
 
     auto* flash = add_new<rw::ColorRect>("FutureChangedFlash", kFlashColour);
