@@ -22,6 +22,8 @@ rw::json::Json hud_summary(const Ui& hud) {
     s["points"] = shown(hud.eco_points_label());
     s["restoration"] = shown(hud.restoration_label());
     s["notice"] = shown(hud.future_notice());
+    const rw::Label* notice = hud.future_notice();
+    s["notice_visible"] = notice && notice->modulate().a > 0.0f;
     const rw::Label* prompt = hud.interaction_prompt();
     s["prompt_visible"] = prompt && prompt->modulate().a > 0.0f;
     const rw::Control* death = hud.death_screen();
