@@ -45,8 +45,8 @@ float opacity(const rw::CanvasItem* item) {
 rw::PropertyTweener& tween_opacity(rw::Tween& tween, rw::CanvasItem* item, float target,
                                    double duration) {
     return tween.tween_property<float>([item] { return item->modulate().a; },
-                                       [item](float a) { set_opacity(item, a); }, target,
-                                       duration, item);
+                                       [item](float a) { set_opacity(item, a); }, target, duration,
+                                       item);
 }
 
 // A HUD text label: the HUD translates its texts itself, so the label shows
@@ -132,9 +132,9 @@ void Ui::_build_run_time_elements() {
     panel->set_separation(0);
     _eco_points_label = add_label(panel, "EcoPointsLabel", hud_text("HUD_ECO", int64_t{0}), 18,
                                   rw::HAlign::Right, rw::Color());
-    _restoration_label = add_label(panel, "RestorationLabel",
-                                   hud_text("HUD_RESTORATION", int64_t{0}), 14, rw::HAlign::Right,
-                                   kRestorationTint);
+    _restoration_label =
+        add_label(panel, "RestorationLabel", hud_text("HUD_RESTORATION", int64_t{0}), 14,
+                  rw::HAlign::Right, kRestorationTint);
     _future_notice = add_label(panel, "FutureNotice", hud_text("HUD_FUTURE_CHANGED"), 15,
                                rw::HAlign::Right, kNoticeTint);
 
@@ -265,16 +265,15 @@ void Ui::show_eco_popup(rw::Vec2 world_position, int64_t points) {
     rw::Label* popup = add_label(this, "EcoPopup", hud_text("HUD_ECO_POPUP", points), 18,
                                  rw::HAlign::Left, kPopupTint);
     // Placed once: the popup keeps its screen path if the camera moves.
-    const rw::Vec2 at = tree() ? rw::View::of(*tree()).world_to_screen(world_position)
-                               : world_position;
+    const rw::Vec2 at =
+        tree() ? rw::View::of(*tree()).world_to_screen(world_position) : world_position;
     popup->set_position(at);
     play_cue(*this, "eco_coin", -10.0);
 
     rw::Tween* rise = create_tween();
     rise->set_parallel(true);
     rise->tween_property(static_cast<rw::Control*>(popup), &rw::Control::position,
-                         &rw::Control::set_position, at + rw::Vec2{0.0f, -POPUP_RISE},
-                         POPUP_TIME);
+                         &rw::Control::set_position, at + rw::Vec2{0.0f, -POPUP_RISE}, POPUP_TIME);
     tween_opacity(*rise, popup, 0.0f, POPUP_TIME);
     rise->chain()->tween_callback([popup] { popup->queue_free(); }, popup);
 }

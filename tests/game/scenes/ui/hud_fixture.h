@@ -47,8 +47,8 @@ protected:
         auto& ts = rw::TranslationServer::global();
         ts.set_catalogue_dir(std::filesystem::path(REWILD_TEST_ASSET_DIR) / "translations");
         rw::Node* root = h.tree().root();
-        locale = static_cast<LocaleManager*>(root->add_child(std::make_unique<LocaleManager>(
-            ts, folder / LocaleManager::kSaveFileName, "en")));
+        locale = static_cast<LocaleManager*>(root->add_child(
+            std::make_unique<LocaleManager>(ts, folder / LocaleManager::kSaveFileName, "en")));
         bindings = static_cast<InputSettings*>(root->add_child(std::make_unique<InputSettings>(
             h.input_map(), ts, folder / InputSettings::kSaveFileName)));
     }

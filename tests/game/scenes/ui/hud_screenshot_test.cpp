@@ -74,8 +74,8 @@ protected:
         auto* backdrop = add<rw::ColorRect>("Backdrop", kBackdrop);
         backdrop->set_anchors_and_offsets_preset(rw::LayoutPreset::FullRect);
         if (!eco_) {
-            eco_ = static_cast<EcoManager*>(
-                tree_.root()->add_child(std::make_unique<EcoManager>()));
+            eco_ =
+                static_cast<EcoManager*>(tree_.root()->add_child(std::make_unique<EcoManager>()));
         }
         eco_->reset_journey_progress();
         for (int i = 0; i < 4; ++i) {
@@ -180,12 +180,9 @@ TEST_F(HudScreenshot, EveryHudTextFitsItsPlaceInEveryLanguage) {
             float width;
         };
         const Text texts[] = {
-            {tr("HUD_ECO", 99999), 18, 236},
-            {tr("HUD_RESTORATION", 100), 14, 236},
-            {tr("HUD_FUTURE_CHANGED"), 15, 236},
-            {tr("HUD_ENV_RECOVERING"), 15, 236},
-            {tr("HUD_FUTURE_STABILIZED"), 15, 236},
-            {tr("HUD_FUTURE_BLOOMING"), 15, 236},
+            {tr("HUD_ECO", 99999), 18, 236},           {tr("HUD_RESTORATION", 100), 14, 236},
+            {tr("HUD_FUTURE_CHANGED"), 15, 236},       {tr("HUD_ENV_RECOVERING"), 15, 236},
+            {tr("HUD_FUTURE_STABILIZED"), 15, 236},    {tr("HUD_FUTURE_BLOOMING"), 15, 236},
             {tr("HUD_CLEAN_POLLUTION", "F"), 18, 300},
         };
         for (const Text& t : texts) {

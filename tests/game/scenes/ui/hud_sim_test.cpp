@@ -24,8 +24,9 @@ rw::json::Json run_level(int frames, std::vector<std::string> extra = {}) {
     rw::SimRunner runner;
     register_level_sim(runner.registry());
     register_hud_sim(runner.registry());
-    std::vector<std::string> args = {"--frames", std::to_string(frames), "--scene",
-                                     "scenes/maps/tutorial/TutorialLevel", "--input", kScript};
+    std::vector<std::string> args = {"--frames", std::to_string(frames),
+                                     "--scene",  "scenes/maps/tutorial/TutorialLevel",
+                                     "--input",  kScript};
     args.insert(args.end(), extra.begin(), extra.end());
     return rw::test::run_sim_summary(runner, args);
 }

@@ -183,7 +183,8 @@ TEST(HudMilestones, TheLowestThresholdCrossedUpwardsNamesTheNotice) {
     };
     for (const Case& c : cases) {
         const char* got = restoration_milestone(c.previous, c.current);
-        EXPECT_STREQ(got ? got : "none", c.key ? c.key : "none") << c.previous << " -> " << c.current;
+        EXPECT_STREQ(got ? got : "none", c.key ? c.key : "none")
+            << c.previous << " -> " << c.current;
     }
 }
 
@@ -231,9 +232,9 @@ TEST_F(Hud, TheLedgerFillsThePanelAndEachMilestoneShowsOnceWithAFlash) {
         ASSERT_TRUE(eco->clean_eco_object("spot_" + std::to_string(i)));
         let_notices_fade();
     }
-    EXPECT_EQ(milestones, (std::vector<std::string>{tr("HUD_ENV_RECOVERING"),
-                                                    tr("HUD_FUTURE_STABILIZED"),
-                                                    tr("HUD_FUTURE_BLOOMING")}));
+    EXPECT_EQ(milestones,
+              (std::vector<std::string>{tr("HUD_ENV_RECOVERING"), tr("HUD_FUTURE_STABILIZED"),
+                                        tr("HUD_FUTURE_BLOOMING")}));
     EXPECT_EQ(hud->restoration_label()->text(), tr("HUD_RESTORATION", 100));
     EXPECT_DOUBLE_EQ(hud->last_restoration_percent(), 100.0);
 }
@@ -307,8 +308,7 @@ TEST_F(Hud, APopupRisesFromTheSpotOnScreenFadesAndFreesItself) {
     Ui* hud = add_hud();
     h.frames(1);
     const size_t before = hud->child_count();
-    h.tree().call_group<EcoUi>(EcoUi::kGroup,
-                               [](EcoUi& ui) { ui.show_eco_popup({350, 230}, 25); });
+    h.tree().call_group<EcoUi>(EcoUi::kGroup, [](EcoUi& ui) { ui.show_eco_popup({350, 230}, 25); });
     ASSERT_EQ(hud->child_count(), before + 1);
     auto* popup = dynamic_cast<rw::Label*>(hud->child(before));
     ASSERT_NE(popup, nullptr);
