@@ -132,6 +132,18 @@ TEST_F(HudScreenshot, TheGaugeFillsClockwiseFromTheTopInGreenOverAGreyRing) {
         EXPECT_LT(std::abs(px.g - px.r), 0.15f) << deg << ": grey, not green";
     }
 
+    // Below the low-charge line the glitch runs under the gauge: the arc
+    // keeps its green and the empty part its grey, so the charge stays
+    // readable however hard the screen shakes.
+    for (double health : {39.0, 10.0}) {
+        hud->update_sprout_ui(health);
+        ASSERT_TRUE(hud->glitch_effect()->is_visible());
+        frame();
+        save("gauge_glitch_" + std::to_string(int(health)), "en");
+        EXPECT_TRUE(rw::test::colour_near(ring(2.0f), bar->progress_color(), 0.1f)) << health;
+        EXPECT_LT(ring(float(health) * 3.6f + 40.0f).g, 0.45f) << health;
+    }
+
     // Empty gauge: no arc at all; full: the ring is closed.
     hud->health_bar()->set_value(0.0);
     frame();
