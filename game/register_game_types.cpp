@@ -14,6 +14,8 @@
 #include "game/services/event_bus.h"
 #include "game/services/game_manager.h"
 #include "game/services/save_manager.h"
+#include "game/scenes/ui/round_progress_bar.h"
+#include "game/scenes/ui/ui.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
@@ -38,6 +40,8 @@ void register_game_types(rw::ClassRegistry& registry) {
     TimeObject::register_type(registry);
     Level1GarbageSpawner::register_type(registry);
     GarbageCollectible::register_type(registry);
+    Ui::register_type(registry);
+    RoundProgressBar::register_type(registry);
 }
 
 void install_game_services(rw::SceneTree& tree) {

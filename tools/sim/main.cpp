@@ -8,11 +8,13 @@
 #include "engine/render/showcase.h"
 #include "game/datas/audio/audio_sim.h"
 #include "game/scenes/maps/level_sim.h"
+#include "game/scenes/ui/hud_sim.h"
 
 int main(int argc, char** argv) {
     rw::SimRunner runner;
     rw::SimRegistry& registry = runner.registry();
     rewild::register_level_sim(registry);
+    rewild::register_hud_sim(registry);
 
     // Screenshots of chosen frames, and a scene that shows every canvas node kind.
     rw::ScreenshotSchedule shots;
