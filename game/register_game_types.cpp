@@ -7,7 +7,9 @@
 #include "game/scenes/maps/level_base.h"
 #include "game/scenes/objects/time_object.h"
 #include "game/scenes/player/player.h"
+#include "game/systems/eco/eco_future_effect.h"
 #include "game/systems/eco/eco_manager.h"
+#include "game/systems/eco/eco_object.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
 
@@ -29,6 +31,8 @@ void register_game_types(rw::ClassRegistry& registry) {
     LevelBase::register_type(registry);
     Player::register_type(registry);
     TimeObject::register_type(registry);
+    EcoObject::register_type(registry);
+    EcoFutureEffect::register_type(registry);
 }
 
 void install_game_services(rw::SceneTree& tree) {

@@ -8,6 +8,7 @@
 #include "engine/render/showcase.h"
 #include "game/datas/audio/audio_sim.h"
 #include "game/scenes/maps/level_sim.h"
+#include "game/systems/eco/eco_sim.h"
 
 int main(int argc, char** argv) {
     rw::SimRunner runner;
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
 
     // The audio service's played events (audio_events) and --audio-out FILE.wav.
     rewild::register_audio_sim(registry);
+
+    // The eco ledger after the last frame (eco).
+    rewild::register_eco_sim(registry);
 
     return runner.main(argc, argv);
 }
