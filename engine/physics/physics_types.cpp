@@ -24,7 +24,9 @@ void register_physics_types(ClassRegistry& registry) {
         .setting("monitoring", &Area2D::set_monitoring)
         .setting("monitorable", &Area2D::set_monitorable)
         .signal("body_entered", &Area2D::body_entered)
-        .signal("body_exited", &Area2D::body_exited);
+        .signal("body_exited", &Area2D::body_exited)
+        .signal("area_entered", &Area2D::area_entered)
+        .signal("area_exited", &Area2D::area_exited);
 
     registry.add<CollisionShapeBase>("CollisionShapeBase", "Node2D")
         .setting("disabled", &CollisionShapeBase::set_disabled);
