@@ -73,8 +73,8 @@ void EcoFutureEffect::apply_eco_state(const std::string& target_eco_id, bool cle
 
 void EcoFutureEffect::_refresh(bool animated) {
     EffectView view = effect_view(effect_type_, _current_is_future, _is_cleaned);
-    _show_item(_dirty_node.get(), view.dirty_shown, animated);
-    _show_item(_clean_node.get(), view.clean_shown, animated);
+    _show_item(_dirty_node.get(), view.dirty_shown, animated, dirty_fade_);
+    _show_item(_clean_node.get(), view.clean_shown, animated, clean_fade_);
     for (const std::string& path : affected_collision_paths_) {
         // Looked up anew: a shape freed or added since is followed.
         if (auto* shape = path.empty() ? nullptr : get_node_as<rw::CollisionShapeBase>(path)) {
@@ -83,16 +83,22 @@ void EcoFutureEffect::_refresh(bool animated) {
     }
 }
 
-void EcoFutureEffect::_show_item(rw::CanvasItem* item, bool shown, bool animated) {
+void EcoFutureEffect::_show_item(rw::CanvasItem* item, bool shown, bool animated,
+                                 rw::NodeRef<rw::Tween>& fade) {
     if (!item) {
         return;
     }
+    if (rw::Tween* running = fade.get()) {
+        running->kill();
+    }
+    fade = nullptr;
     if (!animated || fade_seconds_ <= 0.0) {
         item->set_visible(shown);
         set_opacity(*item, shown ? 1.0f : 0.0f);
         return;
     }
     rw::Tween* tween = create_tween();
+    fade = tween;
     if (shown) {
         item->set_visible(true);
         set_opacity(*item, 0.0f);

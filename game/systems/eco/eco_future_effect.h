@@ -6,7 +6,8 @@
 // never registers its id there.
 //
 // An era change refreshes at once; a state from the ledger refreshes with
-// fades of `fade_seconds`. Shapes are looked up anew at every refresh and
+// fades of `fade_seconds`; a new show or hide of an item ends its running
+// fade. Shapes are looked up anew at every refresh and
 // switched off at the end of the physics step (on at once).
 
 #include "engine/render/node_2d.h"
@@ -19,6 +20,7 @@
 namespace rw {
 class ClassRegistry;
 class CanvasItem;
+class Tween;
 } // namespace rw
 
 namespace rewild {
@@ -73,7 +75,7 @@ protected:
 
 private:
     void _refresh(bool animated);
-    void _show_item(rw::CanvasItem* item, bool shown, bool animated);
+    void _show_item(rw::CanvasItem* item, bool shown, bool animated, rw::NodeRef<rw::Tween>& fade);
 
     std::string eco_id_ = "trash_01";
     EffectType effect_type_ = EffectType::SWAP_DIRTY_TO_CLEAN;
@@ -86,6 +88,10 @@ private:
     bool _current_is_future = false;
     rw::NodeRef<rw::CanvasItem> _dirty_node;
     rw::NodeRef<rw::CanvasItem> _clean_node;
+    // The running fade of each item: a new show or hide replaces it, so an
+    // older fade-out cannot hide an item shown since.
+    rw::NodeRef<rw::Tween> dirty_fade_;
+    rw::NodeRef<rw::Tween> clean_fade_;
 };
 
 } // namespace rewild
