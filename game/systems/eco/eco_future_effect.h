@@ -56,6 +56,9 @@ public:
     // that leads nowhere or to something that cannot be drawn gives no item.
     void set_dirty_node_path(const std::string& path) { dirty_node_path_ = path; }
     void set_clean_node_path(const std::string& path) { clean_node_path_ = path; }
+    const std::vector<std::string>& affected_collision_paths() const {
+        return affected_collision_paths_;
+    }
     void set_affected_collision_paths(const std::vector<std::string>& paths) {
         affected_collision_paths_ = paths;
     }
