@@ -568,6 +568,23 @@ void report_difference(const NodeRef<Area2D>& area, std::vector<NodeRef<T>>& ins
 void PhysicsWorld::report_areas() {
     ensure_synced();
     std::vector<NodeRef<Area2D>> areas(areas_.begin(), areas_.end());
+    // The areas others may see, by left edge: each detecting area looks only
+    // at those whose left edge is within the widest one's width of its own.
+    struct Detectable {
+        float left;
+        NodeRef<Area2D> area;
+    };
+    std::vector<Detectable> detectable;
+    float widest = 0.0f;
+    for (Area2D* a : areas_) {
+        if (a->monitorable_ && a->is_inside_tree() && !a->pieces_.empty() &&
+            is_finite(a->bounds_)) {
+            detectable.push_back({a->bounds_.position.x, NodeRef<Area2D>(a)});
+            widest = std::max(widest, a->bounds_.size.x);
+        }
+    }
+    std::sort(detectable.begin(), detectable.end(),
+              [](const Detectable& x, const Detectable& y) { return x.left < y.left; });
     std::vector<PhysicsBody2D*> bodies_now;
     std::vector<Area2D*> areas_now;
     for (auto& ref : areas) {
@@ -588,12 +605,18 @@ void PhysicsWorld::report_areas() {
         if (!ref || !area->detecting_) {
             continue;
         }
-        // Areas are few: each detecting area looks at every detectable one.
         areas_now.clear();
-        if (!area->pieces_.empty()) {
-            for (Area2D* other : areas_) {
-                if (other != area && other->monitorable_ && other->is_inside_tree() &&
-                    (area->mask_ & other->layer_) != 0 && overlaps(*area, *other)) {
+        if (!area->pieces_.empty() && is_finite(area->bounds_)) {
+            const float from = area->bounds_.position.x - widest;
+            const float to = area->bounds_.end().x;
+            auto it = std::lower_bound(detectable.begin(), detectable.end(), from,
+                                       [](const Detectable& d, float x) { return d.left < x; });
+            for (; it != detectable.end() && it->left < to; ++it) {
+                // Handlers may have freed it, taken it out or hidden it since.
+                Area2D* other = it->area.get();
+                if (other && other != area && other->world_ == this && other->monitorable_ &&
+                    other->is_inside_tree() && (area->mask_ & other->layer_) != 0 &&
+                    overlaps(*area, *other)) {
                     areas_now.push_back(other);
                 }
             }
