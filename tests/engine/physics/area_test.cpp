@@ -200,5 +200,19 @@ TEST_F(AreaTest, OtherAreasAreSeenOnlyWhileDetectable) {
     EXPECT_TRUE(area->get_overlapping_areas().empty());
 }
 
+TEST_F(AreaTest, AreasReachingFarAcrossAreSeenFromBothSides) {
+    // A long strip whose left edge lies far left of the spot, and small ones
+    // beside and beyond it.
+    auto* strip = add_area("Strip", {100, 130}, {400, 30}); // -100..300, 115..145
+    auto* near = add_area("Near", {100, 118}, {6, 6});      // inside both
+    add_area("Far", {260, 100}, {10, 10});                  // outside the spot and the strip
+    AreaLog strip_log;
+    strip_log.watch(*strip);
+    step({});
+    EXPECT_EQ(log.take(), (StringList{"area+Strip", "area+Near"}));
+    EXPECT_EQ(strip_log.take(), (StringList{"area+Spot", "area+Near"}));
+    (void)near;
+}
+
 } // namespace
 } // namespace rw::test
