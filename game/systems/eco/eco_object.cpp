@@ -13,6 +13,7 @@
 #include "game/systems/eco/eco_ui.h"
 #include "game/systems/eco/pixel_trash.h"
 #include "game/systems/input/input_settings.h"
+#include "game/systems/locale/locale_manager.h"
 
 #include <cmath>
 #include <numbers>
@@ -103,6 +104,10 @@ void EcoObject::_ready() {
     if (ledger) {
         ledger->future_changed.connect(this, &EcoObject::_on_future_changed);
     }
+    if (LocaleManager* locale = find_service<LocaleManager>(*this)) {
+        locale_ = locale;
+        locale->locale_changed.connect(this, &EcoObject::_on_locale_changed);
+    }
     apply_eco_state(eco_id_, ledger ? ledger->is_cleaned(eco_id_) : cleaned_by_default_);
     change_time_state(false);
 }
@@ -112,6 +117,10 @@ void EcoObject::_exit_tree() {
         ledger->future_changed.disconnect(this, &EcoObject::_on_future_changed);
     }
     ledger_ = nullptr;
+    if (LocaleManager* locale = locale_.get()) {
+        locale->locale_changed.disconnect(this, &EcoObject::_on_locale_changed);
+    }
+    locale_ = nullptr;
     rw::Area2D::_exit_tree();
 }
 
@@ -317,12 +326,20 @@ std::string EcoObject::interaction_text() const {
 }
 
 void EcoObject::_show_prompt() {
+    prompt_shown_ = true;
     std::string text = interaction_text();
     call_eco_ui(*this, [&text](EcoUi& ui) { ui.show_interaction_prompt(text); });
 }
 
 void EcoObject::_hide_prompt() {
+    prompt_shown_ = false;
     call_eco_ui(*this, [](EcoUi& ui) { ui.hide_interaction_prompt(); });
+}
+
+void EcoObject::_on_locale_changed() {
+    if (prompt_shown_ && _nearby_actor && !_is_cleaned) {
+        _show_prompt();
+    }
 }
 
 } // namespace rewild

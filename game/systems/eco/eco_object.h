@@ -30,6 +30,7 @@ class InputEvent;
 namespace rewild {
 
 class EcoManager;
+class LocaleManager;
 
 enum class CleanupMode { ON_TOUCH, MANUAL };
 
@@ -81,6 +82,8 @@ public:
     void _on_body_entered(rw::Node* body);
     void _on_body_exited(rw::Node* body);
     void _on_future_changed(const std::string& changed_id);
+    // A prompt on show is written again in the new language.
+    void _on_locale_changed();
 
 protected:
     void _ready() override;
@@ -113,6 +116,8 @@ private:
     rw::NodeRef<rw::Node2D> dirty_visual_;
     rw::NodeRef<rw::Node2D> clean_visual_;
     rw::NodeRef<EcoManager> ledger_;
+    rw::NodeRef<LocaleManager> locale_;
+    bool prompt_shown_ = false;
 };
 
 } // namespace rewild

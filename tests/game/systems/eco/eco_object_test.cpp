@@ -8,6 +8,8 @@
 #include "engine/render/sprite_2d.h"
 #include "game/systems/eco/pixel_trash.h"
 #include "game/systems/input/input_settings.h"
+#include "game/systems/locale/locale_manager.h"
+#include "tests/engine/storage/temp_folder.h"
 #include "tests/support/signal_spy.h"
 
 #include <cmath>
@@ -264,6 +266,30 @@ TEST_F(EcoObjectTest, ManualSpotsPromptAndConsumeInteractInBothEras) {
             h.frames(1);
         }
     }
+}
+
+TEST_F(EcoObjectTest, APromptOnShowFollowsTheLanguage) {
+    rw::TranslationServer& texts = rw::TranslationServer::global();
+    for (auto [locale, text] : {std::pair{"en", "Press {0} to clean"}, {"ru", "Нажми {0}"}}) {
+        rw::PoCatalogue catalogue;
+        catalogue.set("HUD_CLEAN_POLLUTION", text);
+        texts.add_catalogue(locale, std::move(catalogue));
+    }
+    rw::testing::TempFolder folder;
+    auto* locale =
+        h.tree().root()->add_new<LocaleManager>(texts, folder / "locale.cfg", std::string("en"));
+    h.bind("interact", {rw::key::F});
+    add_spot("Spot", "trash_01", kSpotAt, CleanupMode::MANUAL);
+    auto* robot = add_robot();
+    h.frames(1);
+    move(robot, kInside);
+    EXPECT_EQ(hud->take(), Calls{"prompt Press F to clean"});
+    locale->set_locale("ru");
+    EXPECT_EQ(hud->take(), Calls{"prompt Нажми F"});
+    move(robot, kOutside);
+    hud->take();
+    locale->set_locale("en");
+    EXPECT_TRUE(hud->take().empty()) << "no prompt once the robot has left";
 }
 
 class EcoObjectWithoutLedger : public EcoFixture {
