@@ -10,13 +10,15 @@
 #include "game/scenes/objects/garbage/garbage_collectible.h"
 #include "game/scenes/objects/time_object.h"
 #include "game/scenes/player/player.h"
+#include "game/scenes/ui/round_progress_bar.h"
+#include "game/scenes/ui/ui.h"
 #include "game/services/data_manager.h"
 #include "game/services/event_bus.h"
 #include "game/services/game_manager.h"
 #include "game/services/save_manager.h"
-#include "game/scenes/ui/round_progress_bar.h"
-#include "game/scenes/ui/ui.h"
+#include "game/systems/eco/eco_future_effect.h"
 #include "game/systems/eco/eco_manager.h"
+#include "game/systems/eco/eco_object.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
 
@@ -42,6 +44,8 @@ void register_game_types(rw::ClassRegistry& registry) {
     GarbageCollectible::register_type(registry);
     Ui::register_type(registry);
     RoundProgressBar::register_type(registry);
+    EcoObject::register_type(registry);
+    EcoFutureEffect::register_type(registry);
 }
 
 void install_game_services(rw::SceneTree& tree) {

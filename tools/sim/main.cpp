@@ -9,6 +9,7 @@
 #include "game/datas/audio/audio_sim.h"
 #include "game/scenes/maps/level_sim.h"
 #include "game/scenes/ui/hud_sim.h"
+#include "game/systems/eco/eco_sim.h"
 
 int main(int argc, char** argv) {
     rw::SimRunner runner;
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
 
     // The audio service's played events (audio_events) and --audio-out FILE.wav.
     rewild::register_audio_sim(registry);
+
+    // The eco ledger after the last frame (eco).
+    rewild::register_eco_sim(registry);
 
     return runner.main(argc, argv);
 }

@@ -3,7 +3,7 @@
 #include "engine/app/sim_runner.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
-#include "game/scenes/ui/eco_ui.h"
+#include "game/systems/eco/eco_ui.h"
 #include "game/scenes/ui/round_progress_bar.h"
 #include "game/scenes/ui/ui.h"
 

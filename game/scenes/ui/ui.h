@@ -21,7 +21,7 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/scene/node.h"
 #include "game/scenes/maps/level_hud.h"
-#include "game/scenes/ui/eco_ui.h"
+#include "game/systems/eco/eco_ui.h"
 
 #include <cstdint>
 #include <string>

@@ -40,8 +40,10 @@ TEST(HudInTheLevel, ShowsTheDrainTheCrushAndAFreshStart) {
     EXPECT_LT(low["gauge"].get<double>(), 5.0);
     EXPECT_TRUE(low["glitch_visible"].get<bool>());
     EXPECT_FALSE(low["death_screen_visible"].get<bool>());
-    EXPECT_EQ(low["points"], "Eco: 0");
-    EXPECT_EQ(low["restoration"], "Restored: 0%");
+    // On its way the robot touched the landfill spot, which carries half of
+    // the level's restoration weight.
+    EXPECT_EQ(low["points"], "Eco: 20");
+    EXPECT_EQ(low["restoration"], "Restored: 50%");
 
     // Crushed: the crushed screen is up and the glitch is gone.
     rw::json::Json dying = run_level(1000);

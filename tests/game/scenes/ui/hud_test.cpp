@@ -8,7 +8,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/base_button.h"
 #include "engine/ui/button.h"
-#include "game/scenes/ui/eco_ui.h"
+#include "game/systems/eco/eco_ui.h"
 #include "game/scenes/ui/hud_texts.h"
 #include "tests/game/scenes/ui/hud_fixture.h"
 

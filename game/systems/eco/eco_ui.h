@@ -1,7 +1,8 @@
 #pragma once
-// What eco objects ask of the HUD. The HUD joins the group `eco_ui` and
-// implements this; an object reaches it only through a group call, so a
-// level without a HUD simply has nobody listening.
+// What eco objects ask of the HUD, through a broadcast to the group `eco_ui`:
+// the interaction prompt of a manual spot and the floating points popup of a
+// cleanup. Members that do not implement it are skipped, so a level without a
+// HUD plays on without prompts or popups.
 
 #include "engine/core/math.h"
 
@@ -15,11 +16,9 @@ public:
     static constexpr const char* kGroup = "eco_ui";
 
     virtual ~EcoUi() = default;
-    // The robot stands beside a spot it can clean with the interact key now.
     virtual void show_interaction_prompt(const std::string& text) = 0;
-    // It left, the spot is clean, or the era forbids cleaning.
     virtual void hide_interaction_prompt() = 0;
-    // A cleanup earned `points` at `world_position` (world coordinates).
+    // `world_position` in level pixels; `points` as the spot's reward.
     virtual void show_eco_popup(rw::Vec2 world_position, int64_t points) = 0;
 };
 
