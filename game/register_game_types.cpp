@@ -2,11 +2,16 @@
 
 #include "engine/input/input.h"
 #include "engine/resources/resource_root.h"
+#include "engine/resources/resource_services.h"
 #include "engine/scene/scene_tree.h"
+#include "game/datas/SceneChanger/level_exit.h"
+#include "game/datas/SceneChanger/scene_changer.h"
+#include "game/datas/SceneChanger/start_prompt.h"
 #include "game/datas/audio/audio_manager.h"
 #include "game/scenes/maps/level_base.h"
 #include "game/scenes/objects/time_object.h"
 #include "game/scenes/player/player.h"
+#include "game/scenes/ui/ending_screen.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
@@ -29,6 +34,9 @@ void register_game_types(rw::ClassRegistry& registry) {
     LevelBase::register_type(registry);
     Player::register_type(registry);
     TimeObject::register_type(registry);
+    LevelExit::register_type(registry);
+    EndingScreen::register_type(registry);
+    StartPrompt::register_type(registry);
 }
 
 void install_game_services(rw::SceneTree& tree) {
@@ -36,6 +44,7 @@ void install_game_services(rw::SceneTree& tree) {
     install_once<EcoManager>(tree);
     install_once<InputSettings>(tree, rw::Input::of(tree).map());
     install_once<LocaleManager>(tree);
+    SceneChanger::install(tree, rw::ResourceServices::global());
 }
 
 } // namespace rewild
