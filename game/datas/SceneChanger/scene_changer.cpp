@@ -23,6 +23,8 @@ struct SceneChanger::Screen {
 
 namespace {
 
+constexpr double kClockSlack = 1e-9;
+
 void set_opacity(rw::CanvasItem* item, float alpha) {
     if (item) {
         item->set_modulate(item->modulate().with_alpha(alpha));
@@ -132,16 +134,17 @@ rw::Task SceneChanger::_change(std::string path) {
             _abandon(screen);
             co_return;
         }
-        double time_ratio = std::clamp(loading_clock / MIN_DURATION, 0.0, 1.0);
-        double shown =
-            loaded ? curve(loading_clock) : std::min(real_progress, curve(loading_clock));
+        // A sum of frame deltas falls a hair short of the 1.5 s it adds up to.
+        double curve_value =
+            loading_clock + kClockSlack >= MIN_DURATION ? 1.0 : curve(loading_clock);
+        double shown = loaded ? curve_value : std::min(real_progress, curve_value);
         if (rw::Range* bar = screen.bar.get()) {
             bar->set_value(shown * bar->max_value());
         }
         if (auto* audio = find_service<AudioManager>(*this)) {
             audio->set_loading_progress(shown);
         }
-        if (loaded && time_ratio >= 1.0) {
+        if (loaded && curve_value == 1.0) {
             break;
         }
         co_await rw::next_frame();
