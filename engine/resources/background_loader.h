@@ -1,7 +1,8 @@
 #pragma once
 // Loads resources on one loader thread while the game runs on. The thread
 // reads files and decodes them (scene files with every scene they instance,
-// pictures and maps their settings name); the main thread polls status()
+// pictures and maps their settings name, and the tilesets and pictures those
+// maps name); the main thread polls status()
 // and take()s the result, which finishes the decoded resources (texture
 // upload and the like), stores them in the cache and hands the resource
 // over. Nodes are only ever made on the main thread, by instancing the
