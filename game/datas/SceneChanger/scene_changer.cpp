@@ -48,6 +48,11 @@ rw::Tween* fade_screen(rw::Node& owner, rw::CanvasItem* bar, rw::CanvasItem* bac
 
 SceneChanger::SceneChanger(rw::ResourceServices* resources)
     : rw::Node(kServiceName), resources_(resources) {
+    // Its work runs in tasks and tweens; no per-frame or input callbacks.
+    set_process(false);
+    set_physics_process(false);
+    set_process_input(false);
+    set_process_unhandled_input(false);
     if (resources_) {
         loading_screen_ = resources_->cache.load_scene(LOADING_SCREEN);
     }

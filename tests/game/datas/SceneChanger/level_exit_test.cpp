@@ -7,6 +7,7 @@
 #include "engine/storage/config_file.h"
 #include "game/datas/SceneChanger/continue_point.h"
 #include "game/datas/SceneChanger/level_exit.h"
+#include "game/datas/SceneChanger/start_prompt.h"
 
 #include <vector>
 
@@ -191,6 +192,15 @@ TEST_F(LevelExitTest, AFinalSequenceWhoseChangeFailsLeavesForTheMainMenu) {
     EXPECT_TRUE(h.log().contains("SceneChanger: Файл уровня не найден по пути: "
                                  "scenes/ui/no_such_ending"));
     EXPECT_EQ(scene_id(), "scenes/ui/main_menu");
+}
+
+TEST_F(LevelExitTest, StartOverwritesTheContinuePointBeforeLeavingForTheFirstLevel) {
+    recorder();
+    ContinuePoint(user / ContinuePoint::FILE_NAME).store("scenes/ui/ending_screen");
+    h.add<StartPrompt>();
+    h.press("ui_accept");
+    EXPECT_EQ(stored(), ContinuePoint::FIRST_LEVEL);
+    EXPECT_EQ(recorder()->calls, std::vector<std::string>{ContinuePoint::FIRST_LEVEL});
 }
 
 class ContinuePointTest : public ::testing::Test {
