@@ -139,6 +139,16 @@ LoadStatus BackgroundLoader::status(std::string_view path, float* progress) cons
     return job.status;
 }
 
+bool BackgroundLoader::busy() const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, job] : jobs_) {
+        if (job->status == LoadStatus::InProgress) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::shared_ptr<Resource> BackgroundLoader::take(std::string_view path) {
     std::shared_ptr<Job> job;
     {

@@ -46,6 +46,8 @@ public:
     // Invalid when the path was never requested (or all requests were taken).
     // `progress` gets the fraction done while in progress, 1 once loaded.
     LoadStatus status(std::string_view path, float* progress = nullptr) const;
+    // Whether any requested load is still in progress.
+    bool busy() const;
     // The loaded resource (a PackedScene for scenes), or nullptr while in
     // progress or after a failure. Ends one request for the path (unless it
     // is still in progress).

@@ -1,8 +1,13 @@
 #include "game/datas/SceneChanger/scene_sim.h"
 
+#include "engine/app/app.h"
 #include "engine/app/sim_runner.h"
+#include "engine/resources/resource_services.h"
 #include "engine/ui/range.h"
 #include "game/datas/SceneChanger/scene_changer.h"
+
+#include <chrono>
+#include <thread>
 
 namespace rewild {
 
@@ -22,6 +27,15 @@ rw::Node* loading_screen(const rw::SceneTree& tree) {
 } // namespace
 
 void register_scene_sim(rw::SimRegistry& registry) {
+    // The runner's clock does not wait for the loader thread; letting it
+    // finish between frames makes every load take the same frames each run.
+    registry.add_frame_hook([](rw::App& app) {
+        const rw::BackgroundLoader& loader = app.resources().loader;
+        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (loader.busy() && std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
     registry.add_summary_provider([](rw::App& app, rw::json::Json& summary) {
         rw::SceneTree& tree = app.tree();
         rw::Node* scene = tree.current_scene();

@@ -124,8 +124,10 @@ TEST(BackgroundLoader, AMapsTilesetsAndPicturesComeAlongWithTheScene) {
     ResourceServices& rs = dir.services();
     SceneTree tree;
     int frames = 0;
+    EXPECT_FALSE(rs.loader.busy());
     ASSERT_EQ(rs.loader.request("scenes/level"), LoadError::Ok);
     EXPECT_EQ(wait_while_stepping(tree, rs.loader, "scenes/level", &frames), LoadStatus::Loaded);
+    EXPECT_FALSE(rs.loader.busy()) << "loaded, waiting to be taken";
     ASSERT_TRUE(rs.loader.take("scenes/level"));
     for (const char* path :
          {"maps/level.tmj", "tilesets/ground.tsj", "art/tiles.png", "art/embedded.png"}) {
