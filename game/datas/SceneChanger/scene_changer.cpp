@@ -37,6 +37,9 @@ rw::Tween* fade_screen(rw::Node& owner, rw::CanvasItem* bar, rw::CanvasItem* bac
     rw::Tween* tween = owner.create_tween();
     tween->set_parallel(true);
     for (rw::CanvasItem* item : {background, bar}) {
+        if (!item) {
+            continue; // freed by someone else: nothing left to fade
+        }
         tween->tween_property<float>([item] { return item->modulate().a; },
                                      [item](float a) { set_opacity(item, a); }, alpha,
                                      SceneChanger::FADE_DURATION, item);
@@ -136,6 +139,7 @@ rw::Task SceneChanger::_change(std::string path) {
         } else {
             rw::log::error("SceneChanger: Внутренний сбой потока загрузки {}.",
                            rw::load_status_name(status));
+            loader.take(path); // lets the loader forget the failed load
             _abandon(screen);
             co_return;
         }

@@ -200,6 +200,22 @@ TEST_F(SceneChangerTest, ALoadingScreenWithoutItsBarIsRefused) {
     EXPECT_EQ(scene_id(), "scenes/old");
 }
 
+TEST_F(SceneChangerTest, AScreenFreedByAnotherHandStillLetsTheChangeFinish) {
+    write_scenes();
+    start_changer();
+    pending = "scenes/next";
+    changer->change_level("scenes/next");
+    for (int i = 0; i < 40; ++i) {
+        frame();
+    }
+    screen()->queue_free();
+    for (int i = 0; i < 200; ++i) {
+        frame();
+    }
+    EXPECT_EQ(scene_id(), "scenes/next");
+    EXPECT_EQ(cues.count("loading_complete"), 1u);
+}
+
 TEST_F(SceneChangerTest, TwoChangesAtOnceEachRunTheirOwnScreen) {
     write_scenes();
     start_changer();
