@@ -2,14 +2,19 @@
 
 #include "engine/input/input.h"
 #include "engine/resources/resource_root.h"
+#include "engine/resources/resource_services.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/storage/user_dir.h"
+#include "game/datas/SceneChanger/level_exit.h"
+#include "game/datas/SceneChanger/scene_changer.h"
+#include "game/datas/SceneChanger/start_prompt.h"
 #include "game/datas/audio/audio_manager.h"
 #include "game/scenes/maps/level_1_garbage_spawner.h"
 #include "game/scenes/maps/level_base.h"
 #include "game/scenes/objects/garbage/garbage_collectible.h"
 #include "game/scenes/objects/time_object.h"
 #include "game/scenes/player/player.h"
+#include "game/scenes/ui/ending_screen.h"
 #include "game/scenes/ui/round_progress_bar.h"
 #include "game/scenes/ui/ui.h"
 #include "game/services/data_manager.h"
@@ -46,6 +51,9 @@ void register_game_types(rw::ClassRegistry& registry) {
     RoundProgressBar::register_type(registry);
     EcoObject::register_type(registry);
     EcoFutureEffect::register_type(registry);
+    LevelExit::register_type(registry);
+    EndingScreen::register_type(registry);
+    StartPrompt::register_type(registry);
 }
 
 void install_game_services(rw::SceneTree& tree) {
@@ -57,6 +65,7 @@ void install_game_services(rw::SceneTree& tree) {
     install_once<GameManager>(tree);
     install_once<SaveManager>(tree, rw::user_dir::file(SaveManager::kSaveFolder));
     install_once<DataManager>(tree, rw::ResourceRoot::global(), rw::user_dir::path());
+    SceneChanger::install(tree, rw::ResourceServices::global());
 }
 
 } // namespace rewild

@@ -6,6 +6,7 @@
 #include "engine/app/sim_runner.h"
 #include "engine/render/screenshots.h"
 #include "engine/render/showcase.h"
+#include "game/datas/SceneChanger/scene_sim.h"
 #include "game/datas/audio/audio_sim.h"
 #include "game/scenes/maps/level_sim.h"
 #include "game/scenes/ui/hud_sim.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
 
     // The eco ledger after the last frame (eco).
     rewild::register_eco_sim(registry);
+    // The current scene and the loading screen (scene, loading).
+    rewild::register_scene_sim(registry);
 
     return runner.main(argc, argv);
 }
