@@ -6,6 +6,7 @@
 
 #include "tools/sfxgen/effects.h"
 #include "tools/sfxgen/loops.h"
+#include "tools/sfxgen/master.h"
 #include "tools/sfxgen/ogg_writer.h"
 
 #include <atomic>
@@ -29,22 +30,51 @@ constexpr uint64_t kSeed = 0x7e3a11d5ULL;
 struct LoopRecipe {
     const char* path; // under audio/layers/
     Stereo (*make)(Rng& rng);
-    double rms_db;
-    double ceiling_db;
+    Family family;
     float quality;
 };
 
 // Each name lands on exactly one layer event of the catalogue (docs/audio.md).
 const LoopRecipe kLoops[] = {
-    {"music_calm", swamp_music, -20.0, -6.0, 0.2f},
-    {"future_dark", future_music, -20.0, -6.0, 0.2f},
-    {"swamp_forest", swamp_ambience, -26.0, -9.0, 0.1f},
-    {"industrial_machines", industrial_ambience, -26.0, -9.0, 0.1f},
-    {"low_charge_drone", low_charge_drone, -24.0, -8.0, 0.1f},
-    {"soft_air", air_bed, -28.0, -12.0, 0.1f},
+    {"music_calm", swamp_music, Family::Music, 0.2f},
+    {"future_dark", future_music, Family::Music, 0.2f},
+    {"swamp_forest", swamp_ambience, Family::Ambience, 0.1f},
+    {"industrial_machines", industrial_ambience, Family::Ambience, 0.1f},
+    {"low_charge_drone", low_charge_drone, Family::LowCharge, 0.1f},
+    {"soft_air", air_bed, Family::Ambience, 0.1f},
 };
 
 constexpr float kEffectQuality = 0.3f;
+
+// Share of an effect's energy kept above 4 kHz: most for the hits of steps,
+// landings and impacts, enough on the rest to carry on small speakers.
+double presence_of(Family family) {
+    switch (family) {
+    case Family::Footsteps:
+        return 0.06;
+    case Family::JumpsAndLandings:
+    case Family::Impacts:
+        return 0.05;
+    default:
+        return 0.035;
+    }
+}
+
+// Encodes, then reads the file back: where the codec lifted a peak over the
+// ceiling, the sound goes down by the excess and is encoded again.
+std::string write_checked(const fs::path& out, const OggRequest& request,
+                          const std::vector<Mono*>& channels, double ceiling_dbtp) {
+    for (int attempt = 0;; ++attempt) {
+        std::string error = write_ogg(out, request);
+        const double over = error.empty() ? decoded_true_peak_db(out) - ceiling_dbtp : 0.0;
+        if (over <= 0.0 || attempt == 3) {
+            return error;
+        }
+        for (Mono* c : channels) {
+            scale(*c, db_to_gain(-over - 0.1));
+        }
+    }
+}
 
 struct Job {
     std::string rel; // path under the audio folder
@@ -59,9 +89,12 @@ std::vector<Job> plan() {
             {std::string("layers/") + r.path + ".ogg", [&r](const fs::path& out, uint64_t seed) {
                  Rng rng(seed);
                  Stereo s = r.make(rng);
-                 level_loop(s, r.rms_db, r.ceiling_db);
-                 return write_ogg(
-                     out, {{&s.left, &s.right}, r.quality, true, static_cast<uint32_t>(seed)});
+                 remove_dc(s.left);
+                 remove_dc(s.right);
+                 master_loop(s, r.family);
+                 return write_checked(out, {{&s.left, &s.right}, r.quality, true,
+                                            static_cast<uint32_t>(seed)},
+                                      {&s.left, &s.right}, target_of(r.family).ceiling_dbtp);
              }});
     }
     for (const EffectRecipe& r : effect_recipes()) {
@@ -70,10 +103,13 @@ std::vector<Job> plan() {
                             [&r, v](const fs::path& out, uint64_t seed) {
                                 Rng rng(seed);
                                 Mono m = r.make(rng, v);
-                                finish_one_shot(m, r.peak_db);
-                                return write_ogg(
+                                add_presence(m, presence_of(r.family), rng);
+                                finish_one_shot(m, -6.0);
+                                master_effect(m, r.family, r.trim_lu);
+                                return write_checked(
                                     out,
-                                    {{&m}, kEffectQuality, false, static_cast<uint32_t>(seed)});
+                                    {{&m}, kEffectQuality, false, static_cast<uint32_t>(seed)},
+                                    {&m}, target_of(r.family).ceiling_dbtp);
                             }});
         }
     }
