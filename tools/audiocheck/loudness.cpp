@@ -69,22 +69,32 @@ std::vector<double> mono_of(const Audio& audio) {
     std::vector<double> mono(audio.frames());
     for (size_t i = 0; i < mono.size(); ++i) {
         for (int c = 0; c < audio.channels; ++c) {
-            mono[i] += audio.samples[i * static_cast<size_t>(audio.channels) + static_cast<size_t>(c)];
+            mono[i] +=
+                audio.samples[i * static_cast<size_t>(audio.channels) + static_cast<size_t>(c)];
         }
     }
     return mono;
 }
 
-// A fourth-order band: `lo` Hz high-pass, then `hi` Hz low-pass when given.
+// A fourth-order band: `lo` Hz high-pass, then `hi` Hz low-pass; either
+// edge left out when 0.
 std::vector<double> band(const std::vector<double>& in, double rate, double lo, double hi) {
-    Biquad h1(lo, rate, true), h2(lo, rate, true);
+    Biquad h1(lo > 0.0 ? lo : 1000.0, rate, true), h2(lo > 0.0 ? lo : 1000.0, rate, true);
     Biquad l1(hi > 0.0 ? hi : 1000.0, rate, false), l2(hi > 0.0 ? hi : 1000.0, rate, false);
     std::vector<double> out(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
-        double y = h2.process(h1.process(in[i]));
+        double y = lo > 0.0 ? h2.process(h1.process(in[i])) : in[i];
         out[i] = hi > 0.0 ? l2.process(l1.process(y)) : y;
     }
     return out;
+}
+
+double energy(const std::vector<double>& s) {
+    double e = 0.0;
+    for (double x : s) {
+        e += x * x;
+    }
+    return e;
 }
 
 } // namespace
@@ -103,8 +113,7 @@ bool decode_ogg(const std::filesystem::path& path, Audio& out, std::string* erro
     out.samples.clear();
     std::vector<float> block(4096 * static_cast<size_t>(out.channels));
     for (int got; (got = reader.read(block.data(), 4096, out.channels)) > 0;) {
-        out.samples.insert(out.samples.end(), block.begin(),
-                           block.begin() + got * out.channels);
+        out.samples.insert(out.samples.end(), block.begin(), block.begin() + got * out.channels);
     }
     return true;
 }
@@ -172,7 +181,8 @@ Measure measure(const Audio& audio) {
         const size_t n = std::min(step, frames - at);
         ebur128_add_frames_float(st.get(), padded.data() + at * channels, n);
         double momentary = -HUGE_VAL;
-        if (at + n >= min_frames && ebur128_loudness_momentary(st.get(), &momentary) == EBUR128_SUCCESS) {
+        if (at + n >= min_frames &&
+            ebur128_loudness_momentary(st.get(), &momentary) == EBUR128_SUCCESS) {
             loudest = std::max(loudest, momentary);
         }
     }
@@ -190,13 +200,11 @@ Measure measure(const Audio& audio) {
     m.true_peak_dbtp = to_db(tp, 20.0);
 
     const std::vector<double> mono = mono_of(audio);
-    const std::vector<double> high = band(mono, audio.rate, 4000.0, 0.0);
-    double all = 0.0, top = 0.0;
-    for (size_t i = 0; i < mono.size(); ++i) {
-        all += mono[i] * mono[i];
-        top += high[i] * high[i];
+    const double all = energy(mono);
+    if (all > 0.0) {
+        m.high_share = energy(band(mono, audio.rate, 4000.0, 0.0)) / all;
+        m.low_share = energy(band(mono, audio.rate, 0.0, 150.0)) / all;
     }
-    m.high_share = all > 0.0 ? top / all : 0.0;
     return m;
 }
 

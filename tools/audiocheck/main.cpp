@@ -1,7 +1,7 @@
 // audiocheck: prints the loudness of sound files, one line each: integrated
-// and loudest momentary loudness (LUFS), true peak (dBTP), the share of energy
-// above 4 kHz, and for sounds of 5 s or more the high-band burst at the loop
-// seam over the loop's own 99.9th percentile.
+// and loudest momentary loudness (LUFS), true peak (dBTP), the shares of
+// energy above 4 kHz and under 150 Hz, and for sounds of 5 s or more the high-band burst at the
+// loop seam over the loop's own 99.9th percentile.
 //
 //   audiocheck [--from S] [--to S] FILE_OR_FOLDER...
 //
@@ -30,8 +30,8 @@ struct Stretch {
 void cut(Audio& audio, Stretch s) {
     const size_t frames = audio.frames();
     const size_t from = std::min(frames, static_cast<size_t>(std::max(0.0, s.from) * audio.rate));
-    const size_t to = s.to < 0.0 ? frames
-                                 : std::clamp(static_cast<size_t>(s.to * audio.rate), from, frames);
+    const size_t to =
+        s.to < 0.0 ? frames : std::clamp(static_cast<size_t>(s.to * audio.rate), from, frames);
     const size_t ch = static_cast<size_t>(audio.channels);
     audio.samples = std::vector<float>(audio.samples.begin() + static_cast<long>(from * ch),
                                        audio.samples.begin() + static_cast<long>(to * ch));
@@ -47,8 +47,9 @@ bool report(const fs::path& path, Stretch stretch) {
     }
     cut(audio, stretch);
     const Measure m = measure(audio);
-    std::printf("%-56s I %6.1f LUFS  M %6.1f  TP %6.1f dBTP  >4k %5.1f %%", path.string().c_str(),
-                m.integrated_lufs, m.momentary_max_lufs, m.true_peak_dbtp, m.high_share * 100.0);
+    std::printf("%-40s I %6.1f LUFS  M %6.1f  TP %6.1f dBTP  >4k %5.1f %%  <150 %5.1f %%",
+                path.string().c_str(), m.integrated_lufs, m.momentary_max_lufs, m.true_peak_dbtp,
+                m.high_share * 100.0, m.low_share * 100.0);
     if (!wav && stretch.from == 0.0 && stretch.to < 0.0 &&
         audio.frames() >= static_cast<size_t>(audio.rate) * 5) {
         std::printf("  seam %+5.1f dB", seam_burst_db(audio));

@@ -175,8 +175,9 @@ void finish_one_shot(Mono& signal, double peak_db) {
     }
     signal.resize(std::min(signal.size(), end + seconds_to_samples(0.01)));
     scale(signal, db_to_gain(peak_db) / top);
-    // A breath of silence first: the codec's ringing before the onset then
-    // falls on silence rather than on the first sample.
+    // A breath of silence at both ends: the codec's ringing round the onset
+    // and the tail then falls on silence rather than on the first or last
+    // sample.
     const size_t lead = seconds_to_samples(0.001);
     signal.insert(signal.begin(), lead, 0.0f);
     size_t fade_in = std::min(signal.size() / 4, seconds_to_samples(0.0015));
@@ -190,6 +191,7 @@ void finish_one_shot(Mono& signal, double peak_db) {
             0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(fade_out));
         signal[signal.size() - 1 - i] *= static_cast<float>(g);
     }
+    signal.insert(signal.end(), lead, 0.0f);
 }
 
 void drive(Mono& signal, double amount) {

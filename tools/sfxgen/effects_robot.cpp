@@ -65,7 +65,7 @@ Mono whoosh(Rng& rng, int v) {
 
 // What small speakers carry of a landing: a mid knock and the 2-6 kHz grit
 // of the touch-down over the low thump.
-void touch_down(Mono& out, double pitch, Rng& rng) {
+void touch_down(Mono& out, double pitch, double knock, Rng& rng) {
     mix(out,
         {.wave = kTriangle,
          .freq = 420.0 * pitch,
@@ -73,7 +73,7 @@ void touch_down(Mono& out, double pitch, Rng& rng) {
          .attack = 0.001,
          .sustain = 0.01,
          .decay = 0.06,
-         .gain = 0.35},
+         .gain = knock},
         0, rng);
     mix(out,
         {.wave = kNoise,
@@ -110,7 +110,7 @@ Mono land(Rng& rng, int v) {
          .lpf_sweep = -3.0,
          .gain = 0.5},
         0, rng);
-    touch_down(out, b, rng);
+    touch_down(out, b, 0.35, rng);
     return out;
 }
 
@@ -125,7 +125,7 @@ Mono thud(Rng& rng, int v) {
          .sustain = 0.03,
          .decay = 0.22,
          .punch = 0.5,
-         .gain = 1.0},
+         .gain = 0.75},
         0, rng);
     mix(out,
         {.wave = kTriangle,
@@ -134,7 +134,7 @@ Mono thud(Rng& rng, int v) {
          .attack = 0.002,
          .sustain = 0.02,
          .decay = 0.18,
-         .gain = 0.5},
+         .gain = 0.3},
         0, rng);
     mix(out,
         {.wave = kNoise,
@@ -145,7 +145,7 @@ Mono thud(Rng& rng, int v) {
          .lpf = 900,
          .gain = 0.6},
         0, rng);
-    touch_down(out, 0.8 * b, rng);
+    touch_down(out, 0.8 * b, 0.5, rng);
     return out;
 }
 

@@ -92,9 +92,9 @@ std::vector<Job> plan() {
                  remove_dc(s.left);
                  remove_dc(s.right);
                  master_loop(s, r.family);
-                 return write_checked(out, {{&s.left, &s.right}, r.quality, true,
-                                            static_cast<uint32_t>(seed)},
-                                      {&s.left, &s.right}, target_of(r.family).ceiling_dbtp);
+                 return write_checked(
+                     out, {{&s.left, &s.right}, r.quality, true, static_cast<uint32_t>(seed)},
+                     {&s.left, &s.right}, target_of(r.family).ceiling_dbtp);
              }});
     }
     for (const EffectRecipe& r : effect_recipes()) {
@@ -107,8 +107,7 @@ std::vector<Job> plan() {
                                 finish_one_shot(m, -6.0);
                                 master_effect(m, r.family, r.trim_lu);
                                 return write_checked(
-                                    out,
-                                    {{&m}, kEffectQuality, false, static_cast<uint32_t>(seed)},
+                                    out, {{&m}, kEffectQuality, false, static_cast<uint32_t>(seed)},
                                     {&m}, target_of(r.family).ceiling_dbtp);
                             }});
         }

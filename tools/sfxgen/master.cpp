@@ -19,7 +19,8 @@ constexpr int kSearchSteps = 8;
 using Meter = std::unique_ptr<ebur128_state, void (*)(ebur128_state*)>;
 
 Meter meter(unsigned channels, int mode) {
-    return Meter(ebur128_init(channels, kRate, mode), [](ebur128_state* s) { ebur128_destroy(&s); });
+    return Meter(ebur128_init(channels, kRate, mode),
+                 [](ebur128_state* s) { ebur128_destroy(&s); });
 }
 
 // Interleaves the channels, padding to one 400 ms block.
@@ -80,20 +81,28 @@ double true_peak(const std::vector<const Mono*>& channels) {
 // meter sees, not just the sample.
 double peak_near(const Mono& x, size_t i, bool looped) {
     const size_t n = x.size();
-    auto at = [&](ptrdiff_t k) -> double {
-        if (looped) {
-            return x[static_cast<size_t>((k % static_cast<ptrdiff_t>(n) + static_cast<ptrdiff_t>(n)) %
-                                         static_cast<ptrdiff_t>(n))];
-        }
-        return k < 0 || k >= static_cast<ptrdiff_t>(n) ? 0.0 : x[static_cast<size_t>(k)];
-    };
-    const auto k = static_cast<ptrdiff_t>(i);
-    const double p0 = at(k - 1), p1 = at(k), p2 = at(k + 1), p3 = at(k + 2);
+    double p0, p1 = x[i], p2, p3;
+    if (i >= 1 && i + 2 < n) {
+        p0 = x[i - 1];
+        p2 = x[i + 1];
+        p3 = x[i + 2];
+    } else {
+        auto at = [&](size_t k, size_t back) -> double {
+            if (looped) {
+                return x[(k + n - back) % n];
+            }
+            return k < back || k - back >= n ? 0.0 : x[k - back];
+        };
+        p0 = at(i, 1);
+        p2 = at(i + 1, 0);
+        p3 = at(i + 2, 0);
+    }
     double top = std::abs(p1);
     for (double t : {0.25, 0.5, 0.75}) {
-        const double v = p1 + 0.5 * t *
-                                  (p2 - p0 + t * (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3 +
-                                                  t * (3.0 * (p1 - p2) + p3 - p0)));
+        const double v =
+            p1 + 0.5 * t *
+                     (p2 - p0 +
+                      t * (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3 + t * (3.0 * (p1 - p2) + p3 - p0)));
         top = std::max(top, std::abs(v));
     }
     return top;
@@ -217,12 +226,29 @@ void master(const std::vector<Mono*>& channels, LoudnessTarget target, bool loop
                 *channels[c] = dry[c];
                 scale(*channels[c], db_to_gain(clean + target.lufs - at_clean));
             }
-        } else if (render_at(hi, ceiling_db) > target.lufs) {
+        } else if (const double at_hi = render_at(hi, ceiling_db); at_hi > target.lufs) {
+            // Loudness rises smoothly with the gain: false position (Illinois)
+            // finds it in a few renders; the last one stays in the buffers.
+            double f_lo = at_clean - target.lufs, f_hi = at_hi - target.lufs;
+            int side = 0;
             for (int step = 0; step < kSearchSteps; ++step) {
-                const double mid = 0.5 * (lo + hi);
-                (render_at(mid, ceiling_db) > target.lufs ? hi : lo) = mid;
+                const double g = hi - f_hi * (hi - lo) / (f_hi - f_lo);
+                const double f = render_at(g, ceiling_db) - target.lufs;
+                if (std::abs(f) < 0.05) {
+                    break;
+                }
+                if (f > 0.0) {
+                    hi = g;
+                    f_hi = f;
+                    f_lo *= side == -1 ? 0.5 : 1.0;
+                    side = -1;
+                } else {
+                    lo = g;
+                    f_lo = f;
+                    f_hi *= side == 1 ? 0.5 : 1.0;
+                    side = 1;
+                }
             }
-            render_at(lo, ceiling_db);
         }
         const double over = true_peak(view) - aim;
         if (over <= 0.0) {
@@ -271,7 +297,7 @@ LoudnessTarget target_of(Family family) {
     case Family::LowCharge:
         return {-8.0, -1.5, 16.0};
     case Family::Footsteps:
-        return {-17.0, -2.0, 16.0};
+        return {-16.0, -2.0, 20.0};
     case Family::Interface:
         return {-18.0, -3.0, 16.0};
     case Family::JumpsAndLandings:
@@ -329,7 +355,8 @@ void add_presence(Mono& signal, double share, Rng& rng) {
     }
     // Solve for the gain that lifts the share above 4 kHz to `share`,
     // ignoring the small overlap of the two layers' cross terms.
-    const double gain = std::sqrt(std::max(0.0, (share * total - high) / ((1.0 - share) * air_high)));
+    const double gain =
+        std::sqrt(std::max(0.0, (share * total - high) / ((1.0 - share) * air_high)));
     for (size_t i = 0; i < signal.size(); ++i) {
         signal[i] = static_cast<float>(signal[i] + gain * air[i]);
     }
@@ -349,7 +376,8 @@ void master_effect(Mono& signal, Family family, double trim_lu) {
     }
     if (arch > 0.0) {
         for (size_t i = 0; i < n; ++i) {
-            const double w = std::sin(kPi * (static_cast<double>(i) + 0.5) / static_cast<double>(n));
+            const double w =
+                std::sin(kPi * (static_cast<double>(i) + 0.5) / static_cast<double>(n));
             signal[i] = static_cast<float>(signal[i] - mean * w / arch);
         }
     }

@@ -12,11 +12,21 @@
 namespace rw::sfx {
 
 // The groups of sounds mastered together (docs/audio.md lists the targets).
-enum class Family { Music, Ambience, Footsteps, JumpsAndLandings, Impacts, Interface, EcoCues, EraCues, LowCharge };
+enum class Family {
+    Music,
+    Ambience,
+    Footsteps,
+    JumpsAndLandings,
+    Impacts,
+    Interface,
+    EcoCues,
+    EraCues,
+    LowCharge
+};
 
 struct LoudnessTarget {
-    double lufs;        // effects: loudest 400 ms; loops: integrated
-    double ceiling_dbtp; // true peak after mastering
+    double lufs;          // effects: loudest 400 ms; loops: integrated
+    double ceiling_dbtp;  // true peak after mastering
     double max_squash_db; // the most the limiter may take off the peaks
 };
 

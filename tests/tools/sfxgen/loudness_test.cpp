@@ -93,23 +93,32 @@ struct FamilyTarget {
 const std::vector<FamilyTarget>& families() {
     static const std::vector<FamilyTarget> kFamilies = {
         {"music", {"layers/music_calm", "layers/future_dark"}, -8.0, -5.5},
-        {"ambience", {"layers/swamp_forest", "layers/industrial_machines", "layers/soft_air"}, -11.5, -8.0},
+        {"ambience",
+         {"layers/swamp_forest", "layers/industrial_machines", "layers/soft_air"},
+         -11.5,
+         -8.0},
         {"low-charge drone", {"layers/low_charge_drone"}, -9.5, -6.5},
         {"low-charge tick", {"sfx/time/warning"}, -16.0, -11.0},
         {"footsteps", {"sfx/robot/carpet_moss", "sfx/robot/concrete"}, -20.5, -16.0},
         {"jumps and landings",
-         {"sfx/robot/jump", "sfx/robot/whoosh", "sfx/robot/land", "sfx/robot/thud"}, -17.0, -12.0},
+         {"sfx/robot/jump", "sfx/robot/whoosh", "sfx/robot/land", "sfx/robot/thud"},
+         -17.0,
+         -12.0},
         {"impacts",
          {"sfx/robot/explosion", "sfx/robot/destroy", "sfx/box/scratch", "sfx/box/slide",
           "sfx/box/break", "sfx/box/crunch"},
-         -17.0, -11.0},
+         -17.0,
+         -11.0},
         {"interface", {"sfx/ui/scroll", "sfx/ui/toggle"}, -22.0, -16.5},
-        {"eco cues", {"sfx/eco/pluck", "sfx/eco/glass", "sfx/eco/confirmation", "sfx/eco/highup"},
-         -14.0, -10.5},
+        {"eco cues",
+         {"sfx/eco/pluck", "sfx/eco/glass", "sfx/eco/confirmation", "sfx/eco/highup"},
+         -14.0,
+         -10.5},
         {"era cues",
          {"sfx/time/powerup", "sfx/time/deny", "sfx/time/question", "sfx/time/highdown",
           "sfx/time/phaserdown", "sfx/time/open", "sfx/time/maximize"},
-         -14.0, -10.5},
+         -14.0,
+         -10.5},
     };
     return kFamilies;
 }
@@ -181,9 +190,9 @@ TEST(GeneratedLoudness, EffectsCarryAbove4kHz) {
 }
 
 TEST(GeneratedLoudness, NoLoopSeamBurstsOverItsOwnTexture) {
-    for (const Sound* s : of({"layers/music_calm", "layers/future_dark", "layers/swamp_forest",
-                              "layers/industrial_machines", "layers/low_charge_drone",
-                              "layers/soft_air"})) {
+    for (const Sound* s :
+         of({"layers/music_calm", "layers/future_dark", "layers/swamp_forest",
+             "layers/industrial_machines", "layers/low_charge_drone", "layers/soft_air"})) {
         EXPECT_LE(rw::audiocheck::seam_burst_db(s->audio), 0.0);
     }
 }
