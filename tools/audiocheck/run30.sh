@@ -7,6 +7,7 @@
 # charge is low and the music ducked.
 #
 #   tools/audiocheck/run30.sh [--stems] [build folder]   (default build/dev)
+#   KEEP=DIR keeps the rendered WAV files in DIR.
 set -eu
 cd "$(dirname "$0")/../.."
 stems=""
@@ -16,7 +17,7 @@ if [ "${1:-}" = "--stems" ]; then
 fi
 build="$(realpath "${1:-build/dev}")"
 out="$(mktemp -d)"
-trap 'rm -rf "$out"' EXIT
+trap '[ -n "${KEEP:-}" ] && cp "$out"/*.wav "$KEEP"/; rm -rf "$out"' EXIT
 # Seconds of the run when the charge is low enough to duck the music.
 ducked="--from 11 --to 12.8"
 

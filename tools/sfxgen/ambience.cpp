@@ -123,6 +123,21 @@ Stereo swamp_ambience(Rng& rng) {
     return result;
 }
 
+namespace {
+
+// A plain saw with a whole number of cycles in the loop.
+Mono looped_saw(size_t n, double hz) {
+    Mono saw(n);
+    const double f = loop_hz(hz, n);
+    for (size_t i = 0; i < n; ++i) {
+        double phase = f * static_cast<double>(i) / kRate;
+        saw[i] = static_cast<float>(2.0 * (phase - std::floor(phase)) - 1.0);
+    }
+    return saw;
+}
+
+} // namespace
+
 Stereo industrial_ambience(Rng& rng) {
     const size_t n = kAmbienceLength;
     LoopBuffer out(n);
@@ -139,13 +154,8 @@ Stereo industrial_ambience(Rng& rng) {
     out.add(hum, 0, 0.08, 0.0);
 
     // A flickering electrical buzz off to one side.
-    Mono buzz(n);
-    double buzz_hz = loop_hz(100.0, n);
+    Mono buzz = looped_saw(n, 100.0);
     double flicker = loop_hz(0.5, n);
-    for (size_t i = 0; i < n; ++i) {
-        double phase = buzz_hz * static_cast<double>(i) / kRate;
-        buzz[i] = static_cast<float>(2.0 * (phase - std::floor(phase)) - 1.0);
-    }
     Svf buzz_band;
     size_t bi = 0;
     process_looped(buzz, [&](double x) {
@@ -223,13 +233,8 @@ Stereo industrial_ambience(Rng& rng) {
 
     // The machine detail small speakers carry: a gearbox whining in the
     // mid-range, swelling with the press, and a ratchet ticking beside it.
-    Mono gears(n);
-    double gear_hz = loop_hz(740.0, n);
+    Mono gears = looped_saw(n, 740.0);
     double gear_swell = loop_hz(1.0 / 1.5, n);
-    for (size_t i = 0; i < n; ++i) {
-        double phase = gear_hz * static_cast<double>(i) / kRate;
-        gears[i] = static_cast<float>(2.0 * (phase - std::floor(phase)) - 1.0);
-    }
     Svf gear_band;
     size_t gi = 0;
     process_looped(gears, [&](double x) {

@@ -14,7 +14,7 @@ namespace {
 
 // Vorbis encoding moves peaks a little; the limiter aims under the ceiling.
 constexpr double kCodecMarginDb = 1.0;
-constexpr int kSearchSteps = 8;
+constexpr int kSearchSteps = 6;
 
 using Meter = std::unique_ptr<ebur128_state, void (*)(ebur128_state*)>;
 
@@ -234,7 +234,7 @@ void master(const std::vector<Mono*>& channels, LoudnessTarget target, bool loop
             for (int step = 0; step < kSearchSteps; ++step) {
                 const double g = hi - f_hi * (hi - lo) / (f_hi - f_lo);
                 const double f = render_at(g, ceiling_db) - target.lufs;
-                if (std::abs(f) < 0.05) {
+                if (std::abs(f) < 0.1) {
                     break;
                 }
                 if (f > 0.0) {
