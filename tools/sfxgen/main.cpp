@@ -60,19 +60,29 @@ double presence_of(Family family) {
     }
 }
 
-// Encodes, then reads the file back: where the codec lifted a peak over the
-// ceiling, the sound goes down by the excess and is encoded again.
-std::string write_checked(const fs::path& out, const OggRequest& request,
-                          const std::vector<Mono*>& channels, double ceiling_dbtp) {
+// Masters and encodes, then reads the file back: where the codec lifted the
+// true peak over the ceiling, the sound is mastered again from the same
+// samples with that much more room and encoded once more.
+template <class Master>
+std::string write_mastered(const fs::path& out, const OggRequest& request,
+                           const std::vector<Mono*>& channels, double ceiling_dbtp,
+                           Master&& master) {
+    std::vector<Mono> dry;
+    for (Mono* c : channels) {
+        dry.push_back(*c);
+    }
+    double margin = kCodecMarginDb;
     for (int attempt = 0;; ++attempt) {
+        for (size_t c = 0; c < channels.size(); ++c) {
+            *channels[c] = dry[c];
+        }
+        master(margin);
         std::string error = write_ogg(out, request);
         const double over = error.empty() ? decoded_true_peak_db(out) - ceiling_dbtp : 0.0;
         if (over <= 0.0 || attempt == 3) {
             return error;
         }
-        for (Mono* c : channels) {
-            scale(*c, db_to_gain(-over - 0.1));
-        }
+        margin += over + 0.1;
     }
 }
 
@@ -91,10 +101,10 @@ std::vector<Job> plan() {
                  Stereo s = r.make(rng);
                  remove_dc(s.left);
                  remove_dc(s.right);
-                 master_loop(s, r.family);
-                 return write_checked(
+                 return write_mastered(
                      out, {{&s.left, &s.right}, r.quality, true, static_cast<uint32_t>(seed)},
-                     {&s.left, &s.right}, target_of(r.family).ceiling_dbtp);
+                     {&s.left, &s.right}, target_of(r.family).ceiling_dbtp,
+                     [&](double margin) { master_loop(s, r.family, margin); });
              }});
     }
     for (const EffectRecipe& r : effect_recipes()) {
@@ -105,10 +115,11 @@ std::vector<Job> plan() {
                                 Mono m = r.make(rng, v);
                                 add_presence(m, presence_of(r.family), rng);
                                 finish_one_shot(m, -6.0);
-                                master_effect(m, r.family, r.trim_lu);
-                                return write_checked(
+                                return write_mastered(
                                     out, {{&m}, kEffectQuality, false, static_cast<uint32_t>(seed)},
-                                    {&m}, target_of(r.family).ceiling_dbtp);
+                                    {&m}, target_of(r.family).ceiling_dbtp, [&](double margin) {
+                                        master_effect(m, r.family, r.trim_lu, margin);
+                                    });
                             }});
         }
     }

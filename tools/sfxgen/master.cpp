@@ -12,8 +12,6 @@ namespace rw::sfx {
 
 namespace {
 
-// Vorbis encoding moves peaks a little; the limiter aims under the ceiling.
-constexpr double kCodecMarginDb = 1.0;
 constexpr int kSearchSteps = 6;
 
 using Meter = std::unique_ptr<ebur128_state, void (*)(ebur128_state*)>;
@@ -184,7 +182,8 @@ void soft_clip(Mono& signal, double ceiling) {
     }
 }
 
-void master(const std::vector<Mono*>& channels, LoudnessTarget target, bool looped) {
+void master(const std::vector<Mono*>& channels, LoudnessTarget target, bool looped,
+            double codec_margin_db) {
     std::vector<Mono> dry;
     for (Mono* c : channels) {
         dry.push_back(*c);
@@ -212,7 +211,7 @@ void master(const std::vector<Mono*>& channels, LoudnessTarget target, bool loop
     }
     // The limiter reads samples; between them a wave may rise higher, so
     // where the true peak still passes, the limiter aims lower and runs again.
-    const double aim = target.ceiling_dbtp - kCodecMarginDb;
+    const double aim = target.ceiling_dbtp - codec_margin_db;
     double ceiling_db = aim;
     for (int attempt = 0; attempt < 4; ++attempt) {
         // Gain that brings the peak to the ceiling: louder than that needs
@@ -291,23 +290,23 @@ double energy(const Mono& s) {
 LoudnessTarget target_of(Family family) {
     switch (family) {
     case Family::Music:
-        return {-6.0, -1.2, 14.0};
+        return {-6.0, -1.2, 16.0};
     case Family::Ambience:
         return {-8.0, -1.5, 20.0};
     case Family::LowCharge:
         return {-8.0, -1.5, 16.0};
     case Family::Footsteps:
-        return {-16.0, -2.0, 20.0};
+        return {-15.5, -2.0, 20.0};
     case Family::Interface:
         return {-18.0, -3.0, 16.0};
     case Family::JumpsAndLandings:
-        return {-13.0, -1.5, 16.0};
+        return {-12.5, -1.5, 16.0};
     case Family::Impacts:
     case Family::EcoCues:
     case Family::EraCues:
         break;
     }
-    return {-11.5, -1.5, 16.0};
+    return {-11.0, -1.5, 16.0};
 }
 
 double decoded_true_peak_db(const std::filesystem::path& path) {
@@ -362,10 +361,10 @@ void add_presence(Mono& signal, double share, Rng& rng) {
     }
 }
 
-void master_effect(Mono& signal, Family family, double trim_lu) {
+void master_effect(Mono& signal, Family family, double trim_lu, double codec_margin_db) {
     LoudnessTarget t = target_of(family);
     t.lufs += trim_lu;
-    master({&signal}, t, false);
+    master({&signal}, t, false, codec_margin_db);
     // The limiter's moving gain leaves a little offset on a lopsided wave.
     // It is taken out along a smooth arch, so both ends stay at rest.
     const size_t n = signal.size();
@@ -383,10 +382,8 @@ void master_effect(Mono& signal, Family family, double trim_lu) {
     }
 }
 
-void master_loop(Stereo& signal, Family family, double trim_lu) {
-    LoudnessTarget t = target_of(family);
-    t.lufs += trim_lu;
-    master({&signal.left, &signal.right}, t, true);
+void master_loop(Stereo& signal, Family family, double codec_margin_db) {
+    master({&signal.left, &signal.right}, target_of(family), true, codec_margin_db);
     remove_dc(signal.left);
     remove_dc(signal.right);
 }

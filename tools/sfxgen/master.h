@@ -40,8 +40,11 @@ double decoded_true_peak_db(const std::filesystem::path& path);
 // alone): the bite of a step or a landing on small speakers.
 void add_presence(Mono& signal, double share, Rng& rng);
 
-// `trim_lu` moves one sound off its family's target where its role asks for it.
-void master_effect(Mono& signal, Family family, double trim_lu = 0.0);
-void master_loop(Stereo& signal, Family family, double trim_lu = 0.0);
+// `trim_lu` moves one sound off its family's target where its role asks for
+// it. The limiter aims `codec_margin_db` under the ceiling, the room the
+// encoder may need to lift its peaks.
+inline constexpr double kCodecMarginDb = 1.0;
+void master_effect(Mono& signal, Family family, double trim_lu, double codec_margin_db);
+void master_loop(Stereo& signal, Family family, double codec_margin_db);
 
 } // namespace rw::sfx
