@@ -62,27 +62,35 @@ double presence_of(Family family) {
 
 // Masters and encodes, then reads the file back: where the codec lifted the
 // true peak over the ceiling, the sound is mastered again from the same
-// samples with that much more room and encoded once more.
+// samples with that much more room and encoded once more; if it still passes,
+// it is turned down by the excess.
 template <class Master>
 std::string write_mastered(const fs::path& out, const OggRequest& request,
-                           const std::vector<Mono*>& channels, double ceiling_dbtp,
+                           const std::vector<Mono*>& channels, LoudnessTarget target,
                            Master&& master) {
     std::vector<Mono> dry;
     for (Mono* c : channels) {
         dry.push_back(*c);
     }
-    double margin = kCodecMarginDb;
+    double margin = target.codec_margin_db;
     for (int attempt = 0;; ++attempt) {
-        for (size_t c = 0; c < channels.size(); ++c) {
-            *channels[c] = dry[c];
+        if (attempt < 2) {
+            for (size_t c = 0; c < channels.size(); ++c) {
+                *channels[c] = dry[c];
+            }
+            master(margin);
         }
-        master(margin);
         std::string error = write_ogg(out, request);
-        const double over = error.empty() ? decoded_true_peak_db(out) - ceiling_dbtp : 0.0;
+        const double over = error.empty() ? decoded_true_peak_db(out) - target.ceiling_dbtp : 0.0;
         if (over <= 0.0 || attempt == 3) {
             return error;
         }
         margin += over + 0.1;
+        if (attempt >= 1) {
+            for (Mono* c : channels) {
+                scale(*c, db_to_gain(-over - 0.1));
+            }
+        }
     }
 }
 
@@ -103,7 +111,7 @@ std::vector<Job> plan() {
                  remove_dc(s.right);
                  return write_mastered(
                      out, {{&s.left, &s.right}, r.quality, true, static_cast<uint32_t>(seed)},
-                     {&s.left, &s.right}, target_of(r.family).ceiling_dbtp,
+                     {&s.left, &s.right}, target_of(r.family),
                      [&](double margin) { master_loop(s, r.family, margin); });
              }});
     }
@@ -117,7 +125,7 @@ std::vector<Job> plan() {
                                 finish_one_shot(m, -6.0);
                                 return write_mastered(
                                     out, {{&m}, kEffectQuality, false, static_cast<uint32_t>(seed)},
-                                    {&m}, target_of(r.family).ceiling_dbtp, [&](double margin) {
+                                    {&m}, target_of(r.family), [&](double margin) {
                                         master_effect(m, r.family, r.trim_lu, margin);
                                     });
                             }});

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <memory>
 
 namespace rw::sfx {
@@ -76,8 +75,9 @@ double true_peak(const std::vector<const Mono*>& channels) {
 
 // The highest the wave reaches from sample i to the next, read with a cubic
 // (Catmull-Rom) between samples: the peak a converter or an oversampling
-// meter sees, not just the sample.
-double peak_near(const Mono& x, size_t i, bool looped) {
+// meter sees, not just the sample. Where that cannot reach `floor`, a bound
+// under it is enough.
+double peak_near(const Mono& x, size_t i, bool looped, double floor) {
     const size_t n = x.size();
     double p0, p1 = x[i], p2, p3;
     if (i >= 1 && i + 2 < n) {
@@ -96,6 +96,11 @@ double peak_near(const Mono& x, size_t i, bool looped) {
         p3 = at(i + 2, 0);
     }
     double top = std::abs(p1);
+    // The cubic between samples never rises past 1.25 times its neighbours.
+    const double near = std::max({std::abs(p0), top, std::abs(p2), std::abs(p3)});
+    if (near * 1.25 <= floor) {
+        return near;
+    }
     for (double t : {0.25, 0.5, 0.75}) {
         const double v =
             p1 + 0.5 * t *
@@ -119,30 +124,39 @@ void limit(const std::vector<Mono*>& channels, double ceiling, bool looped) {
     if (n == 0 || ahead == 0) {
         return;
     }
-    std::vector<double> need(n, 1.0);
+    // What each sample needs, followed by what comes after the end: the
+    // start again for a loop, silence for an effect.
+    std::vector<double> need(n + ahead, 1.0);
     for (size_t i = 0; i < n; ++i) {
         double p = 0.0;
         for (Mono* c : channels) {
-            p = std::max(p, peak_near(*c, i, looped));
+            p = std::max(p, peak_near(*c, i, looped, ceiling));
         }
         need[i] = p > ceiling ? ceiling / p : 1.0;
     }
-    auto at = [&](size_t i) { return looped ? need[i % n] : (i < n ? need[i] : 1.0); };
-    // Sliding minimum over [i, i + ahead].
+    for (size_t k = 0; looped && k < ahead; ++k) {
+        need[n + k] = need[k % n];
+    }
+    // Sliding minimum over [i, i + ahead] in blocks of that width (van Herk):
+    // the minimum from i to its block's end, and from the next block's start
+    // to i + ahead.
+    const size_t width = ahead + 1;
+    const size_t m = need.size();
+    std::vector<double> to_end(m), from_start(m);
+    for (size_t b = 0; b < m; b += width) {
+        const size_t e = std::min(m, b + width);
+        from_start[b] = need[b];
+        for (size_t i = b + 1; i < e; ++i) {
+            from_start[i] = std::min(from_start[i - 1], need[i]);
+        }
+        to_end[e - 1] = need[e - 1];
+        for (size_t i = e - 1; i > b; --i) {
+            to_end[i - 1] = std::min(to_end[i], need[i - 1]);
+        }
+    }
     std::vector<double> held(n);
-    std::deque<size_t> window;
-    for (size_t j = 0; j < n + ahead; ++j) {
-        while (!window.empty() && at(window.back()) >= at(j)) {
-            window.pop_back();
-        }
-        window.push_back(j);
-        if (j >= ahead) {
-            const size_t i = j - ahead;
-            while (window.front() < i) {
-                window.pop_front();
-            }
-            held[i] = at(window.front());
-        }
+    for (size_t i = 0; i < n; ++i) {
+        held[i] = std::min(to_end[i], from_start[i + ahead]);
     }
     const double recover = 1.0 - std::exp(-1.0 / (release * kRate));
     std::vector<double> gain(n);
@@ -292,7 +306,7 @@ LoudnessTarget target_of(Family family) {
     case Family::Music:
         return {-6.0, -1.2, 16.0};
     case Family::Ambience:
-        return {-8.0, -1.5, 20.0};
+        return {-8.0, -1.5, 20.0, 3.0};
     case Family::LowCharge:
         return {-8.0, -1.5, 16.0};
     case Family::Footsteps:

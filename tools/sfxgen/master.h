@@ -28,6 +28,9 @@ struct LoudnessTarget {
     double lufs;          // effects: loudest 400 ms; loops: integrated
     double ceiling_dbtp;  // true peak after mastering
     double max_squash_db; // the most the limiter may take off the peaks
+    // Room left under the ceiling for the encoder to lift the peaks: most on
+    // the noisy beds, which Vorbis at a low quality lifts by 2 dB or more.
+    double codec_margin_db = 1.0;
 };
 
 LoudnessTarget target_of(Family family);
@@ -41,9 +44,7 @@ double decoded_true_peak_db(const std::filesystem::path& path);
 void add_presence(Mono& signal, double share, Rng& rng);
 
 // `trim_lu` moves one sound off its family's target where its role asks for
-// it. The limiter aims `codec_margin_db` under the ceiling, the room the
-// encoder may need to lift its peaks.
-inline constexpr double kCodecMarginDb = 1.0;
+// it. The limiter aims `codec_margin_db` under the ceiling.
 void master_effect(Mono& signal, Family family, double trim_lu, double codec_margin_db);
 void master_loop(Stereo& signal, Family family, double codec_margin_db);
 
