@@ -61,9 +61,9 @@ double presence_of(Family family) {
 }
 
 // Masters and encodes, then reads the file back: where the codec lifted the
-// true peak over the ceiling, the sound is mastered again from the same
-// samples with that much more room and encoded once more; if it still passes,
-// it is turned down by the excess.
+// true peak well over the ceiling, the sound is mastered again from the same
+// samples with that much more room and encoded once more; a small excess is
+// turned down.
 template <class Master>
 std::string write_mastered(const fs::path& out, const OggRequest& request,
                            const std::vector<Mono*>& channels, LoudnessTarget target,
@@ -73,8 +73,9 @@ std::string write_mastered(const fs::path& out, const OggRequest& request,
         dry.push_back(*c);
     }
     double margin = target.codec_margin_db;
+    bool remaster = true;
     for (int attempt = 0;; ++attempt) {
-        if (attempt < 2) {
+        if (remaster) {
             for (size_t c = 0; c < channels.size(); ++c) {
                 *channels[c] = dry[c];
             }
@@ -85,8 +86,11 @@ std::string write_mastered(const fs::path& out, const OggRequest& request,
         if (over <= 0.0 || attempt == 3) {
             return error;
         }
-        margin += over + 0.1;
-        if (attempt >= 1) {
+        // A small excess costs less loudness turned down than mastered again.
+        remaster = attempt == 0 && over > 0.5;
+        if (remaster) {
+            margin += over + 0.1;
+        } else {
             for (Mono* c : channels) {
                 scale(*c, db_to_gain(-over - 0.1));
             }
