@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kSearchSteps = 6;
 
+// Empty when the library cannot start a meter; every reading is then silence.
 using Meter = std::unique_ptr<ebur128_state, void (*)(ebur128_state*)>;
 
 Meter meter(unsigned channels, int mode) {
@@ -34,6 +35,9 @@ std::vector<float> interleave(const std::vector<const Mono*>& channels) {
 
 double momentary_max(const std::vector<const Mono*>& channels) {
     Meter m = meter(static_cast<unsigned>(channels.size()), EBUR128_MODE_M);
+    if (!m) {
+        return -200.0;
+    }
     std::vector<float> frames = interleave(channels);
     const size_t n = frames.size() / channels.size();
     const size_t step = seconds_to_samples(0.1);
@@ -53,6 +57,9 @@ double momentary_max(const std::vector<const Mono*>& channels) {
 
 double integrated(const std::vector<const Mono*>& channels) {
     Meter m = meter(static_cast<unsigned>(channels.size()), EBUR128_MODE_I);
+    if (!m) {
+        return -200.0;
+    }
     std::vector<float> frames = interleave(channels);
     ebur128_add_frames_float(m.get(), frames.data(), frames.size() / channels.size());
     double l = -200.0;
@@ -62,6 +69,9 @@ double integrated(const std::vector<const Mono*>& channels) {
 
 double true_peak(const std::vector<const Mono*>& channels) {
     Meter m = meter(static_cast<unsigned>(channels.size()), EBUR128_MODE_TRUE_PEAK);
+    if (!m) {
+        return -200.0;
+    }
     std::vector<float> frames = interleave(channels);
     ebur128_add_frames_float(m.get(), frames.data(), frames.size() / channels.size());
     double top = 0.0;
