@@ -184,12 +184,15 @@ TEST(ConfigFile, FailedSaveLeavesTheOldFileIntact) {
     ASSERT_EQ(first.save(dir / "bindings.cfg"), ConfigError::Ok);
     const std::string before = dir.read("bindings.cfg");
 
-    // The temporary file beside the target cannot be created.
-    std::filesystem::create_directories(dir / "bindings.cfg.tmp");
+    // The rename cannot replace what stands at the target (a folder with a
+    // file in it): that stays, and so does no temporary file.
+    dir.write("taken.cfg/inside", "kept");
     ConfigFile second = sample();
     LogCapture log;
-    EXPECT_EQ(second.save(dir / "bindings.cfg"), ConfigError::CantWrite);
+    EXPECT_EQ(second.save(dir / "taken.cfg"), ConfigError::CantWrite);
+    EXPECT_EQ(dir.read("taken.cfg/inside"), "kept");
     EXPECT_EQ(dir.read("bindings.cfg"), before);
+    EXPECT_EQ(files::list_files(dir.path()), std::vector<std::string>{"bindings.cfg"});
     EXPECT_EQ(log.count(LogLevel::Error), 1u);
 
     // A folder that does not exist.
