@@ -31,6 +31,15 @@ void Dictionary::reindex() {
     }
 }
 
+void Dictionary::clear() {
+    entries_.clear();
+    index_.clear();
+}
+
+size_t Dictionary::size() const { return entries_.size(); }
+
+bool Dictionary::empty() const { return entries_.empty(); }
+
 bool Dictionary::has(const std::string& key) const { return find(key) != nullptr; }
 
 const Variant* Dictionary::find(const std::string& key) const {

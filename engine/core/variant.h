@@ -29,12 +29,10 @@ public:
     Variant get(const std::string& key, const Variant& fallback) const;
     void set(const std::string& key, Variant value);
     bool erase(const std::string& key);
-    void clear() {
-        entries_.clear();
-        index_.clear();
-    }
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    void clear();
+    // Out of line: Variant is incomplete here, which clang's library refuses.
+    size_t size() const;
+    bool empty() const;
     std::vector<std::string> keys() const;
 
     using Entry = std::pair<std::string, Variant>;
