@@ -183,6 +183,16 @@ TEST(ResourceCache, LoadsOnceAndFinishersReplaceDecodedResources) {
     EXPECT_EQ(cache.load("art/missing.png"), nullptr);
     EXPECT_EQ(cache.load("art/a.unknown"), nullptr);
     EXPECT_TRUE(log.contains("No loader"));
+    // A failure is reported once: two tile layers share one damaged map.
+    dir.write("maps/broken.png", "not a picture");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(cache.load("maps/broken.png"), nullptr);
+        EXPECT_EQ(cache.load("art/missing.png"), nullptr);
+    }
+    EXPECT_EQ(log.count(LogLevel::Error), 3u); // missing, no loader, broken: once each
+    cache.clear(); // forgets failures too
+    dir.write("maps/broken.png", png_bytes(1, 1));
+    EXPECT_NE(cache.load("maps/broken.png"), nullptr);
 }
 
 } // namespace
