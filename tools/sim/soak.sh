@@ -12,7 +12,7 @@ SEED="${2:-1}"
 SIM=build/asan/bin/rewild-sim
 [ -x "$SIM" ] || { echo "build the asan preset first: cmake --preset asan && cmake --build --preset asan"; exit 2; }
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="print_stacktrace=1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
