@@ -24,8 +24,8 @@ std::string config_text(int keys) {
 std::string record_text(int keys) {
     std::string text = "{\"eco_points\":5,\"registered_objects\":{";
     for (int i = 0; i < keys; ++i) {
-        text += (i ? ",\"spot_" : "\"spot_") + std::to_string(i) +
-                "\":{\"reward\":1,\"weight\":1.0}";
+        text +=
+            (i ? ",\"spot_" : "\"spot_") + std::to_string(i) + "\":{\"reward\":1,\"weight\":1.0}";
     }
     return text + "}}";
 }

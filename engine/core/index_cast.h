@@ -24,7 +24,11 @@ inline int clamp_to_index(double v) {
     return static_cast<int>(v);
 }
 
-inline int floor_to_index(double v) { return clamp_to_index(std::floor(v)); }
-inline int ceil_to_index(double v) { return clamp_to_index(std::ceil(v)); }
+inline int floor_to_index(double v) {
+    return clamp_to_index(std::floor(v));
+}
+inline int ceil_to_index(double v) {
+    return clamp_to_index(std::ceil(v));
+}
 
 } // namespace rw

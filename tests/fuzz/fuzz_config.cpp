@@ -1,8 +1,8 @@
 // Per-user config files: the store itself (text round trip), then the same
 // bytes as the key bindings file and the language file read by their
 // services, which save them back.
-#include "engine/input/input.h"
 #include "engine/i18n/translation_server.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/storage/config_file.h"
 #include "engine/storage/file_io.h"

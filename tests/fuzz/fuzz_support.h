@@ -22,12 +22,15 @@ inline std::string_view bytes_of(const uint8_t* data, size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
-inline std::filesystem::path asset_dir() { return REWILD_FUZZ_ASSET_DIR; }
+inline std::filesystem::path asset_dir() {
+    return REWILD_FUZZ_ASSET_DIR;
+}
 
 // A folder of this process's own under the system temp folder.
 inline const std::filesystem::path& scratch_dir() {
     static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "rewild-fuzz-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "rewild-fuzz-XXXXXX").string();
         const char* made = ::mkdtemp(pattern.data());
         return made ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
     }();
