@@ -179,9 +179,8 @@ bool read_tileset(const Json& ts, const std::string& base_dir, TileSetInfo& info
     // Every tile region must lie inside an atlas the renderer can hold, so
     // the region arithmetic stays far from int's range.
     int64_t rows = columns > 0 ? (count + columns - 1) / columns : count;
-    if (tw <= 0 || th <= 0 || columns < 0 || count < 0 || count > (1 << 20) ||
-        tw > kMaxAtlasSide || th > kMaxAtlasSide || columns * tw > kMaxAtlasSide ||
-        rows * th > kMaxAtlasSide) {
+    if (tw <= 0 || th <= 0 || columns < 0 || count < 0 || count > (1 << 20) || tw > kMaxAtlasSide ||
+        th > kMaxAtlasSide || columns * tw > kMaxAtlasSide || rows * th > kMaxAtlasSide) {
         why = "the tileset '" + info.name + "' has impossible sizes";
         return false;
     }

@@ -190,7 +190,8 @@ TEST(ResourceCache, LoadsOnceAndFinishersReplaceDecodedResources) {
         EXPECT_EQ(cache.load("art/missing.png"), nullptr);
     }
     EXPECT_EQ(log.count(LogLevel::Error), 3u); // missing, no loader, broken: once each
-    cache.clear(); // forgets failures too
+    // Clearing the cache forgets failures too.
+    cache.clear();
     dir.write("maps/broken.png", png_bytes(1, 1));
     EXPECT_NE(cache.load("maps/broken.png"), nullptr);
 }

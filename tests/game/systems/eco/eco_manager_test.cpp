@@ -152,10 +152,14 @@ TEST_F(EcoLedger, RestorationPercentage) {
         // Loaded registries are used unchecked: sums that overflow or are not
         // numbers count as the empty ledger.
         {"weights whose sum overflows",
-         [](EcoManager& e) { e.load_save_data(loaded_registry({{"a", 1e308}, {"b", 1e308}}, "a")); },
+         [](EcoManager& e) {
+             e.load_save_data(loaded_registry({{"a", 1e308}, {"b", 1e308}}, "a"));
+         },
          0.0},
         {"a weight that is not a number",
-         [](EcoManager& e) { e.load_save_data(loaded_registry({{"a", NAN}, {"b", 1.0}}, "b")); },
+         [](EcoManager& e) {
+             e.load_save_data(loaded_registry({{"a", NAN}, {"b", 1.0}}, "b"));
+         },
          0.0},
         {"an infinite cleaned weight",
          [](EcoManager& e) {
