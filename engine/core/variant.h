@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -28,9 +29,10 @@ public:
     Variant get(const std::string& key, const Variant& fallback) const;
     void set(const std::string& key, Variant value);
     bool erase(const std::string& key);
-    void clear() { entries_.clear(); }
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    void clear();
+    // Out of line: Variant is incomplete here, which clang's library refuses.
+    size_t size() const;
+    bool empty() const;
     std::vector<std::string> keys() const;
 
     using Entry = std::pair<std::string, Variant>;
@@ -40,7 +42,14 @@ public:
     bool operator==(const Dictionary& o) const;
 
 private:
+    // Position of `key` in entries_, or entries_.size() when absent.
+    size_t position(const std::string& key) const;
+    void reindex();
+
     std::vector<Entry> entries_;
+    // Key -> position, kept beside the order once the dictionary outgrows a
+    // short scan, so that filling one from a file is linear.
+    std::unordered_map<std::string, size_t> index_;
 };
 
 class Variant {

@@ -1,5 +1,6 @@
 #include "engine/physics/physics_world.h"
 
+#include "engine/core/index_cast.h"
 #include "engine/core/log.h"
 #include "engine/physics/area_2d.h"
 #include "engine/physics/character_body_2d.h"
@@ -339,10 +340,10 @@ template <class F> void PhysicsWorld::for_each_solid_tile(Rect2 region, uint32_t
             continue;
         }
         Vec2 lo = region.position - e.origin, hi = region.end() - e.origin;
-        int x0 = std::max(0, static_cast<int>(std::floor(lo.x / e.cell.x)));
-        int y0 = std::max(0, static_cast<int>(std::floor(lo.y / e.cell.y)));
-        int x1 = std::min(grid->width - 1, static_cast<int>(std::floor(hi.x / e.cell.x)));
-        int y1 = std::min(grid->height - 1, static_cast<int>(std::floor(hi.y / e.cell.y)));
+        int x0 = std::max(0, floor_to_index(double(lo.x) / e.cell.x));
+        int y0 = std::max(0, floor_to_index(double(lo.y) / e.cell.y));
+        int x1 = std::min(grid->width - 1, floor_to_index(double(hi.x) / e.cell.x));
+        int y1 = std::min(grid->height - 1, floor_to_index(double(hi.y) / e.cell.y));
         for (int y = y0; y <= y1; ++y) {
             const uint32_t* row = grid->cells.data() + static_cast<size_t>(y) * grid->width;
             for (int x = x0; x <= x1; ++x) {

@@ -1,5 +1,6 @@
 #include "engine/render/canvas_renderer.h"
 
+#include "engine/core/index_cast.h"
 #include "engine/core/log.h"
 #include "engine/render/camera_2d.h"
 #include "engine/render/canvas_layer.h"
@@ -33,6 +34,29 @@ Rect2 transformed_bounds(const Transform2D& t, const Rect2& r) {
     Vec2 lo{std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y})};
     Vec2 hi{std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})};
     return {lo, hi - lo};
+}
+
+// Copies of a mirrored item along one axis: enough to cover the view, never
+// more. An item wider than its period steps in the largest whole multiple of
+// the period that it still spans, so the copies leave no gap while a tiny
+// period (0.01 px) cannot ask for a hundred thousand draws; the fixed cap
+// bounds items whose extent is unknown.
+constexpr int kMaxMirrorCopies = 64;
+
+struct MirrorAxis {
+    int copies = 0; // drawn at 0, step, ..., copies * step
+    float step = 0.0f;
+};
+
+MirrorAxis mirror_axis(float view, float period, float extent) {
+    if (!(period > 0.0f) || !std::isfinite(period)) {
+        return {};
+    }
+    double step = period;
+    if (std::isfinite(extent) && extent > period) {
+        step = double(period) * std::floor(double(extent) / period);
+    }
+    return {std::min(ceil_to_index(double(view) / step), kMaxMirrorCopies), float(step)};
 }
 
 } // namespace
@@ -142,17 +166,17 @@ void CanvasRenderer::draw_canvas(CanvasList& list, const Transform2D& base, Rect
         if (color.a <= 0.0f) {
             continue;
         }
-        int nx = 0, ny = 0;
-        if (it.repeat.x > 0) {
-            nx = int(std::ceil(view_size.x / it.repeat.x));
-        }
-        if (it.repeat.y > 0) {
-            ny = int(std::ceil(view_size.y / it.repeat.y));
+        MirrorAxis mx, my;
+        if (it.repeat.x > 0 || it.repeat.y > 0) {
+            Rect2 local = it.item->get_draw_rect();
+            Vec2 extent = transformed_bounds(it.xf, local).size;
+            mx = mirror_axis(view_size.x, it.repeat.x, extent.x);
+            my = mirror_axis(view_size.y, it.repeat.y, extent.y);
         }
         canvas_.set_modulate(color);
-        for (int ky = 0; ky <= ny; ++ky) {
-            for (int kx = 0; kx <= nx; ++kx) {
-                Vec2 shift{float(kx) * it.repeat.x, float(ky) * it.repeat.y};
+        for (int ky = 0; ky <= my.copies; ++ky) {
+            for (int kx = 0; kx <= mx.copies; ++kx) {
+                Vec2 shift{float(kx) * mx.step, float(ky) * my.step};
                 canvas_.set_transform(base * translation(shift) * it.xf);
                 it.item->draw_content(canvas_);
                 it.item->_draw(canvas_);

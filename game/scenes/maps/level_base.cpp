@@ -105,6 +105,10 @@ void LevelBase::_ready() {
     trash_background_ = get_node_as<rw::CanvasItem>(TRASH_BACKGROUND_PATH);
     canvas_modulate_ = get_node_as<rw::CanvasModulate>(CANVAS_MODULATE_PATH);
     player_ = get_node_as<Player>(PLAYER_PATH);
+    if (std::string broken = _unreadable_map(); !broken.empty()) {
+        _refuse_to_start(broken);
+        return;
+    }
 
     for (rw::CanvasItem* bg : {nature_background_.get(), trash_background_.get()}) {
         if (bg) {
@@ -133,6 +137,24 @@ void LevelBase::_ready() {
     }
     if (auto* audio = find_service<AudioManager>(*this)) {
         audio->set_time_era(false);
+    }
+}
+
+std::string LevelBase::_unreadable_map() const {
+    for (const rw::TileLayer* layer : {nature_layer_.get(), trash_layer_.get()}) {
+        if (layer && !layer->map_path().empty() && !layer->grid()) {
+            return layer->map_path();
+        }
+    }
+    return {};
+}
+
+void LevelBase::_refuse_to_start(const std::string& map_path) {
+    rw::log::error("Level '{}' is not started: its map '{}' is missing or damaged", level_id(),
+                   map_path);
+    set_process_mode(rw::ProcessMode::Disabled);
+    if (rw::SceneTree* t = tree()) {
+        t->change_scene_to_file(MAIN_MENU_SCENE);
     }
 }
 

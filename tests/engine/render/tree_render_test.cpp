@@ -163,6 +163,47 @@ TEST_F(RenderTree, ParallaxLayersScrollByTheirMotionScaleAndMirror) {
     EXPECT_TRUE(View::of(tree_).world_to_screen({200, 100}).is_equal_approx({-100, 100}));
 }
 
+// A strip that counts how often it is drawn and says how wide it is.
+class CountedStrip : public Node2D {
+public:
+    float width = 20;
+    int draws = 0;
+    void _draw(Canvas& canvas) override {
+        ++draws;
+        canvas.draw_rect({0, 0, width, 20}, {0, 1, 0, 1});
+    }
+    Rect2 get_draw_rect() const override { return {0, 0, width, 20}; }
+};
+
+TEST_F(RenderTree, TinyMirroringPeriodsDrawOnlyTheCopiesThatCoverTheView) {
+    auto* bg = add<ParallaxBackground>();
+    struct Case {
+        Vec2 period;
+        float width;
+        int max_draws;
+    };
+    // A period far below the item's width steps in whole multiples of the
+    // period; an absurd one (1e-30) neither overflows nor spins.
+    for (Case c : {Case{{0.01f, 0}, 20, 66}, Case{{1e-30f, 0}, 20, 66},
+                   Case{{1e-30f, 1e-30f}, 1280, 76}, Case{{400, 0}, 20, 5}}) {
+        auto* layer = bg->add_new<ParallaxLayer>();
+        layer->set_motion_mirroring(c.period);
+        auto* strip = layer->add_new<CountedStrip>();
+        strip->width = c.width;
+        strip->set_position({0, 300});
+        frame();
+        EXPECT_GE(strip->draws, 1) << c.period.x;
+        EXPECT_LE(strip->draws, c.max_draws) << c.period.x;
+        if (c.period.x < 1) {
+            for (float x : {5.0f, 640.0f, 1275.0f}) { // covered without a gap
+                EXPECT_TRUE(colour_near(at(x, 310), {0, 1, 0, 1})) << c.period.x << " @" << x;
+            }
+        }
+        layer->queue_free();
+        tree_.flush_end_of_frame();
+    }
+}
+
 TEST_F(RenderTree, TileLayerDrawsOnlyVisibleCellsAndNothingWhenDisabled) {
     auto grid = std::make_shared<TileGrid>();
     grid->resize(400, 10);
