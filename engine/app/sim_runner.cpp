@@ -203,10 +203,14 @@ int SimRunner::run(std::ostream& out) {
     }
 
     // Drawing the frame the way a window would, into a software target.
-    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<SdlRenderer> software;
     std::unique_ptr<CanvasRenderer> canvas;
     if (options_.render) {
-        renderer = SdlRenderer::create_offscreen({1280, 720});
+        Renderer* renderer = options_.renderer;
+        if (!renderer) {
+            software = SdlRenderer::create_offscreen({1280, 720});
+            renderer = software.get();
+        }
         if (!renderer) {
             summary["error"] = "no software renderer";
             return finish(1);

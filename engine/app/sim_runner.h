@@ -24,6 +24,8 @@
 
 namespace rw {
 
+class Renderer;
+
 class SimRegistry {
 public:
     using SummaryProvider = std::function<void(App& app, json::Json& summary)>;
@@ -66,6 +68,9 @@ struct SimOptions {
     std::filesystem::path user_dir;
     uint64_t seed = App::kDefaultSeed;
     bool render = false;
+    // With render: the renderer to draw into instead of the software target
+    // (owned by the caller, e.g. a benchmark's accelerated one).
+    Renderer* renderer = nullptr;
     bool help = false;
 };
 
