@@ -39,9 +39,8 @@ bool replay(rw::Renderer* renderer, benchmark::State& state) {
     std::ofstream(script) << kScript;
     rw::SimRunner runner;
     rewild::register_level_sim(runner.registry());
-    bool ok = runner.parse_args({"--frames", "900", "--scene",
-                                 "scenes/maps/tutorial/TutorialLevel", "--input", script.string(),
-                                 "--render"});
+    bool ok = runner.parse_args({"--frames", "900", "--scene", "scenes/maps/tutorial/TutorialLevel",
+                                 "--input", script.string(), "--render"});
     runner.options().renderer = renderer;
     std::ostringstream out;
     ok = ok && runner.run(out) == 0;

@@ -112,8 +112,8 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
             collect(child, Ctx{ctx.canvas, xf, true, mod, z, repeat, ctx.group});
             continue;
         }
-        std::vector<Item>& items = ctx.group >= 0 ? groups_[size_t(ctx.group)].items
-                                                  : canvases_[size_t(ctx.canvas)].items;
+        std::vector<Item>& items =
+            ctx.group >= 0 ? groups_[size_t(ctx.group)].items : canvases_[size_t(ctx.canvas)].items;
         Item entry{item, xf, mod * item->self_modulate(), z, order_++, repeat, -1};
         int group = ctx.group;
         if (starts_fade_group(ctx, item, mod)) {
@@ -161,8 +161,8 @@ void CanvasRenderer::draw_group(Group& group, const DrawPass& pass) {
     canvas_.flush();
     renderer_.set_target(pass.target);
     renderer_.set_clip(&pass.target_rect);
-    renderer_.copy(group_target_, pass.target_rect, pass.target_rect,
-                   Color(1, 1, 1, group.opacity), BlendMode::Blend);
+    renderer_.copy(group_target_, pass.target_rect, pass.target_rect, Color(1, 1, 1, group.opacity),
+                   BlendMode::Blend);
 }
 
 void CanvasRenderer::draw_items(std::vector<Item>& items, const DrawPass& pass) {

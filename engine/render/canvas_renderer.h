@@ -79,7 +79,7 @@ private:
         Color color;
         int z;
         int order;
-        Vec2 repeat; // screen period of a mirrored parallax layer, 0 if none
+        Vec2 repeat;    // screen period of a mirrored parallax layer, 0 if none
         int group = -1; // a fading group: index into groups_, drawn as one
     };
     struct Group {
