@@ -403,6 +403,12 @@ void SdlRenderer::update_argb(TextureId id, int w, int h, const uint32_t* pixels
     }
 }
 
+bool SdlRenderer::has_vsync() const {
+    SDL_RendererInfo info{};
+    return !surface_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
 void SdlRenderer::present() {
     if (!surface_) {
         SDL_RenderPresent(renderer_);

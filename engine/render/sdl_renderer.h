@@ -50,6 +50,8 @@ public:
 
     SDL_Renderer* sdl_renderer() const { return renderer_; }
     bool is_software() const { return software_; }
+    // Whether present() waits for the display's refresh.
+    bool has_vsync() const;
 
 private:
     SdlRenderer(SDL_Renderer* r, SDL_Surface* surface, bool software);

@@ -233,7 +233,9 @@ struct EffectCase {
     float strong;
 };
 // How test listings show a case (the default prints its raw bytes).
-void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.effect << '.' << c.param; }
+void PrintTo(const EffectCase& c, std::ostream* os) {
+    *os << c.effect << '.' << c.param;
+}
 
 class RenderEffects : public RenderTest, public ::testing::WithParamInterface<EffectCase> {};
 
