@@ -112,8 +112,6 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
             collect(child, Ctx{ctx.canvas, xf, true, mod, z, repeat, ctx.group});
             continue;
         }
-        std::vector<Item>& items =
-            ctx.group >= 0 ? groups_[size_t(ctx.group)].items : canvases_[size_t(ctx.canvas)].items;
         Item entry{item, xf, mod * item->self_modulate(), z, order_++, repeat, -1};
         int group = ctx.group;
         if (starts_fade_group(ctx, item, mod)) {
@@ -123,7 +121,9 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
             groups_.push_back({mod.a, {}});
             mod.a = 1.0f;
         }
-        items.push_back(entry);
+        // Looked up after groups_ may have grown.
+        (ctx.group >= 0 ? groups_[size_t(ctx.group)].items : canvases_[size_t(ctx.canvas)].items)
+            .push_back(entry);
         collect(child, Ctx{ctx.canvas, xf, true, mod, z, repeat, group});
     }
 }
