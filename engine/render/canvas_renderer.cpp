@@ -160,9 +160,10 @@ void CanvasRenderer::draw_group(Group& group, const DrawPass& pass) {
     draw_items(group.items, inner);
     canvas_.flush();
     renderer_.set_target(pass.target);
+    effects_.blend_layer(group_target_, pass.target, pass.target_size, pass.target_rect,
+                         group.opacity);
+    renderer_.set_target(pass.target);
     renderer_.set_clip(&pass.target_rect);
-    renderer_.copy(group_target_, pass.target_rect, pass.target_rect, Color(1, 1, 1, group.opacity),
-                   BlendMode::Blend);
 }
 
 void CanvasRenderer::draw_items(std::vector<Item>& items, const DrawPass& pass) {

@@ -138,6 +138,45 @@ bool ScreenEffects::snapshot(TextureId target, const Area& a) {
     return true;
 }
 
+void ScreenEffects::blend_layer(TextureId layer, TextureId target, Size2i target_size, Rect2 rect,
+                                float opacity) {
+    Span s = clip_area(rect, target_size);
+    Area a{s.x, s.y, s.w, s.h};
+    opacity = clampf(opacity, 0.0f, 1.0f);
+    if (a.w <= 0 || a.h <= 0 || opacity <= 0.0f) {
+        return;
+    }
+    Rect2 r(float(a.x), float(a.y), float(a.w), float(a.h));
+    auto draw = [&] {
+        renderer_.set_target(target);
+        renderer_.set_clip(&r);
+        renderer_.copy(layer, r, r, {1, 1, 1, opacity}, BlendMode::Blend);
+    };
+    if (path_for(target) == Path::Draws) {
+        draw();
+        return;
+    }
+    // The layer's pixels into out_, the target's into src_.
+    renderer_.set_target(layer);
+    bool ok = read(a);
+    out_.swap(src_);
+    renderer_.set_target(target);
+    if (!ok || !read(a)) {
+        draw();
+        return;
+    }
+    const uint32_t op = uint32_t(std::lround(opacity * 256.0f));
+    for (size_t i = 0; i < out_.size(); ++i) {
+        uint32_t src = out_[i], dst = src_[i];
+        uint32_t w = (ch(src, 24) * op) >> 8; // 0..255
+        w += w >> 7;                          // 0..256
+        auto lerp = [w](uint32_t d, uint32_t v) { return (d * (256 - w) + v * w) >> 8; };
+        out_[i] = pack(lerp(ch(dst, 24), 255), lerp(ch(dst, 16), ch(src, 16)),
+                       lerp(ch(dst, 8), ch(src, 8)), lerp(ch(dst, 0), ch(src, 0)));
+    }
+    write(target, a);
+}
+
 // What one glitch frame does, drawn from the generator in a fixed order so
 // both paths show the same frame.
 struct ScreenEffects::GlitchPlan {

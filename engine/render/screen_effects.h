@@ -48,6 +48,13 @@ public:
     // color_rate: RGB split as a fraction of the width.
     void glitch(TextureId target, Size2i target_size, Rect2 rect, float shake_power,
                 float color_rate, float opacity, double time);
+    // Lays `layer` (a render target, drawn at the same place) over `rect` of
+    // `target` with straight alpha times `opacity`, as a Blend copy with
+    // alpha modulation would. On the pixel path it is computed on the CPU:
+    // the software renderer's modulated blits are several times slower.
+    void blend_layer(TextureId layer, TextureId target, Size2i target_size, Rect2 rect,
+                     float opacity);
+
     // power 0..1.
     void tunnel(TextureId target, Size2i target_size, Rect2 rect, float power, float opacity,
                 double time);

@@ -137,6 +137,41 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"TunnelHalf", ShaderMaterial::kTimeTunnel, 0, 0, 0.5f, 1}),
     [](const ::testing::TestParamInfo<PathCase>& p) { return std::string(p.param.name); });
 
+// A translucent layer laid over the frame (a fading background set): the
+// CPU blend matches the renderer's alpha-modulated copy.
+TEST(ScreenEffectPath, LayerBlendsAlikeOnBothPaths) {
+    auto r = SdlRenderer::create_offscreen({kW, kH});
+    std::vector<uint8_t> px = picture();
+    TextureId source = r->create_texture(kW, kH, px.data());
+    TextureId layer = r->create_target(kW, kH), frame = r->create_target(kW, kH);
+    Rect2 all(0, 0, kW, kH);
+    // The layer: the picture turned upside down, with holes and a half-clear band.
+    r->set_target(layer);
+    r->copy(source, all, all, {}, BlendMode::None, false, true);
+    r->fill_rect(Rect2(0, 100, kW, 200), {0.2f, 0.9f, 0.4f, 0.5f}, BlendMode::None);
+    r->fill_rect(Rect2(300, 400, 200, 200), {0, 0, 0, 0}, BlendMode::None);
+    PixelBuffer results[2];
+    for (auto path : {ScreenEffects::Path::Pixels, ScreenEffects::Path::Draws}) {
+        r->set_target(frame);
+        r->set_clip(nullptr);
+        r->copy(source, all, all, {}, BlendMode::None, false, false);
+        ScreenEffects fx(*r);
+        fx.set_path(path);
+        fx.blend_layer(layer, frame, {kW, kH}, all, 0.6f);
+        r->set_target(frame);
+        r->set_clip(nullptr);
+        results[path == ScreenEffects::Path::Draws] = r->read_pixels();
+    }
+    Diff d = diff(results[0], results[1]);
+    EXPECT_LT(d.mean, 1.0);
+    EXPECT_LE(d.p99, 3.0);
+    // Through the hole the frame shows unchanged.
+    Color hole = results[0].at(400, 500);
+    r->set_target(frame);
+    r->copy(source, all, all, {}, BlendMode::None, false, false);
+    EXPECT_TRUE(hole.is_equal_approx(r->read_pixels().at(400, 500), 2.0f / 255.0f));
+}
+
 TEST(ScreenEffectPath, FollowsTheRendererUnlessForced) {
     auto software = SdlRenderer::create_offscreen({64, 64});
     TextureId target = software->create_target(64, 64);
