@@ -1,7 +1,10 @@
 #include "engine/app/sim_runner.h"
 
+#include "engine/app/frame_times.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/render/canvas_renderer.h"
+#include "engine/render/sdl_renderer.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -49,7 +52,9 @@ std::string SimRunner::usage() const {
                        "  --input FILE      scripted input: '<step> press <action> [strength]'\n"
                        "                    or '<step> release <action>' per line, # comments\n"
                        "  --user-dir DIR    per-user folder (default: a fresh temporary one)\n"
-                       "  --seed N          random seed (default 1)\n";
+                       "  --seed N          random seed (default 1)\n"
+                       "  --render          draw every frame in the software renderer and\n"
+                       "                    report frame times (frame_ms: p50, p99, max)\n";
     for (const auto& f : registry_.flags) {
         std::string head = f.name + (f.value_name.empty() ? "" : " " + f.value_name);
         head.resize(std::max<size_t>(head.size() + 1, 18), ' ');
@@ -96,6 +101,8 @@ bool SimRunner::parse_args(const std::vector<std::string>& args) {
                 return false;
             }
             options_.user_dir = v;
+        } else if (a == "--render") {
+            options_.render = true;
         } else if (a == "--seed") {
             int64_t n = 0;
             if (!value(v) || !parse_int(v, n) || n < 0) {
@@ -195,6 +202,23 @@ int SimRunner::run(std::ostream& out) {
         tree.set_current_scene(std::move(scene));
     }
 
+    // Drawing the frame the way a window would, into a software target.
+    std::unique_ptr<SdlRenderer> software;
+    std::unique_ptr<CanvasRenderer> canvas;
+    if (options_.render) {
+        Renderer* renderer = options_.renderer;
+        if (!renderer) {
+            software = SdlRenderer::create_offscreen({1280, 720});
+            renderer = software.get();
+        }
+        if (!renderer) {
+            summary["error"] = "no software renderer";
+            return finish(1);
+        }
+        canvas = std::make_unique<CanvasRenderer>(*renderer);
+    }
+    FrameTimes frame_times;
+
     Input& input = Input::of(tree);
     size_t next_event = 0;
     int frames = 0;
@@ -204,7 +228,12 @@ int SimRunner::run(std::ostream& out) {
             const ScriptedInput& ev = script[next_event++];
             input.parse_input_event(InputEventAction(ev.action, ev.pressed, ev.strength));
         }
+        auto started = FrameTimes::Clock::now();
         app.step_headless();
+        if (canvas) {
+            canvas->render(tree);
+            frame_times.add(FrameTimes::Clock::now() - started);
+        }
         ++frames;
         for (auto& hook : registry_.frame_hooks) {
             hook(app);
@@ -217,6 +246,9 @@ int SimRunner::run(std::ostream& out) {
     summary["physics_steps"] = tree.physics_frames();
     summary["seed"] = options_.seed;
     summary["input_events"] = next_event;
+    if (canvas) {
+        summary["frame_ms"] = frame_times.summary();
+    }
     for (auto& provider : registry_.summary_providers) {
         provider(app, summary);
     }

@@ -55,6 +55,8 @@ public:
     Size2i output_size() const;
     // The usable area of the window's display in its own pixels.
     Rect2 safe_area() const;
+    // Refresh rate of the window's display in Hz; 0 when unknown.
+    int refresh_rate() const;
 
     // "pc" or "mobile", plus the system ("linux", "windows", "macos",
     // "android", "ios", ...), from the platform SDL reports.

@@ -1,6 +1,8 @@
+#include "engine/app/frame_times.h"
 #include "engine/app/input_script.h"
 #include "engine/app/sim_runner.h"
 #include "engine/input/input.h"
+#include "engine/render/node_2d.h"
 
 #include "tests/support/harness.h"
 
@@ -155,6 +157,62 @@ TEST_F(SimRunnerTest, TheDefaultUserFolderIsTemporary) {
     runner.run(out);
     EXPECT_FALSE(used.empty());
     EXPECT_FALSE(std::filesystem::exists(used));
+}
+
+// Counts how often the renderer asked it to draw.
+class DrawProbe : public Node2D {
+public:
+    DrawProbe() : Node2D("DrawProbe") {}
+    int draws = 0;
+    void _draw(Canvas&) override { ++draws; }
+};
+
+TEST_F(SimRunnerTest, RenderDrawsEveryFrameAndReportsFrameTimes) {
+    for (bool render : {false, true}) {
+        SimRunner runner;
+        DrawProbe* probe = nullptr;
+        int draws = -1;
+        runner.registry().add_setup_hook(
+            [&](App& app) { probe = app.tree().root()->add_new<DrawProbe>(); });
+        runner.registry().add_finish_hook([&](App&) { draws = probe->draws; });
+        std::vector<std::string> args{"--frames", "5"};
+        if (render) {
+            args.push_back("--render");
+        }
+        ASSERT_TRUE(runner.parse_args(args));
+        std::ostringstream out;
+        EXPECT_EQ(runner.run(out), 0);
+        json::Json summary = json::Json::parse(last_line(out.str()));
+        EXPECT_EQ(draws, render ? 5 : 0);
+        ASSERT_EQ(summary.contains("frame_ms"), render);
+        if (render) {
+            const json::Json& ms = summary["frame_ms"];
+            EXPECT_EQ(ms["frames"], 5);
+            EXPECT_LE(ms["p50"].get<double>(), ms["p99"].get<double>());
+            EXPECT_LE(ms["p99"].get<double>(), ms["max"].get<double>());
+        }
+    }
+    EXPECT_NE(SimRunner().usage().find("--render"), std::string::npos);
+}
+
+TEST(FrameTimes, PercentilesAreNearestRank) {
+    FrameTimes none;
+    EXPECT_EQ(none.median(), 0.0);
+    FrameTimes times;
+    // 1..100 ms in a scrambled order.
+    for (int i = 0; i < 100; ++i) {
+        times.add_ms(double((i * 37) % 100 + 1));
+    }
+    struct Case {
+        double q, want;
+    } cases[] = {{0.0, 1}, {0.01, 1}, {0.5, 50}, {0.99, 99}, {0.995, 100}, {1.0, 100}, {2.0, 100}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(times.percentile(c.q), c.want) << c.q;
+    }
+    times.add_ms(0.0004);
+    json::Json s = times.summary();
+    EXPECT_EQ(s["frames"], 101);
+    EXPECT_EQ(s["max"], 100.0);
 }
 
 } // namespace

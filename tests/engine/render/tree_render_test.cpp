@@ -1,5 +1,6 @@
 // Pixel probes of whole frames: tint down the tree, layer order, the canvas
-// tint, the camera, parallax, tile layers and screen effects at rest.
+// tint, the camera, parallax and fading background sets, tile layers and
+// screen effects at rest.
 
 #include "engine/render/camera_2d.h"
 #include "engine/render/canvas_layer.h"
@@ -204,6 +205,42 @@ TEST_F(RenderTree, TinyMirroringPeriodsDrawOnlyTheCopiesThatCoverTheView) {
     }
 }
 
+// Two eras' background sets crossfading: each set is composed at full
+// opacity and blended once, so its own layers never show through each other.
+TEST_F(RenderTree, FadingBackgroundSetsAreComposedBeforeTheyBlend) {
+    auto* bg = add<ParallaxBackground>();
+    auto* past = bg->add_new<Node2D>("Past");
+    auto* future = bg->add_new<Node2D>("Future");
+    auto* past_sky = past->add_new<ParallaxLayer>();
+    square(past_sky, {0, 0}, 1280, {0, 0, 1, 1});
+    auto* past_near = past->add_new<ParallaxLayer>();
+    square(past_near, {100, 100}, 50, {1, 0, 0, 1});
+    auto* future_sky = future->add_new<ParallaxLayer>();
+    square(future_sky, {0, 0}, 1280, {0, 1, 0, 1});
+    square(future_sky, {600, 100}, 50, {0, 1, 0, 0.5f}); // translucent inside a set
+
+    struct Case {
+        float past, future;
+        int groups;
+        Color sky, red_spot, future_spot;
+    } cases[] = {
+        {1.0f, 0.0f, 0, {0, 0, 1, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}},
+        {0.0f, 1.0f, 0, {0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}},
+        // Black below, the past at a quarter, the future at three quarters over it.
+        {0.25f, 0.75f, 2, {0, 0.75f, 0.0625f, 1}, {0.0625f, 0.75f, 0, 1}, {0, 0.75f, 0.0625f, 1}},
+    };
+    for (const Case& c : cases) {
+        past->set_modulate({1, 1, 1, c.past});
+        future->set_modulate({1, 1, 1, c.future});
+        frame();
+        SCOPED_TRACE(c.past);
+        EXPECT_EQ(canvas_->stats().groups, c.groups);
+        EXPECT_TRUE(colour_near(at(400, 400), c.sky, 4.0f / 255.0f));
+        EXPECT_TRUE(colour_near(at(120, 120), c.red_spot, 4.0f / 255.0f));
+        EXPECT_TRUE(colour_near(at(620, 120), c.future_spot, 4.0f / 255.0f));
+    }
+}
+
 TEST_F(RenderTree, TileLayerDrawsOnlyVisibleCellsAndNothingWhenDisabled) {
     auto grid = std::make_shared<TileGrid>();
     grid->resize(400, 10);
@@ -237,7 +274,9 @@ struct EffectCase {
     float strong;
 };
 // How test listings show a case (the default prints its raw bytes).
-void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.effect << '.' << c.param; }
+void PrintTo(const EffectCase& c, std::ostream* os) {
+    *os << c.effect << '.' << c.param;
+}
 
 class RenderEffects : public RenderTest, public ::testing::WithParamInterface<EffectCase> {};
 

@@ -2,13 +2,16 @@
 // hop, push the box to the cliff, climb its heap in the future, wait on the
 // landfill bridge until the charge runs out and the level throws the robot
 // back into the past (into the chasm), then switch again so the landfill
-// crushes it, and see the level reload.
+// crushes it, and see the level reload. Every frame is drawn as a window
+// would draw it, so the replay exercises the renderer too; its frame times
+// are printed, never asserted.
 
 #include "engine/app/sim_runner.h"
 #include "game/scenes/maps/level_sim.h"
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -22,8 +25,9 @@ constexpr float kTile = 16.0f;
 rw::json::Json run_level(int frames) {
     rw::SimRunner runner;
     register_level_sim(runner.registry());
-    EXPECT_TRUE(runner.parse_args({"--frames", std::to_string(frames), "--scene",
-                                   "scenes/maps/tutorial/TutorialLevel", "--input", kScript}));
+    EXPECT_TRUE(
+        runner.parse_args({"--frames", std::to_string(frames), "--scene",
+                           "scenes/maps/tutorial/TutorialLevel", "--input", kScript, "--render"}));
     std::ostringstream out;
     EXPECT_EQ(runner.run(out), 0);
     // The summary is the last line the runner writes.
@@ -33,6 +37,13 @@ rw::json::Json run_level(int frames) {
         start == std::string::npos ? text : text.substr(start + 1), nullptr, false);
     EXPECT_FALSE(summary.is_discarded()) << text;
     EXPECT_EQ(summary.value("log_errors", -1), 0);
+    if (summary.contains("frame_ms")) {
+        EXPECT_EQ(summary["frame_ms"]["frames"], frames);
+        std::cout << "frame_ms after " << frames << " frames: " << summary["frame_ms"].dump()
+                  << "\n";
+    } else {
+        ADD_FAILURE() << "no frame_ms in " << text;
+    }
     return summary;
 }
 
