@@ -10,6 +10,7 @@
 #include "game/scenes/maps/level_sim.h"
 #include "game/scenes/ui/hud_sim.h"
 #include "game/systems/eco/eco_sim.h"
+#include "game/systems/presentation/director_sim.h"
 
 int main(int argc, char** argv) {
     rw::SimRunner runner;
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
 
     // The eco ledger after the last frame (eco).
     rewild::register_eco_sim(registry);
+
+    // The restoration director's atmosphere and payoff clusters (director).
+    rewild::register_director_sim(registry);
 
     return runner.main(argc, argv);
 }

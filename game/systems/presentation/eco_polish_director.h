@@ -70,6 +70,7 @@ public:
     // or the ledger says so).
     bool counts_as_cleaned(const std::string& eco_id) const;
 
+    rw::CanvasModulate* canvas_modulate() const { return _canvas_modulate.get(); }
     rw::Node2D* impact_layer() const { return _impact_layer.get(); }
     rw::Node2D* particle_layer() const { return _particle_layer.get(); }
     rw::CanvasLayer* future_atmosphere() const { return _future_atmosphere.get(); }
