@@ -23,9 +23,10 @@ constexpr double kSparkMaxTravel = 0.8;
 constexpr float kWaveHalfWidth = 32.0f;
 
 void tween_opacity(rw::Tween& tween, rw::Node2D* item, float target, double duration) {
-    tween.tween_property<float>([item] { return item->modulate().a; },
-                                [item](float a) { item->set_modulate(item->modulate().with_alpha(a)); },
-                                target, duration, item);
+    tween.tween_property<float>(
+        [item] { return item->modulate().a; },
+        [item](float a) { item->set_modulate(item->modulate().with_alpha(a)); }, target, duration,
+        item);
 }
 
 } // namespace
@@ -58,8 +59,9 @@ void spawn_wave(rw::Node2D& layer, rw::Vec2 origin, const RestorationWave& wave)
     band->set_position(origin);
     rw::Tween* tween = band->create_tween();
     tween->set_parallel(true);
-    tween->tween_property(band, &rw::Node2D::scale, &rw::Node2D::set_scale,
-                          rw::Vec2(wave.radius / kWaveHalfWidth, 2.0f), kWaveSeconds)
+    tween
+        ->tween_property(band, &rw::Node2D::scale, &rw::Node2D::set_scale,
+                         rw::Vec2(wave.radius / kWaveHalfWidth, 2.0f), kWaveSeconds)
         .from(rw::Vec2(1.0f, 1.0f));
     tween_opacity(*tween, band, 0.0f, kWaveSeconds);
     tween->chain()->tween_callback([band] { band->queue_free(); }, band);
@@ -71,9 +73,10 @@ void pulse_screen(rw::Node& owner, rw::ColorRect* flash, const ScreenPulse& puls
     }
     flash->set_color(pulse.color);
     rw::Tween* tween = owner.create_tween();
-    tween->tween_property<float>([flash] { return flash->color().a; },
-                                 [flash](float a) { flash->set_color(flash->color().with_alpha(a)); },
-                                 0.0f, pulse.duration, flash);
+    tween->tween_property<float>(
+        [flash] { return flash->color().a; },
+        [flash](float a) { flash->set_color(flash->color().with_alpha(a)); }, 0.0f, pulse.duration,
+        flash);
 }
 
 void shake_camera(rw::Node& owner, rw::Camera2D* camera, const CameraShake& shake,

@@ -1,6 +1,7 @@
 #include "game/systems/presentation/payoff_cluster.h"
 
 #include "engine/render/polygon_2d.h"
+#include "game/systems/presentation/id_keywords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +11,6 @@
 namespace rewild {
 
 namespace {
-
-bool has(const std::string& id, const char* part) {
-    return id.find(part) != std::string::npos;
-}
 
 const std::vector<rw::Vec2> kDebrisShape{{-14, -8}, {12, -11}, {18, 7}, {2, 14}, {-16, 9}};
 const std::vector<rw::Vec2> kStem{{-3, 12}, {3, 12}, {2, -12}, {-2, -12}};
@@ -37,10 +34,10 @@ rw::Polygon2D* add_polygon(rw::Node2D& parent, const std::string& name,
 }
 
 rw::Color debris_colour(const std::string& id) {
-    if (has(id, "toxic")) {
+    if (id_has(id, "toxic")) {
         return {0.25f, 0.48f, 0.08f, 0.88f};
     }
-    if (has(id, "oil") || has(id, "platform")) {
+    if (id_has(id, "oil") || id_has(id, "platform")) {
         return {0.03f, 0.04f, 0.045f, 0.9f};
     }
     return {0.16f, 0.13f, 0.12f, 0.92f};
@@ -65,7 +62,7 @@ void add_debris(rw::Node2D& dirty, const std::string& id, int n) {
 }
 
 void add_sprouts(rw::Node2D& clean, const std::string& id, int n) {
-    const bool toxic = has(id, "toxic");
+    const bool toxic = id_has(id, "toxic");
     for (int i = 0; i < n; ++i) {
         const float a = ring_angle(i, n);
         const float radius = 38.0f + 16.0f * float(i % 5);
@@ -87,8 +84,8 @@ void add_extra(rw::Node2D& cluster, const char* extra) {
     if (name == kWowSunRays) {
         auto* rays = cluster.add_new<rw::Node2D>(kWowSunRays);
         for (int k = 0; k < 5; ++k) {
-            auto* ray = add_polygon(*rays, "Ray" + std::to_string(k), kSunRay,
-                                    {1.0f, 0.86f, 0.45f, 0.18f});
+            auto* ray =
+                add_polygon(*rays, "Ray" + std::to_string(k), kSunRay, {1.0f, 0.86f, 0.45f, 0.18f});
             ray->set_position({-120.0f + 56.0f * float(k), -160.0f});
         }
     } else if (name == kWowPlantBridge) {
@@ -103,13 +100,13 @@ void add_extra(rw::Node2D& cluster, const char* extra) {
 } // namespace
 
 PayoffKind payoff_kind(const std::string& eco_id) {
-    if (has(eco_id, "toxic")) {
+    if (id_has(eco_id, "toxic")) {
         return {12, 13, kWowSunRays};
     }
-    if (has(eco_id, "oil") || has(eco_id, "river") || has(eco_id, "platform")) {
+    if (id_has(eco_id, "oil") || id_has(eco_id, "river") || id_has(eco_id, "platform")) {
         return {10, 12, kWowPlantBridge};
     }
-    if (has(eco_id, "machine") || has(eco_id, "landfill")) {
+    if (id_has(eco_id, "machine") || id_has(eco_id, "landfill")) {
         return {16, 10, kWowFinalRoute};
     }
     return {};
