@@ -11,6 +11,7 @@
 #include "game/scenes/maps/level_sim.h"
 #include "game/scenes/ui/hud_sim.h"
 #include "game/systems/eco/eco_sim.h"
+#include "game/systems/presentation/director_sim.h"
 
 int main(int argc, char** argv) {
     rw::SimRunner runner;
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
     rewild::register_eco_sim(registry);
     // The current scene and the loading screen (scene, loading).
     rewild::register_scene_sim(registry);
+
+    // The restoration director's atmosphere and payoff clusters (director).
+    rewild::register_director_sim(registry);
 
     return runner.main(argc, argv);
 }

@@ -18,6 +18,7 @@
 #include "game/scenes/maps/time_state_receiver.h"
 #include "game/scenes/player/player.h"
 #include "game/systems/eco/eco_manager.h"
+#include "game/systems/presentation/eco_polish_director.h"
 
 namespace rewild {
 
@@ -159,12 +160,9 @@ void LevelBase::_refuse_to_start(const std::string& map_path) {
 }
 
 void LevelBase::_create_director() {
-    auto director = std::make_unique<rw::Node>("EcoPolishDirector");
-    rw::Node* added = add_child(std::move(director));
-    eco_polish_director = added;
-    if (auto* d = dynamic_cast<LevelDirector*>(added)) {
-        d->setup(this, world_.get(), player(), canvas_modulate_.get());
-    }
+    auto* director = add_new<EcoPolishDirector>();
+    eco_polish_director = director;
+    director->setup(this, world_.get(), player(), canvas_modulate_.get());
 }
 
 void LevelBase::update_world_state() {
