@@ -10,6 +10,7 @@
 #include "game/scenes/objects/garbage/garbage_collectible.h"
 #include "game/scenes/objects/time_object.h"
 #include "game/scenes/player/player.h"
+#include "game/scenes/ui/mobile_controls.h"
 #include "game/services/data_manager.h"
 #include "game/services/event_bus.h"
 #include "game/services/game_manager.h"
@@ -38,6 +39,7 @@ void register_game_types(rw::ClassRegistry& registry) {
     TimeObject::register_type(registry);
     Level1GarbageSpawner::register_type(registry);
     GarbageCollectible::register_type(registry);
+    MobileControls::register_type(registry);
 }
 
 void install_game_services(rw::SceneTree& tree) {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ struct SimOptions {
     // Empty: a fresh temporary folder, removed afterwards.
     std::filesystem::path user_dir;
     uint64_t seed = App::kDefaultSeed;
+    // Replaces the display's feature tags when set (--feature-tags).
+    std::optional<std::vector<std::string>> feature_tags;
     bool help = false;
 };
 

@@ -24,7 +24,7 @@ const Input::ActionState* Input::find(std::string_view action) const {
 
 void Input::refresh(ActionState& s) {
     bool now =
-        !s.keys.empty() || !s.buttons.empty() || s.code_strength >= 0.0 || s.event_strength >= 0.0;
+        !s.keys.empty() || !s.buttons.empty() || s.code_strength >= 0.0;
     if (now == s.pressed) {
         return;
     }
@@ -49,7 +49,7 @@ void Input::observe(InputEvent& event) {
     event.set_input_map(&map_);
     if (auto* a = dynamic_cast<InputEventAction*>(&event)) {
         ActionState& s = state(a->action);
-        s.event_strength = a->pressed ? std::clamp(a->strength, 0.0, 1.0) : -1.0;
+        s.code_strength = a->pressed ? std::clamp(a->strength, 0.0, 1.0) : -1.0;
         refresh(s);
     } else if (auto* k = dynamic_cast<InputEventKey*>(&event)) {
         if (k->echo || k->physical_keycode == 0) {
@@ -110,7 +110,7 @@ double Input::get_action_strength(std::string_view action) const {
     if (!s || !s->pressed) {
         return 0.0;
     }
-    double strength = std::max(s->code_strength, s->event_strength);
+    double strength = s->code_strength;
     if (!s->keys.empty() || !s->buttons.empty()) {
         strength = 1.0;
     }
@@ -169,7 +169,6 @@ void Input::release_all() {
         s.keys.clear();
         s.buttons.clear();
         s.code_strength = -1.0;
-        s.event_strength = -1.0;
         refresh(s);
     }
 }

@@ -41,7 +41,10 @@ public:
                     std::string_view negative_y, std::string_view positive_y) const;
 
     // Presses an action's polled state by code (strength clamped to 0..1), or
-    // releases what action_press pressed. No event is sent.
+    // releases it. No event is sent. Code and action events are one source:
+    // a released action event undoes action_press and the other way round, so
+    // code that presses an action and injects its event too (touch buttons)
+    // lets go at once, without waiting for its release event.
     void action_press(std::string_view action, double strength = 1.0);
     void action_release(std::string_view action);
     // Feeds an event into the tree's stream as if a device had sent it: it is
@@ -58,14 +61,13 @@ public:
     void frame_begin() override;
 
 private:
-    // Who holds an action down: keys, mouse buttons, code (action_press) and
-    // injected action events each count on their own, so a script releasing
-    // its press leaves a held key alone.
+    // Who holds an action down: keys, mouse buttons, and code (action_press
+    // and injected action events) each count on their own, so a script
+    // releasing its press leaves a held key alone.
     struct ActionState {
         std::set<int> keys;
         std::set<int> buttons;
-        double code_strength = -1.0;  // < 0: not pressed by code
-        double event_strength = -1.0; // < 0: not pressed by action events
+        double code_strength = -1.0; // < 0: not pressed by code or action events
         bool pressed = false;
         uint64_t pressed_physics = UINT64_MAX, pressed_frame = UINT64_MAX;
         uint64_t released_physics = UINT64_MAX, released_frame = UINT64_MAX;
