@@ -4,12 +4,8 @@
 // back into the past (into the chasm), then switch again so the landfill
 // crushes it, and see the level reload.
 
-#include "engine/app/sim_runner.h"
-#include "game/scenes/maps/level_sim.h"
+#include "tests/game/replays/replay_run.h"
 
-#include <gtest/gtest.h>
-
-#include <sstream>
 #include <string>
 
 namespace rewild::test {
@@ -18,22 +14,8 @@ namespace {
 const std::string kScript = REWILD_SOURCE_DIR "/tests/game/replays/tutorial_level.input";
 constexpr float kTile = 16.0f;
 
-// Runs the first level for `frames` frames of the script; the summary.
 rw::json::Json run_level(int frames) {
-    rw::SimRunner runner;
-    register_level_sim(runner.registry());
-    EXPECT_TRUE(runner.parse_args({"--frames", std::to_string(frames), "--scene",
-                                   "scenes/maps/tutorial/TutorialLevel", "--input", kScript}));
-    std::ostringstream out;
-    EXPECT_EQ(runner.run(out), 0);
-    // The summary is the last line the runner writes.
-    std::string text = out.str();
-    size_t start = text.rfind('\n', text.size() >= 2 ? text.size() - 2 : 0);
-    rw::json::Json summary = rw::json::Json::parse(
-        start == std::string::npos ? text : text.substr(start + 1), nullptr, false);
-    EXPECT_FALSE(summary.is_discarded()) << text;
-    EXPECT_EQ(summary.value("log_errors", -1), 0);
-    return summary;
+    return run_tutorial(frames, kScript);
 }
 
 TEST(TutorialReplay, ClimbsTheHeapWaitsForTheReturnAndIsCrushedIntoAReload) {
