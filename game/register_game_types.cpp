@@ -15,6 +15,7 @@
 #include "game/services/event_bus.h"
 #include "game/services/game_manager.h"
 #include "game/services/save_manager.h"
+#include "game/systems/accessibility/motion_settings.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
@@ -51,6 +52,7 @@ void install_game_services(rw::SceneTree& tree) {
     install_once<GameManager>(tree);
     install_once<SaveManager>(tree, rw::user_dir::file(SaveManager::kSaveFolder));
     install_once<DataManager>(tree, rw::ResourceRoot::global(), rw::user_dir::path());
+    install_once<MotionSettings>(tree, rw::user_dir::file(MotionSettings::kSaveFileName));
 }
 
 } // namespace rewild
