@@ -17,6 +17,7 @@
 #include "game/services/save_manager.h"
 #include "game/systems/accessibility/motion_settings.h"
 #include "game/systems/eco/eco_manager.h"
+#include "game/systems/input/gamepad_bindings.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
 
@@ -53,6 +54,7 @@ void install_game_services(rw::SceneTree& tree) {
     install_once<SaveManager>(tree, rw::user_dir::file(SaveManager::kSaveFolder));
     install_once<DataManager>(tree, rw::ResourceRoot::global(), rw::user_dir::path());
     install_once<MotionSettings>(tree, rw::user_dir::file(MotionSettings::kSaveFileName));
+    apply_gamepad_defaults(rw::Input::of(tree).map());
 }
 
 } // namespace rewild

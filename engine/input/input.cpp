@@ -24,7 +24,8 @@ const Input::ActionState* Input::find(std::string_view action) const {
 
 void Input::refresh(ActionState& s) {
     bool now =
-        !s.keys.empty() || !s.buttons.empty() || s.code_strength >= 0.0;
+        !s.keys.empty() || !s.buttons.empty() || !s.pad_buttons.empty() || !s.pad_axes.empty() ||
+        s.code_strength >= 0.0;
     if (now == s.pressed) {
         return;
     }
@@ -71,6 +72,34 @@ void Input::observe(InputEvent& event) {
                 }
             }
         }
+    } else if (auto* b = dynamic_cast<InputEventJoypadButton*>(&event)) {
+        std::pair<int, int> id{b->device, b->button_index};
+        if (b->pressed) {
+            for (const auto& name : map_.actions_for_event(*b)) {
+                ActionState& s = state(name);
+                s.pad_buttons.insert(id);
+                refresh(s);
+            }
+        } else {
+            for (auto& [name, s] : actions_) {
+                if (s.pad_buttons.erase(id) > 0) {
+                    refresh(s);
+                }
+            }
+        }
+    } else if (auto* j = dynamic_cast<InputEventJoypadMotion*>(&event)) {
+        std::pair<int, int> id{j->device, j->axis};
+        for (const auto& [name, sign] : map_.actions_for_axis(j->axis)) {
+            ActionState& s = state(name);
+            double deadzone = std::clamp(map_.action_get_deadzone(name), 0.0, 0.99);
+            double deflection = j->axis_value * sign;
+            if (deflection > deadzone) {
+                s.pad_axes[id] = std::clamp((deflection - deadzone) / (1.0 - deadzone), 0.0, 1.0);
+            } else {
+                s.pad_axes.erase(id);
+            }
+            refresh(s);
+        }
     } else if (auto* m = dynamic_cast<InputEventMouseButton*>(&event)) {
         if (m->pressed) {
             buttons_down_.insert(m->button_index);
@@ -111,7 +140,10 @@ double Input::get_action_strength(std::string_view action) const {
         return 0.0;
     }
     double strength = s->code_strength;
-    if (!s->keys.empty() || !s->buttons.empty()) {
+    for (const auto& [id, axis_strength] : s->pad_axes) {
+        strength = std::max(strength, axis_strength);
+    }
+    if (!s->keys.empty() || !s->buttons.empty() || !s->pad_buttons.empty()) {
         strength = 1.0;
     }
     return std::max(strength, 0.0);
@@ -162,12 +194,22 @@ bool Input::is_mouse_button_pressed(int button_index) const {
     return buttons_down_.count(button_index) > 0;
 }
 
+void Input::release_pad(int device) {
+    for (auto& [name, s] : actions_) {
+        std::erase_if(s.pad_buttons, [device](const auto& id) { return id.first == device; });
+        std::erase_if(s.pad_axes, [device](const auto& entry) { return entry.first.first == device; });
+        refresh(s);
+    }
+}
+
 void Input::release_all() {
     keys_down_.clear();
     buttons_down_.clear();
     for (auto& [name, s] : actions_) {
         s.keys.clear();
         s.buttons.clear();
+        s.pad_buttons.clear();
+        s.pad_axes.clear();
         s.code_strength = -1.0;
         refresh(s);
     }

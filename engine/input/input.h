@@ -1,6 +1,6 @@
 #pragma once
-// The polled input state of one tree: which actions and keys are held, with
-// what strength, and which were pressed or released just now. It watches every
+// The polled input state of one tree: which actions and keys are held (by
+// keys, mouse buttons, gamepads or code), with what strength, and which were pressed or released just now. It watches every
 // event the tree dispatches (devices, injected events and tests take the same
 // path) and owns the tree's InputMap. Reach it with Input::of(tree).
 //
@@ -12,6 +12,7 @@
 #include "engine/scene/scene_tree.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -55,6 +56,8 @@ public:
 
     bool is_key_pressed(int physical_keycode) const;
     bool is_mouse_button_pressed(int button_index) const;
+    // Gamepad buttons and axes of one pad let go (it was unplugged).
+    void release_pad(int device);
     // Forgets every held key, button and action (the window lost focus).
     void release_all();
 
@@ -67,6 +70,10 @@ private:
     struct ActionState {
         std::set<int> keys;
         std::set<int> buttons;
+        // Gamepad buttons and axis halves by (pad, button or axis); an axis
+        // holds the strength beyond the action's dead zone.
+        std::set<std::pair<int, int>> pad_buttons;
+        std::map<std::pair<int, int>, double> pad_axes;
         double code_strength = -1.0; // < 0: not pressed by code or action events
         bool pressed = false;
         uint64_t pressed_physics = UINT64_MAX, pressed_frame = UINT64_MAX;

@@ -252,12 +252,7 @@ protected:
         rw::View::of(h.tree()).display().set_features({"mobile"});
     }
     LevelBase* start() {
-        LevelPlan p;
-        p.nature = {"#..............................#", "#..............................#",
-                    "#..............................#", "#..............................#",
-                    "################################"};
-        p.trash = p.nature;
-        p.player_feet = {100.0f, 64.0f};
+        LevelPlan p = open_room_plan();
         p.extra = [](LevelBase& level) { add_controls(level); };
         LevelBase* lvl = start_level(p);
         h.physics_steps(30);
