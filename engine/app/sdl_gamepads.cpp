@@ -59,8 +59,8 @@ void SdlGamepads::open(int device_index) {
         return;
     }
     pads_[id] = pad;
-    log::info("gamepads: {} connected", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad)
-                                                                     : "a pad");
+    log::info("gamepads: {} connected",
+              SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "a pad");
 }
 
 bool SdlGamepads::handle_event(const SDL_Event& event, Input& input) {

@@ -50,10 +50,10 @@ std::optional<std::vector<std::string>> parse_feature_tags(const std::string& te
     while (start <= text.size()) {
         size_t end = std::min(text.find(',', start), text.size());
         std::string tag = text.substr(start, end - start);
-        bool plain = !tag.empty() && tag.size() <= 32 &&
-                     std::all_of(tag.begin(), tag.end(), [](char c) {
-                         return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-                     });
+        bool plain =
+            !tag.empty() && tag.size() <= 32 && std::all_of(tag.begin(), tag.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+            });
         if (!plain) {
             return std::nullopt;
         }

@@ -23,9 +23,8 @@ const Input::ActionState* Input::find(std::string_view action) const {
 }
 
 void Input::refresh(ActionState& s) {
-    bool now =
-        !s.keys.empty() || !s.buttons.empty() || !s.pad_buttons.empty() || !s.pad_axes.empty() ||
-        s.code_strength >= 0.0;
+    bool now = !s.keys.empty() || !s.buttons.empty() || !s.pad_buttons.empty() ||
+               !s.pad_axes.empty() || s.code_strength >= 0.0;
     if (now == s.pressed) {
         return;
     }
@@ -197,7 +196,8 @@ bool Input::is_mouse_button_pressed(int button_index) const {
 void Input::release_pad(int device) {
     for (auto& [name, s] : actions_) {
         std::erase_if(s.pad_buttons, [device](const auto& id) { return id.first == device; });
-        std::erase_if(s.pad_axes, [device](const auto& entry) { return entry.first.first == device; });
+        std::erase_if(s.pad_axes,
+                      [device](const auto& entry) { return entry.first.first == device; });
         refresh(s);
     }
 }

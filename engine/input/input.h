@@ -1,8 +1,9 @@
 #pragma once
 // The polled input state of one tree: which actions and keys are held (by
-// keys, mouse buttons, gamepads or code), with what strength, and which were pressed or released just now. It watches every
-// event the tree dispatches (devices, injected events and tests take the same
-// path) and owns the tree's InputMap. Reach it with Input::of(tree).
+// keys, mouse buttons, gamepads or code), with what strength, and which were
+// pressed or released just now. It watches every event the tree dispatches
+// (devices, injected events and tests take the same path) and owns the tree's
+// InputMap. Reach it with Input::of(tree).
 //
 // "Just pressed" is seen by exactly one physics step (the first one that runs
 // after the press) and by one frame's per-frame callbacks and input passes.

@@ -256,8 +256,7 @@ void MobileControls::_release_action(const std::string& action) {
     queue_redraw();
 }
 
-void MobileControls::_parse_action_event(const std::string& action, bool pressed,
-                                         double strength) {
+void MobileControls::_parse_action_event(const std::string& action, bool pressed, double strength) {
     rw::Input::of(*tree()).parse_input_event(rw::InputEventAction(action, pressed, strength));
 }
 

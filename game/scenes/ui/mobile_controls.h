@@ -86,7 +86,9 @@ public:
     rw::Vec2 joystick_vector() const { return _joystick_vector; }
     // Centre of an action's button (zero for an action without one).
     rw::Vec2 button_center(std::string_view action) const;
-    bool is_held(std::string_view action) const { return _pressed_actions.count(std::string(action)) > 0; }
+    bool is_held(std::string_view action) const {
+        return _pressed_actions.count(std::string(action)) > 0;
+    }
     int label_font_size() const;
 
     void _draw(rw::Canvas& canvas) override;

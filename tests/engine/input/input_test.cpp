@@ -106,8 +106,8 @@ TEST(Input, GamepadButtonsAndStickHalvesHoldActionsBesideTheKeys) {
     struct Case {
         double value, strength;
     };
-    for (Case c : {Case{0.1, 0.0}, Case{0.2, 0.0}, Case{0.6, 0.5}, Case{1.0, 1.0},
-                   Case{-0.9, 0.0}}) {
+    for (Case c :
+         {Case{0.1, 0.0}, Case{0.2, 0.0}, Case{0.6, 0.5}, Case{1.0, 1.0}, Case{-0.9, 0.0}}) {
         InputEventJoypadMotion stick(pad_axis::LeftX, c.value);
         stick.device = 3;
         h.push(stick);

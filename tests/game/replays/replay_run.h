@@ -17,8 +17,9 @@ inline rw::json::Json run_tutorial(int frames, const std::string& script,
                                    const std::vector<std::string>& extra_args = {}) {
     rw::SimRunner runner;
     register_level_sim(runner.registry());
-    std::vector<std::string> args{"--frames", std::to_string(frames), "--scene",
-                                  "scenes/maps/tutorial/TutorialLevel", "--input", script};
+    std::vector<std::string> args{"--frames", std::to_string(frames),
+                                  "--scene",  "scenes/maps/tutorial/TutorialLevel",
+                                  "--input",  script};
     args.insert(args.end(), extra_args.begin(), extra_args.end());
     EXPECT_TRUE(runner.parse_args(args));
     std::ostringstream out;

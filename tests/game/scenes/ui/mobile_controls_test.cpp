@@ -96,8 +96,7 @@ TEST_F(MobileControlsTest, LaysOutInTheSafeAreaAndFollowsTheViewSize) {
         float margin = 30.0f * k.scale, r = 72.0f * k.scale;
         EXPECT_NEAR(c->joystick_center().x, margin + r, 1e-3f);
         EXPECT_NEAR(c->joystick_center().y, safe.end().y - margin - r, 1e-3f);
-        EXPECT_NEAR(c->button_center("interact").x, safe.end().x - margin - 44.0f * k.scale,
-                    1e-3f);
+        EXPECT_NEAR(c->button_center("interact").x, safe.end().x - margin - 44.0f * k.scale, 1e-3f);
     }
 }
 
@@ -112,12 +111,12 @@ TEST_F(MobileControlsTest, JoystickStrengthsAtTheDeadZoneTheRimAndBeyond) {
     };
     const Case cases[] = {
         {{0.15f, 0.0f}, 0, 0, 0, 0},
-        {{0.18f, 0.0f}, 0, 0, 0, 0},    // the dead zone's edge presses nothing
+        {{0.18f, 0.0f}, 0, 0, 0, 0},     // the dead zone's edge presses nothing
         {{-0.19f, 0.0f}, 0.19, 0, 0, 0}, // just past it
         {{0.5f, 0.0f}, 0, 0.5, 0, 0},
         {{0.7f, -0.7f}, 0, 0.7, 0.7, 0},
-        {{0.0f, 1.0f}, 0, 0, 0, 1.0},   // the rim
-        {{-6.0f, 0.0f}, 1.0, 0, 0, 0},  // far beyond: shortened to length 1
+        {{0.0f, 1.0f}, 0, 0, 0, 1.0},  // the rim
+        {{-6.0f, 0.0f}, 1.0, 0, 0, 0}, // far beyond: shortened to length 1
     };
     for (const Case& k : cases) {
         drag(0, center + k.deflection * r);

@@ -3,15 +3,15 @@
 // the pad's defaults, and key rebinding leaves them alone.
 
 #include "engine/app/sdl_input.h"
+#include "engine/i18n/translation_server.h"
 #include "engine/render/canvas_layer.h"
+#include "engine/storage/config_file.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/gui.h"
 #include "game/systems/input/gamepad_bindings.h"
 #include "game/systems/input/input_settings.h"
 #include "tests/engine/storage/temp_folder.h"
-#include "engine/i18n/translation_server.h"
-#include "engine/storage/config_file.h"
 #include "tests/game/scenes/scene_fixture.h"
 
 #include <SDL.h>
@@ -57,9 +57,9 @@ class GamepadTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        settings = static_cast<InputSettings*>(h.tree().root()->add_child(
-            std::make_unique<InputSettings>(h.input_map(), translations,
-                                            dir.path() / InputSettings::kSaveFileName)));
+        settings =
+            static_cast<InputSettings*>(h.tree().root()->add_child(std::make_unique<InputSettings>(
+                h.input_map(), translations, dir.path() / InputSettings::kSaveFileName)));
         apply_gamepad_defaults(h.input_map());
     }
     rw::Input& input() { return h.input(); }
