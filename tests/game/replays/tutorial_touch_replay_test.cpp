@@ -1,5 +1,6 @@
-// The first level crossed on a phone: the runner reports the mobile feature
-// tag, so the level's touch controls show, and the script holds only touches.
+// The first level crossed on a phone, from the start to the far wall: the
+// runner reports the mobile feature tag, so the level's touch controls show,
+// and the script holds only touches.
 // The same script on a desktop, where the controls stay hidden, goes nowhere.
 
 #include "engine/app/input_script.h"
@@ -18,7 +19,7 @@ rw::json::Json run_level(int frames, const std::vector<std::string>& extra = {})
     return run_tutorial(frames, kScript, extra);
 }
 
-TEST(TutorialTouchReplay, TouchesAloneCrossTheLevelToThePlateau) {
+TEST(TutorialTouchReplay, TouchesAloneCrossTheLevelToItsFarWall) {
     auto script = rw::load_input_script(kScript);
     ASSERT_TRUE(script.has_value());
     for (const rw::ScriptedInput& line : *script) {
@@ -32,17 +33,24 @@ TEST(TutorialTouchReplay, TouchesAloneCrossTheLevelToThePlateau) {
     EXPECT_LT(bridge["player"]["x"].get<float>(), 72 * kTile);
     EXPECT_NEAR(bridge["player"]["y"].get<float>(), 13 * kTile - 12.0f, 1.0f);
 
-    // At the far end: back in the past, alive, charged, with no restart.
-    rw::json::Json end = run_level(840, {"--feature-tags", "mobile"});
+    // At the foot of the plateau: back in the past, charged, with no restart.
+    rw::json::Json foot = run_level(840, {"--feature-tags", "mobile"});
+    EXPECT_FALSE(foot["level"]["is_future"].get<bool>());
+    EXPECT_EQ(foot["player"]["health"].get<double>(), 100.0);
+    EXPECT_GT(foot["player"]["x"].get<float>(), 120 * kTile);
+    EXPECT_NEAR(foot["player"]["y"].get<float>(), 19 * kTile - 12.0f, 1.0f);
+
+    // On top of the plateau at the level's far wall, home in the past.
+    rw::json::Json end = run_level(1160, {"--feature-tags", "mobile"});
     EXPECT_FALSE(end["level"]["is_future"].get<bool>());
     EXPECT_EQ(end["level"]["reloads"], 0);
     EXPECT_FALSE(end["player"]["is_dying"].get<bool>());
-    EXPECT_EQ(end["player"]["health"].get<double>(), 100.0);
-    EXPECT_GT(end["player"]["x"].get<float>(), 120 * kTile);
+    EXPECT_GT(end["player"]["x"].get<float>(), 146 * kTile);
+    EXPECT_NEAR(end["player"]["y"].get<float>(), 13 * kTile - 12.0f, 1.0f);
     EXPECT_TRUE(end["player"]["on_floor"].get<bool>());
 
     // Without the tag the controls are hidden and the robot stays at the start.
-    rw::json::Json desktop = run_level(840);
+    rw::json::Json desktop = run_level(1160);
     EXPECT_NEAR(desktop["player"]["x"].get<float>(), 6 * kTile, 0.5f);
     EXPECT_FALSE(desktop["level"]["is_future"].get<bool>());
 }
