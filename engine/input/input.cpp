@@ -125,12 +125,12 @@ bool Input::is_action_pressed(std::string_view action) const {
 
 bool Input::is_action_just_pressed(std::string_view action) const {
     const ActionState* s = find(action);
-    return s && s->pressed && is_now(s->pressed_physics, s->pressed_frame);
+    return s && is_now(s->pressed_physics, s->pressed_frame);
 }
 
 bool Input::is_action_just_released(std::string_view action) const {
     const ActionState* s = find(action);
-    return s && !s->pressed && is_now(s->released_physics, s->released_frame);
+    return s && is_now(s->released_physics, s->released_frame);
 }
 
 double Input::get_action_strength(std::string_view action) const {

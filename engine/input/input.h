@@ -6,7 +6,9 @@
 // InputMap. Reach it with Input::of(tree).
 //
 // "Just pressed" is seen by exactly one physics step (the first one that runs
-// after the press) and by one frame's per-frame callbacks and input passes.
+// after the press) and by one frame's per-frame callbacks and input passes,
+// even when the action was let go again before them: a tap shorter than a
+// frame still counts. "Just released" likewise.
 
 #include "engine/input/input_event.h"
 #include "engine/input/input_map.h"

@@ -48,6 +48,18 @@ TEST(Input, JustPressedIsSeenByExactlyOnePhysicsStepAndOneFrame) {
     }
 }
 
+TEST(Input, ATapShorterThanAFrameIsStillSeenOnce) {
+    test::Harness h;
+    h.bind("jump", {key::Space});
+    auto* w = h.add<JumpWatcher>();
+    h.key(key::Space, true);
+    h.key(key::Space, false);
+    h.frames(3);
+    EXPECT_EQ(w->physics, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(w->frames, (std::vector<bool>{true, false, false}));
+    EXPECT_FALSE(h.input().is_action_pressed("jump"));
+}
+
 TEST(Input, KeysAndCodeHoldAnActionEachOnTheirOwn) {
     test::Harness h;
     h.bind("move_left", {key::A, key::Left});

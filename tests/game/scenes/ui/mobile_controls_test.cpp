@@ -282,6 +282,13 @@ TEST_F(MobileControlsInLevelTest, TwoFingersRunAndJumpAndEachButtonCountsOnce) {
     EXPECT_EQ(cues.count("jump"), 1u);
     EXPECT_TRUE(player()->is_on_floor());
 
+    // A tap that lands and lifts within one frame still jumps once.
+    touch(1, c->button_center("jump"), true);
+    touch(1, c->button_center("jump"), false);
+    h.physics_steps(40);
+    EXPECT_EQ(cues.count("jump"), 2u);
+    EXPECT_FALSE(h.input().is_action_pressed("jump"));
+
     // The level switches on the injected event, once for a long hold.
     touch(2, c->button_center("switch_time"), true);
     h.physics_steps(60);
