@@ -15,15 +15,18 @@
 #include "game/scenes/objects/time_object.h"
 #include "game/scenes/player/player.h"
 #include "game/scenes/ui/ending_screen.h"
+#include "game/scenes/ui/mobile_controls.h"
 #include "game/scenes/ui/round_progress_bar.h"
 #include "game/scenes/ui/ui.h"
 #include "game/services/data_manager.h"
 #include "game/services/event_bus.h"
 #include "game/services/game_manager.h"
 #include "game/services/save_manager.h"
+#include "game/systems/accessibility/motion_settings.h"
 #include "game/systems/eco/eco_future_effect.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/eco/eco_object.h"
+#include "game/systems/input/gamepad_bindings.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
 
@@ -54,6 +57,7 @@ void register_game_types(rw::ClassRegistry& registry) {
     LevelExit::register_type(registry);
     EndingScreen::register_type(registry);
     StartPrompt::register_type(registry);
+    MobileControls::register_type(registry);
 }
 
 void install_game_services(rw::SceneTree& tree) {
@@ -66,6 +70,8 @@ void install_game_services(rw::SceneTree& tree) {
     install_once<SaveManager>(tree, rw::user_dir::file(SaveManager::kSaveFolder));
     install_once<DataManager>(tree, rw::ResourceRoot::global(), rw::user_dir::path());
     SceneChanger::install(tree, rw::ResourceServices::global());
+    install_once<MotionSettings>(tree, rw::user_dir::file(MotionSettings::kSaveFileName));
+    apply_gamepad_defaults(rw::Input::of(tree).map());
 }
 
 } // namespace rewild

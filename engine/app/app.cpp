@@ -55,6 +55,7 @@ App::~App() {
     // The scene goes before the window and SDL it may still refer to.
     tree_.reset();
     resources_.reset();
+    gamepads_.reset();
     close_window();
     if (sdl_started_) {
         SDL_Quit();
@@ -111,6 +112,10 @@ bool App::start() {
         return false;
     }
     tree_->system<AudioServer>().open_device(); // without one the game runs silent
+    gamepads_ = std::make_unique<SdlGamepads>();
+    if (!gamepads_->start(SdlGamepads::default_databases())) {
+        gamepads_.reset(); // the keyboard and touch still work
+    }
     return true;
 }
 
@@ -169,6 +174,9 @@ void App::poll_events() {
                 Input::of(*tree_).release_all();
             }
             continue;
+        }
+        if (gamepads_ && gamepads_->handle_event(event, Input::of(*tree_))) {
+            continue; // plugged in or out
         }
         if (auto input = translator_.translate(event)) {
             tree_->push_input(*input);

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ struct SimOptions {
     // With render: the renderer to draw into instead of the software target
     // (owned by the caller, e.g. a benchmark's accelerated one).
     Renderer* renderer = nullptr;
+    // Replaces the display's feature tags when set (--feature-tags).
+    std::optional<std::vector<std::string>> feature_tags;
     bool help = false;
 };
 

@@ -42,6 +42,48 @@ TEST(InputScript, ParsesEventsSortsThemAndSkipsBadLines) {
     EXPECT_TRUE(log.contains("2 more bad lines"));
 }
 
+TEST(InputScript, TouchLinesBecomeTouchAndDragEventsOfTheirFinger) {
+    LogCapture log;
+    auto events = parse_input_script("0 touch 0 174.5 618\n"
+                                     "2 drag 0 180 600\n"
+                                     "3 lift 0\n"
+                                     "4 lift 1 10 20\n"
+                                     "5 touch 32 1 1\n"
+                                     "5 touch -1 1 1\n"
+                                     "5 touch 0 1\n"
+                                     "5 drag 0 inf 1\n"
+                                     "5 drag 0 1e9 1\n",
+                                     "touch.txt");
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(log.count(LogLevel::Warning), 5u);
+    auto down = events[0].to_event();
+    auto* touch = dynamic_cast<InputEventScreenTouch*>(down.get());
+    ASSERT_NE(touch, nullptr);
+    EXPECT_EQ(touch->index, 0);
+    EXPECT_TRUE(touch->pressed);
+    EXPECT_EQ(touch->position, (Vec2{174.5f, 618}));
+    auto moved = events[1].to_event();
+    auto* drag = dynamic_cast<InputEventScreenDrag*>(moved.get());
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->position, (Vec2{180, 600}));
+    auto up = events[3].to_event();
+    auto* lift = dynamic_cast<InputEventScreenTouch*>(up.get());
+    ASSERT_NE(lift, nullptr);
+    EXPECT_EQ(lift->index, 1);
+    EXPECT_FALSE(lift->pressed);
+}
+
+TEST(SimRunner, FeatureTagsAreAListOfPlainNames) {
+    LogCapture log;
+    SimRunner ok;
+    ASSERT_TRUE(ok.parse_args({"--feature-tags", "mobile,android"}));
+    EXPECT_EQ(ok.options().feature_tags, (std::vector<std::string>{"mobile", "android"}));
+    for (const char* bad : {"", "mobile,", "Mobile", "a b", "../x"}) {
+        SimRunner runner;
+        EXPECT_FALSE(runner.parse_args({"--feature-tags", bad})) << bad;
+    }
+}
+
 TEST(InputScript, MissingOrBinaryFilesDoNotCrash) {
     LogCapture log;
     EXPECT_FALSE(load_input_script("/nonexistent/run.txt").has_value());
