@@ -1,8 +1,9 @@
 // Checks over every level scene under assets/scenes/maps/: each one loads and
 // runs, every exit leads somewhere that exists, the exits chain from the
 // first level to the ending, eco ids stay apart between levels, the eco
-// weights follow the journey's plan (docs/levels.md) and the first level's
-// litter lands on open ground.
+// weights follow the journey's plan (docs/levels.md), the hint signs have
+// their texts in every language and the first level's litter lands on open
+// ground.
 //
 // Levels that are planned but not built yet are "pending": an exit may lead to
 // one whose scene is still missing, the chain stops there, and the plan's
@@ -272,6 +273,39 @@ TEST(LevelCheck, WeightsFollowThePlanAndTheGoodEndingNeedsMostSpots) {
     EXPECT_GE(journey_percent(kPlan, 1), threshold);
     // ...but not leaving two in every level.
     EXPECT_LT(journey_percent(kPlan, 2), threshold);
+}
+
+// The keys a catalogue gives a non-empty text.
+std::set<std::string> translated_keys(const std::string& language) {
+    std::ifstream in(kAssets / "translations" / (language + ".po"));
+    std::set<std::string> keys;
+    std::string line, key;
+    while (std::getline(in, line)) {
+        if (line.starts_with("msgid \"")) {
+            key = line.substr(7, line.size() - 8);
+        } else if (line.starts_with("msgstr \"") && line.size() > 9 && !key.empty()) {
+            keys.insert(key);
+        }
+    }
+    return keys;
+}
+
+TEST(LevelCheck, HintSignsHaveTheirTextInEveryLanguage) {
+    int signs = 0;
+    for (const char* language : {"en", "ru", "kk"}) {
+        const std::set<std::string> keys = translated_keys(language);
+        ASSERT_FALSE(keys.empty()) << language;
+        for (const std::string& id : level_ids()) {
+            each_node(read_level(id).root, [&](const Json& node) {
+                if (type_of(node) == "Label") {
+                    ++signs;
+                    const std::string key = setting(node, "text").get<std::string>();
+                    EXPECT_TRUE(keys.count(key)) << id << ": " << key << " has no " << language;
+                }
+            });
+        }
+    }
+    EXPECT_GE(signs, 3 * 7);
 }
 
 TEST(LevelCheck, TheLitterScattersOverOpenGroundWithAFloorBelow) {
