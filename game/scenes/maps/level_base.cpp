@@ -125,6 +125,9 @@ void LevelBase::_ready() {
         _hud_health_connection = robot->health_changed.connect_fn(
             ui, [hud](double value) { hud->update_sprout_ui(value); });
     }
+    if (robot) {
+        _set_fall_limit(*robot);
+    }
     if (robot && !robot->player_crushed.is_connected(this, &LevelBase::show_game_over)) {
         robot->player_crushed.connect(this, &LevelBase::show_game_over);
     }
@@ -139,6 +142,17 @@ void LevelBase::_ready() {
     if (auto* audio = find_service<AudioManager>(*this)) {
         audio->set_time_era(false);
     }
+}
+
+void LevelBase::_set_fall_limit(Player& robot) const {
+    // A robot below the map's bottom edge has left the level for good: it
+    // dies as if crushed, so the level reloads.
+    rw::TileLayer* layer = nature_layer_.get();
+    if (!layer || !layer->grid()) {
+        return;
+    }
+    rw::Rect2 map = layer->get_draw_rect();
+    robot.set_fall_limit(layer->to_global(map.position + map.size).y);
 }
 
 std::string LevelBase::_unreadable_map() const {

@@ -3,7 +3,8 @@
 // owns the level's era and is the only place that changes it: the switch
 // action with its cooldown and charge rule, the automatic return to the past
 // when the charge runs out, the robot's crush turned into the crushed screen
-// and a reload, and the final sequence towards the ending.
+// and a reload (a robot that falls below the map dies the same way), and the
+// final sequence towards the ending.
 //
 // Children it needs, by these paths: `World` with the tile layers
 // `World/NatureLayer` and `World/TrashLayer`; the scrolling `Background` with
@@ -90,6 +91,7 @@ private:
     void _try_switch_time();
     void _auto_return_to_past();
     void _create_director();
+    void _set_fall_limit(Player& robot) const;
     void _fade_backgrounds();
     LevelHud* _hud() const;
     rw::Task _restart_after_delay();

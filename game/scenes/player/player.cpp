@@ -67,7 +67,7 @@ void Player::_physics_process(double delta) {
         _death_step(delta);
         return;
     }
-    if (is_inside_solid()) {
+    if (is_inside_solid() || global_position().y > fall_limit_) {
         _start_death();
         return;
     }

@@ -2,8 +2,9 @@
 // The robot (`player`): runs, jumps with a short grace time after leaving a
 // ledge, squashes and stretches, carries the charge that the future drains and
 // the past refills, pushes and breaks time-shifting boxes, and notices when it
-// has been caught inside solid geometry. Then it plays its death sequence and
-// emits `player_crushed`, and the level takes over.
+// has been caught inside solid geometry or has fallen below its level (past
+// `fall_limit`). Then it plays its death sequence and emits `player_crushed`,
+// and the level takes over.
 //
 // Children it needs: `AnimatedSprite2D` (animations `idle` and `walk`, frames
 // facing left), `Camera2D` and `ExplosionSprite` (an animated sprite, hidden
@@ -11,6 +12,8 @@
 
 #include "engine/core/signal.h"
 #include "engine/physics/character_body_2d.h"
+
+#include <limits>
 
 namespace rw {
 class AnimatedSprite2D;
@@ -51,6 +54,11 @@ public:
     double max_health() const { return max_health_; }
     void set_max_health(double value) { max_health_ = value; }
 
+    // The lowest y (global) the robot may reach alive; the level sets it to
+    // its map's bottom edge. No limit by default.
+    double fall_limit() const { return fall_limit_; }
+    void set_fall_limit(double y) { fall_limit_ = y; }
+
     rw::AnimatedSprite2D* sprite() const { return sprite_.get(); }
     rw::Camera2D* camera() const { return camera_.get(); }
     rw::AnimatedSprite2D* explosion_sprite() const { return explosion_.get(); }
@@ -89,6 +97,7 @@ private:
     void _play_footsteps(double delta, double speed_x);
 
     double max_health_ = 100.0;
+    double fall_limit_ = std::numeric_limits<double>::infinity();
     rw::NodeRef<rw::AnimatedSprite2D> sprite_;
     rw::NodeRef<rw::Camera2D> camera_;
     rw::NodeRef<rw::AnimatedSprite2D> explosion_;

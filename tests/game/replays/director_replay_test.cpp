@@ -1,5 +1,5 @@
-// The first level played until every pollution spot is cleaned, then
-// switched to the future once more: the director shows the restored future
+// The tutorial's route played until both pollution spots are cleaned and
+// the robot switches to the future once more before the exit: the director shows the restored future
 // (bright tint, no smog or corruption, the quiet glitch bus) and every payoff
 // cluster its clean side.
 
@@ -18,7 +18,7 @@
 namespace rewild::test {
 namespace {
 
-const std::string kScript = REWILD_SOURCE_DIR "/tests/game/replays/director_future.input";
+const std::string kScript = REWILD_SOURCE_DIR "/tests/game/replays/tutorial_route.input";
 
 rw::json::Json run_level(int frames) {
     rw::SimRunner runner;
@@ -33,7 +33,7 @@ rw::json::Json run_level(int frames) {
 TEST(DirectorReplay, TheFutureAfterEverySpotIsCleanedIsBrightAndInBloom) {
     // Before the last switch, in the past: white tint, no washes, all four
     // clusters hidden.
-    rw::json::Json past = run_level(805);
+    rw::json::Json past = run_level(1160);
     EXPECT_FALSE(past["level"]["is_future"].get<bool>());
     EXPECT_DOUBLE_EQ(past["eco"]["restoration_percent"].get<double>(), 100.0);
     const rw::json::Json& before = past["director"];
@@ -43,7 +43,7 @@ TEST(DirectorReplay, TheFutureAfterEverySpotIsCleanedIsBrightAndInBloom) {
     EXPECT_NEAR(before["glitch_db"].get<double>(), -22.0, 1e-6);
 
     // A second after it, in the future.
-    rw::json::Json future = run_level(870);
+    rw::json::Json future = run_level(1225);
     EXPECT_TRUE(future["level"]["is_future"].get<bool>());
     EXPECT_EQ(future["level"]["reloads"], 0);
     const rw::json::Json& after = future["director"];

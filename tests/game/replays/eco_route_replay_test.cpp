@@ -1,7 +1,7 @@
-// The first level played from a script that cleans every pollution spot: the
-// toxic pool by interact, the landfill by touch, which clears the junk wall
-// off the future's landfill bridge, and the oil spill in the lowland. A run
-// whose landfill spot was never cleaned finds the wall across the bridge.
+// The tutorial played from a script that cleans both pollution spots: the oil
+// spill by touch, which lays the future's plank across the gap, and the toxic
+// pool by interact, which clears the junk out of the future's corridor. A run
+// whose toxic pool was never cleaned finds the junk across the corridor.
 
 #include "engine/app/app.h"
 #include "engine/app/sim_runner.h"
@@ -16,22 +16,22 @@
 namespace rewild::test {
 namespace {
 
-const std::string kScript = REWILD_SOURCE_DIR "/tests/game/replays/eco_route.input";
+const std::string kScript = REWILD_SOURCE_DIR "/tests/game/replays/tutorial_route.input";
 constexpr float kTile = 16.0f;
-// The bridge's junk wall stands from x = 1044 to 1086 while the landfill is dirty.
-constexpr float kWallLeft = 1046.0f;
+// The corridor's junk stands from x = 2656 to 2704 while the toxic pool is dirty.
+constexpr float kWallLeft = 166 * kTile;
 
 // Runs the first level for `frames` frames of the script; the summary. With
-// `skip_landfill` the landfill spot is taken out after the first frame, so
-// nothing can clean it.
-rw::json::Json run_level(int frames, bool skip_landfill = false) {
+// `skip_toxic_pool` the toxic pool's spot is taken out after the first frame,
+// so nothing can clean it.
+rw::json::Json run_level(int frames, bool skip_toxic_pool = false) {
     rw::SimRunner runner;
     register_level_sim(runner.registry());
     register_eco_sim(runner.registry());
-    if (skip_landfill) {
+    if (skip_toxic_pool) {
         runner.registry().add_frame_hook([](rw::App& app) {
             rw::Node* scene = app.tree().current_scene();
-            if (rw::Node* spot = scene ? scene->get_node("World/Eco/LandfillSpot") : nullptr) {
+            if (rw::Node* spot = scene ? scene->get_node("World/Eco/ToxicPoolSpot") : nullptr) {
                 spot->queue_free();
             }
         });
@@ -51,35 +51,35 @@ rw::json::Json run_level(int frames, bool skip_landfill = false) {
 
 using Ids = std::vector<std::string>;
 
-TEST(EcoRouteReplay, CleansEverySpotAndCrossesTheBridgeTheCleanupCleared) {
-    // Past the bridge in the future, on the plateau: two spots cleaned.
-    rw::json::Json plateau = run_level(570);
-    EXPECT_TRUE(plateau["level"]["is_future"].get<bool>());
-    EXPECT_GT(plateau["player"]["x"].get<float>(), 72 * kTile);
-    EXPECT_NEAR(plateau["player"]["y"].get<float>(), 13 * kTile - 12.0f, 1.0f);
-    EXPECT_EQ(plateau["eco"]["cleaned"].get<Ids>(), (Ids{"toxic_pool_01", "landfill_01"}));
-    EXPECT_EQ(plateau["eco"]["points"], 35);
-    EXPECT_DOUBLE_EQ(plateau["eco"]["restoration_percent"].get<double>(), 75.0);
+TEST(EcoRouteReplay, CleansBothSpotsAndCrossesWhatTheCleanupsOpened) {
+    // On the future's plank over the gap: the oil spill is cleaned.
+    rw::json::Json plank = run_level(1000);
+    EXPECT_TRUE(plank["level"]["is_future"].get<bool>());
+    EXPECT_GT(plank["player"]["x"].get<float>(), 133 * kTile);
+    EXPECT_LT(plank["player"]["x"].get<float>(), 150 * kTile);
+    EXPECT_NEAR(plank["player"]["y"].get<float>(), 13 * kTile - 12.0f, 1.0f);
+    EXPECT_TRUE(plank["player"]["on_floor"].get<bool>());
+    EXPECT_EQ(plank["eco"]["cleaned"].get<Ids>(), Ids{"oil_spill_01"});
+    EXPECT_EQ(plank["eco"]["points"], 10);
+    EXPECT_DOUBLE_EQ(plank["eco"]["restoration_percent"].get<double>(), 50.0);
 
-    // Back in the past, down in the lowland over the oil spill: all clean.
-    rw::json::Json lowland = run_level(800);
-    EXPECT_FALSE(lowland["level"]["is_future"].get<bool>());
-    EXPECT_GT(lowland["player"]["x"].get<float>(), 112 * kTile);
-    EXPECT_EQ(lowland["eco"]["cleaned"].get<Ids>(),
-              (Ids{"toxic_pool_01", "landfill_01", "oil_spill_01"}));
-    EXPECT_EQ(lowland["eco"]["spots"].get<Ids>(),
-              (Ids{"toxic_pool_01", "landfill_01", "oil_spill_01"}));
-    EXPECT_EQ(lowland["eco"]["points"], 45);
-    EXPECT_DOUBLE_EQ(lowland["eco"]["restoration_percent"].get<double>(), 100.0);
-    EXPECT_EQ(lowland["level"]["reloads"], 0);
+    // Through the future's corridor, where the junk stood: both clean.
+    rw::json::Json corridor = run_level(1250);
+    EXPECT_TRUE(corridor["level"]["is_future"].get<bool>());
+    EXPECT_GT(corridor["player"]["x"].get<float>(), 170 * kTile);
+    EXPECT_EQ(corridor["eco"]["cleaned"].get<Ids>(), (Ids{"oil_spill_01", "toxic_pool_01"}));
+    EXPECT_EQ(corridor["eco"]["spots"].get<Ids>(), (Ids{"oil_spill_01", "toxic_pool_01"}));
+    EXPECT_EQ(corridor["eco"]["points"], 25);
+    EXPECT_DOUBLE_EQ(corridor["eco"]["restoration_percent"].get<double>(), 100.0);
+    EXPECT_EQ(corridor["level"]["reloads"], 0);
 }
 
-TEST(EcoRouteReplay, ADirtyLandfillLeavesTheJunkWallAcrossTheBridge) {
-    rw::json::Json blocked = run_level(570, true);
+TEST(EcoRouteReplay, ADirtyToxicPoolLeavesTheJunkAcrossTheCorridor) {
+    rw::json::Json blocked = run_level(1250, true);
     EXPECT_TRUE(blocked["level"]["is_future"].get<bool>());
     EXPECT_LT(blocked["player"]["x"].get<float>(), kWallLeft);
-    EXPECT_GT(blocked["player"]["x"].get<float>(), 62 * kTile);
-    EXPECT_EQ(blocked["eco"]["cleaned"].get<Ids>(), Ids{"toxic_pool_01"});
+    EXPECT_GT(blocked["player"]["x"].get<float>(), 162 * kTile);
+    EXPECT_EQ(blocked["eco"]["cleaned"].get<Ids>(), Ids{"oil_spill_01"});
 }
 
 } // namespace

@@ -1,9 +1,11 @@
-// The first level crossed on a phone, from the start to its exit: the
-// runner reports the mobile feature tag, so the level's touch controls show,
-// and the script holds only touches.
-// The same script on a desktop, where the controls stay hidden, goes nowhere.
+// The tutorial crossed on a phone, from its start to its exit: the runner
+// reports the mobile feature tag, so the level's touch controls show, and the
+// script holds only touches (the keyboard route's presses as fingers on the
+// joystick and the buttons). The same script on a desktop, where the
+// controls stay hidden, goes nowhere.
 
 #include "engine/app/input_script.h"
+#include "game/systems/eco/eco_sim.h"
 #include "tests/game/replays/replay_run.h"
 
 #include <string>
@@ -16,44 +18,39 @@ const std::string kScript = REWILD_SOURCE_DIR "/tests/game/replays/tutorial_touc
 constexpr float kTile = 16.0f;
 
 rw::json::Json run_level(int frames, const std::vector<std::string>& extra = {}) {
-    return run_tutorial(frames, kScript, extra);
+    rw::SimRunner runner;
+    register_level_sim(runner.registry());
+    register_eco_sim(runner.registry());
+    std::vector<std::string> args{"--frames", std::to_string(frames),
+                                  "--scene",  "scenes/maps/tutorial/TutorialLevel",
+                                  "--input",  kScript};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return rw::test::run_sim_summary(runner, args);
 }
 
-TEST(TutorialTouchReplay, TouchesAloneCrossTheLevelToItsExit) {
+using Ids = std::vector<std::string>;
+
+TEST(TutorialTouchReplay, TouchesAloneCleanBothSpotsAndReachTheCorridorBeforeTheExit) {
     auto script = rw::load_input_script(kScript);
     ASSERT_TRUE(script.has_value());
     for (const rw::ScriptedInput& line : *script) {
         EXPECT_NE(line.kind, rw::ScriptedInput::Kind::Action) << line.step;
     }
 
-    // On the landfill bridge, which only the future has, above the chasm.
-    rw::json::Json bridge = run_level(520, {"--feature-tags", "mobile"});
-    EXPECT_TRUE(bridge["level"]["is_future"].get<bool>());
-    EXPECT_GT(bridge["player"]["x"].get<float>(), 62 * kTile);
-    EXPECT_LT(bridge["player"]["x"].get<float>(), 72 * kTile);
-    EXPECT_NEAR(bridge["player"]["y"].get<float>(), 13 * kTile - 12.0f, 1.0f);
-
-    // At the foot of the plateau: back in the past, charged, with no restart.
-    rw::json::Json foot = run_level(840, {"--feature-tags", "mobile"});
-    EXPECT_FALSE(foot["level"]["is_future"].get<bool>());
-    EXPECT_EQ(foot["player"]["health"].get<double>(), 100.0);
-    EXPECT_GT(foot["player"]["x"].get<float>(), 120 * kTile);
-    EXPECT_NEAR(foot["player"]["y"].get<float>(), 19 * kTile - 12.0f, 1.0f);
-
-    // On top of the plateau at the level's exit: the final sequence has begun,
-    // showing the future and holding the robot where it touched the flag.
-    rw::json::Json end = run_level(1160, {"--feature-tags", "mobile"});
-    EXPECT_TRUE(end["level"]["is_future"].get<bool>());
-    EXPECT_EQ(end["level"]["reloads"], 0);
-    EXPECT_FALSE(end["player"]["is_dying"].get<bool>());
-    EXPECT_GT(end["player"]["x"].get<float>(), 144 * kTile);
-    EXPECT_NEAR(end["player"]["y"].get<float>(), 13 * kTile - 12.0f, 1.0f);
-    EXPECT_TRUE(end["player"]["on_floor"].get<bool>());
+    // Through the future's corridor, where the junk stood: both spots clean,
+    // the oil spill by a walk through it and the toxic pool by the Clean button.
+    rw::json::Json corridor = run_level(1250, {"--feature-tags", "mobile"});
+    EXPECT_TRUE(corridor["level"]["is_future"].get<bool>());
+    EXPECT_EQ(corridor["level"]["reloads"], 0);
+    EXPECT_FALSE(corridor["player"]["is_dying"].get<bool>());
+    EXPECT_GT(corridor["player"]["x"].get<float>(), 170 * kTile);
+    EXPECT_EQ(corridor["eco"]["cleaned"].get<Ids>(), (Ids{"oil_spill_01", "toxic_pool_01"}));
+    EXPECT_EQ(corridor["eco"]["points"], 25);
 
     // Without the tag the controls are hidden and the robot stays at the start.
-    rw::json::Json desktop = run_level(1160);
+    rw::json::Json desktop = run_level(1250);
     EXPECT_NEAR(desktop["player"]["x"].get<float>(), 6 * kTile, 0.5f);
-    EXPECT_FALSE(desktop["level"]["is_future"].get<bool>());
+    EXPECT_EQ(desktop["eco"]["points"], 0);
 }
 
 } // namespace

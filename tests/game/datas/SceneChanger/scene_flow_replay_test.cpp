@@ -1,9 +1,10 @@
-// The end of the journey through the headless runner: the robot, set down on
-// the first level's last cliff, walks into its exit; the level plays its
-// final sequence, the loading screen brings the ending screen, and accept
-// leads back through the loading screen to the main menu.
+// The end of the journey through the headless runner: the robot, set down
+// beside a level's exit that is made the journey's last, walks into it; the
+// level plays its final sequence, the loading screen brings the ending
+// screen, and accept leads back through the loading screen to the main menu.
 
 #include "engine/app/sim_runner.h"
+#include "game/datas/SceneChanger/level_exit.h"
 #include "game/datas/SceneChanger/scene_sim.h"
 #include "game/scenes/maps/level_sim.h"
 #include "game/scenes/player/player.h"
@@ -23,7 +24,8 @@ constexpr const char* kScript = R"(# walk into the exit, then leave the ending
 421 release ui_accept
 )";
 
-// Runs `frames` frames from the robot standing on the last cliff; the summary.
+// Runs `frames` frames from the robot standing on the tutorial's last cliff,
+// its exit leading to the ending as the last level's does; the summary.
 rw::json::Json run_to(int frames) {
     rw::testing::TempFolder dir;
     std::string input = dir.write("end.input", kScript).string();
@@ -35,7 +37,11 @@ rw::json::Json run_to(int frames) {
             return;
         }
         if (auto* robot = dynamic_cast<Player*>(app.tree().get_first_node_in_group("player"))) {
-            robot->set_global_position({2240.0f, 13 * 16.0f - 12.05f});
+            robot->set_global_position({2800.0f, 13 * 16.0f - 12.05f});
+        }
+        rw::Node* scene = app.tree().current_scene();
+        if (auto* exit = scene ? scene->get_node_as<LevelExit>("LevelExit") : nullptr) {
+            exit->next_level_path.clear();
         }
     });
     EXPECT_TRUE(runner.parse_args({"--frames", std::to_string(frames), "--scene",

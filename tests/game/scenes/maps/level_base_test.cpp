@@ -322,6 +322,25 @@ TEST_F(LevelBaseTest, CrushReloadsTheLevelOnceTwoSecondsAfterPlayerCrushed) {
     EXPECT_EQ(eco->get_current_level_id(), "scenes/maps/test/TestLevel");
 }
 
+// A hole through the floor of both eras: the robot falls out of the map's
+// bottom edge, dies as in a crush and the level reloads.
+TEST_F(LevelBaseTest, FallingBelowTheMapKillsTheRobotAndReloadsTheLevel) {
+    LevelPlan p = plan(11.0f * kTile + 8.0f, /*with_hud=*/true);
+    for (auto* rows : {&p.nature, &p.trash}) {
+        rows->back().replace(10, 3, "...");
+    }
+    start_level(p);
+    const float map_bottom = float(p.nature.size()) * kTile;
+    EXPECT_FLOAT_EQ(player()->fall_limit(), map_bottom);
+    ASSERT_GT(steps_until([&] { return player()->is_dying; }, 120), 0);
+    EXPECT_GT(player()->global_position().y, map_bottom);
+    EXPECT_LT(player()->global_position().y, map_bottom + 16.0f);
+    ASSERT_GT(steps_until([&] { return hud()->crushed_screens > 0; }, 120), 0);
+    ASSERT_GT(steps_until([&] { return h.tree().reload_count() > 0; }, 200), 0);
+    h.physics_steps(2);
+    EXPECT_FALSE(player()->is_dying);
+}
+
 TEST_F(LevelBaseTest, LeavingDuringTheRestartWaitDropsTheRestart) {
     start(kInsideFutureBlockX);
     switch_time();

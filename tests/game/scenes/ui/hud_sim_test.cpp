@@ -31,33 +31,32 @@ rw::json::Json run_level(int frames, std::vector<std::string> extra = {}) {
     return rw::test::run_sim_summary(runner, args);
 }
 
-TEST(HudInTheLevel, ShowsTheDrainTheCrushAndAFreshStart) {
-    // On the landfill bridge, nearly empty: the glitch is up, the gauge low.
-    rw::json::Json bridge = run_level(745);
-    const rw::json::Json& low = bridge["hud"];
-    ASSERT_TRUE(low.is_object());
-    EXPECT_DOUBLE_EQ(low["gauge"].get<double>(), bridge["player"]["health"].get<double>());
-    EXPECT_LT(low["gauge"].get<double>(), 5.0);
-    EXPECT_TRUE(low["glitch_visible"].get<bool>());
-    EXPECT_FALSE(low["death_screen_visible"].get<bool>());
-    // On its way the robot touched the landfill spot, which carries half of
-    // the level's restoration weight.
-    EXPECT_EQ(low["points"], "Eco: 20");
-    EXPECT_EQ(low["restoration"], "Restored: 50%");
-
-    // Crushed: the crushed screen is up and the glitch is gone.
-    rw::json::Json dying = run_level(1000);
+TEST(HudInTheLevel, ShowsTheCrushAFreshStartAndTheDrain) {
+    // Crushed in the chasm: the crushed screen is up, no glitch.
+    rw::json::Json dying = run_level(300);
+    ASSERT_TRUE(dying["hud"].is_object());
     EXPECT_TRUE(dying["hud"]["death_screen_visible"].get<bool>());
     EXPECT_FALSE(dying["hud"]["glitch_visible"].get<bool>());
     EXPECT_EQ(dying["level"]["reloads"], 0);
 
     // One reload: a new HUD with a full gauge.
-    rw::json::Json after = run_level(1100);
+    rw::json::Json after = run_level(420);
     EXPECT_EQ(after["level"]["reloads"], 1);
     EXPECT_EQ(after["hud"]["gauge"].get<double>(), 100.0);
     EXPECT_FALSE(after["hud"]["death_screen_visible"].get<bool>());
     EXPECT_FALSE(after["hud"]["glitch_visible"].get<bool>());
     EXPECT_FALSE(after["hud"]["prompt_visible"].get<bool>());
+
+    // On the future's bridge, nearly empty: the glitch is up, the gauge low;
+    // nothing was cleaned on the way.
+    rw::json::Json bridge = run_level(938);
+    const rw::json::Json& low = bridge["hud"];
+    EXPECT_DOUBLE_EQ(low["gauge"].get<double>(), bridge["player"]["health"].get<double>());
+    EXPECT_LT(low["gauge"].get<double>(), 5.0);
+    EXPECT_TRUE(low["glitch_visible"].get<bool>());
+    EXPECT_FALSE(low["death_screen_visible"].get<bool>());
+    EXPECT_EQ(low["points"], "Eco: 0");
+    EXPECT_EQ(low["restoration"], "Restored: 0%");
 }
 
 TEST(HudInTheLevel, ThePanelSpeaksTheStoredLanguage) {

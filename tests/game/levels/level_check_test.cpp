@@ -1,0 +1,348 @@
+// Checks over every level scene under assets/scenes/maps/: each one loads and
+// runs, every exit leads somewhere that exists, the exits chain from the
+// first level to the ending, eco ids stay apart between levels, the eco
+// weights follow the journey's plan (docs/levels.md), the hint signs have
+// their texts in every language and the first level's litter lands on open
+// ground.
+//
+// Levels that are planned but not built yet are "pending": an exit may lead to
+// one whose scene is still missing, the chain stops there, and the plan's
+// numbers stand in for it. Any other missing target fails.
+
+#include "engine/app/sim_runner.h"
+#include "engine/resources/resource_root.h"
+#include "engine/resources/tiled_map.h"
+#include "engine/storage/json.h"
+#include "game/datas/SceneChanger/level_exit.h"
+#include "game/scenes/maps/level_1_garbage_spawner.h"
+#include "game/scenes/maps/level_sim.h"
+#include "game/scenes/ui/ending_screen.h"
+#include "tests/support/sim_summary.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <numeric>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace rewild::test {
+namespace {
+
+namespace fs = std::filesystem;
+using rw::json::Json;
+
+const fs::path kAssets = REWILD_SOURCE_DIR "/assets";
+constexpr const char* kFirstLevel = "scenes/maps/tutorial/TutorialLevel";
+// Spots whose every instance is in this group may share their id between levels.
+constexpr const char* kSharedSpotGroup = "shared_eco_spot";
+
+// The journey's eco plan: per level, the weight of the spots whose cleanup
+// opens the way on (a future effect with collision shapes follows them), and
+// the weights of the others, heaviest first.
+struct PlannedLevel {
+    std::string id;
+    double route_weight = 0.0;
+    std::vector<double> optional_weights;
+};
+
+const std::vector<PlannedLevel> kPlan = {
+    {"scenes/maps/tutorial/TutorialLevel", 2.0, {}},
+    {"scenes/maps/level_1/Level1", 2.0, {2.0, 2.0, 1.5, 1.5}},
+    {"scenes/maps/level_2/Level2", 2.0, {2.0, 2.0, 1.5}},
+    {"scenes/maps/level_3/Level3", 2.0, {2.0, 2.0, 2.0, 1.5}},
+};
+
+bool is_pending(const std::string& id) {
+    return std::any_of(kPlan.begin(), kPlan.end(),
+                       [&](const PlannedLevel& p) { return p.id == id; }) &&
+           !fs::exists(kAssets / (id + ".scene.json"));
+}
+
+Json read_json(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return Json::parse(text.str(), nullptr, false);
+}
+
+// Every node of a scene file's tree, depth first.
+void each_node(const Json& node, const std::function<void(const Json&)>& fn) {
+    fn(node);
+    if (auto it = node.find("children"); it != node.end() && it->is_array()) {
+        for (const Json& child : *it) {
+            each_node(child, fn);
+        }
+    }
+}
+
+std::string type_of(const Json& node) {
+    return node.value("type", "");
+}
+
+Json setting(const Json& node, const char* key) {
+    auto s = node.find("settings");
+    if (s == node.end() || !s->contains(key)) {
+        return nullptr;
+    }
+    return (*s)[key];
+}
+
+struct Spot {
+    std::string eco_id;
+    double weight = 1.0;
+    bool shared = false;
+};
+
+struct LevelFile {
+    std::string id;
+    Json root;
+    std::vector<std::string> exit_targets;
+    std::vector<Spot> spots;
+    std::set<std::string> route_ids; // ids a future effect with collision follows
+    std::vector<rw::Vec2> spawners;
+    std::string map_path;
+};
+
+LevelFile read_level(const std::string& id) {
+    LevelFile level;
+    level.id = id;
+    Json file = read_json(kAssets / (id + ".scene.json"));
+    EXPECT_TRUE(file.is_object() && file.contains("root")) << id;
+    if (!file.is_object() || !file.contains("root")) {
+        return level;
+    }
+    level.root = file["root"];
+    each_node(level.root, [&](const Json& node) {
+        const std::string type = type_of(node);
+        if (type == "level_exit") {
+            Json next = setting(node, "next_level_path");
+            Json ending = setting(node, "ending_scene_path");
+            level.exit_targets.push_back(next.is_string() && !next.get<std::string>().empty()
+                                             ? next.get<std::string>()
+                                         : ending.is_string() ? ending.get<std::string>()
+                                                              : LevelExit::DEFAULT_ENDING_SCENE);
+        } else if (type == "EcoObject") {
+            Spot spot;
+            spot.eco_id = setting(node, "eco_id").get<std::string>();
+            Json weight = setting(node, "restoration_weight");
+            spot.weight = weight.is_number() ? weight.get<double>() : 1.0;
+            Json groups = node.value("groups", Json::array());
+            spot.shared = std::find(groups.begin(), groups.end(), kSharedSpotGroup) != groups.end();
+            level.spots.push_back(spot);
+        } else if (type == "EcoFutureEffect") {
+            Json shapes = setting(node, "affected_collision_paths");
+            if (shapes.is_array() && !shapes.empty()) {
+                level.route_ids.insert(setting(node, "eco_id").get<std::string>());
+            }
+        } else if (type == "level_1_garbage_spawner") {
+            Json pos = setting(node, "position");
+            level.spawners.push_back(
+                pos.is_array() ? rw::Vec2{pos[0].get<float>(), pos[1].get<float>()} : rw::Vec2{});
+        } else if (type == "TileLayer" && level.map_path.empty()) {
+            level.map_path = setting(node, "map").get<std::string>();
+        }
+    });
+    return level;
+}
+
+// Every level scene file under assets/scenes/maps/, by identifier.
+std::vector<std::string> level_ids() {
+    std::vector<std::string> ids;
+    for (const auto& entry : fs::recursive_directory_iterator(kAssets / "scenes/maps")) {
+        const std::string name = entry.path().filename().string();
+        const std::string suffix = ".scene.json";
+        if (entry.is_regular_file() && name.size() > suffix.size() && name.ends_with(suffix)) {
+            std::string rel = fs::relative(entry.path(), kAssets).generic_string();
+            ids.push_back(rel.substr(0, rel.size() - suffix.size()));
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+TEST(LevelCheck, EveryLevelLoadsAndStartsInThePast) {
+    const std::vector<std::string> ids = level_ids();
+    ASSERT_GE(ids.size(), 2u);
+    for (const std::string& id : ids) {
+        rw::SimRunner runner;
+        register_level_sim(runner.registry());
+        Json s = rw::test::run_sim_summary(runner, {"--frames", "3", "--scene", id});
+        EXPECT_EQ(s["level"]["id"], id);
+        EXPECT_FALSE(s["level"]["is_future"].get<bool>()) << id;
+        EXPECT_TRUE(s["player"]["on_floor"].get<bool>()) << id;
+        EXPECT_FALSE(s["player"]["is_dying"].get<bool>()) << id;
+    }
+}
+
+TEST(LevelCheck, ExitsChainFromTheFirstLevelToTheEnding) {
+    const std::vector<std::string> ids = level_ids();
+    std::set<std::string> unvisited(ids.begin(), ids.end());
+    std::string current = kFirstLevel;
+    std::vector<std::string> chain;
+    bool reached_ending = false;
+    while (!current.empty()) {
+        ASSERT_TRUE(unvisited.erase(current)) << current << " is not a level, or comes twice";
+        chain.push_back(current);
+        LevelFile level = read_level(current);
+        ASSERT_FALSE(level.exit_targets.empty()) << current << " has no exit";
+        const std::string target = level.exit_targets.front();
+        for (const std::string& t : level.exit_targets) {
+            EXPECT_EQ(t, target) << current << ": its exits lead to different places";
+        }
+        current.clear();
+        if (target == LevelExit::DEFAULT_ENDING_SCENE) {
+            EXPECT_TRUE(fs::exists(kAssets / (target + ".scene.json")));
+            reached_ending = true;
+        } else if (fs::exists(kAssets / (target + ".scene.json"))) {
+            current = target;
+        } else {
+            ASSERT_TRUE(is_pending(target)) << chain.back() << " leads to missing " << target;
+            GTEST_LOG_(INFO) << "the chain stops at the pending " << target;
+        }
+    }
+    EXPECT_TRUE(unvisited.empty()) << "a level no exit leads to: " << *unvisited.begin();
+    EXPECT_TRUE(reached_ending || is_pending("scenes/maps/level_3/Level3"));
+    EXPECT_EQ(chain.front(), kFirstLevel);
+    EXPECT_GE(chain.size(), 2u);
+}
+
+TEST(LevelCheck, EcoIdsBelongToOneLevelUnlessSharedOnPurpose) {
+    std::map<std::string, std::set<std::string>> levels_of;
+    std::map<std::string, bool> all_shared;
+    for (const std::string& id : level_ids()) {
+        for (const Spot& spot : read_level(id).spots) {
+            levels_of[spot.eco_id].insert(id);
+            auto [it, fresh] = all_shared.emplace(spot.eco_id, spot.shared);
+            it->second = it->second && spot.shared;
+        }
+    }
+    for (const auto& [eco_id, levels] : levels_of) {
+        if (levels.size() > 1) {
+            EXPECT_TRUE(all_shared[eco_id]) << eco_id << " is in " << levels.size()
+                                            << " levels without the group " << kSharedSpotGroup;
+        }
+    }
+}
+
+// The journey's restoration when, in every level, the route spots and the
+// optional ones past the first `skipped` heaviest are cleaned.
+double journey_percent(const std::vector<PlannedLevel>& plan, size_t skipped) {
+    double cleaned = 0.0, total = 0.0;
+    for (const PlannedLevel& level : plan) {
+        total += level.route_weight;
+        cleaned += level.route_weight;
+        for (size_t i = 0; i < level.optional_weights.size(); ++i) {
+            total += level.optional_weights[i];
+            cleaned += i < skipped ? 0.0 : level.optional_weights[i];
+        }
+    }
+    return 100.0 * cleaned / total;
+}
+
+TEST(LevelCheck, WeightsFollowThePlanAndTheGoodEndingNeedsMostSpots) {
+    for (const PlannedLevel& planned : kPlan) {
+        if (is_pending(planned.id)) {
+            continue;
+        }
+        LevelFile level = read_level(planned.id);
+        double route = 0.0;
+        std::vector<double> optional;
+        for (const Spot& spot : level.spots) {
+            EXPECT_GT(spot.weight, 0.0) << spot.eco_id;
+            if (level.route_ids.count(spot.eco_id)) {
+                route += spot.weight;
+            } else {
+                optional.push_back(spot.weight);
+            }
+        }
+        std::sort(optional.rbegin(), optional.rend());
+        EXPECT_DOUBLE_EQ(route, planned.route_weight) << planned.id;
+        EXPECT_EQ(optional, planned.optional_weights) << planned.id;
+    }
+    const double threshold = EndingScreen::GOOD_ENDING_PERCENT;
+    // A careless run cleans only what opens the way: the bad ending.
+    EXPECT_LT(journey_percent(kPlan, 99), threshold);
+    // Leaving the heaviest optional spot of every level still ends well...
+    EXPECT_GE(journey_percent(kPlan, 1), threshold);
+    // ...but not leaving two in every level.
+    EXPECT_LT(journey_percent(kPlan, 2), threshold);
+}
+
+// The keys a catalogue gives a non-empty text.
+std::set<std::string> translated_keys(const std::string& language) {
+    std::ifstream in(kAssets / "translations" / (language + ".po"));
+    std::set<std::string> keys;
+    std::string line, key;
+    while (std::getline(in, line)) {
+        if (line.starts_with("msgid \"")) {
+            key = line.substr(7, line.size() - 8);
+        } else if (line.starts_with("msgstr \"") && line.size() > 9 && !key.empty()) {
+            keys.insert(key);
+        }
+    }
+    return keys;
+}
+
+TEST(LevelCheck, HintSignsHaveTheirTextInEveryLanguage) {
+    int signs = 0;
+    for (const char* language : {"en", "ru", "kk"}) {
+        const std::set<std::string> keys = translated_keys(language);
+        ASSERT_FALSE(keys.empty()) << language;
+        for (const std::string& id : level_ids()) {
+            each_node(read_level(id).root, [&](const Json& node) {
+                if (type_of(node) == "Label") {
+                    ++signs;
+                    const std::string key = setting(node, "text").get<std::string>();
+                    EXPECT_TRUE(keys.count(key)) << id << ": " << key << " has no " << language;
+                }
+            });
+        }
+    }
+    EXPECT_GE(signs, 3 * 7);
+}
+
+TEST(LevelCheck, TheLitterScattersOverOpenGroundWithAFloorBelow) {
+    const rw::ResourceRoot root{fs::path(REWILD_TEST_ASSET_DIR)};
+    int spawners = 0;
+    for (const std::string& id : level_ids()) {
+        LevelFile level = read_level(id);
+        for (rw::Vec2 pos : level.spawners) {
+            ++spawners;
+            const rw::Vec2 centre = pos + Level1GarbageSpawner::SPAWN_CENTER;
+            const float r = float(Level1GarbageSpawner::SPREAD_RADIUS);
+            for (const char* layer : {"nature", "trash"}) {
+                auto grid = rw::load_tile_grid(root, level.map_path, layer);
+                ASSERT_TRUE(grid) << id << " " << layer;
+                auto cell = [&](int x, int y) {
+                    return x < 0 || y < 0 || x >= grid->width || y >= grid->height
+                               ? rw::TileCollision::Full
+                               : grid->tileset.collision_of(
+                                     grid->cells[size_t(y) * size_t(grid->width) + size_t(x)]);
+                };
+                const int x0 = int((centre.x - r) / 16), x1 = int((centre.x + r) / 16);
+                const int y0 = int((centre.y - r) / 16), y1 = int((centre.y + r) / 16);
+                for (int x = x0; x <= x1; ++x) {
+                    for (int y = y0; y <= y1; ++y) {
+                        EXPECT_NE(cell(x, y), rw::TileCollision::Full)
+                            << id << " " << layer << ": litter inside rock at cell " << x << ","
+                            << y;
+                    }
+                    // The floor starts right under the scatter.
+                    EXPECT_NE(cell(x, y1 + 1), rw::TileCollision::None)
+                        << id << " " << layer << ": no floor under cell " << x << "," << y1;
+                }
+            }
+        }
+    }
+    EXPECT_GE(spawners, 1);
+}
+
+} // namespace
+} // namespace rewild::test
