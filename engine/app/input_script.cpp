@@ -1,6 +1,7 @@
 #include "engine/app/input_script.h"
 
 #include "engine/core/log.h"
+#include "engine/input/keys.h"
 
 #include <algorithm>
 #include <charconv>
@@ -46,6 +47,31 @@ bool valid_action_name(std::string_view name) {
     });
 }
 
+bool parse_real(std::string_view word, double& out) {
+    std::string s(word);
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+// A click or key line's event after its step; why not, or empty.
+std::string parse_pointer_or_key(const std::vector<std::string_view>& words, ScriptedInput& out) {
+    if (words[1] == "key") {
+        if (words.size() != 3 || (out.physical_key = key_from_name(words[2])) == 0) {
+            return "expected '<step> key <key name>' with a known key";
+        }
+        out.kind = ScriptedInput::Kind::Key;
+        return {};
+    }
+    double x = 0.0, y = 0.0;
+    if (words.size() != 4 || !parse_real(words[2], x) || !parse_real(words[3], y)) {
+        return "expected '<step> click <x> <y>'";
+    }
+    out.kind = ScriptedInput::Kind::Click;
+    out.position = {float(x), float(y)};
+    return {};
+}
+
 // Why the line is not an event, or empty when `out` was filled.
 std::string parse_line(std::string_view line, ScriptedInput& out) {
     auto words = split_words(line);
@@ -57,8 +83,17 @@ std::string parse_line(std::string_view line, ScriptedInput& out) {
     if (ec != std::errc() || p != words[0].data() + words[0].size()) {
         return "the step is not a whole number from 0 up";
     }
+    if (words[1] == "click" || words[1] == "key") {
+        ScriptedInput ev;
+        ev.step = step;
+        std::string why = parse_pointer_or_key(words, ev);
+        if (why.empty()) {
+            out = std::move(ev);
+        }
+        return why;
+    }
     if (words[1] != "press" && words[1] != "release") {
-        return "the event is neither 'press' nor 'release'";
+        return "the event is neither 'press', 'release', 'click' nor 'key'";
     }
     bool pressed = words[1] == "press";
     if (!valid_action_name(words[2])) {
@@ -69,19 +104,30 @@ std::string parse_line(std::string_view line, ScriptedInput& out) {
         if (!pressed) {
             return "a release takes no strength";
         }
-        std::string s(words[3]);
-        char* end = nullptr;
-        strength = std::strtod(s.c_str(), &end);
-        if (end != s.c_str() + s.size() || !std::isfinite(strength)) {
+        if (!parse_real(words[3], strength)) {
             return "the strength is not a number";
         }
         strength = std::clamp(strength, 0.0, 1.0);
     }
-    out = {step, pressed, std::string(words[2]), strength};
+    out = ScriptedInput{};
+    out.step = step;
+    out.pressed = pressed;
+    out.action = std::string(words[2]);
+    out.strength = strength;
     return {};
 }
 
 } // namespace
+
+int key_from_name(std::string_view name) {
+    // Scancodes stop below 512; the names are the input layer's own.
+    for (int code = 1; code < 512; ++code) {
+        if (key_name(code) == name) {
+            return code;
+        }
+    }
+    return 0;
+}
 
 std::vector<ScriptedInput> parse_input_script(std::string_view text, std::string_view source) {
     std::vector<ScriptedInput> events;

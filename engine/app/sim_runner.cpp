@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/input/input_event.h"
+#include "engine/input/keys.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -39,6 +41,27 @@ public:
 private:
     LogCapture capture_{true};
 };
+
+// One script line as the device events it stands for, queued for the next frame.
+void queue_scripted(Input& input, const ScriptedInput& ev) {
+    switch (ev.kind) {
+    case ScriptedInput::Kind::Action:
+        input.parse_input_event(InputEventAction(ev.action, ev.pressed, ev.strength));
+        break;
+    case ScriptedInput::Kind::Click: {
+        InputEventMouseMotion move;
+        move.position = ev.position;
+        input.parse_input_event(move);
+        input.parse_input_event(InputEventMouseButton(mouse::Left, true, ev.position));
+        input.parse_input_event(InputEventMouseButton(mouse::Left, false, ev.position));
+        break;
+    }
+    case ScriptedInput::Kind::Key:
+        input.parse_input_event(InputEventKey(ev.physical_key, true));
+        input.parse_input_event(InputEventKey(ev.physical_key, false));
+        break;
+    }
+}
 
 } // namespace
 
@@ -201,8 +224,7 @@ int SimRunner::run(std::ostream& out) {
     while (frames < options_.frames && !tree.quit_requested()) {
         // Due events go in before the frame, so the next physics step sees them.
         while (next_event < script.size() && script[next_event].step <= tree.physics_frames()) {
-            const ScriptedInput& ev = script[next_event++];
-            input.parse_input_event(InputEventAction(ev.action, ev.pressed, ev.strength));
+            queue_scripted(input, script[next_event++]);
         }
         app.step_headless();
         ++frames;

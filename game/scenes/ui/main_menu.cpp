@@ -163,9 +163,12 @@ void MainMenu::_show_settings(bool open) {
     if (auto* panel = get_node_as<rw::CanvasItem>("%SettingsPanel")) {
         panel->set_visible(open);
     }
-    // The menu's own buttons step aside, so the focus cannot wander behind the panel.
-    if (auto* buttons = get_node_as<rw::CanvasItem>("%MenuButtons")) {
-        buttons->set_visible(!open);
+    // The title and the menu's own buttons step aside, so the focus cannot
+    // wander behind the panel.
+    for (const char* front : {"%Title", "%MenuButtons"}) {
+        if (auto* item = get_node_as<rw::CanvasItem>(front)) {
+            item->set_visible(!open);
+        }
     }
     _focus(open ? "%MasterSlider" : "%SettingsButton");
 }

@@ -22,7 +22,7 @@
 //
 // Nodes, by unique name: SettingsPanel (with SettingsBox as its child),
 // ContinueButton, MasterSlider, MusicSlider, SfxSlider, FullscreenToggle,
-// ResolutionOptions; MenuButtons (hidden while the panel is open),
+// ResolutionOptions; Title and MenuButtons (hidden while the panel is open),
 // StartButton and SettingsButton (where the focus goes); the background is
 // the direct child MenuBackground. All are optional.
 
