@@ -27,6 +27,7 @@
 // the direct child MenuBackground. All are optional.
 
 #include "engine/ui/control.h"
+#include "game/datas/SceneChanger/continue_point.h"
 #include "game/scenes/ui/keybind_block.h"
 #include "game/scenes/ui/language_selector.h"
 
@@ -42,7 +43,9 @@ namespace rewild {
 
 class MainMenu : public rw::Control {
 public:
-    static constexpr const char* FIRST_LEVEL = "scenes/maps/tutorial/TutorialLevel";
+    static constexpr const char* FIRST_LEVEL = ContinuePoint::FIRST_LEVEL;
+    // The continue file, in the per-user folder.
+    static constexpr const char* SAVE_PATH = ContinuePoint::FILE_NAME;
     static constexpr double SCROLL_SPEED = 40.0;
     static constexpr double MUSIC_CROSSFADE_TIME = 0.25;
     static constexpr const char* BACKGROUND_NAME = "MenuBackground";
