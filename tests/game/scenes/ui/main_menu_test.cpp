@@ -253,6 +253,7 @@ TEST_F(MainMenuTest, ALanguageChangeRebuildsTheBlockInPlaceWithTheSameFocusOrder
                                         MainMenu::LANGUAGE_OPTION_NAME);
     ASSERT_EQ(list->item_count(), 3);
     EXPECT_EQ(list->item_text(2), "Қазақша");
+    menu()->keybinds().key_button("interact")->pressed.emit();
     list->grab_focus();
     cues.clear();
     list->item_selected.emit(1);
@@ -267,6 +268,12 @@ TEST_F(MainMenuTest, ALanguageChangeRebuildsTheBlockInPlaceWithTheSameFocusOrder
     EXPECT_EQ(title->shown_text(), "Управление");
     auto* jump_label = part<rw::Label>("SettingsPanel/SettingsBox/KeybindList/jump/ActionLabel");
     EXPECT_EQ(jump_label->text(), "Прыжок");
+    // A rebind still waiting asks again, in the new language, and still binds.
+    EXPECT_EQ(menu()->keybinds().rebind_overlay()->text(),
+              "Нажми клавишу для «Убрать мусор» (Esc — отмена)");
+    EXPECT_FLOAT_EQ(menu()->keybinds().rebind_overlay()->modulate().a, 1.0f);
+    key(rw::key::G);
+    EXPECT_EQ(menu()->keybinds().key_button("interact")->text(), "G");
     // The rebuilt buttons have their sounds once, like the rest.
     menu()->keybinds().key_button("jump")->pressed.emit();
     EXPECT_EQ(cues.count("ui_click"), 1u);
