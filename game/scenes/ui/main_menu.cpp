@@ -77,6 +77,8 @@ void MainMenu::_ready() {
     if (auto* locale = find_service<LocaleManager>(*this)) {
         locale->locale_changed.connect(this, &MainMenu::_on_locale_changed);
     }
+    // Alt+Enter changes the window behind the panel's back; the toggle follows.
+    rw::View::of(*tree()).size_changed.connect(this, &MainMenu::_sync_fullscreen_toggle);
     if (auto* audio = find_service<AudioManager>(*this)) {
         audio->set_time_era(false, MUSIC_CROSSFADE_TIME);
     }
@@ -92,6 +94,10 @@ void MainMenu::_sync_audio_sliders() {
             slider->set_value_no_signal(bus_to_linear(mixer, bus));
         }
     }
+    _sync_fullscreen_toggle();
+}
+
+void MainMenu::_sync_fullscreen_toggle() {
     if (auto* toggle = get_node_as<rw::BaseButton>("%FullscreenToggle")) {
         toggle->set_pressed_no_signal(rw::View::of(*tree()).display().is_fullscreen());
     }

@@ -9,8 +9,9 @@
 // and the toggle the window's mode (neither counts as a change); the
 // language pair and the key-binding block are built; every button gets the
 // hover and click sounds; the menu follows `bindings_changed` and
-// `locale_changed`; the music goes to the past over 0.25 s; Start takes the
-// focus. Every frame the background's scroll grows by SCROLL_SPEED px/s.
+// `locale_changed` (and the full-screen toggle the window's changes); the
+// music goes to the past over 0.25 s; Start takes the focus. Every frame
+// the background's scroll grows by SCROLL_SPEED px/s.
 //
 // The scene wires its controls to the handlers below; the menu connects
 // none of them itself. Start stores the first level as the continue point,
@@ -89,6 +90,7 @@ protected:
 private:
     void _show_settings(bool open);
     void _sync_audio_sliders();
+    void _sync_fullscreen_toggle();
     void _build_language_selector();
     void _on_locale_changed();
     void _refresh_keybind_labels();

@@ -147,6 +147,9 @@ TEST_F(MainMenuTest, WindowSizesComeInOrderAndActOnTheWindowWithoutTouchingItsMo
     part<rw::CheckButton>("%FullscreenToggle")->set_pressed(false);
     EXPECT_FALSE(display.is_fullscreen());
     EXPECT_EQ(display.window_size(), (rw::Size2i{1600, 900}));
+    display.toggle_fullscreen(); // Alt+Enter
+    rw::View::of(tree_).notify_size_changed();
+    EXPECT_TRUE(part<rw::CheckButton>("%FullscreenToggle")->is_pressed());
 }
 
 TEST_F(MainMenuTest, ARebindWaitsForAFreshUnconsumedKeyAndSurvivesARestart) {
