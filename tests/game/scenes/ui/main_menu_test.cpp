@@ -84,6 +84,33 @@ TEST_F(MainMenuTest, ContinueIsEnabledByTheFileAndLeadsToItsSceneOrTheFirstLevel
     }
 }
 
+TEST_F(MainMenuTest, TheMouseAndATouchOpenAndCloseThePanel) {
+    for (bool touch : {false, true}) {
+        open();
+        auto tap = [&](const char* path) {
+            rw::Vec2 at = part<rw::Control>(path)->get_global_rect().center();
+            if (touch) {
+                rw::InputEventScreenTouch down(0, at, true), up(0, at, false);
+                tree_.push_input(down);
+                tree_.push_input(up);
+                return;
+            }
+            rw::InputEventMouseMotion move;
+            move.position = at;
+            rw::InputEventMouseButton down(rw::mouse::Left, true, at);
+            rw::InputEventMouseButton up(rw::mouse::Left, false, at);
+            tree_.push_input(move);
+            tree_.push_input(down);
+            tree_.push_input(up);
+        };
+        tap("%SettingsButton");
+        EXPECT_TRUE(menu()->is_settings_open()) << (touch ? "touch" : "mouse");
+        tap("SettingsPanel/SettingsBox/BackButton");
+        EXPECT_FALSE(menu()->is_settings_open()) << (touch ? "touch" : "mouse");
+    }
+    EXPECT_EQ(cues.count("ui_click"), 4u);
+}
+
 TEST_F(MainMenuTest, EachSliderShowsItsBusAndWritesItMutingAtTheBottom) {
     open();
     rw::AudioServer* mixer = rw::AudioServer::of(*menu());
