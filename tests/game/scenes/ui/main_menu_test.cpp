@@ -9,6 +9,7 @@
 #include "engine/render/display.h"
 #include "engine/render/view.h"
 #include "engine/storage/config_file.h"
+#include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_button.h"
 #include "engine/ui/h_slider.h"
@@ -309,6 +310,56 @@ TEST_F(MainMenuTest, ALanguageChangeRebuildsTheBlockInPlaceWithTheSameFocusOrder
     EXPECT_EQ(cues.count("ui_click"), 1u);
     part<rw::Control>("%StartButton")->mouse_entered.emit();
     EXPECT_EQ(cues.count("ui_hover"), 1u);
+}
+
+TEST_F(MainMenuTest, TheLanguagePairIsReusedWholeReplacedWhenHalfAndPlacedBeforeBack) {
+    struct Case {
+        std::vector<std::string> box; // what the scene's box holds
+        std::vector<std::string> after;
+        bool reused;
+    };
+    const std::string L = MainMenu::LANGUAGE_LABEL_NAME, O = MainMenu::LANGUAGE_OPTION_NAME;
+    const std::vector<std::string> block = {
+        MainMenu::CONTROLS_TITLE_NAME, MainMenu::KEYBIND_LIST_NAME, MainMenu::RESET_CONTROLS_NAME,
+        MainMenu::REBIND_OVERLAY_NAME};
+    const Case cases[] = {
+        {{"Volume", "BackButton"}, {"Volume", L, O, "BackButton"}, false},
+        {{"Volume"}, {"Volume", L, O}, false},
+        {{O, "Volume", "BackButton"}, {"Volume", L, O, "BackButton"}, false},
+        {{"Volume", L, "BackButton"}, {"Volume", L, O, "BackButton"}, false},
+        {{O, L, "BackButton"}, {O, L, "BackButton"}, true},
+    };
+    for (const Case& c : cases) {
+        auto menu_root = std::make_unique<MainMenu>();
+        auto* settings = menu_root->add_new<rw::Control>("SettingsPanel")
+                             ->add_new<rw::VBoxContainer>("SettingsBox");
+        rw::OptionButton* scene_list = nullptr;
+        for (const std::string& name : c.box) {
+            if (name == O) {
+                scene_list = settings->add_new<rw::OptionButton>(name);
+                scene_list->set_items({"English", "Русский", "Қазақша"});
+                scene_list->select(2);
+            } else if (name == L) {
+                settings->add_new<rw::Label>(name);
+            } else {
+                settings->add_new<rw::Button>(name);
+            }
+        }
+        tree_.set_current_scene(std::move(menu_root));
+        std::vector<std::string> expected = c.after;
+        expected.insert(expected.end(), block.begin(), block.end());
+        EXPECT_EQ(child_names(*settings), expected) << c.box.size();
+        auto* list = dynamic_cast<rw::OptionButton*>(settings->find_child(O, false));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list == scene_list, c.reused);
+        EXPECT_EQ(list->selected(), 0) << "the current language is shown";
+        if (!c.reused) {
+            EXPECT_EQ(list->item_count(), 3);
+            list->item_selected.emit(2);
+            EXPECT_EQ(translations().locale(), "kk");
+            locale->set_locale("en");
+        }
+    }
 }
 
 } // namespace
