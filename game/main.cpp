@@ -10,7 +10,7 @@ int main() {
     }
     rewild::register_game_types(rw::ClassRegistry::global());
     rewild::install_game_services(app.tree());
-    // The first level, until the main menu opens the run.
-    app.tree().change_scene_to_file("scenes/maps/tutorial/TutorialLevel");
+    // Every run opens in the main menu.
+    app.tree().change_scene_to_file("scenes/ui/main_menu");
     return app.run();
 }

@@ -7,7 +7,6 @@
 #include "engine/storage/user_dir.h"
 #include "game/datas/SceneChanger/level_exit.h"
 #include "game/datas/SceneChanger/scene_changer.h"
-#include "game/datas/SceneChanger/start_prompt.h"
 #include "game/datas/audio/audio_manager.h"
 #include "game/scenes/maps/level_1_garbage_spawner.h"
 #include "game/scenes/maps/level_base.h"
@@ -15,6 +14,7 @@
 #include "game/scenes/objects/time_object.h"
 #include "game/scenes/player/player.h"
 #include "game/scenes/ui/ending_screen.h"
+#include "game/scenes/ui/main_menu.h"
 #include "game/scenes/ui/mobile_controls.h"
 #include "game/scenes/ui/round_progress_bar.h"
 #include "game/scenes/ui/ui.h"
@@ -56,8 +56,8 @@ void register_game_types(rw::ClassRegistry& registry) {
     EcoFutureEffect::register_type(registry);
     LevelExit::register_type(registry);
     EndingScreen::register_type(registry);
-    StartPrompt::register_type(registry);
     MobileControls::register_type(registry);
+    MainMenu::register_type(registry);
 }
 
 void install_game_services(rw::SceneTree& tree) {

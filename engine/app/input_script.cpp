@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input_event.h"
+#include "engine/input/keys.h"
 
 #include <algorithm>
 #include <charconv>
@@ -86,6 +87,25 @@ std::string parse_touch(const std::vector<std::string_view>& words, ScriptedInpu
     return {};
 }
 
+// A click or key line's event after its step; why not, or empty.
+std::string parse_pointer_or_key(const std::vector<std::string_view>& words, ScriptedInput& out) {
+    if (words[1] == "key") {
+        if (words.size() != 3 || (out.physical_key = key_from_name(words[2])) == 0) {
+            return "expected '<step> key <key name>' with a known key";
+        }
+        out.kind = ScriptedInput::Kind::Key;
+        return {};
+    }
+    double x = 0.0, y = 0.0;
+    if (words.size() != 4 || !parse_real(words[2], x) || !parse_real(words[3], y) ||
+        std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate) {
+        return "expected '<step> click <x> <y>'";
+    }
+    out.kind = ScriptedInput::Kind::Click;
+    out.position = {float(x), float(y)};
+    return {};
+}
+
 // Why the line is not an event, or empty when `out` was filled.
 std::string parse_line(std::string_view line, ScriptedInput& out) {
     auto words = split_words(line);
@@ -105,11 +125,20 @@ std::string parse_line(std::string_view line, ScriptedInput& out) {
         }
         return why;
     }
+    if (words[1] == "click" || words[1] == "key") {
+        ScriptedInput ev;
+        ev.step = step;
+        std::string why = parse_pointer_or_key(words, ev);
+        if (why.empty()) {
+            out = std::move(ev);
+        }
+        return why;
+    }
     if (words.size() > 4) {
         return "expected '<step> press <action> [strength]' or '<step> release <action>'";
     }
     if (words[1] != "press" && words[1] != "release") {
-        return "the event is neither 'press', 'release', 'touch', 'drag' nor 'lift'";
+        return "the event is neither 'press', 'release', 'touch', 'drag', 'lift', 'click' nor 'key'";
     }
     bool pressed = words[1] == "press";
     if (!valid_action_name(words[2])) {
@@ -125,7 +154,11 @@ std::string parse_line(std::string_view line, ScriptedInput& out) {
         }
         strength = std::clamp(strength, 0.0, 1.0);
     }
-    out = {step, pressed, std::string(words[2]), strength};
+    out = ScriptedInput{};
+    out.step = step;
+    out.pressed = pressed;
+    out.action = std::string(words[2]);
+    out.strength = strength;
     return {};
 }
 
@@ -138,9 +171,21 @@ std::unique_ptr<InputEvent> ScriptedInput::to_event() const {
     case Kind::Drag:
         return std::make_unique<InputEventScreenDrag>(finger, position, Vec2{});
     case Kind::Action:
+    case Kind::Click: // several events: the runner queues them itself
+    case Kind::Key:
         break;
     }
     return std::make_unique<InputEventAction>(action, pressed, strength);
+}
+
+int key_from_name(std::string_view name) {
+    // Scancodes stop below 512; the names are the input layer's own.
+    for (int code = 1; code < 512; ++code) {
+        if (key_name(code) == name) {
+            return code;
+        }
+    }
+    return 0;
 }
 
 std::vector<ScriptedInput> parse_input_script(std::string_view text, std::string_view source) {

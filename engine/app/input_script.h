@@ -5,10 +5,15 @@
 //   <physics step> touch <finger> <x> <y>     a finger lands (view pixels)
 //   <physics step> drag <finger> <x> <y>      it moves there
 //   <physics step> lift <finger> [<x> <y>]    it leaves the screen
+//   <physics step> click <x> <y>
+//   <physics step> key <key name>
 // where `#` starts a comment and blank lines are skipped. The strength is a
 // number from 0 to 1 (1 when left out; values outside are clamped); a finger
-// is a whole number from 0 to 31. Events come out sorted by step, lines of one
-// step in file order.
+// is a whole number from 0 to 31. A click moves the pointer to (x, y) in view
+// pixels (1280x720) and presses and releases the left button there; a key
+// presses and releases the physical key of that name, as key_name() spells it
+// ("Q", "Escape", "Space"). Events come out sorted by step, lines of one step
+// in file order.
 
 #include "engine/core/math.h"
 
@@ -25,7 +30,7 @@ namespace rw {
 class InputEvent;
 
 struct ScriptedInput {
-    enum class Kind { Action, Touch, Drag };
+    enum class Kind { Action, Touch, Drag, Click, Key };
     static constexpr int kMaxFinger = 31;
 
     uint64_t step = 0;
@@ -34,13 +39,17 @@ struct ScriptedInput {
     double strength = 1.0;
     Kind kind = Kind::Action;
     int finger = 0;
-    Vec2 position{};
+    Vec2 position{};      // a touch's or a click's point
+    int physical_key = 0; // a key's code
     bool operator==(const ScriptedInput&) const = default;
 
     // The event the line stands for: an action event, or a touch or drag of
     // the finger, fed into the tree like a device's.
     std::unique_ptr<InputEvent> to_event() const;
 };
+
+// The physical key code of a key name, 0 for none.
+int key_from_name(std::string_view name);
 
 // Parses the text; a line that does not read as an event is skipped with a
 // warning naming its line number (`source` names the file in the warning).

@@ -3,6 +3,8 @@
 #include "engine/app/frame_times.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/input/input_event.h"
+#include "engine/input/keys.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/display.h"
@@ -64,6 +66,27 @@ std::optional<std::vector<std::string>> parse_feature_tags(const std::string& te
         start = end + 1;
     }
     return tags;
+}
+
+// One script line as the device events it stands for, queued for the next frame.
+void queue_scripted(Input& input, const ScriptedInput& ev) {
+    switch (ev.kind) {
+    case ScriptedInput::Kind::Click: {
+        InputEventMouseMotion move;
+        move.position = ev.position;
+        input.parse_input_event(move);
+        input.parse_input_event(InputEventMouseButton(mouse::Left, true, ev.position));
+        input.parse_input_event(InputEventMouseButton(mouse::Left, false, ev.position));
+        break;
+    }
+    case ScriptedInput::Kind::Key:
+        input.parse_input_event(InputEventKey(ev.physical_key, true));
+        input.parse_input_event(InputEventKey(ev.physical_key, false));
+        break;
+    default:
+        input.parse_input_event(*ev.to_event());
+        break;
+    }
 }
 
 } // namespace
@@ -266,8 +289,7 @@ int SimRunner::run(std::ostream& out) {
     while (frames < options_.frames && !tree.quit_requested()) {
         // Due events go in before the frame, so the next physics step sees them.
         while (next_event < script.size() && script[next_event].step <= tree.physics_frames()) {
-            const ScriptedInput& ev = script[next_event++];
-            input.parse_input_event(*ev.to_event());
+            queue_scripted(input, script[next_event++]);
         }
         auto started = FrameTimes::Clock::now();
         app.step_headless();

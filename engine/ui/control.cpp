@@ -360,7 +360,32 @@ void Control::accept_event() {
 }
 
 const Theme& Control::theme() const {
+    for (const Control* c = this; c; c = c->parent_control()) {
+        if (c->theme_) {
+            return *c->theme_;
+        }
+    }
     return Theme::default_theme();
+}
+
+namespace {
+
+// Every control below `node` measures itself again.
+void invalidate_below(Node& node) {
+    for (const auto& child : node.children()) {
+        if (auto* c = dynamic_cast<Control*>(child.get())) {
+            c->update_minimum_size();
+        }
+        invalidate_below(*child);
+    }
+}
+
+} // namespace
+
+void Control::set_theme(std::shared_ptr<const Theme> theme) {
+    theme_ = std::move(theme);
+    queue_layout();
+    invalidate_below(*this);
 }
 
 } // namespace rw

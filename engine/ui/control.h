@@ -23,6 +23,7 @@
 #include "engine/render/canvas_item.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -160,7 +161,11 @@ public:
     // this one, not to unhandled_input).
     void accept_event();
 
+    // The theme of the nearest control up the tree that has one of its own,
+    // else the default theme. A panel can so give its controls a denser look.
     const Theme& theme() const;
+    // nullptr goes back to the parent's theme.
+    void set_theme(std::shared_ptr<const Theme> theme);
 
     Signal<> mouse_entered;
     Signal<> mouse_exited;
@@ -227,6 +232,7 @@ private:
     NodeRef<Control> focus_next_, focus_prev_;
     bool hovered_ = false;
     bool auto_translate_ = true;
+    std::shared_ptr<const Theme> theme_;
 };
 
 // Anchors (left, top, right, bottom) of a preset.

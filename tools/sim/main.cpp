@@ -10,6 +10,7 @@
 #include "game/datas/audio/audio_sim.h"
 #include "game/scenes/maps/level_sim.h"
 #include "game/scenes/ui/hud_sim.h"
+#include "game/scenes/ui/menu_sim.h"
 #include "game/systems/eco/eco_sim.h"
 #include "game/systems/presentation/director_sim.h"
 
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     rewild::register_eco_sim(registry);
     // The current scene and the loading screen (scene, loading).
     rewild::register_scene_sim(registry);
+    // The main menu: focus, panel, pending rebind and the window (menu).
+    rewild::register_menu_sim(registry);
 
     // The restoration director's atmosphere and payoff clusters (director).
     rewild::register_director_sim(registry);

@@ -3,6 +3,7 @@
 #include "engine/app/sim_runner.h"
 #include "engine/input/input.h"
 #include "engine/render/node_2d.h"
+#include "engine/input/keys.h"
 
 #include "tests/support/harness.h"
 
@@ -84,6 +85,24 @@ TEST(SimRunner, FeatureTagsAreAListOfPlainNames) {
     }
 }
 
+TEST(InputScript, ClicksAndKeysCarryTheirPointAndKey) {
+    LogCapture log;
+    auto events = parse_input_script("2 click 640.5 360\n"
+                                     "3 key Q\n"
+                                     "3 key Escape\n"
+                                     "4 click 10\n"
+                                     "4 click x 10\n"
+                                     "4 key NoSuchKey\n"
+                                     "4 key\n");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, ScriptedInput::Kind::Click);
+    EXPECT_EQ(events[0].position, (Vec2{640.5f, 360.0f}));
+    EXPECT_EQ(events[1].kind, ScriptedInput::Kind::Key);
+    EXPECT_EQ(events[1].physical_key, key::Q);
+    EXPECT_EQ(events[2].physical_key, key::Escape);
+    EXPECT_EQ(log.count(LogLevel::Warning), 4u);
+}
+
 TEST(InputScript, MissingOrBinaryFilesDoNotCrash) {
     LogCapture log;
     EXPECT_FALSE(load_input_script("/nonexistent/run.txt").has_value());
@@ -109,6 +128,16 @@ protected:
         }
     }
     void _input(InputEvent& e) override { events += e.is_action("jump") ? 1 : 0; }
+};
+
+// Every event that reaches the tree, as text.
+class EventProbe : public Node {
+public:
+    EventProbe() : Node("EventProbe") {}
+    std::vector<std::string> seen;
+
+protected:
+    void _input(InputEvent& e) override { seen.push_back(e.as_text()); }
 };
 
 struct SimRunnerTest : ::testing::Test {
@@ -172,6 +201,28 @@ TEST_F(SimRunnerTest, ScriptedPressesTakeTheDevicePathAndTheSummaryIsLast) {
     EXPECT_EQ(events, 2);
     EXPECT_EQ(seen_flag, "a.png@3");
     EXPECT_NE(runner.usage().find("--screenshot FILE@STEP"), std::string::npos);
+}
+
+TEST_F(SimRunnerTest, ScriptedClicksAndKeysArriveAsDeviceEvents) {
+    {
+        std::ofstream f(dir / "run.txt");
+        f << "1 click 100 50\n2 key Q\n";
+    }
+    SimRunner runner;
+    EventProbe* probe = nullptr;
+    std::vector<std::string> seen;
+    runner.registry().add_setup_hook(
+        [&](App& app) { probe = app.tree().root()->add_new<EventProbe>(); });
+    runner.registry().add_finish_hook([&](App&) { seen = probe->seen; });
+    ASSERT_TRUE(runner.parse_args({"--frames", "4", "--input", (dir / "run.txt").string()}));
+    std::ostringstream out;
+    EXPECT_EQ(runner.run(out), 0);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0], "mouse motion to (100, 50)");
+    EXPECT_EQ(seen[1], "mouse button 1 pressed at (100, 50)");
+    EXPECT_EQ(seen[2], "mouse button 1 released at (100, 50)");
+    EXPECT_EQ(seen[3], "key Q pressed");
+    EXPECT_EQ(seen[4], "key Q released");
 }
 
 TEST_F(SimRunnerTest, BadFlagsAndAMissingSceneAreReported) {

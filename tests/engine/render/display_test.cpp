@@ -59,3 +59,32 @@ TEST(NullRenderer, AcceptsAWholeFrameAndDrawsNothing) {
 
 } // namespace
 } // namespace rw
+
+namespace rw {
+namespace {
+
+// Tests run with SDL's dummy video driver, which still makes real windows.
+TEST(Display, ARealWindowTakesTheSizesAndModesItIsToldAndKeepsItsWindowedSize) {
+    LogCapture log;
+    Display display;
+    DisplayOptions options;
+    options.title = "test";
+    if (!display.open(options)) {
+        GTEST_SKIP() << "no video driver can make a window here";
+    }
+    display.set_window_size({1600, 900});
+    EXPECT_EQ(display.window_size(), (Size2i{1600, 900}));
+    display.set_window_mode(WindowMode::Fullscreen);
+    EXPECT_TRUE(display.is_fullscreen() || log.count(LogLevel::Error) == 1u);
+    display.set_window_size({1920, 1080}); // remembered for the windowed mode
+    display.set_window_mode(WindowMode::Windowed);
+    EXPECT_FALSE(display.is_fullscreen());
+    EXPECT_EQ(display.window_size(), (Size2i{1920, 1080}));
+    display.set_window_size({0, 900});
+    EXPECT_EQ(display.window_size(), (Size2i{1920, 1080})) << "an empty size is refused";
+    display.close();
+    EXPECT_EQ(display.window_size(), (Size2i{1920, 1080}));
+}
+
+} // namespace
+} // namespace rw

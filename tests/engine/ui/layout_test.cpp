@@ -3,10 +3,12 @@
 #include "engine/i18n/translation_server.h"
 #include "engine/render/view.h"
 #include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
 #include "engine/ui/center_container.h"
 #include "engine/ui/label.h"
 #include "engine/ui/margin_container.h"
 #include "engine/ui/panel_container.h"
+#include "engine/ui/theme.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace rw::test {
@@ -194,6 +196,28 @@ TEST_F(Layout, TextsFollowTheLanguageAndTheirLayoutFollowsTheText) {
     ts.set_locale("en");
     ts.add_catalogue("ru", PoCatalogue());
     ts.add_catalogue("en", PoCatalogue());
+}
+
+} // namespace
+} // namespace rw::test
+
+namespace rw::test {
+namespace {
+
+TEST_F(Layout, AThemeGivenToAPanelReachesEveryControlBelowIt) {
+    auto* panel = ui<VBoxContainer>("Panel");
+    auto* inner = panel->add_new<Button>("Inner");
+    auto* outside = ui<Button>("Outside");
+    inner->set_text("Go");
+    outside->set_text("Go");
+    auto dense = std::make_shared<Theme>(Theme::default_theme());
+    dense->widget_height = 24;
+    panel->set_theme(dense);
+    EXPECT_EQ(&inner->theme(), dense.get());
+    EXPECT_EQ(&outside->theme(), &Theme::default_theme());
+    EXPECT_LT(inner->get_combined_minimum_size().y, outside->get_combined_minimum_size().y);
+    panel->set_theme(nullptr);
+    EXPECT_EQ(inner->get_combined_minimum_size().y, outside->get_combined_minimum_size().y);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "engine/storage/config_file.h"
 #include "game/datas/SceneChanger/continue_point.h"
 #include "game/datas/SceneChanger/level_exit.h"
-#include "game/datas/SceneChanger/start_prompt.h"
+#include "game/scenes/ui/main_menu.h"
 
 #include <vector>
 
@@ -197,8 +197,7 @@ TEST_F(LevelExitTest, AFinalSequenceWhoseChangeFailsLeavesForTheMainMenu) {
 TEST_F(LevelExitTest, StartOverwritesTheContinuePointBeforeLeavingForTheFirstLevel) {
     recorder();
     ContinuePoint(user / ContinuePoint::FILE_NAME).store("scenes/ui/ending_screen");
-    h.add<StartPrompt>();
-    h.press("ui_accept");
+    h.add<MainMenu>()->_on_start_pressed();
     EXPECT_EQ(stored(), ContinuePoint::FIRST_LEVEL);
     EXPECT_EQ(recorder()->calls, std::vector<std::string>{ContinuePoint::FIRST_LEVEL});
 }

@@ -1,0 +1,165 @@
+#include "game/scenes/ui/keybind_block.h"
+
+#include "engine/i18n/translation_server.h"
+#include "engine/input/input_event.h"
+#include "engine/input/keys.h"
+#include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "game/systems/input/input_settings.h"
+
+namespace rewild {
+
+namespace {
+
+// The prompt's tint; its alpha is what shows or hides it.
+constexpr rw::Color kOverlayTint{0.9f, 1.0f, 0.72f, 0.0f};
+
+// A label showing text that is already final (no key to translate).
+rw::Label* add_plain_label(rw::Node& parent, const std::string& name, std::string text) {
+    auto* label = parent.add_new<rw::Label>(name);
+    label->set_auto_translate(false);
+    label->set_text(std::move(text));
+    return label;
+}
+
+} // namespace
+
+void KeybindBlock::attach(rw::Node* box, InputSettings* settings) {
+    box_ = box;
+    settings_ = settings;
+}
+
+void KeybindBlock::clear() {
+    if (rw::Node* box = box_.get()) {
+        for (const char* name :
+             {CONTROLS_TITLE_NAME, KEYBIND_LIST_NAME, RESET_CONTROLS_NAME, REBIND_OVERLAY_NAME}) {
+            if (rw::Node* part = box->find_child(name, false)) {
+                box->remove_child(part);
+            }
+        }
+    }
+    _rebind_overlay.reset();
+}
+
+void KeybindBlock::build() {
+    clear();
+    rw::Node* box = box_.get();
+    if (!box) {
+        return;
+    }
+    auto* title = box->add_new<rw::Label>(CONTROLS_TITLE_NAME);
+    title->set_text("SETTINGS_CONTROLS");
+    title->set_font_size(TITLE_FONT_SIZE);
+    title->set_horizontal_alignment(rw::HAlign::Center);
+
+    _key_rows.clear();
+    _build_rows();
+
+    auto* reset = box->add_new<rw::Button>(RESET_CONTROLS_NAME);
+    reset->set_text("SETTINGS_RESET_CONTROLS");
+    reset->set_focus_mode(rw::FocusMode::All);
+    reset->pressed.connect_fn(reset, [this] { reset_controls(); });
+
+    auto* overlay = add_plain_label(*box, REBIND_OVERLAY_NAME, "");
+    overlay->set_horizontal_alignment(rw::HAlign::Center);
+    overlay->set_modulate(kOverlayTint);
+    _rebind_overlay = overlay;
+    // A rebind still waiting (the language changed meanwhile) asks again.
+    if (!_pending_rebind_action.empty()) {
+        update_overlay();
+    }
+}
+
+rw::Node* KeybindBlock::_build_rows() {
+    auto* list = box_->add_new<rw::VBoxContainer>(KEYBIND_LIST_NAME);
+    list->set_separation(ROW_SEPARATION);
+    InputSettings* settings = settings_.get();
+    for (const ActionBinding& action : ACTIONS) {
+        std::string name(action.name);
+        auto* row = list->add_new<rw::HBoxContainer>(name);
+        row->set_custom_minimum_size({0.0f, ROW_MIN_HEIGHT});
+        auto* label = add_plain_label(*row, "ActionLabel",
+                                      settings ? settings->get_action_label(name) : name);
+        label->set_size_flags_horizontal(rw::size_flags::ExpandFill);
+        label->set_vertical_alignment(rw::VAlign::Center);
+        auto* key = row->add_new<rw::Button>("KeyButton");
+        key->set_auto_translate(false);
+        key->set_text(settings ? settings->get_binding_text(name) : std::string());
+        key->set_custom_minimum_size({KEY_BUTTON_WIDTH, KEY_BUTTON_HEIGHT});
+        key->set_focus_mode(rw::FocusMode::All);
+        key->pressed.connect_fn(key, [this, name] { start_rebind(name); });
+        _key_rows[name] = key;
+    }
+    return list;
+}
+
+void KeybindBlock::start_rebind(const std::string& action_name) {
+    _pending_rebind_action = action_name;
+    update_overlay();
+}
+
+void KeybindBlock::cancel_rebind() {
+    _pending_rebind_action.clear();
+    update_overlay();
+}
+
+bool KeybindBlock::handle_input(rw::InputEvent& event) {
+    if (_pending_rebind_action.empty()) {
+        return false;
+    }
+    auto* key = dynamic_cast<rw::InputEventKey*>(&event);
+    if (!key || !key->pressed || key->echo) {
+        return false;
+    }
+    if (key->physical_keycode != rw::key::Escape) {
+        if (InputSettings* settings = settings_.get()) {
+            settings->rebind_action(_pending_rebind_action, key);
+        }
+    }
+    cancel_rebind();
+    return true;
+}
+
+void KeybindBlock::reset_controls() {
+    if (InputSettings* settings = settings_.get()) {
+        settings->reset_to_defaults();
+    }
+    cancel_rebind();
+}
+
+void KeybindBlock::refresh_labels() {
+    InputSettings* settings = settings_.get();
+    if (!settings) {
+        return;
+    }
+    for (auto& [action, ref] : _key_rows) {
+        if (rw::Button* button = ref.get()) {
+            button->set_text(settings->get_binding_text(action));
+        }
+    }
+}
+
+void KeybindBlock::update_overlay() {
+    rw::Label* overlay = _rebind_overlay.get();
+    if (!overlay) {
+        return;
+    }
+    if (_pending_rebind_action.empty()) {
+        overlay->set_modulate(overlay->modulate().with_alpha(0.0f));
+        refresh_labels();
+        return;
+    }
+    InputSettings* settings = settings_.get();
+    std::string label =
+        settings ? settings->get_action_label(_pending_rebind_action) : _pending_rebind_action;
+    overlay->set_text(rw::tr("SETTINGS_PRESS_KEY", label));
+    overlay->set_modulate(overlay->modulate().with_alpha(1.0f));
+}
+
+rw::Button* KeybindBlock::key_button(const std::string& action_name) const {
+    auto it = _key_rows.find(action_name);
+    return it == _key_rows.end() ? nullptr : it->second.get();
+}
+
+} // namespace rewild

@@ -1,0 +1,243 @@
+#include "game/scenes/ui/main_menu.h"
+
+#include "engine/audio/audio_server.h"
+#include "engine/input/input_event.h"
+#include "engine/render/display.h"
+#include "engine/render/parallax_background.h"
+#include "engine/render/view.h"
+#include "engine/resources/class_registry.h"
+#include "engine/resources/resource_root.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/ui/base_button.h"
+#include "engine/ui/check_button.h"
+#include "engine/ui/h_slider.h"
+#include "engine/ui/option_button.h"
+#include "game/datas/SceneChanger/continue_point.h"
+#include "game/datas/audio/audio_events.h"
+#include "game/datas/audio/audio_manager.h"
+#include "game/scenes/maps/level_changer.h"
+#include "game/scenes/maps/service_lookup.h"
+#include "game/scenes/ui/settings_audio.h"
+#include "game/scenes/ui/settings_theme.h"
+#include "game/scenes/ui/settings_window.h"
+#include "game/systems/input/input_settings.h"
+#include "game/systems/locale/locale_manager.h"
+
+namespace rewild {
+
+MainMenu::MainMenu() : rw::Control("MainMenu") {}
+
+void MainMenu::register_type(rw::ClassRegistry& registry) {
+    registry.add<MainMenu>("main_menu", "Control")
+        .handler("_on_start_pressed", &MainMenu::_on_start_pressed)
+        .handler("_on_continue_pressed", &MainMenu::_on_continue_pressed)
+        .handler("_on_settings_pressed", &MainMenu::_on_settings_pressed)
+        .handler("_on_back_pressed", &MainMenu::_on_back_pressed)
+        .handler("_on_quit_pressed", &MainMenu::_on_quit_pressed)
+        .handler("_on_master_slider_value_changed", &MainMenu::_on_master_slider_value_changed)
+        .handler("_on_music_slider_value_changed", &MainMenu::_on_music_slider_value_changed)
+        .handler("_on_sfx_slider_value_changed", &MainMenu::_on_sfx_slider_value_changed)
+        .handler("_on_fullscreen_toggle_toggled", &MainMenu::_on_fullscreen_toggle_toggled)
+        .handler("_on_resolution_options_item_selected",
+                 &MainMenu::_on_resolution_options_item_selected);
+}
+
+const rw::ResourceRoot* MainMenu::_resources() const {
+    return resources_ ? resources_ : rw::ResourceRoot::global();
+}
+
+rw::Node* MainMenu::settings_box() const {
+    return get_node("SettingsPanel/SettingsBox");
+}
+
+bool MainMenu::is_settings_open() const {
+    auto* panel = get_node_as<rw::CanvasItem>("%SettingsPanel");
+    return panel && panel->is_visible();
+}
+
+void MainMenu::_ready() {
+    if (auto* panel = get_node_as<rw::Control>("%SettingsPanel")) {
+        panel->hide();
+        panel->set_theme(settings_theme());
+    }
+    if (auto* button = get_node_as<rw::BaseButton>("%ContinueButton")) {
+        button->set_disabled(!ContinuePoint().exists());
+    }
+    if (auto* sizes = get_node_as<rw::OptionButton>("%ResolutionOptions")) {
+        populate_resolutions(*sizes);
+    }
+    _sync_audio_sliders();
+    _build_language_selector();
+    keybinds_.attach(settings_box(), find_service<InputSettings>(*this));
+    keybinds_.build();
+    _connect_buttons(*this);
+    if (auto* settings = find_service<InputSettings>(*this)) {
+        settings->bindings_changed.connect(this, &MainMenu::_refresh_keybind_labels);
+    }
+    if (auto* locale = find_service<LocaleManager>(*this)) {
+        locale->locale_changed.connect(this, &MainMenu::_on_locale_changed);
+    }
+    // Alt+Enter changes the window behind the panel's back; the toggle follows.
+    rw::View::of(*tree()).size_changed.connect(this, &MainMenu::_sync_fullscreen_toggle);
+    if (auto* audio = find_service<AudioManager>(*this)) {
+        audio->set_time_era(false, MUSIC_CROSSFADE_TIME);
+    }
+    _focus("%StartButton");
+}
+
+void MainMenu::_sync_audio_sliders() {
+    const rw::AudioServer* mixer = rw::AudioServer::of(*this);
+    for (auto [slider_name, bus] :
+         {std::pair{"%MasterSlider", BUS_MASTER}, std::pair{"%MusicSlider", BUS_MUSIC},
+          std::pair{"%SfxSlider", BUS_SFX}}) {
+        if (auto* slider = get_node_as<rw::HSlider>(slider_name)) {
+            slider->set_value_no_signal(bus_to_linear(mixer, bus));
+        }
+    }
+    _sync_fullscreen_toggle();
+}
+
+void MainMenu::_sync_fullscreen_toggle() {
+    if (auto* toggle = get_node_as<rw::BaseButton>("%FullscreenToggle")) {
+        toggle->set_pressed_no_signal(rw::View::of(*tree()).display().is_fullscreen());
+    }
+}
+
+void MainMenu::_build_language_selector() {
+    if (rw::OptionButton* built =
+            language_.build(settings_box(), find_service<LocaleManager>(*this))) {
+        built->item_selected.connect(this, &MainMenu::_on_language_selected);
+    }
+}
+
+void MainMenu::_on_locale_changed() {
+    const LocaleManager* locale = find_service<LocaleManager>(*this);
+    keybinds_.clear();
+    language_.refresh(locale);
+    keybinds_.build();
+    _connect_buttons(*this);
+}
+
+void MainMenu::_refresh_keybind_labels() {
+    keybinds_.refresh_labels();
+}
+
+void MainMenu::_process(double delta) {
+    auto* background = dynamic_cast<rw::ParallaxBackground*>(find_child(BACKGROUND_NAME, false));
+    if (background) {
+        rw::Vec2 offset = background->scroll_offset();
+        offset.x += float(SCROLL_SPEED * delta);
+        background->set_scroll_offset(offset);
+    }
+}
+
+void MainMenu::_unhandled_input(rw::InputEvent& event) {
+    if (keybinds_.handle_input(event)) {
+        tree()->set_input_as_handled();
+    }
+}
+
+void MainMenu::_on_start_pressed() {
+    // The continue point first, so it is written before the loading screen shows.
+    ContinuePoint().store(FIRST_LEVEL);
+    if (auto* changer = find_service<LevelChanger>(*this)) {
+        changer->change_level(FIRST_LEVEL);
+    }
+}
+
+void MainMenu::_on_continue_pressed() {
+    const rw::ResourceRoot* resources = _resources();
+    std::string target = resources ? ContinuePoint().load(*resources) : FIRST_LEVEL;
+    if (auto* changer = find_service<LevelChanger>(*this)) {
+        changer->change_level(target);
+    }
+}
+
+void MainMenu::_on_settings_pressed() {
+    _show_settings(true);
+}
+
+void MainMenu::_on_back_pressed() {
+    if (!keybinds_.pending_rebind_action().empty()) {
+        keybinds_.cancel_rebind();
+        return;
+    }
+    _show_settings(false);
+}
+
+void MainMenu::_show_settings(bool open) {
+    if (auto* panel = get_node_as<rw::CanvasItem>("%SettingsPanel")) {
+        panel->set_visible(open);
+    }
+    // The title and the menu's own buttons step aside, so the focus cannot
+    // wander behind the panel.
+    for (const char* front : {"%Title", "%MenuButtons"}) {
+        if (auto* item = get_node_as<rw::CanvasItem>(front)) {
+            item->set_visible(!open);
+        }
+    }
+    _focus(open ? "%MasterSlider" : "%SettingsButton");
+}
+
+void MainMenu::_on_quit_pressed() {
+    tree()->quit();
+}
+
+void MainMenu::_on_master_slider_value_changed(double value) {
+    set_bus_linear(rw::AudioServer::of(*this), BUS_MASTER, value);
+}
+
+void MainMenu::_on_music_slider_value_changed(double value) {
+    set_bus_linear(rw::AudioServer::of(*this), BUS_MUSIC, value);
+}
+
+void MainMenu::_on_sfx_slider_value_changed(double value) {
+    rw::AudioServer* mixer = rw::AudioServer::of(*this);
+    set_bus_linear(mixer, BUS_SFX, value);
+    set_bus_linear(mixer, BUS_UI, value);
+}
+
+void MainMenu::_on_fullscreen_toggle_toggled(bool toggled_on) {
+    apply_fullscreen(rw::View::of(*tree()).display(), toggled_on);
+}
+
+void MainMenu::_on_resolution_options_item_selected(int64_t index) {
+    apply_resolution(rw::View::of(*tree()).display(), index);
+}
+
+void MainMenu::_on_language_selected(int64_t index) {
+    auto* locale = find_service<LocaleManager>(*this);
+    if (locale && index >= 0 && index < int64_t(SUPPORTED_LOCALES.size())) {
+        locale->set_locale(std::string(SUPPORTED_LOCALES[size_t(index)].code));
+    }
+}
+
+void MainMenu::_connect_buttons(rw::Node& node) {
+    if (auto* button = dynamic_cast<rw::BaseButton*>(&node)) {
+        button->mouse_entered.connect(this, &MainMenu::_on_hover);
+        button->pressed.connect(this, &MainMenu::_on_click);
+    }
+    for (const auto& child : node.children()) {
+        _connect_buttons(*child);
+    }
+}
+
+void MainMenu::_on_hover() {
+    if (auto* audio = find_service<AudioManager>(*this)) {
+        audio->play_ui_hover();
+    }
+}
+
+void MainMenu::_on_click() {
+    if (auto* audio = find_service<AudioManager>(*this)) {
+        audio->play_ui_click();
+    }
+}
+
+void MainMenu::_focus(const char* unique_name) {
+    if (auto* control = get_node_as<rw::Control>(unique_name)) {
+        control->grab_focus();
+    }
+}
+
+} // namespace rewild

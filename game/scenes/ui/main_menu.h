@@ -1,0 +1,108 @@
+#pragma once
+// The main menu (`main_menu`, the root of scenes/ui/main_menu): Start,
+// Continue, Settings and Quit over a slowly drifting swamp, and the settings
+// panel (volumes, full screen, window size, language, key bindings).
+//
+// When ready, in this order: the panel is hidden; Continue is enabled
+// exactly when the continue file exists (whatever it holds); the window
+// sizes are listed with item 0 shown; the sliders show their buses' gains
+// and the toggle the window's mode (neither counts as a change); the
+// language pair and the key-binding block are built; every button gets the
+// hover and click sounds; the menu follows `bindings_changed` and
+// `locale_changed` (and the full-screen toggle the window's changes); the
+// music goes to the past over 0.25 s; Start takes the focus. Every frame
+// the background's scroll grows by SCROLL_SPEED px/s.
+//
+// The scene wires its controls to the handlers below; the menu connects
+// none of them itself. Start stores the first level as the continue point,
+// then asks the scene changer for it; Continue asks for the stored scene (the
+// first level when it is unreadable or names no scene). Every press asks
+// again. Escape matters only while a rebind waits (it cancels it); Back
+// cancels a waiting rebind, or else closes the panel. The menu writes
+// nothing to the log.
+//
+// Nodes, by unique name: SettingsPanel (with SettingsBox as its child),
+// ContinueButton, MasterSlider, MusicSlider, SfxSlider, FullscreenToggle,
+// ResolutionOptions; Title and MenuButtons (hidden while the panel is open),
+// StartButton and SettingsButton (where the focus goes); the background is
+// the direct child MenuBackground. All are optional.
+
+#include "engine/ui/control.h"
+#include "game/datas/SceneChanger/continue_point.h"
+#include "game/scenes/ui/keybind_block.h"
+#include "game/scenes/ui/language_selector.h"
+
+#include <cstdint>
+#include <string>
+
+namespace rw {
+class ClassRegistry;
+class ResourceRoot;
+} // namespace rw
+
+namespace rewild {
+
+class MainMenu : public rw::Control {
+public:
+    static constexpr const char* FIRST_LEVEL = ContinuePoint::FIRST_LEVEL;
+    // The continue file, in the per-user folder.
+    static constexpr const char* SAVE_PATH = ContinuePoint::FILE_NAME;
+    static constexpr double SCROLL_SPEED = 40.0;
+    static constexpr double MUSIC_CROSSFADE_TIME = 0.25;
+    static constexpr const char* BACKGROUND_NAME = "MenuBackground";
+    static constexpr const char* LANGUAGE_LABEL_NAME = LanguageSelector::LANGUAGE_LABEL_NAME;
+    static constexpr const char* LANGUAGE_OPTION_NAME = LanguageSelector::LANGUAGE_OPTION_NAME;
+    static constexpr const char* CONTROLS_TITLE_NAME = KeybindBlock::CONTROLS_TITLE_NAME;
+    static constexpr const char* KEYBIND_LIST_NAME = KeybindBlock::KEYBIND_LIST_NAME;
+    static constexpr const char* RESET_CONTROLS_NAME = KeybindBlock::RESET_CONTROLS_NAME;
+    static constexpr const char* REBIND_OVERLAY_NAME = KeybindBlock::REBIND_OVERLAY_NAME;
+
+    MainMenu();
+    const char* type_name() const override { return "main_menu"; }
+    static void register_type(rw::ClassRegistry& registry);
+
+    // Where Continue checks that a stored scene exists; the game's resource
+    // root when not set.
+    void set_resources(const rw::ResourceRoot* resources) { resources_ = resources; }
+
+    bool is_settings_open() const;
+    const KeybindBlock& keybinds() const { return keybinds_; }
+    KeybindBlock& keybinds() { return keybinds_; }
+    rw::Node* settings_box() const;
+
+    void _on_start_pressed();
+    void _on_continue_pressed();
+    void _on_settings_pressed();
+    void _on_back_pressed();
+    void _on_quit_pressed();
+    void _on_master_slider_value_changed(double value);
+    void _on_music_slider_value_changed(double value);
+    void _on_sfx_slider_value_changed(double value);
+    void _on_fullscreen_toggle_toggled(bool toggled_on);
+    void _on_resolution_options_item_selected(int64_t index);
+    void _on_language_selected(int64_t index);
+
+protected:
+    void _ready() override;
+    void _process(double delta) override;
+    void _unhandled_input(rw::InputEvent& event) override;
+
+private:
+    void _show_settings(bool open);
+    void _sync_audio_sliders();
+    void _sync_fullscreen_toggle();
+    void _build_language_selector();
+    void _on_locale_changed();
+    void _refresh_keybind_labels();
+    void _connect_buttons(rw::Node& node);
+    void _on_hover();
+    void _on_click();
+    void _focus(const char* unique_name);
+    const rw::ResourceRoot* _resources() const;
+
+    const rw::ResourceRoot* resources_ = nullptr;
+    LanguageSelector language_;
+    KeybindBlock keybinds_;
+};
+
+} // namespace rewild
