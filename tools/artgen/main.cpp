@@ -4,6 +4,7 @@
 
 #include "tools/artgen/backgrounds.h"
 #include "tools/artgen/contact_sheet.h"
+#include "tools/artgen/level_looks.h"
 #include "tools/artgen/output.h"
 #include "tools/artgen/sprites.h"
 #include "tools/artgen/tileset.h"
@@ -88,6 +89,28 @@ void pictures(Output& out) {
     out.png("textures/ui/ending_bad.png", ending_bad());
 }
 
+// Each level's own tilesets and backdrops, painted over the shared ones.
+void level_variants(Output& out) {
+    Image swamp = build_atlas(Era::Swamp), trash = build_atlas(Era::Trash);
+    Image junk[] = {junk_sky(), junk_far(), junk_near()};
+    const char* layers[] = {"sky", "far", "near"};
+    for (const LevelLook& look : level_looks()) {
+        const std::string tiles = "textures/tilesets/", suffix = "_" + look.name;
+        out.png(tiles + "swamp" + suffix + ".png", recoloured(swamp, look.swamp));
+        out.text(tiles + "swamp" + suffix + ".tsj",
+                 tileset_json(Era::Swamp, "swamp" + suffix + ".png", "swamp" + suffix));
+        out.png(tiles + "trash" + suffix + ".png", recoloured(trash, look.trash));
+        out.text(tiles + "trash" + suffix + ".tsj",
+                 tileset_json(Era::Trash, "trash" + suffix + ".png", "trash" + suffix));
+        const std::string dir = "textures/backgrounds/";
+        Image past[] = {swamp_sky(look.past), swamp_far(look.past), swamp_near(look.past)};
+        for (int i = 0; i < 3; ++i) {
+            out.png(dir + "past_" + layers[i] + suffix + ".png", past[i]);
+            out.png(dir + "future_" + layers[i] + suffix + ".png", recoloured(junk[i], look.trash));
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +123,7 @@ int main(int argc, char** argv) {
     tilesets(out);
     sprites(out);
     pictures(out);
+    level_variants(out);
     // Written last: the build checks this file to know the art is complete.
     Image sheet = contact_sheet(out.pictures());
     out.png("contact_sheet.png", sheet);

@@ -1,0 +1,102 @@
+// The second and the last level, each played from its start to its exit.
+//
+// The second: the reedbed cleaned by interact, the shaft climbed on the
+// future's ledges, the barrels on the pillar reached only from the crate's
+// heap, the drain cleaned at a touch so the future's bridge is open, and the
+// third level after the exit.
+//
+// The last: the first gap crossed on the future's landfill, the vent cleaned
+// in the pocket between the past's hedges, the pump's plank laid over the
+// second gap, the crane's wall climbed on the crate's heap, the last bridge
+// cleared by the landfill slope, and the final sequence into the ending.
+
+#include "engine/app/sim_runner.h"
+#include "game/datas/SceneChanger/scene_sim.h"
+#include "game/scenes/maps/level_sim.h"
+#include "game/systems/eco/eco_sim.h"
+#include "tests/support/sim_summary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace rewild::test {
+namespace {
+
+constexpr float kTile = 16.0f;
+using Ids = std::vector<std::string>;
+
+// Runs `scene` for `frames` frames of the replay `script`; the summary.
+rw::json::Json run_level(const std::string& scene, const std::string& script, int frames) {
+    rw::SimRunner runner;
+    register_level_sim(runner.registry());
+    register_eco_sim(runner.registry());
+    register_scene_sim(runner.registry());
+    return rw::test::run_sim_summary(runner, {"--frames", std::to_string(frames), "--scene", scene,
+                                              "--input",
+                                              REWILD_SOURCE_DIR "/tests/game/replays/" + script});
+}
+
+rw::json::Json run_level_2(int frames) {
+    return run_level("scenes/maps/level_2/Level2", "level_2_exit.input", frames);
+}
+
+rw::json::Json run_level_3(int frames) {
+    return run_level("scenes/maps/level_3/Level3", "level_3_ending.input", frames);
+}
+
+TEST(Level2Replay, ClimbsTheShaftAndTheHeapAndLeavesForTheThirdLevel) {
+    // On top of the pillar, which only the heap of the pushed crate reaches.
+    rw::json::Json pillar = run_level_2(788);
+    EXPECT_TRUE(pillar["level"]["is_future"].get<bool>());
+    EXPECT_NEAR(pillar["player"]["y"].get<float>(), 3 * kTile - 12.0f, 1.0f);
+    EXPECT_TRUE(pillar["player"]["on_floor"].get<bool>());
+    EXPECT_EQ(pillar["eco"]["cleaned"].get<Ids>(), (Ids{"toxic_reedbed_01"}));
+
+    // Past the bridge, the loading screen up: three spots of four, the seep
+    // behind the drop left dirty.
+    rw::json::Json exit = run_level_2(1100);
+    EXPECT_EQ(exit["scene"], "scenes/maps/level_2/Level2");
+    EXPECT_TRUE(exit["loading"]["shown"].get<bool>());
+    EXPECT_GT(exit["player"]["x"].get<float>(), 86 * kTile);
+    EXPECT_EQ(exit["eco"]["cleaned"].get<Ids>(),
+              (Ids{"toxic_reedbed_01", "toxic_barrels_01", "toxic_drain_01"}));
+    EXPECT_EQ(exit["eco"]["spots"].get<Ids>(),
+              (Ids{"toxic_reedbed_01", "toxic_barrels_01", "toxic_seep_01", "toxic_drain_01"}));
+    EXPECT_EQ(exit["eco"]["points"], 60);
+    EXPECT_NEAR(exit["eco"]["restoration_percent"].get<double>(), 700.0 / 9.0, 1e-9);
+    EXPECT_EQ(exit["level"]["reloads"], 0);
+
+    rw::json::Json next = run_level_2(1200);
+    EXPECT_EQ(next["scene"], "scenes/maps/level_3/Level3");
+    EXPECT_EQ(next["level"]["id"], "scenes/maps/level_3/Level3");
+    EXPECT_FALSE(next["loading"]["shown"].get<bool>());
+}
+
+TEST(Level3Replay, CrossesEveryGapAndEndsOnTheEndingScreen) {
+    // Over the second gap in the future on the plank the pump's cleanup laid.
+    rw::json::Json plank = run_level_3(600);
+    EXPECT_TRUE(plank["level"]["is_future"].get<bool>());
+    EXPECT_GT(plank["player"]["x"].get<float>(), 60 * kTile);
+    EXPECT_LT(plank["player"]["x"].get<float>(), 71 * kTile);
+    EXPECT_NEAR(plank["player"]["y"].get<float>(), 26 * kTile - 12.0f, 1.0f);
+    EXPECT_EQ(plank["eco"]["cleaned"].get<Ids>(),
+              (Ids{"landfill_heap_02", "machine_vent_01", "machine_pump_01"}));
+
+    // On the crane's wall in the past, its spot cleaned.
+    rw::json::Json wall = run_level_3(935);
+    EXPECT_FALSE(wall["level"]["is_future"].get<bool>());
+    EXPECT_NEAR(wall["player"]["y"].get<float>(), 20 * kTile - 12.0f, 1.0f);
+
+    rw::json::Json ending = run_level_3(1400);
+    EXPECT_EQ(ending["scene"], "scenes/ui/ending_screen");
+    EXPECT_EQ(ending["eco"]["cleaned"].get<Ids>(),
+              (Ids{"landfill_heap_02", "machine_vent_01", "machine_pump_01", "machine_crane_01",
+                   "landfill_slope_01"}));
+    EXPECT_EQ(ending["eco"]["points"], 105);
+    EXPECT_DOUBLE_EQ(ending["eco"]["restoration_percent"].get<double>(), 100.0);
+}
+
+} // namespace
+} // namespace rewild::test
