@@ -74,6 +74,24 @@ TEST(Level2Replay, ClimbsTheShaftAndTheHeapAndLeavesForTheThirdLevel) {
     EXPECT_FALSE(next["loading"]["shown"].get<bool>());
 }
 
+TEST(Level2Replay, AChargeRunOutOnTheRootsLedgeCrushesTheRobotIntoAReload) {
+    // The automatic return brings the past's roots back around the robot
+    // waiting on the future's middle ledge: crushed, then the level again,
+    // the reedbed still cleaned.
+    auto run = [](int frames) {
+        return run_level("scenes/maps/level_2/Level2", "level_2_roots.input", frames);
+    };
+    rw::json::Json crushed = run(700);
+    EXPECT_FALSE(crushed["level"]["is_future"].get<bool>());
+    EXPECT_TRUE(crushed["player"]["is_dying"].get<bool>());
+    EXPECT_NEAR(crushed["player"]["y"].get<float>(), 20 * kTile - 12.0f, 1.0f);
+
+    rw::json::Json again = run(900);
+    EXPECT_EQ(again["level"]["reloads"], 1);
+    EXPECT_NEAR(again["player"]["x"].get<float>(), 4 * kTile, 0.5f);
+    EXPECT_EQ(again["eco"]["cleaned"].get<Ids>(), (Ids{"toxic_reedbed_01"}));
+}
+
 TEST(Level3Replay, CrossesEveryGapAndEndsOnTheEndingScreen) {
     // Over the second gap in the future on the plank the pump's cleanup laid.
     rw::json::Json plank = run_level_3(600);
