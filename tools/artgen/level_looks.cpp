@@ -1,5 +1,5 @@
 // The three looks of the journey after the tutorial:
-//   level1: a bright river meadow in the past; oily, muddy junk in the future;
+//   level1: a bright river meadow in the past; oil-black, muddy junk in the future;
 //   level2: a dim blue-green bog at dusk; a future gone toxic green;
 //   level3: an autumn swamp at sunset; a night machine yard of steel and red rust.
 
@@ -56,14 +56,19 @@ std::vector<LevelLook> make_looks() {
          {teal4, mist3}},
         {{rust0, ink},
          {rust1, brown1},
-         {rust2, brown2},
-         {rust3, brown4},
-         {rust4, brown5},
-         {smog1, grey1},
-         {smog2, grey2},
-         {smog3, grey3},
-         {smog4, grey4},
-         {smog5, grey5}},
+         {rust2, brown3},
+         {rust3, brown5},
+         {rust4, cream},
+         {grey0, brown0},
+         {grey1, brown1},
+         {grey2, brown2},
+         {grey3, brown3},
+         {smog0, night},
+         {smog1, grey0},
+         {smog2, teal0},
+         {smog3, teal1},
+         {smog4, grey3},
+         {smog5, grey4}},
         kRiverMorning,
     });
     looks.push_back({
