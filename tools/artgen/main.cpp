@@ -5,6 +5,7 @@
 #include "tools/artgen/backgrounds.h"
 #include "tools/artgen/contact_sheet.h"
 #include "tools/artgen/level_looks.h"
+#include "tools/artgen/level_props.h"
 #include "tools/artgen/output.h"
 #include "tools/artgen/sprites.h"
 #include "tools/artgen/tileset.h"
@@ -109,6 +110,9 @@ void level_variants(Output& out) {
             out.png(dir + "future_" + layers[i] + suffix + ".png", recoloured(junk[i], look.trash));
         }
     }
+    out.png("textures/objects/toxic_barrel.png", toxic_barrel());
+    out.png("textures/objects/rusted_pump.png", rusted_pump());
+    out.png("textures/objects/crane.png", crane());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// Each level's own tilesets and backdrops: in the palette, the same shapes as
-// the tutorial's atlases (so any map reads with any of them) in colours of
-// their own, and tileset files that name their own picture.
+// Each level's own tilesets, backdrops and props: in the palette, the
+// tilesets with the same shapes as the tutorial's atlases (so any map reads
+// with any of them) in colours of their own, and tileset files that name
+// their own picture.
 
 #include "tests/tools/artgen/art_fixture.h"
 
@@ -77,6 +78,25 @@ TEST(LevelLooks, BackdropsAreWholeSeamlessAndDifferFromTheTutorials) {
             EXPECT_LT(seam, size_t(p.h) / 4);
             EXPECT_LT(same, size_t(p.w) * size_t(p.h) / 2);
         }
+    }
+}
+
+TEST(LevelLooks, PropsStandOnTheirBottomRowInThePalette) {
+    struct Prop {
+        const char* path;
+        int w, h;
+    };
+    for (const Prop& prop : {Prop{"textures/objects/toxic_barrel.png", 16, 24},
+                             Prop{"textures/objects/rusted_pump.png", 32, 32},
+                             Prop{"textures/objects/crane.png", 48, 96}}) {
+        SCOPED_TRACE(prop.path);
+        Picture p = load_picture(prop.path);
+        ASSERT_TRUE(p.loaded());
+        EXPECT_EQ(p.w, prop.w);
+        EXPECT_EQ(p.h, prop.h);
+        expect_in_palette(p);
+        EXPECT_GT(p.opaque_share(0, p.h - 1, p.w, 1), 0.25);
+        EXPECT_GE(p.colours(0, 0, p.w, p.h), 6u);
     }
 }
 
