@@ -8,7 +8,8 @@
 // The last: the first gap crossed on the future's landfill, the vent cleaned
 // in the pocket between the past's hedges, the pump's plank laid over the
 // second gap, the crane's wall climbed on the crate's heap, the last bridge
-// cleared by the landfill slope, and the final sequence into the ending.
+// cleared by the landfill slope, the exit's cliff climbed on the future's
+// girders, and the final sequence into the ending.
 
 #include "engine/app/sim_runner.h"
 #include "game/datas/SceneChanger/scene_sim.h"
@@ -107,7 +108,13 @@ TEST(Level3Replay, CrossesEveryGapAndEndsOnTheEndingScreen) {
     EXPECT_FALSE(wall["level"]["is_future"].get<bool>());
     EXPECT_NEAR(wall["player"]["y"].get<float>(), 20 * kTile - 12.0f, 1.0f);
 
-    rw::json::Json ending = run_level_3(1400);
+    // Recharged on the far bank of the long bridge, before the climb.
+    rw::json::Json bank = run_level_3(1315);
+    EXPECT_FALSE(bank["level"]["is_future"].get<bool>());
+    EXPECT_GT(bank["player"]["x"].get<float>(), 120 * kTile);
+    EXPECT_EQ(bank["player"]["health"].get<double>(), 100.0);
+
+    rw::json::Json ending = run_level_3(1800);
     EXPECT_EQ(ending["scene"], "scenes/ui/ending_screen");
     EXPECT_EQ(ending["eco"]["cleaned"].get<Ids>(),
               (Ids{"landfill_heap_02", "machine_vent_01", "machine_pump_01", "machine_crane_01",
