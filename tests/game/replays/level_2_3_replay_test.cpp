@@ -2,8 +2,8 @@
 //
 // The second: the reedbed cleaned by interact, the shaft climbed on the
 // future's ledges, the barrels on the pillar reached only from the crate's
-// heap, the drain cleaned at a touch so the future's bridge is open, and the
-// third level after the exit.
+// heap, the drain cleaned at a touch so the future's bridge is open, the
+// exit's perch reached by switching in mid-air, and the third level after.
 //
 // The last: the first gap crossed on the future's landfill, the vent cleaned
 // in the pocket between the past's hedges, the pump's plank laid over the
@@ -55,12 +55,13 @@ TEST(Level2Replay, ClimbsTheShaftAndTheHeapAndLeavesForTheThirdLevel) {
     EXPECT_TRUE(pillar["player"]["on_floor"].get<bool>());
     EXPECT_EQ(pillar["eco"]["cleaned"].get<Ids>(), (Ids{"toxic_reedbed_01"}));
 
-    // Past the bridge, the loading screen up: three spots of four, the seep
-    // behind the drop left dirty.
-    rw::json::Json exit = run_level_2(1100);
+    // On the exit's perch, reached by switching in mid-air, the loading
+    // screen up: three spots of four, the seep behind the drop left dirty.
+    rw::json::Json exit = run_level_2(1430);
     EXPECT_EQ(exit["scene"], "scenes/maps/level_2/Level2");
     EXPECT_TRUE(exit["loading"]["shown"].get<bool>());
-    EXPECT_GT(exit["player"]["x"].get<float>(), 86 * kTile);
+    EXPECT_GT(exit["player"]["x"].get<float>(), 90 * kTile);
+    EXPECT_NEAR(exit["player"]["y"].get<float>(), 14 * kTile - 12.0f, 1.0f);
     EXPECT_EQ(exit["eco"]["cleaned"].get<Ids>(),
               (Ids{"toxic_reedbed_01", "toxic_barrels_01", "toxic_drain_01"}));
     EXPECT_EQ(exit["eco"]["spots"].get<Ids>(),
@@ -69,7 +70,7 @@ TEST(Level2Replay, ClimbsTheShaftAndTheHeapAndLeavesForTheThirdLevel) {
     EXPECT_NEAR(exit["eco"]["restoration_percent"].get<double>(), 700.0 / 9.0, 1e-9);
     EXPECT_EQ(exit["level"]["reloads"], 0);
 
-    rw::json::Json next = run_level_2(1200);
+    rw::json::Json next = run_level_2(1520);
     EXPECT_EQ(next["scene"], "scenes/maps/level_3/Level3");
     EXPECT_EQ(next["level"]["id"], "scenes/maps/level_3/Level3");
     EXPECT_FALSE(next["loading"]["shown"].get<bool>());
