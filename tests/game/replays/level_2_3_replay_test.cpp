@@ -1,4 +1,5 @@
-// The second and the last level, each played from its start to its exit.
+// The second and the last level, each played from its start to its exit, and
+// the same runs with the spot that opens a route taken out, which then stay shut.
 //
 // The second: the reedbed cleaned by interact, the shaft climbed on the
 // future's ledges, the barrels on the pillar reached only from the crate's
@@ -11,6 +12,7 @@
 // cleared by the landfill slope, the exit's cliff climbed on the future's
 // girders, and the final sequence into the ending.
 
+#include "engine/app/app.h"
 #include "engine/app/sim_runner.h"
 #include "game/datas/SceneChanger/scene_sim.h"
 #include "game/scenes/maps/level_sim.h"
@@ -28,23 +30,34 @@ namespace {
 constexpr float kTile = 16.0f;
 using Ids = std::vector<std::string>;
 
-// Runs `scene` for `frames` frames of the replay `script`; the summary.
-rw::json::Json run_level(const std::string& scene, const std::string& script, int frames) {
+// Runs `scene` for `frames` frames of the replay `script`; the summary. A
+// `missing_spot` (a node path in the scene) is taken out after the first
+// frame, so nothing can clean it.
+rw::json::Json run_level(const std::string& scene, const std::string& script, int frames,
+                         const std::string& missing_spot = "") {
     rw::SimRunner runner;
     register_level_sim(runner.registry());
     register_eco_sim(runner.registry());
     register_scene_sim(runner.registry());
+    if (!missing_spot.empty()) {
+        runner.registry().add_frame_hook([missing_spot](rw::App& app) {
+            rw::Node* level = app.tree().current_scene();
+            if (rw::Node* spot = level ? level->get_node(missing_spot) : nullptr) {
+                spot->queue_free();
+            }
+        });
+    }
     return rw::test::run_sim_summary(runner, {"--frames", std::to_string(frames), "--scene", scene,
                                               "--input",
                                               REWILD_SOURCE_DIR "/tests/game/replays/" + script});
 }
 
-rw::json::Json run_level_2(int frames) {
-    return run_level("scenes/maps/level_2/Level2", "level_2_exit.input", frames);
+rw::json::Json run_level_2(int frames, const std::string& missing_spot = "") {
+    return run_level("scenes/maps/level_2/Level2", "level_2_exit.input", frames, missing_spot);
 }
 
-rw::json::Json run_level_3(int frames) {
-    return run_level("scenes/maps/level_3/Level3", "level_3_ending.input", frames);
+rw::json::Json run_level_3(int frames, const std::string& missing_spot = "") {
+    return run_level("scenes/maps/level_3/Level3", "level_3_ending.input", frames, missing_spot);
 }
 
 TEST(Level2Replay, ClimbsTheShaftAndTheHeapAndLeavesForTheThirdLevel) {
@@ -74,6 +87,13 @@ TEST(Level2Replay, ClimbsTheShaftAndTheHeapAndLeavesForTheThirdLevel) {
     EXPECT_EQ(next["scene"], "scenes/maps/level_3/Level3");
     EXPECT_EQ(next["level"]["id"], "scenes/maps/level_3/Level3");
     EXPECT_FALSE(next["loading"]["shown"].get<bool>());
+}
+
+TEST(Level2Replay, ADirtyDrainLeavesTheSludgeWallAcrossTheBridge) {
+    rw::json::Json blocked = run_level_2(1003, "World/Eco/DrainSpot");
+    EXPECT_TRUE(blocked["level"]["is_future"].get<bool>());
+    EXPECT_GT(blocked["player"]["x"].get<float>(), 76 * kTile);
+    EXPECT_LT(blocked["player"]["x"].get<float>(), 80 * kTile - 18.0f);
 }
 
 TEST(Level2Replay, AChargeRunOutOnTheRootsLedgeCrushesTheRobotIntoAReload) {
@@ -122,6 +142,13 @@ TEST(Level3Replay, CrossesEveryGapAndEndsOnTheEndingScreen) {
                    "landfill_slope_01"}));
     EXPECT_EQ(ending["eco"]["points"], 105);
     EXPECT_DOUBLE_EQ(ending["eco"]["restoration_percent"].get<double>(), 100.0);
+}
+
+TEST(Level3Replay, ADirtyPumpLaysNoPlankOverTheSecondGap) {
+    rw::json::Json fallen = run_level_3(600, "World/Eco/PumpSpot");
+    EXPECT_TRUE(fallen["level"]["is_future"].get<bool>());
+    EXPECT_LT(fallen["player"]["x"].get<float>(), 71 * kTile);
+    EXPECT_GT(fallen["player"]["y"].get<float>(), 27 * kTile);
 }
 
 } // namespace
