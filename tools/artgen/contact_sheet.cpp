@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace rw::art {
 namespace {
@@ -217,7 +218,27 @@ Image contact_sheet(const std::vector<Output::Picture>& pictures) {
     items.push_back({sample_scene(Era::Swamp), 1});
     items.push_back({dark, 1});
     items.push_back({bright, 1});
+    // The levels' backdrop layers are shown as one scene per level and era.
+    std::vector<std::pair<std::string, size_t>> scenes;
     for (const auto& p : pictures) {
+        if (p.path.starts_with("textures/backgrounds/") &&
+            p.path.find("_level") != std::string::npos) {
+            std::string key = p.path;
+            for (const char* layer : {"_sky", "_far", "_near"}) {
+                if (size_t at = key.find(layer); at != std::string::npos) {
+                    key.erase(at, std::string_view(layer).size());
+                }
+            }
+            auto seen = std::find_if(scenes.begin(), scenes.end(),
+                                     [&](const auto& e) { return e.first == key; });
+            if (seen == scenes.end()) {
+                scenes.push_back({key, items.size()});
+                items.push_back({Image(p.image.width(), p.image.height()), 1});
+                seen = scenes.end() - 1;
+            }
+            items[seen->second].first.blit(p.image, 0, 0);
+            continue;
+        }
         if (p.path.starts_with("textures/tilesets/")) {
             // Only the painted parts of an atlas: the tile rows and the sprite strip.
             items.push_back({p.image.crop(0, 0, 8 * kTile, 8 * kTile), 3});

@@ -4,6 +4,8 @@
 
 #include "tools/artgen/backgrounds.h"
 #include "tools/artgen/contact_sheet.h"
+#include "tools/artgen/level_looks.h"
+#include "tools/artgen/level_props.h"
 #include "tools/artgen/output.h"
 #include "tools/artgen/sprites.h"
 #include "tools/artgen/tileset.h"
@@ -13,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 
 using namespace rw::art;
 
@@ -88,6 +91,46 @@ void pictures(Output& out) {
     out.png("textures/ui/ending_bad.png", ending_bad());
 }
 
+// Each level's own tilesets and backdrops, painted over the shared ones. The
+// looks are painted side by side and written in order, so the output is the
+// same whatever the threads do.
+void level_variants(Output& out) {
+    const Image swamp = build_atlas(Era::Swamp), trash = build_atlas(Era::Trash);
+    const Image junk[] = {junk_sky(), junk_far(), junk_near()};
+    struct Painted {
+        Image swamp, trash, past[3], future[3];
+    };
+    std::vector<std::future<Painted>> jobs;
+    for (const LevelLook& look : level_looks()) {
+        jobs.push_back(std::async(std::launch::async, [&swamp, &trash, &junk, &look] {
+            return Painted{recoloured(swamp, look.swamp),
+                           recoloured(trash, look.trash),
+                           {swamp_sky(look.past), swamp_far(look.past), swamp_near(look.past)},
+                           {recoloured(junk[0], look.trash), recoloured(junk[1], look.trash),
+                            recoloured(junk[2], look.trash)}};
+        }));
+    }
+    const char* layers[] = {"sky", "far", "near"};
+    for (size_t n = 0; n < jobs.size(); ++n) {
+        const Painted painted = jobs[n].get();
+        const std::string tiles = "textures/tilesets/", suffix = "_" + level_looks()[n].name;
+        out.png(tiles + "swamp" + suffix + ".png", painted.swamp);
+        out.text(tiles + "swamp" + suffix + ".tsj",
+                 tileset_json(Era::Swamp, "swamp" + suffix + ".png", "swamp" + suffix));
+        out.png(tiles + "trash" + suffix + ".png", painted.trash);
+        out.text(tiles + "trash" + suffix + ".tsj",
+                 tileset_json(Era::Trash, "trash" + suffix + ".png", "trash" + suffix));
+        const std::string dir = "textures/backgrounds/";
+        for (int i = 0; i < 3; ++i) {
+            out.png(dir + "past_" + layers[i] + suffix + ".png", painted.past[i]);
+            out.png(dir + "future_" + layers[i] + suffix + ".png", painted.future[i]);
+        }
+    }
+    out.png("textures/objects/toxic_barrel.png", toxic_barrel());
+    out.png("textures/objects/rusted_pump.png", rusted_pump());
+    out.png("textures/objects/crane.png", crane());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +143,7 @@ int main(int argc, char** argv) {
     tilesets(out);
     sprites(out);
     pictures(out);
+    level_variants(out);
     // Written last: the build checks this file to know the art is complete.
     Image sheet = contact_sheet(out.pictures());
     out.png("contact_sheet.png", sheet);

@@ -58,10 +58,10 @@ Image build_atlas(Era era) {
     return atlas;
 }
 
-std::string tileset_json(Era era, const std::string& image_name) {
+std::string tileset_json(Era era, const std::string& image_name, const std::string& name) {
     nlohmann::ordered_json j;
     j["type"] = "tileset";
-    j["name"] = era == Era::Swamp ? "swamp" : "trash";
+    j["name"] = !name.empty() ? name : era == Era::Swamp ? "swamp" : "trash";
     j["image"] = image_name;
     j["imagewidth"] = kAtlasWidth;
     j["imageheight"] = kAtlasHeight;

@@ -22,7 +22,7 @@ Image paint_strip_sprite(Era era, char which); // 'a', 'b' or 'c'
 
 Image build_atlas(Era era);
 // A Tiled tileset (JSON) describing the atlas: tile size, columns and each
-// role's name and collision as tile properties.
-std::string tileset_json(Era era, const std::string& image_name);
+// role's name and collision as tile properties. `name` defaults to the era's.
+std::string tileset_json(Era era, const std::string& image_name, const std::string& name = "");
 
 } // namespace rw::art

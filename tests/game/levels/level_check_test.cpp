@@ -55,8 +55,8 @@ struct PlannedLevel {
 const std::vector<PlannedLevel> kPlan = {
     {"scenes/maps/tutorial/TutorialLevel", 2.0, {}},
     {"scenes/maps/level_1/Level1", 2.0, {2.0, 2.0, 1.5, 1.5}},
-    {"scenes/maps/level_2/Level2", 2.0, {2.0, 2.0, 1.5}},
-    {"scenes/maps/level_3/Level3", 2.0, {2.0, 2.0, 2.0, 1.5}},
+    {"scenes/maps/level_2/Level2", 2.0, {3.0, 2.0, 2.0}},
+    {"scenes/maps/level_3/Level3", 5.0, {3.0, 2.0, 2.0}},
 };
 
 bool is_pending(const std::string& id) {

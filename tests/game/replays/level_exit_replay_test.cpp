@@ -50,10 +50,6 @@ LevelRun run_level(const std::string& scene, const std::string& input, int frame
     return run;
 }
 
-bool scene_exists(const std::string& id) {
-    return std::filesystem::exists(REWILD_SOURCE_DIR "/assets/" + id + ".scene.json");
-}
-
 TEST(LevelExitReplay, TheTutorialLeadsIntoTheFirstLevelWithBothSpotsCleaned) {
     // Standing in the exit at the end of the corridor, the loading screen up.
     LevelRun leaving =
@@ -80,23 +76,16 @@ TEST(LevelExitReplay, TheTutorialLeadsIntoTheFirstLevelWithBothSpotsCleaned) {
 
 TEST(LevelExitReplay, TheFirstLevelCleansFiveSpotsAndLeadsToTheSecond) {
     LevelRun run = run_level("scenes/maps/level_1/Level1", "level_1_route.input", 1900);
+    EXPECT_EQ(run.summary.value("log_errors", -1), 0);
+    EXPECT_EQ(run.summary["scene"], "scenes/maps/level_2/Level2");
+    EXPECT_NE(run.continue_file.find("scenes/maps/level_2/Level2"), std::string::npos);
     const rw::json::Json& eco = run.summary["eco"];
     EXPECT_EQ(eco["cleaned"].get<Ids>(),
               (Ids{"river_02", "river_01", "oil_barrels_01", "oil_slick_01", "oil_drums_02"}));
     EXPECT_EQ(eco["points"], 65);
-    // Everything but the top ledge's 1.5 of the level's 9.
-    EXPECT_NEAR(eco["restoration_percent"].get<double>(), 750.0 / 9.0, 1e-9);
-    EXPECT_EQ(run.summary["level"]["reloads"], 0);
-    EXPECT_NE(run.continue_file.find("scenes/maps/level_2/Level2"), std::string::npos);
-    if (scene_exists("scenes/maps/level_2/Level2")) {
-        EXPECT_EQ(run.summary.value("log_errors", -1), 0);
-        EXPECT_EQ(run.summary["scene"], "scenes/maps/level_2/Level2");
-    } else {
-        // The second level is still to come: the changer reports the one
-        // missing file and the robot stays where it left.
-        EXPECT_EQ(run.summary.value("log_errors", -1), 1);
-        EXPECT_GT(run.summary["player"]["x"].get<float>(), 216 * 16.0f);
-    }
+    // Everything but the top ledge's 1.5 of the first level's 9, now weighed
+    // against the second level's 9 as well, whose spots joined on arrival.
+    EXPECT_NEAR(eco["restoration_percent"].get<double>(), 750.0 / 18.0, 1e-9);
 }
 
 } // namespace

@@ -1,0 +1,155 @@
+// The second and the last level, each played from its start to its exit, and
+// the same runs with the spot that opens a route taken out, which then stay shut.
+//
+// The second: the reedbed cleaned by interact, the shaft climbed on the
+// future's ledges, the barrels on the pillar reached only from the crate's
+// heap, the drain cleaned at a touch so the future's bridge is open, the
+// exit's perch reached by switching in mid-air, and the third level after.
+//
+// The last: the first gap crossed on the future's landfill, the vent cleaned
+// in the pocket between the past's hedges, the pump's plank laid over the
+// second gap, the crane's wall climbed on the crate's heap, the last bridge
+// cleared by the landfill slope, the exit's cliff climbed on the future's
+// girders, and the final sequence into the ending.
+
+#include "engine/app/app.h"
+#include "engine/app/sim_runner.h"
+#include "game/datas/SceneChanger/scene_sim.h"
+#include "game/scenes/maps/level_sim.h"
+#include "game/systems/eco/eco_sim.h"
+#include "tests/support/sim_summary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace rewild::test {
+namespace {
+
+constexpr float kTile = 16.0f;
+using Ids = std::vector<std::string>;
+
+// Runs `scene` for `frames` frames of the replay `script`; the summary. A
+// `missing_spot` (a node path in the scene) is taken out after the first
+// frame, so nothing can clean it.
+rw::json::Json run_level(const std::string& scene, const std::string& script, int frames,
+                         const std::string& missing_spot = "") {
+    rw::SimRunner runner;
+    register_level_sim(runner.registry());
+    register_eco_sim(runner.registry());
+    register_scene_sim(runner.registry());
+    if (!missing_spot.empty()) {
+        runner.registry().add_frame_hook([missing_spot](rw::App& app) {
+            rw::Node* level = app.tree().current_scene();
+            if (rw::Node* spot = level ? level->get_node(missing_spot) : nullptr) {
+                spot->queue_free();
+            }
+        });
+    }
+    return rw::test::run_sim_summary(runner, {"--frames", std::to_string(frames), "--scene", scene,
+                                              "--input",
+                                              REWILD_SOURCE_DIR "/tests/game/replays/" + script});
+}
+
+rw::json::Json run_level_2(int frames, const std::string& missing_spot = "") {
+    return run_level("scenes/maps/level_2/Level2", "level_2_exit.input", frames, missing_spot);
+}
+
+rw::json::Json run_level_3(int frames, const std::string& missing_spot = "") {
+    return run_level("scenes/maps/level_3/Level3", "level_3_ending.input", frames, missing_spot);
+}
+
+TEST(Level2Replay, ClimbsTheShaftAndTheHeapAndLeavesForTheThirdLevel) {
+    // On top of the pillar, which only the heap of the pushed crate reaches.
+    rw::json::Json pillar = run_level_2(788);
+    EXPECT_TRUE(pillar["level"]["is_future"].get<bool>());
+    EXPECT_NEAR(pillar["player"]["y"].get<float>(), 3 * kTile - 12.0f, 1.0f);
+    EXPECT_TRUE(pillar["player"]["on_floor"].get<bool>());
+    EXPECT_EQ(pillar["eco"]["cleaned"].get<Ids>(), (Ids{"toxic_reedbed_01"}));
+
+    // On the exit's perch, reached by switching in mid-air, the loading
+    // screen up: three spots of four, the seep behind the drop left dirty.
+    rw::json::Json exit = run_level_2(1430);
+    EXPECT_EQ(exit["scene"], "scenes/maps/level_2/Level2");
+    EXPECT_TRUE(exit["loading"]["shown"].get<bool>());
+    EXPECT_GT(exit["player"]["x"].get<float>(), 90 * kTile);
+    EXPECT_NEAR(exit["player"]["y"].get<float>(), 14 * kTile - 12.0f, 1.0f);
+    EXPECT_EQ(exit["eco"]["cleaned"].get<Ids>(),
+              (Ids{"toxic_reedbed_01", "toxic_barrels_01", "toxic_drain_01"}));
+    EXPECT_EQ(exit["eco"]["spots"].get<Ids>(),
+              (Ids{"toxic_reedbed_01", "toxic_barrels_01", "toxic_seep_01", "toxic_drain_01"}));
+    EXPECT_EQ(exit["eco"]["points"], 60);
+    EXPECT_NEAR(exit["eco"]["restoration_percent"].get<double>(), 700.0 / 9.0, 1e-9);
+    EXPECT_EQ(exit["level"]["reloads"], 0);
+
+    rw::json::Json next = run_level_2(1520);
+    EXPECT_EQ(next["scene"], "scenes/maps/level_3/Level3");
+    EXPECT_EQ(next["level"]["id"], "scenes/maps/level_3/Level3");
+    EXPECT_FALSE(next["loading"]["shown"].get<bool>());
+}
+
+TEST(Level2Replay, ADirtyDrainLeavesTheSludgeWallAcrossTheBridge) {
+    rw::json::Json blocked = run_level_2(1003, "World/Eco/DrainSpot");
+    EXPECT_TRUE(blocked["level"]["is_future"].get<bool>());
+    EXPECT_GT(blocked["player"]["x"].get<float>(), 76 * kTile);
+    EXPECT_LT(blocked["player"]["x"].get<float>(), 80 * kTile - 18.0f);
+}
+
+TEST(Level2Replay, AChargeRunOutOnTheRootsLedgeCrushesTheRobotIntoAReload) {
+    // The automatic return brings the past's roots back around the robot
+    // waiting on the future's middle ledge: crushed, then the level again,
+    // the reedbed still cleaned.
+    auto run = [](int frames) {
+        return run_level("scenes/maps/level_2/Level2", "level_2_roots.input", frames);
+    };
+    rw::json::Json crushed = run(700);
+    EXPECT_FALSE(crushed["level"]["is_future"].get<bool>());
+    EXPECT_TRUE(crushed["player"]["is_dying"].get<bool>());
+    EXPECT_NEAR(crushed["player"]["y"].get<float>(), 20 * kTile - 12.0f, 1.0f);
+
+    rw::json::Json again = run(900);
+    EXPECT_EQ(again["level"]["reloads"], 1);
+    EXPECT_NEAR(again["player"]["x"].get<float>(), 4 * kTile, 0.5f);
+    EXPECT_EQ(again["eco"]["cleaned"].get<Ids>(), (Ids{"toxic_reedbed_01"}));
+}
+
+TEST(Level3Replay, CrossesEveryGapAndEndsOnTheEndingScreen) {
+    // Over the second gap in the future on the plank the pump's cleanup laid.
+    rw::json::Json plank = run_level_3(600);
+    EXPECT_TRUE(plank["level"]["is_future"].get<bool>());
+    EXPECT_GT(plank["player"]["x"].get<float>(), 60 * kTile);
+    EXPECT_LT(plank["player"]["x"].get<float>(), 71 * kTile);
+    EXPECT_NEAR(plank["player"]["y"].get<float>(), 26 * kTile - 12.0f, 1.0f);
+    EXPECT_EQ(plank["eco"]["cleaned"].get<Ids>(),
+              (Ids{"landfill_heap_02", "machine_vent_01", "machine_pump_01"}));
+
+    // On the crane's wall in the past, its spot cleaned.
+    rw::json::Json wall = run_level_3(935);
+    EXPECT_FALSE(wall["level"]["is_future"].get<bool>());
+    EXPECT_NEAR(wall["player"]["y"].get<float>(), 20 * kTile - 12.0f, 1.0f);
+
+    // Recharged on the far bank of the long bridge, before the climb.
+    rw::json::Json bank = run_level_3(1315);
+    EXPECT_FALSE(bank["level"]["is_future"].get<bool>());
+    EXPECT_GT(bank["player"]["x"].get<float>(), 120 * kTile);
+    EXPECT_EQ(bank["player"]["health"].get<double>(), 100.0);
+
+    rw::json::Json ending = run_level_3(1800);
+    EXPECT_EQ(ending["scene"], "scenes/ui/ending_screen");
+    EXPECT_EQ(ending["eco"]["cleaned"].get<Ids>(),
+              (Ids{"landfill_heap_02", "machine_vent_01", "machine_pump_01", "machine_crane_01",
+                   "landfill_slope_01"}));
+    EXPECT_EQ(ending["eco"]["points"], 105);
+    EXPECT_DOUBLE_EQ(ending["eco"]["restoration_percent"].get<double>(), 100.0);
+}
+
+TEST(Level3Replay, ADirtyPumpLaysNoPlankOverTheSecondGap) {
+    rw::json::Json fallen = run_level_3(600, "World/Eco/PumpSpot");
+    EXPECT_TRUE(fallen["level"]["is_future"].get<bool>());
+    EXPECT_LT(fallen["player"]["x"].get<float>(), 71 * kTile);
+    EXPECT_GT(fallen["player"]["y"].get<float>(), 27 * kTile);
+}
+
+} // namespace
+} // namespace rewild::test
