@@ -4,11 +4,15 @@
 #include "game/register_game_types.h"
 
 int main() {
-    rw::App app;
+    rw::AppOptions options;
+    options.organisation = "Rewild";
+    options.application = "Rewild";
+    options.title = "Rewild";
+    rw::App app(options);
     if (!app.start()) {
         return app.exit_code();
     }
-    rewild::register_game_types(rw::ClassRegistry::global());
+    rewild::register_game_types(rw::ClassRegistry::of(app.tree()));
     rewild::install_game_services(app.tree());
     // The first level, until the main menu opens the run.
     app.tree().change_scene_to_file("scenes/maps/tutorial/TutorialLevel");

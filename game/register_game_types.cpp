@@ -1,7 +1,7 @@
 #include "game/register_game_types.h"
 
 #include "engine/input/input.h"
-#include "engine/resources/resource_root.h"
+#include "engine/resources/resource_services.h"
 #include "engine/scene/scene_tree.h"
 #include "game/datas/audio/audio_manager.h"
 #include "game/scenes/maps/level_base.h"
@@ -32,10 +32,11 @@ void register_game_types(rw::ClassRegistry& registry) {
 }
 
 void install_game_services(rw::SceneTree& tree) {
-    AudioManager::install(tree, rw::ResourceRoot::global());
+    rw::ResourceServices* resources = rw::ResourceServices::of(tree);
+    AudioManager::install(tree, resources ? &resources->root : nullptr);
     install_once<EcoManager>(tree);
-    install_once<InputSettings>(tree, rw::Input::of(tree).map());
-    install_once<LocaleManager>(tree);
+    install_once<InputSettings>(tree, tree);
+    install_once<LocaleManager>(tree, tree);
 }
 
 } // namespace rewild

@@ -32,20 +32,26 @@ App::App(AppOptions options) : options_(std::move(options)), tree_(std::make_uni
         seed_ = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
     tree_->random().seed(seed_);
-    Random::global().seed(seed_);
     if (!options_.user_dir.empty()) {
-        user_dir::set_override(options_.user_dir);
+        tree_->make_attached<UserDir>(options_.user_dir);
+    } else {
+        tree_->make_attached<UserDir>(options_.organisation, options_.application);
     }
     // The polled input state watches every event from the first one on.
     Input::of(*tree_);
     // Scenes, textures and translations all come from the asset folder.
-    register_engine_types(ClassRegistry::global());
-    resources_ = std::make_unique<ResourceServices>(asset_dir_);
+    ClassRegistry& registry = ClassRegistry::of(*tree_);
+    register_engine_types(registry);
+    resources_ = std::make_unique<ResourceServices>(asset_dir_, registry);
     register_audio_resources(resources_->cache);
     register_render_resources(resources_->cache);
-    resources_->make_global();
     resources_->install(*tree_);
-    TranslationServer::global().set_catalogue_dir(asset_dir_ / "translations");
+    // Textures, tile maps, sprite frames, fonts and sounds named by settings
+    // still find the resources through these process-wide pointers.
+    ResourceRoot::set_global(&resources_->root);
+    ResourceCache::set_global(&resources_->cache);
+    BackgroundLoader::set_global(&resources_->loader);
+    TranslationServer::of(*tree_).set_catalogue_dir(asset_dir_ / "translations");
     // Mixes offline by the fixed clock until start() opens the sound device.
     tree_->system<AudioServer>();
 }
@@ -53,14 +59,15 @@ App::App(AppOptions options) : options_(std::move(options)), tree_(std::make_uni
 App::~App() {
     // The scene goes before the window and SDL it may still refer to.
     tree_.reset();
+    if (ResourceCache::global() == &resources_->cache) {
+        ResourceRoot::set_global(nullptr);
+        ResourceCache::set_global(nullptr);
+        BackgroundLoader::set_global(nullptr);
+    }
     resources_.reset();
     close_window();
     if (sdl_started_) {
         SDL_Quit();
-    }
-    // The folder may be temporary (the runner's); leave no pointer to it.
-    if (!options_.user_dir.empty()) {
-        user_dir::set_override({});
     }
 }
 

@@ -175,11 +175,6 @@ std::optional<Variant> convert_setting(const SettingInfo& info, const Variant& v
     return mismatch(info, value, why);
 }
 
-ClassRegistry& ClassRegistry::global() {
-    static ClassRegistry registry;
-    return registry;
-}
-
 void ClassRegistry::check_registration(const ClassInfo& info) const {
     if (!info.base.empty() && !find(info.base)) {
         log::warning("Class '{}' is registered before its base '{}'", info.name, info.base);

@@ -177,6 +177,32 @@ public:
         return it == systems_index_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
+    // Tree-wide services that take no part in the frame (class registry,
+    // translation, resources, the per-user folder): at most one of each type
+    // per tree, so two trees in one process share none of them. attached<T>()
+    // makes a default one on first use; attach() lends one the caller keeps
+    // alive as long as the tree. Each service offers `T::of(tree)`.
+    template <class T> T& attached() {
+        if (T* found = find_attached<T>()) {
+            return *found;
+        }
+        return make_attached<T>();
+    }
+    // Makes (or replaces) the tree's T from `args`.
+    template <class T, class... A> T& make_attached(A&&... args) {
+        auto made = std::make_shared<T>(std::forward<A>(args)...);
+        T* raw = made.get();
+        attached_[std::type_index(typeid(T))] = std::move(made);
+        return *raw;
+    }
+    template <class T> void attach(T& lent) {
+        attached_[std::type_index(typeid(T))] = std::shared_ptr<void>(&lent, [](void*) {});
+    }
+    template <class T> T* find_attached() const {
+        auto it = attached_.find(std::type_index(typeid(T)));
+        return it == attached_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
     // Hooks for frame parts owned by other scene classes (tweens, timers, tasks).
     using FrameHook = std::function<void(double)>;
     void set_tween_hook(FrameHook hook) { tween_hook_ = std::move(hook); }
@@ -199,6 +225,9 @@ private:
     const std::vector<NodeRef<Node>>& ordered_nodes();
     void apply_pending_scene();
 
+    // Declared before the nodes so that it outlives them: nodes leaving the
+    // tree still reach the translation and the resources.
+    std::map<std::type_index, std::shared_ptr<void>> attached_;
     std::unique_ptr<Node> root_;
     NodeRef<Node> current_scene_;
     std::unique_ptr<Node> pending_scene_;

@@ -26,7 +26,7 @@ rw::json::Json player_summary(const Player& robot) {
 
 void register_level_sim(rw::SimRegistry& registry) {
     registry.add_setup_hook([](rw::App& app) {
-        register_game_types(rw::ClassRegistry::global());
+        register_game_types(rw::ClassRegistry::of(app.tree()));
         install_game_services(app.tree());
     });
     registry.add_summary_provider([](rw::App& app, rw::json::Json& summary) {
