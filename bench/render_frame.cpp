@@ -5,6 +5,7 @@
 // tunnel at full and half strength. Also the software
 // renderer's start-up (renderer, targets and the first frame). For medians:
 //   bench_render_frame --benchmark_repetitions=5 --benchmark_report_aggregates_only
+#include "engine/render/font.h"
 #include "engine/render/camera_2d.h"
 #include "engine/render/canvas.h"
 #include "engine/render/canvas_layer.h"
@@ -148,7 +149,7 @@ void time_frames(benchmark::State& state, BusyLevel& level, CanvasRenderer& canv
 
 void BM_RenderFrame(benchmark::State& state) {
     ResourceRoot root(REWILD_BENCH_ASSET_DIR);
-    ResourceRoot::set_global(&root);
+    Font::use_resources(&root);
     auto renderer = SdlRenderer::create_offscreen({1280, 720});
     CanvasRenderer canvas(*renderer);
     BusyLevel level;
@@ -157,7 +158,7 @@ void BM_RenderFrame(benchmark::State& state) {
     level.glitch->set_shader_parameter("shake_color_rate", 0.02f * power);
     time_frames(state, level, canvas);
     state.counters["items"] = canvas.stats().items;
-    ResourceRoot::set_global(nullptr);
+    Font::stop_using_resources(&root);
 }
 BENCHMARK(BM_RenderFrame)
     ->ArgName("glitch")
@@ -170,14 +171,14 @@ BENCHMARK(BM_RenderFrame)
 // range(0) / 100, as during an era switch.
 void BM_RenderFrameTunnel(benchmark::State& state) {
     ResourceRoot root(REWILD_BENCH_ASSET_DIR);
-    ResourceRoot::set_global(&root);
+    Font::use_resources(&root);
     auto renderer = SdlRenderer::create_offscreen({1280, 720});
     CanvasRenderer canvas(*renderer);
     BusyLevel level;
     level.tunnel->set_shader_parameter("effect_power", float(state.range(0)) / 100.0f);
     time_frames(state, level, canvas);
     state.counters["effects"] = canvas.stats().effects;
-    ResourceRoot::set_global(nullptr);
+    Font::stop_using_resources(&root);
 }
 BENCHMARK(BM_RenderFrameTunnel)
     ->ArgName("power%")
@@ -190,7 +191,7 @@ BENCHMARK(BM_RenderFrameTunnel)
 // range(0) / 100: read back, computed, written back.
 void BM_TunnelEffect(benchmark::State& state) {
     ResourceRoot root(REWILD_BENCH_ASSET_DIR);
-    ResourceRoot::set_global(&root);
+    Font::use_resources(&root);
     auto renderer = SdlRenderer::create_offscreen({1280, 720});
     CanvasRenderer canvas(*renderer);
     BusyLevel level;
@@ -203,7 +204,7 @@ void BM_TunnelEffect(benchmark::State& state) {
         effects.tunnel(0, {1280, 720}, Rect2(0, 0, 1280, 720), power, 1.0f, time);
         time += 1.0 / 60.0;
     }
-    ResourceRoot::set_global(nullptr);
+    Font::stop_using_resources(&root);
 }
 BENCHMARK(BM_TunnelEffect)
     ->ArgName("power%")
@@ -216,7 +217,7 @@ BENCHMARK(BM_TunnelEffect)
 // uploaded, targets made, text rasterised).
 void BM_SoftwareStartup(benchmark::State& state) {
     ResourceRoot root(REWILD_BENCH_ASSET_DIR);
-    ResourceRoot::set_global(&root);
+    Font::use_resources(&root);
     BusyLevel level;
     for (auto _ : state) {
         auto renderer = SdlRenderer::create_offscreen({1280, 720});
@@ -224,7 +225,7 @@ void BM_SoftwareStartup(benchmark::State& state) {
         canvas.render(level.tree);
         benchmark::DoNotOptimize(canvas.stats().items);
     }
-    ResourceRoot::set_global(nullptr);
+    Font::stop_using_resources(&root);
 }
 BENCHMARK(BM_SoftwareStartup)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -8,6 +8,7 @@ int main() {
     options.organisation = "Rewild";
     options.application = "Rewild";
     options.title = "Rewild";
+    options.icon = "textures/ui/icon.png";
     rw::App app(options);
     if (!app.start()) {
         return app.exit_code();

@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/display.h"
+#include "engine/render/font.h"
 #include "engine/render/render_types.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/view.h"
@@ -46,11 +47,7 @@ App::App(AppOptions options) : options_(std::move(options)), tree_(std::make_uni
     register_audio_resources(resources_->cache);
     register_render_resources(resources_->cache);
     resources_->install(*tree_);
-    // Textures, tile maps, sprite frames, fonts and sounds named by settings
-    // still find the resources through these process-wide pointers.
-    ResourceRoot::set_global(&resources_->root);
-    ResourceCache::set_global(&resources_->cache);
-    BackgroundLoader::set_global(&resources_->loader);
+    Font::use_resources(&resources_->root);
     TranslationServer::of(*tree_).set_catalogue_dir(asset_dir_ / "translations");
     // Mixes offline by the fixed clock until start() opens the sound device.
     tree_->system<AudioServer>();
@@ -59,11 +56,7 @@ App::App(AppOptions options) : options_(std::move(options)), tree_(std::make_uni
 App::~App() {
     // The scene goes before the window and SDL it may still refer to.
     tree_.reset();
-    if (ResourceCache::global() == &resources_->cache) {
-        ResourceRoot::set_global(nullptr);
-        ResourceCache::set_global(nullptr);
-        BackgroundLoader::set_global(nullptr);
-    }
+    Font::stop_using_resources(&resources_->root);
     resources_.reset();
     close_window();
     if (sdl_started_) {
@@ -125,7 +118,10 @@ bool App::open_window() {
     DisplayOptions opts;
     opts.title = options_.title;
     opts.size = {options_.window_width, options_.window_height};
-    opts.icon = "textures/ui/icon.png";
+    if (!options_.icon.empty()) {
+        auto file = resources_->root.resolve(options_.icon);
+        opts.icon = file ? file->string() : std::string();
+    }
     if (!display_->open(opts) || !(renderer_ = SdlRenderer::create_for_display(*display_))) {
         close_window();
         return false;

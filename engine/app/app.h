@@ -38,6 +38,8 @@ struct AppOptions {
     int window_height = 720;
     // The window's title, also the name in "no display" lines.
     std::string title;
+    // Resource path of the window icon's PNG (a drawn icon when empty).
+    std::string icon;
     // Length of one headless frame (one physics step at 60 Hz).
     double fixed_delta = 1.0 / 60.0;
 };

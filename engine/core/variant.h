@@ -28,14 +28,15 @@ public:
     Variant get(const std::string& key, const Variant& fallback) const;
     void set(const std::string& key, Variant value);
     bool erase(const std::string& key);
-    void clear() { entries_.clear(); }
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    void clear();
+    size_t size() const;
+    bool empty() const;
     std::vector<std::string> keys() const;
 
     using Entry = std::pair<std::string, Variant>;
-    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
-    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+    // Defined below Variant: the entries need it complete.
+    std::vector<Entry>::const_iterator begin() const;
+    std::vector<Entry>::const_iterator end() const;
 
     bool operator==(const Dictionary& o) const;
 
@@ -104,5 +105,15 @@ private:
                  std::shared_ptr<VariantList>, std::shared_ptr<Dictionary>>
         v_;
 };
+
+inline void Dictionary::clear() { entries_.clear(); }
+inline size_t Dictionary::size() const { return entries_.size(); }
+inline bool Dictionary::empty() const { return entries_.empty(); }
+inline std::vector<Dictionary::Entry>::const_iterator Dictionary::begin() const {
+    return entries_.begin();
+}
+inline std::vector<Dictionary::Entry>::const_iterator Dictionary::end() const {
+    return entries_.end();
+}
 
 } // namespace rw

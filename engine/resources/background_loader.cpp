@@ -10,10 +10,6 @@
 
 namespace rw {
 
-namespace {
-BackgroundLoader* g_loader = nullptr;
-} // namespace
-
 const char* load_status_name(LoadStatus status) {
     switch (status) {
     case LoadStatus::Invalid:
@@ -26,13 +22,6 @@ const char* load_status_name(LoadStatus status) {
         return "THREAD_LOAD_FAILED";
     }
     return "?";
-}
-
-BackgroundLoader* BackgroundLoader::global() {
-    return g_loader;
-}
-void BackgroundLoader::set_global(BackgroundLoader* loader) {
-    g_loader = loader;
 }
 
 BackgroundLoader::BackgroundLoader(ResourceCache& cache) : cache_(cache) {

@@ -15,6 +15,7 @@ ResourceServices* ResourceServices::of(const SceneTree& tree) {
 
 void ResourceServices::install(SceneTree& tree) {
     tree.attach(*this);
+    tree.attach(cache);
     install_scene_loader(tree, instancer);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/variant.h"
 #include "engine/scene/tween.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,6 +113,12 @@ public:
     // with it. Outside a tree it logs an error and never runs.
     Tween* create_tween();
 
+    // Runs fn with the tree at once when the node is inside one, otherwise
+    // when it next enters one (before its _enter_tree). Settings that need a
+    // tree's services, such as a resource path set while a scene is being
+    // instanced, wait this way.
+    void when_in_tree(std::function<void(SceneTree&)> fn);
+
     Signal<> tree_entered;
     Signal<> ready;
     Signal<> tree_exiting;
@@ -148,6 +155,7 @@ private:
     std::vector<std::string> groups_;
     Dictionary meta_;
     std::vector<std::shared_ptr<Tween>> tweens_;
+    std::vector<std::function<void(SceneTree&)>> waiting_for_tree_;
     ProcessMode process_mode_ = ProcessMode::Inherit;
     ProcessMode effective_mode_ = ProcessMode::Pausable;
     bool unique_name_ = false;
