@@ -314,6 +314,20 @@ bool Node::can_process() const {
     }
 }
 
+void Node::_process(double) {
+    has_process_ = false;
+    if (tree_) {
+        tree_->callbacks_dirty_ = true;
+    }
+}
+
+void Node::_physics_process(double) {
+    has_physics_process_ = false;
+    if (tree_) {
+        tree_->callbacks_dirty_ = true;
+    }
+}
+
 void Node::when_in_tree(std::function<void(SceneTree&)> fn) {
     if (tree_) {
         fn(*tree_);

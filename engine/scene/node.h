@@ -129,8 +129,11 @@ protected:
     virtual void _enter_tree() {}
     virtual void _ready() {}
     virtual void _exit_tree() {}
-    virtual void _process(double /*delta*/) {}
-    virtual void _physics_process(double /*delta*/) {}
+    // A node whose class overrides neither of these takes no part in the
+    // per-frame or physics pass: the first call of the base version takes
+    // it out (an override must not call it).
+    virtual void _process(double /*delta*/);
+    virtual void _physics_process(double /*delta*/);
     virtual void _input(InputEvent& /*event*/) {}
     virtual void _unhandled_input(InputEvent& /*event*/) {}
     // A child was added or removed (containers re-layout, etc.).
@@ -165,6 +168,9 @@ private:
     bool physics_process_ = true;
     bool process_input_ = true;
     bool process_unhandled_input_ = true;
+    // Cleared by the base _process / _physics_process: the class has none.
+    bool has_process_ = true;
+    bool has_physics_process_ = true;
 };
 
 } // namespace rw

@@ -203,12 +203,6 @@ public:
         return it == attached_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
-    // Hooks for frame parts owned by other scene classes (tweens, timers, tasks).
-    using FrameHook = std::function<void(double)>;
-    void set_tween_hook(FrameHook hook) { tween_hook_ = std::move(hook); }
-    void set_physics_timer_hook(FrameHook hook) { physics_timer_hook_ = std::move(hook); }
-    void set_frame_timer_hook(FrameHook hook) { frame_timer_hook_ = std::move(hook); }
-
     Random& random() { return random_; }
 
 private:
@@ -223,6 +217,10 @@ private:
     void process_timers(double delta, bool physics);
     void sweep_tasks();
     const std::vector<NodeRef<Node>>& ordered_nodes();
+    // The nodes, in tree order, whose class has a per-frame / physics callback.
+    const std::vector<NodeRef<Node>>& process_nodes();
+    const std::vector<NodeRef<Node>>& physics_nodes();
+    void update_callback_lists();
     void apply_pending_scene();
 
     // Declared before the nodes so that it outlives them: nodes leaving the
@@ -239,6 +237,10 @@ private:
     std::map<std::string, std::vector<Node*>> groups_;
     std::vector<NodeRef<Node>> order_cache_;
     bool order_dirty_ = true;
+    uint64_t order_serial_ = 0; // counts rebuilds of order_cache_
+    std::vector<NodeRef<Node>> process_cache_, physics_cache_;
+    uint64_t callbacks_serial_ = 0; // the order they were taken from
+    bool callbacks_dirty_ = true;
 
     struct Deferred {
         std::weak_ptr<const void> life;
@@ -250,7 +252,6 @@ private:
 
     std::vector<std::unique_ptr<TreeSystem>> systems_;
     std::map<std::type_index, TreeSystem*> systems_index_;
-    FrameHook tween_hook_, physics_timer_hook_, frame_timer_hook_;
     GuiInputHook gui_input_hook_;
     std::vector<std::weak_ptr<Tween>> tweens_;
     std::vector<std::shared_ptr<SceneTreeTimer>> timers_;
