@@ -5,12 +5,12 @@
 // tunnel at full and half strength. Also the software
 // renderer's start-up (renderer, targets and the first frame). For medians:
 //   bench_render_frame --benchmark_repetitions=5 --benchmark_report_aggregates_only
-#include "engine/render/font.h"
 #include "engine/render/camera_2d.h"
 #include "engine/render/canvas.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/canvas_modulate.h"
 #include "engine/render/canvas_renderer.h"
+#include "engine/render/font.h"
 #include "engine/render/parallax_background.h"
 #include "engine/render/polygon_2d.h"
 #include "engine/render/screen_effects.h"

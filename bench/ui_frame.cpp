@@ -4,9 +4,9 @@
 // frame, and the in-level eco panel (a panel and three labels) drawn over an
 // empty frame. For medians:
 //   bench_ui_frame --benchmark_repetitions=5 --benchmark_report_aggregates_only
-#include "engine/render/font.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/canvas_renderer.h"
+#include "engine/render/font.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/resources/resource_root.h"
 #include "engine/scene/scene_tree.h"

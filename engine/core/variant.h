@@ -106,9 +106,15 @@ private:
         v_;
 };
 
-inline void Dictionary::clear() { entries_.clear(); }
-inline size_t Dictionary::size() const { return entries_.size(); }
-inline bool Dictionary::empty() const { return entries_.empty(); }
+inline void Dictionary::clear() {
+    entries_.clear();
+}
+inline size_t Dictionary::size() const {
+    return entries_.size();
+}
+inline bool Dictionary::empty() const {
+    return entries_.empty();
+}
 inline std::vector<Dictionary::Entry>::const_iterator Dictionary::begin() const {
     return entries_.begin();
 }

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
                       [&showcase](const std::string&) { return showcase = true; });
     registry.add_setup_hook([&showcase](rw::App& app) {
         if (showcase) {
-            app.tree().set_current_scene(rw::make_render_showcase(rw::ResourceCache::of(app.tree())));
+            app.tree().set_current_scene(
+                rw::make_render_showcase(rw::ResourceCache::of(app.tree())));
         }
     });
     registry.add_frame_hook(

@@ -20,8 +20,7 @@ namespace rw {
 
 namespace {
 
-std::shared_ptr<Texture> art(ResourceCache* cache, const char* path, int w, int h,
-                             Color fallback) {
+std::shared_ptr<Texture> art(ResourceCache* cache, const char* path, int w, int h, Color fallback) {
     auto t = cache ? load_texture(*cache, path) : nullptr;
     return t ? t : Texture::solid(w, h, fallback);
 }
@@ -92,7 +91,8 @@ std::unique_ptr<Node> make_render_showcase(ResourceCache* cache) {
         layer->set_motion_scale({0.1f + 0.35f * float(i), 0.1f + 0.35f * float(i)});
         layer->set_motion_mirroring({640, 0});
         auto* s = layer->add_new<Sprite2D>();
-        s->set_texture(art(cache, layers[i], 640, 360, Color(0.5f, 0.7f, 0.8f, i == 0 ? 1.0f : 0.0f)));
+        s->set_texture(
+            art(cache, layers[i], 640, 360, Color(0.5f, 0.7f, 0.8f, i == 0 ? 1.0f : 0.0f)));
         s->set_centered(false);
     }
 
@@ -123,7 +123,8 @@ std::unique_ptr<Node> make_render_showcase(ResourceCache* cache) {
     trash->set_enabled(false); // must not show: magenta
 
     auto* robot = world->add_new<AnimatedSprite2D>("Robot");
-    robot->set_sprite_frames(cache ? load_sprite_frames(*cache, "textures/player/robot.frames.json") : nullptr);
+    robot->set_sprite_frames(cache ? load_sprite_frames(*cache, "textures/player/robot.frames.json")
+                                   : nullptr);
     if (robot->sprite_frames()) {
         robot->play("idle");
     }

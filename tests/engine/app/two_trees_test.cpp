@@ -15,8 +15,10 @@ namespace {
 // language, class registry, per-user folder and resources.
 TEST(TwoTrees, ShareNoLanguageRegistryUserFolderOrResources) {
     testing::TempFolder dir;
-    dir.write("one/scenes/a.scene.json", R"({"id": "start", "root": {"type": "Node", "name": "A"}})");
-    dir.write("two/scenes/b.scene.json", R"({"id": "start", "root": {"type": "Node", "name": "B"}})");
+    dir.write("one/scenes/a.scene.json",
+              R"({"id": "start", "root": {"type": "Node", "name": "A"}})");
+    dir.write("two/scenes/b.scene.json",
+              R"({"id": "start", "root": {"type": "Node", "name": "B"}})");
     SceneTree one, two;
 
     PoCatalogue en, ru;

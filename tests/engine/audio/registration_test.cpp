@@ -28,9 +28,7 @@ protected:
         register_audio_resources(cache);
         tree.attach(cache);
     }
-    ~AudioResourcesTest() override {
-        std::filesystem::remove_all(dir);
-    }
+    ~AudioResourcesTest() override { std::filesystem::remove_all(dir); }
     void set(Node& node, const char* setting, const Variant& value) {
         const SettingInfo* info = registry.find_setting("AudioStreamPlayer", setting);
         ASSERT_NE(info, nullptr) << setting;
@@ -40,7 +38,7 @@ protected:
     }
 
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
-        ("rewild_audio_resources_" + std::to_string(::getpid()));
+                                ("rewild_audio_resources_" + std::to_string(::getpid()));
     ResourceRoot root{dir};
     ResourceCache cache{root};
     ClassRegistry registry;

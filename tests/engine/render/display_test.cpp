@@ -42,6 +42,5 @@ TEST(Display, WithoutAWindowItRemembersItsSettingsAndTellsTheView) {
     EXPECT_EQ(view.size(), View::kLogicalSize);
 }
 
-
 } // namespace
 } // namespace rw

@@ -4,9 +4,9 @@
 
 #include "engine/core/log.h"
 #include "engine/render/canvas_renderer.h"
-#include "engine/render/sdl_renderer.h"
 #include "engine/render/font.h"
 #include "engine/render/render_types.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine/resources/resource_cache.h"
 #include "engine/scene/scene_tree.h"
 

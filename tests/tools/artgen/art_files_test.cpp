@@ -3,9 +3,9 @@
 
 #include "tests/tools/artgen/art_fixture.h"
 
+#include "engine/render/render_types.h"
 #include "engine/render/sprite_frames.h"
 #include "engine/render/texture.h"
-#include "engine/render/render_types.h"
 #include "engine/resources/resource_cache.h"
 #include "engine/resources/resource_root.h"
 

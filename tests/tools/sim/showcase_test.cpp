@@ -1,11 +1,11 @@
 // The showcase scene draws without errors, its disabled layer stays hidden,
 // and it can be saved as a PNG.
 
-#include "engine/render/screenshots.h"
-#include "tools/sim/render_showcase.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screenshots.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tools/sim/render_showcase.h"
 
 #include <filesystem>
 
