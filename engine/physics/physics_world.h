@@ -10,8 +10,8 @@
 // moves by hand in the middle of a step is seen at its new place from the next
 // step on.
 //
-// Enabled TileLayers collide: each cell whose tile's collision kind is Full is
-// a solid square of the tile size; OneWay cells stop only bodies moving down
+// Tile colliders (tile_collider.h, such as enabled TileLayers) collide: each
+// cell whose tile's collision kind is Full is a solid square of the tile size; OneWay cells stop only bodies moving down
 // whose bottom was at or above the cell's top. Tile layers may be moved and
 // scaled, not rotated or mirrored (such a layer collides as if it were not).
 
@@ -31,7 +31,7 @@ class CharacterBody2D;
 class CollisionObject2D;
 class CollisionShapeBase;
 class PhysicsBody2D;
-class TileLayer;
+class TileCollider;
 
 class PhysicsWorld : public TreeSystem {
 public:
@@ -79,7 +79,7 @@ private:
         float along = 0.0f; // motion . normal, more negative is more head-on
     };
     struct TileLayerEntry {
-        TileLayer* layer = nullptr;
+        TileCollider* layer = nullptr;
         Vec2 origin;
         Vec2 cell;
         bool warned = false;
