@@ -11,8 +11,9 @@
 // step on.
 //
 // Tile colliders (tile_collider.h, such as enabled TileLayers) collide: each
-// cell whose tile's collision kind is Full is a solid square of the tile size; OneWay cells stop only bodies moving down
-// whose bottom was at or above the cell's top. Tile layers may be moved and
+// cell whose tile's collision kind is Full is a solid square of the tile
+// size; OneWay cells stop only bodies moving down whose bottom was at or
+// above the cell's top. Tile layers may be moved and
 // scaled, not rotated or mirrored (such a layer collides as if it were not).
 
 #include "engine/physics/cell_table.h"
