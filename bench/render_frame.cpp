@@ -2,9 +2,12 @@
 // parallax background layers, two full tile layers seen through a zoom-2
 // camera, 200 sprites, 100 polygons, 10 labels and 2 full-screen overlays;
 // with and without the screen glitch at full strength, and with the time
-// tunnel at full and half strength. Also the software
-// renderer's start-up (renderer, targets and the first frame). For medians:
+// tunnel at full and half strength; and with the game's HUD on top (gauge,
+// eco panel, prompt, a points popup) with its low-charge glitch off and at
+// full. Also the software renderer's start-up (renderer, targets and the
+// first frame). For medians:
 //   bench_render_frame --benchmark_repetitions=5 --benchmark_report_aggregates_only
+#include "engine/app/engine_types.h"
 #include "engine/render/camera_2d.h"
 #include "engine/render/canvas.h"
 #include "engine/render/canvas_layer.h"
@@ -18,7 +21,10 @@
 #include "engine/render/sprite_2d.h"
 #include "engine/render/tile_layer.h"
 #include "engine/resources/resource_root.h"
+#include "engine/resources/resource_services.h"
 #include "engine/scene/scene_tree.h"
+#include "game/register_game_types.h"
+#include "game/scenes/ui/ui.h"
 
 #include <benchmark/benchmark.h>
 
@@ -161,6 +167,38 @@ void BM_RenderFrame(benchmark::State& state) {
     Font::stop_using_resources(&root);
 }
 BENCHMARK(BM_RenderFrame)
+    ->ArgName("glitch")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// The busy frame with the HUD scene on top and its prompt shown: a full
+// charge (glitch 0) or one just above empty, the HUD's glitch at full
+// strength (glitch 1).
+void BM_RenderFrameHud(benchmark::State& state) {
+    rw::ClassRegistry registry;
+    register_engine_types(registry);
+    rewild::register_game_types(registry);
+    ResourceServices services(REWILD_BENCH_ASSET_DIR, registry);
+    Font::use_resources(&services.root);
+    auto renderer = SdlRenderer::create_offscreen({1280, 720});
+    CanvasRenderer canvas(*renderer);
+    BusyLevel level;
+    auto* hud = dynamic_cast<rewild::Ui*>(
+        level.tree.current_scene()->add_child(services.instancer.instance("scenes/ui/ui")));
+    if (!hud) {
+        state.SkipWithError("the HUD scene did not instance");
+        return;
+    }
+    hud->update_sprout_ui(state.range(0) ? 0.02 : 100.0);
+    hud->show_interaction_prompt("Press F to clean up");
+    time_frames(state, level, canvas);
+    state.counters["items"] = canvas.stats().items;
+    state.counters["effects"] = canvas.stats().effects;
+    Font::stop_using_resources(&services.root);
+}
+BENCHMARK(BM_RenderFrameHud)
     ->ArgName("glitch")
     ->Arg(0)
     ->Arg(1)

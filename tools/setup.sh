@@ -6,7 +6,7 @@ set -eu
 
 PACKAGES="cmake ninja-build g++ pkg-config ccache \
 libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libvorbis-dev libogg-dev \
-nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
+nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev googletest libbenchmark-dev libebur128-dev \
 fonts-dejavu-core $*"
 
 missing=""

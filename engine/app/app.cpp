@@ -1,6 +1,7 @@
 #include "engine/app/app.h"
 
 #include "engine/app/engine_types.h"
+#include "engine/app/frame_pacer.h"
 #include "engine/audio/audio_server.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -58,6 +59,7 @@ App::~App() {
     tree_.reset();
     Font::stop_using_resources(&resources_->root);
     resources_.reset();
+    gamepads_.reset();
     close_window();
     if (sdl_started_) {
         SDL_Quit();
@@ -110,6 +112,10 @@ bool App::start() {
         return false;
     }
     tree_->system<AudioServer>().open_device(); // without one the game runs silent
+    gamepads_ = std::make_unique<SdlGamepads>();
+    if (!gamepads_->start(SdlGamepads::default_databases(UserDir::of(*tree_)))) {
+        gamepads_.reset(); // the keyboard and touch still work
+    }
     return true;
 }
 
@@ -172,6 +178,9 @@ void App::poll_events() {
             }
             continue;
         }
+        if (gamepads_ && gamepads_->handle_event(event, Input::of(*tree_))) {
+            continue; // plugged in or out
+        }
         if (auto input = translator_.translate(event)) {
             tree_->push_input(*input);
         }
@@ -184,19 +193,24 @@ int App::run() {
         return 1;
     }
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    uint64_t last = SDL_GetPerformanceCounter();
+    auto seconds = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
+    // Vsync where the display gives it, else a limiter at its refresh rate;
+    // the tree keeps physics at its own fixed rate either way.
+    FramePacer pacer(display_ ? display_->refresh_rate() : 0, renderer_ && renderer_->has_vsync());
+    double last = seconds();
     while (!tree_->quit_requested()) {
         poll_events();
         if (tree_->quit_requested()) {
             break;
         }
-        uint64_t now = SDL_GetPerformanceCounter();
-        double delta = static_cast<double>(now - last) / freq;
+        double now = seconds();
+        double delta = now - last;
         last = now;
         tree_->advance(std::min(delta, kMaxFrameDelta));
         draw_frame();
-        if (delta < 1.0 / 500.0) {
-            SDL_Delay(1); // no vsync: do not spin
+        // Whole milliseconds: the pacer's deadlines absorb the rounding.
+        if (double wait = pacer.wait(seconds()); wait >= 0.0005) {
+            SDL_Delay(static_cast<Uint32>(std::lround(wait * 1000.0)));
         }
     }
     return tree_->exit_code();

@@ -5,6 +5,7 @@
 // stall never runs hundreds of physics steps); then draw. Headless runs
 // (tests, the runner) open no window and step a fixed clock instead.
 
+#include "engine/app/sdl_gamepads.h"
 #include "engine/app/sdl_input.h"
 #include "engine/scene/scene_tree.h"
 
@@ -91,6 +92,7 @@ private:
     std::filesystem::path asset_dir_;
     uint64_t seed_ = kDefaultSeed;
     SdlInputTranslator translator_;
+    std::unique_ptr<SdlGamepads> gamepads_;
     bool sdl_started_ = false;
     int exit_code_ = 0;
     std::unique_ptr<Display> display_;

@@ -1,6 +1,7 @@
 #include "engine/app/input_script.h"
 
 #include "engine/core/log.h"
+#include "engine/input/input_event.h"
 
 #include <algorithm>
 #include <charconv>
@@ -46,19 +47,69 @@ bool valid_action_name(std::string_view name) {
     });
 }
 
+// Touch positions beyond this are no screen's.
+constexpr double kMaxCoordinate = 1e6;
+
+bool parse_real(std::string_view word, double& out) {
+    std::string s(word);
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && !s.empty() && std::isfinite(out);
+}
+
+template <class N> bool parse_whole(std::string_view word, N& out) {
+    auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc() && p == word.data() + word.size();
+}
+
+// `<finger> <x> <y>` of a touch line (the position optional for a lift).
+std::string parse_touch(const std::vector<std::string_view>& words, ScriptedInput& out) {
+    bool lift = words[1] == "lift";
+    if (words.size() != 5 && !(lift && words.size() == 3)) {
+        return lift ? "expected '<step> lift <finger> [<x> <y>]'"
+                    : "expected '<step> touch|drag <finger> <x> <y>'";
+    }
+    int finger = -1;
+    if (!parse_whole(words[2], finger) || finger < 0 || finger > ScriptedInput::kMaxFinger) {
+        return "the finger is not a whole number from 0 to 31";
+    }
+    double x = 0.0, y = 0.0;
+    if (words.size() == 5 && (!parse_real(words[3], x) || !parse_real(words[4], y) ||
+                              std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate)) {
+        return "the position is not two plain numbers";
+    }
+    out.kind = words[1] == "drag" ? ScriptedInput::Kind::Drag : ScriptedInput::Kind::Touch;
+    out.pressed = words[1] == "touch";
+    out.finger = finger;
+    out.position = {static_cast<float>(x), static_cast<float>(y)};
+    out.strength = out.pressed ? 1.0 : 0.0;
+    return {};
+}
+
 // Why the line is not an event, or empty when `out` was filled.
 std::string parse_line(std::string_view line, ScriptedInput& out) {
     auto words = split_words(line);
-    if (words.size() < 3 || words.size() > 4) {
+    if (words.size() < 3 || words.size() > 5) {
         return "expected '<step> press <action> [strength]' or '<step> release <action>'";
     }
     uint64_t step = 0;
-    auto [p, ec] = std::from_chars(words[0].data(), words[0].data() + words[0].size(), step);
-    if (ec != std::errc() || p != words[0].data() + words[0].size()) {
+    if (!parse_whole(words[0], step)) {
         return "the step is not a whole number from 0 up";
     }
+    if (words[1] == "touch" || words[1] == "drag" || words[1] == "lift") {
+        ScriptedInput touch;
+        touch.step = step;
+        std::string why = parse_touch(words, touch);
+        if (why.empty()) {
+            out = touch;
+        }
+        return why;
+    }
+    if (words.size() > 4) {
+        return "expected '<step> press <action> [strength]' or '<step> release <action>'";
+    }
     if (words[1] != "press" && words[1] != "release") {
-        return "the event is neither 'press' nor 'release'";
+        return "the event is neither 'press', 'release', 'touch', 'drag' nor 'lift'";
     }
     bool pressed = words[1] == "press";
     if (!valid_action_name(words[2])) {
@@ -69,10 +120,7 @@ std::string parse_line(std::string_view line, ScriptedInput& out) {
         if (!pressed) {
             return "a release takes no strength";
         }
-        std::string s(words[3]);
-        char* end = nullptr;
-        strength = std::strtod(s.c_str(), &end);
-        if (end != s.c_str() + s.size() || !std::isfinite(strength)) {
+        if (!parse_real(words[3], strength)) {
             return "the strength is not a number";
         }
         strength = std::clamp(strength, 0.0, 1.0);
@@ -82,6 +130,18 @@ std::string parse_line(std::string_view line, ScriptedInput& out) {
 }
 
 } // namespace
+
+std::unique_ptr<InputEvent> ScriptedInput::to_event() const {
+    switch (kind) {
+    case Kind::Touch:
+        return std::make_unique<InputEventScreenTouch>(finger, position, pressed);
+    case Kind::Drag:
+        return std::make_unique<InputEventScreenDrag>(finger, position, Vec2{});
+    case Kind::Action:
+        break;
+    }
+    return std::make_unique<InputEventAction>(action, pressed, strength);
+}
 
 std::vector<ScriptedInput> parse_input_script(std::string_view text, std::string_view source) {
     std::vector<ScriptedInput> events;

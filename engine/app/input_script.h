@@ -2,12 +2,19 @@
 // Scripted input for headless runs: one event per line,
 //   <physics step> press <action> [strength]
 //   <physics step> release <action>
+//   <physics step> touch <finger> <x> <y>     a finger lands (view pixels)
+//   <physics step> drag <finger> <x> <y>      it moves there
+//   <physics step> lift <finger> [<x> <y>]    it leaves the screen
 // where `#` starts a comment and blank lines are skipped. The strength is a
-// number from 0 to 1 (1 when left out; values outside are clamped). Events
-// come out sorted by step, lines of one step in file order.
+// number from 0 to 1 (1 when left out; values outside are clamped); a finger
+// is a whole number from 0 to 31. Events come out sorted by step, lines of one
+// step in file order.
+
+#include "engine/core/math.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,12 +22,24 @@
 
 namespace rw {
 
+class InputEvent;
+
 struct ScriptedInput {
+    enum class Kind { Action, Touch, Drag };
+    static constexpr int kMaxFinger = 31;
+
     uint64_t step = 0;
-    bool pressed = true;
+    bool pressed = true; // touch: the finger lands (true) or lifts
     std::string action;
     double strength = 1.0;
+    Kind kind = Kind::Action;
+    int finger = 0;
+    Vec2 position{};
     bool operator==(const ScriptedInput&) const = default;
+
+    // The event the line stands for: an action event, or a touch or drag of
+    // the finger, fed into the tree like a device's.
+    std::unique_ptr<InputEvent> to_event() const;
 };
 
 // Parses the text; a line that does not read as an event is skipped with a

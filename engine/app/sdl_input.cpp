@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <set>
 
 namespace rw {
@@ -78,6 +79,19 @@ std::unique_ptr<InputEvent> SdlInputTranslator::translate(const SDL_Event& event
         Vec2 rel{event.tfinger.dx * window_size_.x, event.tfinger.dy * window_size_.y};
         return std::make_unique<InputEventScreenDrag>(index, view(pos),
                                                       view(pos) - view(pos - rel));
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        auto b = std::make_unique<InputEventJoypadButton>(event.cbutton.button,
+                                                          event.type == SDL_CONTROLLERBUTTONDOWN);
+        b->device = static_cast<int>(event.cbutton.which);
+        return b;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        double value = std::clamp(double(event.caxis.value) / 32767.0, -1.0, 1.0);
+        auto m = std::make_unique<InputEventJoypadMotion>(event.caxis.axis, value);
+        m->device = static_cast<int>(event.caxis.which);
+        return m;
     }
     default:
         return nullptr;

@@ -2,8 +2,11 @@
 // Turns SDL's device events into the engine's InputEvents: keys by scancode
 // with their repeat flag and modifiers, mouse buttons and motion (mouse events
 // that SDL makes up from touches are dropped, the touches come on their own),
-// and touches with small finger indices (the lowest free one at touch-down).
-// Positions are mapped from window pixels into view coordinates.
+// touches with small finger indices (the lowest free one at touch-down), and
+// game controller buttons and axes (the pad's instance id as the device).
+// Positions are mapped from window pixels into view coordinates. Touches come
+// from SDL normalised over the view's letterboxed area (its renderer maps
+// them, as it does the mouse), so they are scaled by the view's size.
 
 #include "engine/core/math.h"
 #include "engine/input/input_event.h"
@@ -21,7 +24,7 @@ class SdlInputTranslator {
 public:
     // Window pixels -> view coordinates (identity until set).
     void set_window_to_view(std::function<Vec2(Vec2)> fn) { to_view_ = std::move(fn); }
-    // The window's size in pixels (touch positions come normalised 0..1).
+    // The size touch positions are scaled by (they come normalised 0..1).
     void set_window_size(Vec2 size) { window_size_ = size; }
 
     // The event for an SDL event, or nullptr when it is not a device event.

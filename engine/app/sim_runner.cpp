@@ -1,8 +1,14 @@
 #include "engine/app/sim_runner.h"
 
+#include "engine/app/frame_times.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/render/canvas_renderer.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/display.h"
+#include "engine/render/view.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
@@ -40,6 +46,26 @@ private:
     LogCapture capture_{true};
 };
 
+// "mobile,android" -> {"mobile", "android"}; nullopt for anything but plain names.
+std::optional<std::vector<std::string>> parse_feature_tags(const std::string& text) {
+    std::vector<std::string> tags;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = std::min(text.find(',', start), text.size());
+        std::string tag = text.substr(start, end - start);
+        bool plain =
+            !tag.empty() && tag.size() <= 32 && std::all_of(tag.begin(), tag.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+            });
+        if (!plain) {
+            return std::nullopt;
+        }
+        tags.push_back(std::move(tag));
+        start = end + 1;
+    }
+    return tags;
+}
+
 } // namespace
 
 std::string SimRunner::usage() const {
@@ -47,9 +73,15 @@ std::string SimRunner::usage() const {
                        "  --frames N        frames to run (default 600; one physics step each)\n"
                        "  --scene ID        scene to start from (e.g. scenes/ui/main_menu)\n"
                        "  --input FILE      scripted input: '<step> press <action> [strength]'\n"
-                       "                    or '<step> release <action>' per line, # comments\n"
+                       "                    or '<step> release <action>' per line, # comments;\n"
+                       "                    touches: '<step> touch|drag <finger> <x> <y>',\n"
+                       "                    '<step> lift <finger>' (view pixels)\n"
+                       "  --feature-tags T  the platform's feature tags, comma-separated\n"
+                       "                    (e.g. mobile: shows the touch controls)\n"
                        "  --user-dir DIR    per-user folder (default: a fresh temporary one)\n"
-                       "  --seed N          random seed (default 1)\n";
+                       "  --seed N          random seed (default 1)\n"
+                       "  --render          draw every frame in the software renderer and\n"
+                       "                    report frame times (frame_ms: p50, p99, max)\n";
     for (const auto& f : registry_.flags) {
         std::string head = f.name + (f.value_name.empty() ? "" : " " + f.value_name);
         head.resize(std::max<size_t>(head.size() + 1, 18), ' ');
@@ -90,12 +122,25 @@ bool SimRunner::parse_args(const std::vector<std::string>& args) {
                 return false;
             }
             options_.input_file = v;
+        } else if (a == "--feature-tags") {
+            if (!value(v)) {
+                return false;
+            }
+            auto tags = parse_feature_tags(v);
+            if (!tags) {
+                log::error("rewild-sim: --feature-tags takes names of letters, digits and _ "
+                           "separated by commas");
+                return false;
+            }
+            options_.feature_tags = std::move(*tags);
         } else if (a == "--user-dir") {
             if (!value(v) || v.empty()) {
                 log::error("rewild-sim: --user-dir takes a folder");
                 return false;
             }
             options_.user_dir = v;
+        } else if (a == "--render") {
+            options_.render = true;
         } else if (a == "--seed") {
             int64_t n = 0;
             if (!value(v) || !parse_int(v, n) || n < 0) {
@@ -174,6 +219,9 @@ int SimRunner::run(std::ostream& out) {
     App app(app_options);
     app.start();
     SceneTree& tree = app.tree();
+    if (options_.feature_tags) {
+        View::of(tree).display().set_features(*options_.feature_tags);
+    }
     for (auto& hook : registry_.setup_hooks) {
         hook(app);
     }
@@ -195,6 +243,23 @@ int SimRunner::run(std::ostream& out) {
         tree.set_current_scene(std::move(scene));
     }
 
+    // Drawing the frame the way a window would, into a software target.
+    std::unique_ptr<SdlRenderer> software;
+    std::unique_ptr<CanvasRenderer> canvas;
+    if (options_.render) {
+        Renderer* renderer = options_.renderer;
+        if (!renderer) {
+            software = SdlRenderer::create_offscreen({1280, 720});
+            renderer = software.get();
+        }
+        if (!renderer) {
+            summary["error"] = "no software renderer";
+            return finish(1);
+        }
+        canvas = std::make_unique<CanvasRenderer>(*renderer);
+    }
+    FrameTimes frame_times;
+
     Input& input = Input::of(tree);
     size_t next_event = 0;
     int frames = 0;
@@ -202,9 +267,14 @@ int SimRunner::run(std::ostream& out) {
         // Due events go in before the frame, so the next physics step sees them.
         while (next_event < script.size() && script[next_event].step <= tree.physics_frames()) {
             const ScriptedInput& ev = script[next_event++];
-            input.parse_input_event(InputEventAction(ev.action, ev.pressed, ev.strength));
+            input.parse_input_event(*ev.to_event());
         }
+        auto started = FrameTimes::Clock::now();
         app.step_headless();
+        if (canvas) {
+            canvas->render(tree);
+            frame_times.add(FrameTimes::Clock::now() - started);
+        }
         ++frames;
         for (auto& hook : registry_.frame_hooks) {
             hook(app);
@@ -217,6 +287,9 @@ int SimRunner::run(std::ostream& out) {
     summary["physics_steps"] = tree.physics_frames();
     summary["seed"] = options_.seed;
     summary["input_events"] = next_event;
+    if (canvas) {
+        summary["frame_ms"] = frame_times.summary();
+    }
     for (auto& provider : registry_.summary_providers) {
         provider(app, summary);
     }

@@ -2,7 +2,9 @@
 // The headless runner behind rewild-sim: runs the app for N frames of the
 // fixed clock from a scene, with scripted input (see input_script.h) and a
 // per-user folder of its own, then prints a one-line JSON summary as the last
-// line of its output.
+// line of its output. With `render` every frame is also drawn through the
+// canvas renderer into a 1280x720 software target, and the summary's
+// `frame_ms` gives the spread of whole frame times (update and drawing).
 //
 // It grows through a registry rather than edits to the runner: summary
 // providers add keys to the summary, extra flags get their values, and hooks
@@ -17,10 +19,13 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace rw {
+
+class Renderer;
 
 class SimRegistry {
 public:
@@ -63,6 +68,12 @@ struct SimOptions {
     // Empty: a fresh temporary folder, removed afterwards.
     std::filesystem::path user_dir;
     uint64_t seed = App::kDefaultSeed;
+    bool render = false;
+    // With render: the renderer to draw into instead of the software target
+    // (owned by the caller, e.g. a benchmark's accelerated one).
+    Renderer* renderer = nullptr;
+    // Replaces the display's feature tags when set (--feature-tags).
+    std::optional<std::vector<std::string>> feature_tags;
     bool help = false;
 };
 

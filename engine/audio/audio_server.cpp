@@ -481,7 +481,12 @@ void AudioServer::voice_play(int voice, std::shared_ptr<const AudioStream> strea
     if (!valid_voice(voice)) {
         return;
     }
-    if (!stream) {
+    // A short sound's first play waits for its decoding here, on the game
+    // thread, before the mixer can see it.
+    if (stream) {
+        stream->ensure_decoded();
+    }
+    if (!stream || stream->length_frames() <= 0) {
         voice_stop(voice);
         return;
     }

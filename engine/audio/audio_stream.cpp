@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/resources/resource_cache.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <optional>
@@ -79,7 +80,7 @@ std::shared_ptr<AudioStream> AudioStream::load_ogg(std::span<const unsigned char
     bool stream = mode == AudioStreamMode::Streamed ||
                   (mode == AudioStreamMode::Auto && seconds > kStreamAboveSeconds) ||
                   seconds > kMaxDecodedSeconds;
-    if (stream) {
+    if (stream || mode == AudioStreamMode::Auto) {
         // Probe the start, so a file whose audio is unreadable from the first
         // page is refused now rather than failing silently while it plays.
         float probe[2 * 256];
@@ -87,34 +88,67 @@ std::shared_ptr<AudioStream> AudioStream::load_ogg(std::span<const unsigned char
             log::error("audio: cannot load '{}': no decodable audio", s->name_);
             return nullptr;
         }
-        s->streamed_ = true;
+        s->streamed_ = stream;
+        s->pending_ = !stream;
         s->read_loop_tags(reader.comments());
         s->encoded_.assign(bytes.begin(), bytes.end());
         return s;
     }
-    s->pcm_.resize(static_cast<size_t>(s->length_) * s->channels_);
+    if (!s->decode_all(reader)) {
+        log::error("audio: cannot load '{}': no decodable audio", s->name_);
+        return nullptr;
+    }
+    s->read_loop_tags(reader.comments());
+    return s;
+}
+
+bool AudioStream::decode_all(OggReader& reader) const {
+    pcm_.resize(static_cast<size_t>(length_) * channels_);
     int64_t done = 0;
-    while (done < s->length_) {
-        int want = static_cast<int>(std::min<int64_t>(s->length_ - done, 4096));
-        int n = reader.read(s->pcm_.data() + done * s->channels_, want, s->channels_);
+    while (done < length_) {
+        int want = static_cast<int>(std::min<int64_t>(length_ - done, 4096));
+        int n = reader.read(pcm_.data() + done * channels_, want, channels_);
         if (n <= 0) {
             break;
         }
         done += n;
     }
     if (done == 0) {
-        log::error("audio: cannot load '{}': no decodable audio", s->name_);
-        return nullptr;
+        pcm_.clear();
+        return false;
     }
-    if (done < s->length_) {
-        log::warning("audio: '{}' is damaged; keeping the first {:.2f} s that decode", s->name_,
-                     double(done) / s->rate_);
-        s->length_ = done;
-        s->pcm_.resize(static_cast<size_t>(done) * s->channels_);
-        s->pcm_.shrink_to_fit();
+    if (done < length_) {
+        log::warning("audio: '{}' is damaged; keeping the first {:.2f} s that decode", name_,
+                     double(done) / rate_);
+        length_ = done;
+        pcm_.resize(static_cast<size_t>(done) * channels_);
+        pcm_.shrink_to_fit();
     }
-    s->read_loop_tags(reader.comments());
-    return s;
+    return true;
+}
+
+void AudioStream::ensure_decoded() const {
+    if (!pending_) {
+        return;
+    }
+    std::call_once(decoded_, [this] {
+        OggReader reader;
+        std::string why;
+        if (!reader.open(encoded_.data(), encoded_.size(), &why) || !decode_all(reader)) {
+            // It decoded at load; only damage past the probed start gets here.
+            log::error("audio: cannot decode '{}'; it stays silent", name_);
+            length_ = 0;
+        }
+        // Loop points found at load stay inside what decoded.
+        loop_end_ = std::min(loop_end_, length_);
+        if (loop_start_ >= loop_end_) {
+            loop_start_ = 0;
+            loop_end_ = length_;
+        }
+        encoded_.clear();
+        encoded_.shrink_to_fit();
+        pending_ = false;
+    });
 }
 
 std::shared_ptr<AudioStream> AudioStream::load_ogg_file(const std::filesystem::path& path,

@@ -12,6 +12,8 @@ namespace rw {
 namespace {
 
 constexpr float kInvFraction = 1.0f / 4294967296.0f;
+// Chunks decoded ahead per block and streamed voice when mixing offline.
+constexpr size_t kTopUpChunks = 2;
 // Enough source frames for one block at the highest pitch and sample rate.
 constexpr int kScratchFrames =
     kMixBlockFrames * int(kMaxPitchScale * kMaxStreamRate / kMixRate) + 4;
@@ -287,6 +289,12 @@ bool Mixer::render_streamed(Voice& v, float* dst, int frames, float& g, float dg
     const uint64_t step = step_for(controls_[&v - voices_.get()], *v.stream);
     float* s = scratch_.data();
     bool refilled = false;
+    if (filler_) {
+        // Mixing offline, decoding keeps a step ahead in small top-ups: a
+        // block uses less than a chunk, so two keep the ring filling, and no
+        // single block (one game frame) pays for a whole ring of decoding.
+        filler_->refill(*v.feed, kTopUpChunks);
+    }
     int done = 0;
     while (done < frames) {
         bool ended = false;

@@ -129,11 +129,11 @@ void StreamDecoder::apply_requests() {
     }
 }
 
-void StreamDecoder::fill(Job& job) {
+void StreamDecoder::fill(Job& job, size_t max_chunks) {
     if (!job.opened && !job.open(job.next_frame)) {
         job.ended = true;
     }
-    while (!job.done) {
+    for (size_t n = 0; n < max_chunks && !job.done; ++n) {
         FeedChunk* c = job.feed->begin_write();
         if (!c) {
             return;
@@ -152,11 +152,11 @@ void StreamDecoder::service() {
     std::erase_if(jobs_, [](const std::unique_ptr<Job>& j) { return j->done; });
 }
 
-void StreamDecoder::refill(StreamFeed& feed) {
+void StreamDecoder::refill(StreamFeed& feed, size_t max_chunks) {
     apply_requests();
     for (auto& job : jobs_) {
         if (job->feed == &feed) {
-            fill(*job);
+            fill(*job, max_chunks);
         }
     }
 }

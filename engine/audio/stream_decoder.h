@@ -37,7 +37,7 @@ public:
 
     // Without a thread: apply pending starts and stops (the mixer's thread).
     void service();
-    void refill(StreamFeed& feed) override;
+    void refill(StreamFeed& feed, size_t max_chunks = SIZE_MAX) override;
 
 private:
     struct Job;
@@ -49,7 +49,7 @@ private:
     };
 
     void apply_requests();
-    void fill(Job& job);
+    void fill(Job& job, size_t max_chunks = SIZE_MAX);
     void run();
 
     std::mutex mutex_;

@@ -59,7 +59,8 @@ private:
 class FeedFiller {
 public:
     virtual ~FeedFiller() = default;
-    virtual void refill(StreamFeed& feed) = 0;
+    // Decodes up to `max_chunks` more chunks into the feed (stops when full).
+    virtual void refill(StreamFeed& feed, size_t max_chunks = SIZE_MAX) = 0;
 };
 
 } // namespace rw

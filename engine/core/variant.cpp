@@ -4,24 +4,52 @@
 
 namespace rw {
 
+namespace {
+// Dictionaries up to this size are scanned; most scene settings are.
+constexpr size_t kIndexFrom = 8;
+} // namespace
+
+size_t Dictionary::position(const std::string& key) const {
+    if (entries_.size() > kIndexFrom) {
+        auto hit = index_.find(key);
+        return hit == index_.end() ? entries_.size() : hit->second;
+    }
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].first == key) {
+            return i;
+        }
+    }
+    return entries_.size();
+}
+
+void Dictionary::reindex() {
+    index_.clear();
+    if (entries_.size() > kIndexFrom) {
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            index_.emplace(entries_[i].first, i);
+        }
+    }
+}
+
+void Dictionary::clear() {
+    entries_.clear();
+    index_.clear();
+}
+
+size_t Dictionary::size() const { return entries_.size(); }
+
+bool Dictionary::empty() const { return entries_.empty(); }
+
 bool Dictionary::has(const std::string& key) const { return find(key) != nullptr; }
 
 const Variant* Dictionary::find(const std::string& key) const {
-    for (const auto& [k, v] : entries_) {
-        if (k == key) {
-            return &v;
-        }
-    }
-    return nullptr;
+    size_t i = position(key);
+    return i < entries_.size() ? &entries_[i].second : nullptr;
 }
 
 Variant* Dictionary::find(const std::string& key) {
-    for (auto& [k, v] : entries_) {
-        if (k == key) {
-            return &v;
-        }
-    }
-    return nullptr;
+    size_t i = position(key);
+    return i < entries_.size() ? &entries_[i].second : nullptr;
 }
 
 Variant Dictionary::get(const std::string& key, const Variant& fallback) const {
@@ -35,17 +63,24 @@ void Dictionary::set(const std::string& key, Variant value) {
         return;
     }
     entries_.emplace_back(key, std::move(value));
+    if (entries_.size() == kIndexFrom + 1) {
+        reindex();
+    } else if (entries_.size() > kIndexFrom) {
+        index_.emplace(key, entries_.size() - 1);
+    }
 }
 
 bool Dictionary::erase(const std::string& key) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->first == key) {
-            entries_.erase(it);
-            return true;
-        }
+    size_t i = position(key);
+    if (i >= entries_.size()) {
+        return false;
     }
-    return false;
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    reindex();
+    return true;
 }
+
+bool Dictionary::operator==(const Dictionary& o) const { return entries_ == o.entries_; }
 
 std::vector<std::string> Dictionary::keys() const {
     std::vector<std::string> out;
@@ -55,8 +90,6 @@ std::vector<std::string> Dictionary::keys() const {
     }
     return out;
 }
-
-bool Dictionary::operator==(const Dictionary& o) const { return entries_ == o.entries_; }
 
 bool Variant::as_bool(bool fallback) const {
     switch (type()) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -29,6 +30,7 @@ public:
     void set(const std::string& key, Variant value);
     bool erase(const std::string& key);
     void clear();
+    // Out of line: Variant is incomplete here, which clang's library refuses.
     size_t size() const;
     bool empty() const;
     std::vector<std::string> keys() const;
@@ -41,7 +43,14 @@ public:
     bool operator==(const Dictionary& o) const;
 
 private:
+    // Position of `key` in entries_, or entries_.size() when absent.
+    size_t position(const std::string& key) const;
+    void reindex();
+
     std::vector<Entry> entries_;
+    // Key -> position, kept beside the order once the dictionary outgrows a
+    // short scan, so that filling one from a file is linear.
+    std::unordered_map<std::string, size_t> index_;
 };
 
 class Variant {
@@ -106,15 +115,6 @@ private:
         v_;
 };
 
-inline void Dictionary::clear() {
-    entries_.clear();
-}
-inline size_t Dictionary::size() const {
-    return entries_.size();
-}
-inline bool Dictionary::empty() const {
-    return entries_.empty();
-}
 inline std::vector<Dictionary::Entry>::const_iterator Dictionary::begin() const {
     return entries_.begin();
 }

@@ -23,8 +23,8 @@ const Input::ActionState* Input::find(std::string_view action) const {
 }
 
 void Input::refresh(ActionState& s) {
-    bool now =
-        !s.keys.empty() || !s.buttons.empty() || s.code_strength >= 0.0 || s.event_strength >= 0.0;
+    bool now = !s.keys.empty() || !s.buttons.empty() || !s.pad_buttons.empty() ||
+               !s.pad_axes.empty() || s.code_strength >= 0.0;
     if (now == s.pressed) {
         return;
     }
@@ -49,7 +49,7 @@ void Input::observe(InputEvent& event) {
     event.set_input_map(&map_);
     if (auto* a = dynamic_cast<InputEventAction*>(&event)) {
         ActionState& s = state(a->action);
-        s.event_strength = a->pressed ? std::clamp(a->strength, 0.0, 1.0) : -1.0;
+        s.code_strength = a->pressed ? std::clamp(a->strength, 0.0, 1.0) : -1.0;
         refresh(s);
     } else if (auto* k = dynamic_cast<InputEventKey*>(&event)) {
         if (k->echo || k->physical_keycode == 0) {
@@ -70,6 +70,34 @@ void Input::observe(InputEvent& event) {
                     refresh(s);
                 }
             }
+        }
+    } else if (auto* b = dynamic_cast<InputEventJoypadButton*>(&event)) {
+        std::pair<int, int> id{b->device, b->button_index};
+        if (b->pressed) {
+            for (const auto& name : map_.actions_for_event(*b)) {
+                ActionState& s = state(name);
+                s.pad_buttons.insert(id);
+                refresh(s);
+            }
+        } else {
+            for (auto& [name, s] : actions_) {
+                if (s.pad_buttons.erase(id) > 0) {
+                    refresh(s);
+                }
+            }
+        }
+    } else if (auto* j = dynamic_cast<InputEventJoypadMotion*>(&event)) {
+        std::pair<int, int> id{j->device, j->axis};
+        for (const auto& [name, sign] : map_.actions_for_axis(j->axis)) {
+            ActionState& s = state(name);
+            double deadzone = std::clamp(map_.action_get_deadzone(name), 0.0, 0.99);
+            double deflection = j->axis_value * sign;
+            if (deflection > deadzone) {
+                s.pad_axes[id] = std::clamp((deflection - deadzone) / (1.0 - deadzone), 0.0, 1.0);
+            } else {
+                s.pad_axes.erase(id);
+            }
+            refresh(s);
         }
     } else if (auto* m = dynamic_cast<InputEventMouseButton*>(&event)) {
         if (m->pressed) {
@@ -97,12 +125,12 @@ bool Input::is_action_pressed(std::string_view action) const {
 
 bool Input::is_action_just_pressed(std::string_view action) const {
     const ActionState* s = find(action);
-    return s && s->pressed && is_now(s->pressed_physics, s->pressed_frame);
+    return s && is_now(s->pressed_physics, s->pressed_frame);
 }
 
 bool Input::is_action_just_released(std::string_view action) const {
     const ActionState* s = find(action);
-    return s && !s->pressed && is_now(s->released_physics, s->released_frame);
+    return s && is_now(s->released_physics, s->released_frame);
 }
 
 double Input::get_action_strength(std::string_view action) const {
@@ -110,8 +138,11 @@ double Input::get_action_strength(std::string_view action) const {
     if (!s || !s->pressed) {
         return 0.0;
     }
-    double strength = std::max(s->code_strength, s->event_strength);
-    if (!s->keys.empty() || !s->buttons.empty()) {
+    double strength = s->code_strength;
+    for (const auto& [id, axis_strength] : s->pad_axes) {
+        strength = std::max(strength, axis_strength);
+    }
+    if (!s->keys.empty() || !s->buttons.empty() || !s->pad_buttons.empty()) {
         strength = 1.0;
     }
     return std::max(strength, 0.0);
@@ -162,14 +193,24 @@ bool Input::is_mouse_button_pressed(int button_index) const {
     return buttons_down_.count(button_index) > 0;
 }
 
+void Input::release_pad(int device) {
+    for (auto& [name, s] : actions_) {
+        std::erase_if(s.pad_buttons, [device](const auto& id) { return id.first == device; });
+        std::erase_if(s.pad_axes,
+                      [device](const auto& entry) { return entry.first.first == device; });
+        refresh(s);
+    }
+}
+
 void Input::release_all() {
     keys_down_.clear();
     buttons_down_.clear();
     for (auto& [name, s] : actions_) {
         s.keys.clear();
         s.buttons.clear();
+        s.pad_buttons.clear();
+        s.pad_axes.clear();
         s.code_strength = -1.0;
-        s.event_strength = -1.0;
         refresh(s);
     }
 }

@@ -1,17 +1,21 @@
 #pragma once
-// The polled input state of one tree: which actions and keys are held, with
-// what strength, and which were pressed or released just now. It watches every
-// event the tree dispatches (devices, injected events and tests take the same
-// path) and owns the tree's InputMap. Reach it with Input::of(tree).
+// The polled input state of one tree: which actions and keys are held (by
+// keys, mouse buttons, gamepads or code), with what strength, and which were
+// pressed or released just now. It watches every event the tree dispatches
+// (devices, injected events and tests take the same path) and owns the tree's
+// InputMap. Reach it with Input::of(tree).
 //
 // "Just pressed" is seen by exactly one physics step (the first one that runs
-// after the press) and by one frame's per-frame callbacks and input passes.
+// after the press) and by one frame's per-frame callbacks and input passes,
+// even when the action was let go again before them: a tap shorter than a
+// frame still counts. "Just released" likewise.
 
 #include "engine/input/input_event.h"
 #include "engine/input/input_map.h"
 #include "engine/scene/scene_tree.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -41,7 +45,10 @@ public:
                     std::string_view negative_y, std::string_view positive_y) const;
 
     // Presses an action's polled state by code (strength clamped to 0..1), or
-    // releases what action_press pressed. No event is sent.
+    // releases it. No event is sent. Code and action events are one source:
+    // a released action event undoes action_press and the other way round, so
+    // code that presses an action and injects its event too (touch buttons)
+    // lets go at once, without waiting for its release event.
     void action_press(std::string_view action, double strength = 1.0);
     void action_release(std::string_view action);
     // Feeds an event into the tree's stream as if a device had sent it: it is
@@ -52,20 +59,25 @@ public:
 
     bool is_key_pressed(int physical_keycode) const;
     bool is_mouse_button_pressed(int button_index) const;
+    // Gamepad buttons and axes of one pad let go (it was unplugged).
+    void release_pad(int device);
     // Forgets every held key, button and action (the window lost focus).
     void release_all();
 
     void frame_begin() override;
 
 private:
-    // Who holds an action down: keys, mouse buttons, code (action_press) and
-    // injected action events each count on their own, so a script releasing
-    // its press leaves a held key alone.
+    // Who holds an action down: keys, mouse buttons, and code (action_press
+    // and injected action events) each count on their own, so a script
+    // releasing its press leaves a held key alone.
     struct ActionState {
         std::set<int> keys;
         std::set<int> buttons;
-        double code_strength = -1.0;  // < 0: not pressed by code
-        double event_strength = -1.0; // < 0: not pressed by action events
+        // Gamepad buttons and axis halves by (pad, button or axis); an axis
+        // holds the strength beyond the action's dead zone.
+        std::set<std::pair<int, int>> pad_buttons;
+        std::map<std::pair<int, int>, double> pad_axes;
+        double code_strength = -1.0; // < 0: not pressed by code or action events
         bool pressed = false;
         uint64_t pressed_physics = UINT64_MAX, pressed_frame = UINT64_MAX;
         uint64_t released_physics = UINT64_MAX, released_frame = UINT64_MAX;

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 namespace rw {
 
 bool InputEvent::is_action(std::string_view action, bool exact) const {
@@ -28,6 +30,9 @@ double InputEvent::get_action_strength(std::string_view action, bool exact) cons
     }
     if (auto* a = dynamic_cast<const InputEventAction*>(this)) {
         return a->strength;
+    }
+    if (auto* m = dynamic_cast<const InputEventJoypadMotion*>(this)) {
+        return std::min(1.0, std::abs(m->axis_value));
     }
     return 1.0;
 }
@@ -95,6 +100,28 @@ std::string InputEventScreenTouch::as_text() const {
 
 std::string InputEventScreenDrag::as_text() const {
     return fmt::format("drag {} to ({}, {})", index, position.x, position.y);
+}
+
+std::string InputEventJoypadButton::as_text() const {
+    return fmt::format("pad {} button {} {}", device, button_index, state_text(pressed));
+}
+
+bool InputEventJoypadButton::matches(const InputEvent& event, bool /*exact*/) const {
+    auto* b = dynamic_cast<const InputEventJoypadButton*>(&event);
+    return b && b->button_index == button_index;
+}
+
+bool InputEventJoypadMotion::is_pressed() const {
+    return std::abs(axis_value) >= kPressedAt;
+}
+
+std::string InputEventJoypadMotion::as_text() const {
+    return fmt::format("pad {} axis {} at {:.2f}", device, axis, axis_value);
+}
+
+bool InputEventJoypadMotion::matches(const InputEvent& event, bool /*exact*/) const {
+    auto* m = dynamic_cast<const InputEventJoypadMotion*>(&event);
+    return m && m->axis == axis && m->is_pressed() && (m->axis_value < 0) == (axis_value < 0);
 }
 
 } // namespace rw

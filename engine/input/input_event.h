@@ -1,5 +1,5 @@
 #pragma once
-// Input events: what devices (keyboard, mouse, touch screen) and scripts feed
+// Input events: what devices (keyboard, mouse, touch screen, gamepads) and scripts feed
 // into the tree. Events are plain values with public fields; the action
 // helpers (is_action_pressed, ...) consult the InputMap of the tree that
 // dispatches them (or one passed explicitly).
@@ -153,6 +153,42 @@ public:
     Vec2 relative;
 
     std::string as_text() const override;
+};
+
+// A gamepad button (engine/input/keys.h pad::South ...). `device` is the pad's
+// id; an action's map event matches the button on any pad.
+class InputEventJoypadButton : public InputEventBase<InputEventJoypadButton> {
+public:
+    InputEventJoypadButton() = default;
+    InputEventJoypadButton(int button, bool is_down) : button_index(button), pressed(is_down) {}
+
+    int button_index = 0;
+    bool pressed = false;
+
+    bool is_pressed() const override { return pressed; }
+    std::string as_text() const override;
+    bool matches(const InputEvent& event, bool exact) const override;
+};
+
+// A gamepad axis moved (engine/input/keys.h pad_axis::LeftX ...). In an
+// action's map the sign of `axis_value` says which half of the axis it is;
+// the polled state gives the action the part of the deflection beyond its
+// dead zone as its strength.
+class InputEventJoypadMotion : public InputEventBase<InputEventJoypadMotion> {
+public:
+    // A deflection this far counts as a press for the event helpers.
+    static constexpr double kPressedAt = 0.5;
+
+    InputEventJoypadMotion() = default;
+    InputEventJoypadMotion(int which_axis, double value) : axis(which_axis), axis_value(value) {}
+
+    int axis = 0;
+    double axis_value = 0.0; // -1..1
+
+    bool is_pressed() const override;
+    std::string as_text() const override;
+    // The same axis, deflected at least kPressedAt towards this event's side.
+    bool matches(const InputEvent& event, bool exact) const override;
 };
 
 } // namespace rw

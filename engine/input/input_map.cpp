@@ -40,6 +40,17 @@ void InputMap::load_defaults() {
     InputEventKey shift_tab(key::Tab, true);
     shift_tab.shift = true;
     action_add_event("ui_focus_prev", shift_tab);
+    auto add_pad = [this](const char* action, std::initializer_list<int> buttons) {
+        for (int b : buttons) {
+            action_add_pad_event(action, InputEventJoypadButton(b, true));
+        }
+    };
+    add_pad("ui_accept", {pad::South});
+    add_pad("ui_cancel", {pad::East, pad::Start});
+    add_pad("ui_up", {pad::DpadUp});
+    add_pad("ui_down", {pad::DpadDown});
+    add_pad("ui_left", {pad::DpadLeft});
+    add_pad("ui_right", {pad::DpadRight});
 }
 
 InputMap::Action* InputMap::find(std::string_view action) {
@@ -64,7 +75,7 @@ void InputMap::add_action(const std::string& action, double deadzone) {
         a->deadzone = deadzone;
         return;
     }
-    actions_.push_back({action, deadzone, {}});
+    actions_.push_back({action, deadzone, {}, {}});
 }
 
 bool InputMap::has_action(std::string_view action) const {
@@ -123,6 +134,46 @@ InputMap::action_get_events(std::string_view action) const {
     return a ? a->events : std::vector<std::shared_ptr<const InputEvent>>{};
 }
 
+void InputMap::action_add_pad_event(std::string_view action, const InputEvent& event) {
+    Action* a = find(action);
+    bool pad = dynamic_cast<const InputEventJoypadButton*>(&event) ||
+               dynamic_cast<const InputEventJoypadMotion*>(&event);
+    if (!a || !pad) {
+        log::error("InputMap: cannot add {} to the gamepad list of '{}'", event.as_text(), action);
+        return;
+    }
+    bool known = std::any_of(a->pad_events.begin(), a->pad_events.end(),
+                             [&](const auto& e) { return same_binding(*e, event); });
+    if (!known) {
+        a->pad_events.push_back(event.clone());
+    }
+}
+
+void InputMap::action_erase_pad_events(std::string_view action) {
+    if (Action* a = find(action)) {
+        a->pad_events.clear();
+    }
+}
+
+std::vector<std::shared_ptr<const InputEvent>>
+InputMap::action_get_pad_events(std::string_view action) const {
+    const Action* a = find(action);
+    return a ? a->pad_events : std::vector<std::shared_ptr<const InputEvent>>{};
+}
+
+std::vector<std::pair<std::string, int>> InputMap::actions_for_axis(int axis) const {
+    std::vector<std::pair<std::string, int>> out;
+    for (const auto& a : actions_) {
+        for (const auto& e : a.pad_events) {
+            auto* m = dynamic_cast<const InputEventJoypadMotion*>(e.get());
+            if (m && m->axis == axis) {
+                out.emplace_back(a.name, m->axis_value < 0 ? -1 : 1);
+            }
+        }
+    }
+    return out;
+}
+
 double InputMap::action_get_deadzone(std::string_view action) const {
     const Action* a = find(action);
     return a ? a->deadzone : kDefaultDeadzone;
@@ -142,18 +193,18 @@ bool InputMap::event_is_action(const InputEvent& event, std::string_view action,
     if (!a) {
         return false;
     }
-    return std::any_of(a->events.begin(), a->events.end(),
-                       [&](const auto& e) { return e->matches(event, exact); });
+    auto match = [&](const auto& e) { return e->matches(event, exact); };
+    return std::any_of(a->events.begin(), a->events.end(), match) ||
+           std::any_of(a->pad_events.begin(), a->pad_events.end(), match);
 }
 
 std::vector<std::string> InputMap::actions_for_event(const InputEvent& event) const {
     std::vector<std::string> out;
+    auto match = [&](const auto& e) { return e->matches(event, false); };
     for (const auto& a : actions_) {
-        for (const auto& e : a.events) {
-            if (e->matches(event, false)) {
-                out.push_back(a.name);
-                break;
-            }
+        if (std::any_of(a.events.begin(), a.events.end(), match) ||
+            std::any_of(a.pad_events.begin(), a.pad_events.end(), match)) {
+            out.push_back(a.name);
         }
     }
     return out;

@@ -1,15 +1,20 @@
 #pragma once
 // The action map: named actions, each with an ordered list of device events
 // that trigger it and a dead zone for analogue strengths. A new map holds the
-// built-in interface actions: ui_accept (Enter, keypad Enter, Space),
-// ui_cancel (Escape), ui_up/down/left/right (arrows), ui_focus_next (Tab) and
-// ui_focus_prev (Shift+Tab).
+// built-in interface actions: ui_accept (Enter, keypad Enter, Space; the
+// pad's South button), ui_cancel (Escape; East, Start), ui_up/down/left/right
+// (arrows; the d-pad), ui_focus_next (Tab) and ui_focus_prev (Shift+Tab).
+//
+// Gamepad buttons and axes sit in a second list per action, so that what
+// rebinds an action's keys (erasing its events and adding others) leaves its
+// gamepad bindings alone. Both lists trigger the action.
 
 #include "engine/input/input_event.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rw {
@@ -35,6 +40,15 @@ public:
     void action_erase_events(std::string_view action);
     // The action's events in order (empty for an unknown action).
     std::vector<std::shared_ptr<const InputEvent>> action_get_events(std::string_view action) const;
+
+    // The gamepad list: joypad button and motion events only (anything else
+    // logs an error and changes nothing); duplicates are skipped.
+    void action_add_pad_event(std::string_view action, const InputEvent& event);
+    void action_erase_pad_events(std::string_view action);
+    std::vector<std::shared_ptr<const InputEvent>>
+    action_get_pad_events(std::string_view action) const;
+    // Every action bound to a half of `axis`, with that half's sign (-1 or 1).
+    std::vector<std::pair<std::string, int>> actions_for_axis(int axis) const;
     double action_get_deadzone(std::string_view action) const;
     void action_set_deadzone(std::string_view action, double deadzone);
 
@@ -52,6 +66,7 @@ private:
         std::string name;
         double deadzone = kDefaultDeadzone;
         std::vector<std::shared_ptr<const InputEvent>> events;
+        std::vector<std::shared_ptr<const InputEvent>> pad_events;
     };
     Action* find(std::string_view action);
     const Action* find(std::string_view action) const;

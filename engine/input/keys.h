@@ -1,7 +1,9 @@
 #pragma once
-// Physical key codes (the key's place on the keyboard, whatever the layout)
-// and mouse button indices. The numbering is SDL's scancodes, so a stored code
-// reads back as the same key; game code uses these names and never SDL.
+// Physical key codes (the key's place on the keyboard, whatever the layout),
+// mouse button indices, and gamepad buttons and axes. The numbering is SDL's
+// (scancodes, game controller buttons and axes, by their place on a standard
+// pad whatever its labels), so a stored code reads back as the same key;
+// game code uses these names and never SDL.
 
 #include <string>
 
@@ -29,6 +31,18 @@ constexpr int LeftCtrl = 224, LeftShift = 225, LeftAlt = 226, LeftMeta = 227, Ri
 namespace mouse {
 constexpr int Left = 1, Middle = 2, Right = 3, WheelUp = 4, WheelDown = 5;
 } // namespace mouse
+
+namespace pad {
+// Face buttons by their place: South is A on one maker's pads, cross on another's.
+constexpr int South = 0, East = 1, West = 2, North = 3, Back = 4, Guide = 5, Start = 6,
+              LeftStick = 7, RightStick = 8, LeftShoulder = 9, RightShoulder = 10, DpadUp = 11,
+              DpadDown = 12, DpadLeft = 13, DpadRight = 14;
+} // namespace pad
+
+namespace pad_axis {
+// Sticks run -1 (left, up) to 1 (right, down); triggers 0 to 1.
+constexpr int LeftX = 0, LeftY = 1, RightX = 2, RightY = 3, TriggerLeft = 4, TriggerRight = 5;
+} // namespace pad_axis
 
 // The readable name of a physical key code ("A", "Space", "Left"); a code
 // without a name reads as "Key <code>", and 0 as an empty text.

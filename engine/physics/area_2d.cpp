@@ -29,12 +29,38 @@ void Area2D::stop_detecting() {
     detecting_ = false;
     auto inside = std::move(inside_);
     inside_.clear();
+    auto areas = std::move(areas_inside_);
+    areas_inside_.clear();
     NodeRef<Area2D> self(this);
     for (auto& ref : inside) {
         if (PhysicsBody2D* body = ref.get(); body && self) {
             body_exited.emit(body);
         }
     }
+    for (auto& ref : areas) {
+        if (Area2D* area = ref.get(); area && self) {
+            area_exited.emit(area);
+        }
+    }
+}
+
+std::vector<Node*> Area2D::get_overlapping_areas() const {
+    std::vector<Node*> out;
+    for (const auto& ref : areas_inside_) {
+        if (Area2D* area = ref.get()) {
+            out.push_back(area);
+        }
+    }
+    return out;
+}
+
+bool Area2D::overlaps_area(const Node* area) const {
+    for (const auto& ref : areas_inside_) {
+        if (ref.get() == area) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<Node*> Area2D::get_overlapping_bodies() const {

@@ -24,18 +24,20 @@ void register_physics_types(ClassRegistry& registry) {
         .setting("monitoring", &Area2D::set_monitoring)
         .setting("monitorable", &Area2D::set_monitorable)
         .signal("body_entered", &Area2D::body_entered)
-        .signal("body_exited", &Area2D::body_exited);
+        .signal("body_exited", &Area2D::body_exited)
+        .signal("area_entered", &Area2D::area_entered)
+        .signal("area_exited", &Area2D::area_exited);
 
     registry.add<CollisionShapeBase>("CollisionShapeBase", "Node2D")
         .setting("disabled", &CollisionShapeBase::set_disabled);
     // A shape is a rectangle (size), a circle (radius) or a convex polygon
-    // (points, "x,y x,y ..."); the last of these a scene sets wins.
+    // (points, [[x, y], ...]); the last of these a scene sets wins.
     registry.add<CollisionShape2D>("CollisionShape2D", "CollisionShapeBase")
         .setting("size", &CollisionShape2D::set_size)
         .setting("radius", &CollisionShape2D::set_radius)
-        .setting("points", &CollisionShape2D::set_points_text);
+        .setting("points", &CollisionShape2D::set_points);
     registry.add<CollisionPolygon2D>("CollisionPolygon2D", "CollisionShapeBase")
-        .setting("polygon", &CollisionPolygon2D::set_polygon_text);
+        .setting("polygon", &CollisionPolygon2D::set_polygon);
 }
 
 } // namespace rw

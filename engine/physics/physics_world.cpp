@@ -1,5 +1,6 @@
 #include "engine/physics/physics_world.h"
 
+#include "engine/core/index_cast.h"
 #include "engine/core/log.h"
 #include "engine/physics/area_2d.h"
 #include "engine/physics/character_body_2d.h"
@@ -151,6 +152,25 @@ void PhysicsWorld::remove_object(CollisionObject2D* obj) {
     if (auto* area = dynamic_cast<Area2D*>(obj)) {
         std::erase(areas_, area);
         area->inside_.clear();
+        area->areas_inside_.clear();
+        // Areas that held it hear of it now, like those a body was in.
+        std::vector<NodeRef<Area2D>> holders;
+        for (Area2D* a : areas_) {
+            if (a->overlaps_area(area)) {
+                holders.emplace_back(a);
+            }
+        }
+        for (auto& ref : holders) {
+            Area2D* a = ref.get();
+            if (!a) {
+                continue;
+            }
+            std::erase_if(a->areas_inside_,
+                          [area](const NodeRef<Area2D>& r) { return r.get() == area; });
+            if (a->detecting_ && a->is_inside_tree()) {
+                a->area_exited.emit(area);
+            }
+        }
     } else if (auto* body = dynamic_cast<PhysicsBody2D*>(obj)) {
         std::erase(bodies_, body);
         // Areas it was in hear of it now, while the body still exists.
@@ -320,10 +340,10 @@ template <class F> void PhysicsWorld::for_each_solid_tile(Rect2 region, uint32_t
             continue;
         }
         Vec2 lo = region.position - e.origin, hi = region.end() - e.origin;
-        int x0 = std::max(0, static_cast<int>(std::floor(lo.x / e.cell.x)));
-        int y0 = std::max(0, static_cast<int>(std::floor(lo.y / e.cell.y)));
-        int x1 = std::min(grid->width - 1, static_cast<int>(std::floor(hi.x / e.cell.x)));
-        int y1 = std::min(grid->height - 1, static_cast<int>(std::floor(hi.y / e.cell.y)));
+        int x0 = std::max(0, floor_to_index(double(lo.x) / e.cell.x));
+        int y0 = std::max(0, floor_to_index(double(lo.y) / e.cell.y));
+        int x1 = std::min(grid->width - 1, floor_to_index(double(hi.x) / e.cell.x));
+        int y1 = std::min(grid->height - 1, floor_to_index(double(hi.y) / e.cell.y));
         for (int y = y0; y <= y1; ++y) {
             const uint32_t* row = grid->cells.data() + static_cast<size_t>(y) * grid->width;
             for (int x = x0; x <= x1; ++x) {
@@ -504,55 +524,108 @@ bool PhysicsWorld::overlaps(const CollisionObject2D& a, const CollisionObject2D&
     return false;
 }
 
+namespace {
+
+bool by_creation(const CollisionObject2D* a, const CollisionObject2D* b) {
+    return a->object_id() < b->object_id();
+}
+
+// Makes `inside` what `now` (sorted by creation) holds and reports the
+// difference: those that left, then those that entered, while `area` lives.
+template <class T>
+void report_difference(const NodeRef<Area2D>& area, std::vector<NodeRef<T>>& inside,
+                       const std::vector<T*>& now, Signal<Node*>& exited, Signal<Node*>& entered) {
+    std::vector<NodeRef<T>> left, arrived;
+    for (const auto& r : inside) {
+        T* o = r.get();
+        if (o && !std::binary_search(now.begin(), now.end(), o, by_creation)) {
+            left.push_back(r);
+        }
+    }
+    for (T* o : now) {
+        bool known = std::any_of(inside.begin(), inside.end(),
+                                 [o](const NodeRef<T>& r) { return r.get() == o; });
+        if (!known) {
+            arrived.emplace_back(o);
+        }
+    }
+    if (left.empty() && arrived.empty()) {
+        return;
+    }
+    inside.assign(now.begin(), now.end());
+    for (auto& r : left) {
+        if (T* o = r.get(); o && area) {
+            exited.emit(o);
+        }
+    }
+    for (auto& r : arrived) {
+        if (T* o = r.get(); o && area) {
+            entered.emit(o);
+        }
+    }
+}
+
+} // namespace
+
 void PhysicsWorld::report_areas() {
     ensure_synced();
     std::vector<NodeRef<Area2D>> areas(areas_.begin(), areas_.end());
-    std::vector<PhysicsBody2D*> now;
+    // The areas others may see, by left edge: each detecting area looks only
+    // at those whose left edge is within the widest one's width of its own.
+    struct Detectable {
+        float left;
+        NodeRef<Area2D> area;
+    };
+    std::vector<Detectable> detectable;
+    float widest = 0.0f;
+    for (Area2D* a : areas_) {
+        if (a->monitorable_ && a->is_inside_tree() && !a->pieces_.empty() &&
+            is_finite(a->bounds_)) {
+            detectable.push_back({a->bounds_.position.x, NodeRef<Area2D>(a)});
+            widest = std::max(widest, a->bounds_.size.x);
+        }
+    }
+    std::sort(detectable.begin(), detectable.end(),
+              [](const Detectable& x, const Detectable& y) { return x.left < y.left; });
+    std::vector<PhysicsBody2D*> bodies_now;
+    std::vector<Area2D*> areas_now;
     for (auto& ref : areas) {
         Area2D* area = ref.get();
         if (!area || !area->detecting_ || !area->is_inside_tree() || area->world_ != this) {
             continue;
         }
-        now.clear();
+        bodies_now.clear();
         if (!area->pieces_.empty()) {
             hash_query(area->bounds_, [&](CollisionObject2D& other) {
                 if ((area->mask_ & other.layer_) != 0 && overlaps(*area, other)) {
-                    now.push_back(static_cast<PhysicsBody2D*>(&other));
+                    bodies_now.push_back(static_cast<PhysicsBody2D*>(&other));
                 }
             });
         }
-        std::sort(now.begin(), now.end(), [](const PhysicsBody2D* a, const PhysicsBody2D* b) {
-            return a->object_id() < b->object_id();
-        });
-        std::vector<NodeRef<PhysicsBody2D>> left, entered;
-        for (const auto& r : area->inside_) {
-            PhysicsBody2D* b = r.get();
-            if (b && !std::binary_search(now.begin(), now.end(), b,
-                                         [](const PhysicsBody2D* x, const PhysicsBody2D* y) {
-                                             return x->object_id() < y->object_id();
-                                         })) {
-                left.push_back(r);
-            }
-        }
-        for (PhysicsBody2D* b : now) {
-            if (!area->overlaps_body(b)) {
-                entered.emplace_back(b);
-            }
-        }
-        if (left.empty() && entered.empty()) {
+        std::sort(bodies_now.begin(), bodies_now.end(), by_creation);
+        report_difference(ref, area->inside_, bodies_now, area->body_exited, area->body_entered);
+        if (!ref || !area->detecting_) {
             continue;
         }
-        area->inside_.assign(now.begin(), now.end());
-        for (auto& r : left) {
-            if (PhysicsBody2D* b = r.get(); b && ref) {
-                area->body_exited.emit(b);
+        areas_now.clear();
+        if (!area->pieces_.empty() && is_finite(area->bounds_)) {
+            const float from = area->bounds_.position.x - widest;
+            const float to = area->bounds_.end().x;
+            auto it = std::lower_bound(detectable.begin(), detectable.end(), from,
+                                       [](const Detectable& d, float x) { return d.left < x; });
+            for (; it != detectable.end() && it->left < to; ++it) {
+                // Handlers may have freed it, taken it out or hidden it since.
+                Area2D* other = it->area.get();
+                if (other && other != area && other->world_ == this && other->monitorable_ &&
+                    other->is_inside_tree() && (area->mask_ & other->layer_) != 0 &&
+                    overlaps(*area, *other)) {
+                    areas_now.push_back(other);
+                }
             }
         }
-        for (auto& r : entered) {
-            if (PhysicsBody2D* b = r.get(); b && ref) {
-                area->body_entered.emit(b);
-            }
-        }
+        std::sort(areas_now.begin(), areas_now.end(), by_creation);
+        report_difference(ref, area->areas_inside_, areas_now, area->area_exited,
+                          area->area_entered);
     }
 }
 

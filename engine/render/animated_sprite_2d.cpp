@@ -11,6 +11,7 @@ namespace rw {
 
 void AnimatedSprite2D::set_sprite_frames(std::shared_ptr<SpriteFrames> frames) {
     frames_ = std::move(frames);
+    missing_reported_.clear(); // a new sheet may lack other names
     if (frames_ && !frames_->has_animation(animation_)) {
         auto names = frames_->animation_names();
         if (!names.empty()) {
@@ -34,7 +35,10 @@ void AnimatedSprite2D::set_animation(const std::string& name) {
 void AnimatedSprite2D::play(const std::string& name, double custom_speed) {
     std::string wanted = name.empty() ? animation_ : name;
     if (!frames_ || !frames_->has_animation(wanted)) {
-        log::error("AnimatedSprite2D {}: no animation \"{}\"", this->name(), wanted);
+        // Callers ask every frame; a damaged sheet is reported once per name.
+        if (missing_reported_.insert(wanted).second) {
+            log::error("AnimatedSprite2D {}: no animation \"{}\"", this->name(), wanted);
+        }
         return;
     }
     bool same = wanted == animation_;

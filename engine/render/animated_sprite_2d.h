@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 namespace rw {
 
@@ -89,6 +90,8 @@ private:
     bool centered_ = true;
     bool flip_h_ = false;
     bool flip_v_ = false;
+    // Animation names already reported missing by play().
+    std::unordered_set<std::string> missing_reported_;
 };
 
 } // namespace rw

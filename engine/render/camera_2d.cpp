@@ -24,7 +24,7 @@ bool Camera2D::is_current() const {
 
 Vec2 Camera2D::screen_center(Vec2 view_size) const {
     Vec2 half{view_size.x * 0.5f / zoom_.x, view_size.y * 0.5f / zoom_.y};
-    Vec2 top_left = global_position() + offset_ - half;
+    Vec2 top_left = global_position() - half;
     auto clamp_axis = [](float start, float extent, float lo, float hi) {
         if (start + extent > hi) {
             start = hi - extent;
@@ -36,7 +36,9 @@ Vec2 Camera2D::screen_center(Vec2 view_size) const {
     };
     top_left.x = clamp_axis(top_left.x, half.x * 2, float(limit_left_), float(limit_right_));
     top_left.y = clamp_axis(top_left.y, half.y * 2, float(limit_top_), float(limit_bottom_));
-    return top_left + half;
+    // The offset comes after the limits, so a shake or a lean still moves a
+    // view that stands against them.
+    return top_left + half + offset_;
 }
 
 Transform2D Camera2D::canvas_transform(Vec2 view_size) const {

@@ -1,8 +1,10 @@
 #pragma once
 // The world canvas's camera. It sits on its parent (the player, usually) and
-// centres the view on its global position plus `offset`, magnified by `zoom`
-// (2 shows everything twice as big), kept inside the limits (world pixels;
-// when the limits are narrower than the view, the left and top ones win).
+// centres the view on its global position, magnified by `zoom` (2 shows
+// everything twice as big) and kept inside the limits (world pixels; when the
+// limits are narrower than the view, the left and top ones win), then moves
+// it by `offset` (world pixels), which may go past the limits: a shake or a
+// lean shows at the level's edges too.
 // The current camera is the one made current last, else the first enabled
 // camera in tree order.
 

@@ -1,5 +1,6 @@
 #include "engine/render/canvas_renderer.h"
 
+#include "engine/core/index_cast.h"
 #include "engine/core/log.h"
 #include "engine/render/camera_2d.h"
 #include "engine/render/canvas_layer.h"
@@ -35,6 +36,29 @@ Rect2 transformed_bounds(const Transform2D& t, const Rect2& r) {
     return {lo, hi - lo};
 }
 
+// Copies of a mirrored item along one axis: enough to cover the view, never
+// more. An item wider than its period steps in the largest whole multiple of
+// the period that it still spans, so the copies leave no gap while a tiny
+// period (0.01 px) cannot ask for a hundred thousand draws; the fixed cap
+// bounds items whose extent is unknown.
+constexpr int kMaxMirrorCopies = 64;
+
+struct MirrorAxis {
+    int copies = 0; // drawn at 0, step, ..., copies * step
+    float step = 0.0f;
+};
+
+MirrorAxis mirror_axis(float view, float period, float extent) {
+    if (!(period > 0.0f) || !std::isfinite(period)) {
+        return {};
+    }
+    double step = period;
+    if (std::isfinite(extent) && extent > period) {
+        step = double(period) * std::floor(double(extent) / period);
+    }
+    return {std::min(ceil_to_index(double(view) / step), kMaxMirrorCopies), float(step)};
+}
+
 } // namespace
 
 Rect2 letterbox(Size2i output, Vec2 aspect) {
@@ -55,6 +79,7 @@ CanvasRenderer::CanvasRenderer(Renderer& renderer)
 CanvasRenderer::~CanvasRenderer() {
     renderer_.destroy_texture(frame_);
     renderer_.destroy_texture(world_);
+    renderer_.destroy_texture(group_target_);
 }
 
 TextureId CanvasRenderer::ensure_target(TextureId& id, Size2i& have, Size2i want) {
@@ -77,7 +102,7 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
             list.layer = layer->layer();
             list.xf = layer->get_transform();
             canvases_.push_back(std::move(list));
-            collect(child, Ctx{int(canvases_.size()) - 1, {}, false, {}, 0, {}});
+            collect(child, Ctx{int(canvases_.size()) - 1, {}, false, {}, 0, {}, -1});
             continue;
         }
         auto* item = dynamic_cast<CanvasItem*>(child);
@@ -108,52 +133,101 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
             if (!list.tint) {
                 list.tint = cm;
             }
-        } else {
-            canvases_[size_t(ctx.canvas)].items.push_back(
-                {item, xf, mod * item->self_modulate(), z, order_++, repeat});
+            collect(child, Ctx{ctx.canvas, xf, true, mod, z, repeat, ctx.group});
+            continue;
         }
-        collect(child, Ctx{ctx.canvas, xf, true, mod, z, repeat});
+        Item entry{item, xf, mod * item->self_modulate(), z, order_++, repeat, -1};
+        int group = ctx.group;
+        if (starts_fade_group(ctx, item, mod)) {
+            // Everything inside is drawn opaque; the group's opacity is applied once.
+            group = int(groups_.size());
+            entry.group = group;
+            groups_.push_back({mod.a, {}});
+            mod.a = 1.0f;
+        }
+        // Looked up after groups_ may have grown.
+        (ctx.group >= 0 ? groups_[size_t(ctx.group)].items : canvases_[size_t(ctx.canvas)].items)
+            .push_back(entry);
+        collect(child, Ctx{ctx.canvas, xf, true, mod, z, repeat, group});
     }
+}
+
+bool CanvasRenderer::starts_fade_group(const Ctx& ctx, CanvasItem* item, Color modulate) const {
+    const CanvasList& list = canvases_[size_t(ctx.canvas)];
+    return !list.world && list.layer < 0 && ctx.group < 0 && !ctx.parent_is_item &&
+           modulate.a > 0.0f && modulate.a < 1.0f && !item->children().empty() &&
+           std::string_view(item->type_name()) == "Node2D" && !item->shader_material();
 }
 
 void CanvasRenderer::draw_canvas(CanvasList& list, const Transform2D& base, Rect2 target_rect,
                                  TextureId target, Size2i target_size, Vec2 view_size,
                                  double time) {
     Color tint = list.tint ? list.tint->color() : Color();
-    std::stable_sort(list.items.begin(), list.items.end(),
-                     [](const Item& a, const Item& b) { return a.z < b.z; });
     canvas_.set_target_rect(target_rect);
     canvas_.set_canvas_tint(tint);
-    for (const Item& it : list.items) {
+    draw_items(list.items,
+               DrawPass{base, target_rect, target, target_size, view_size, time, tint.a});
+    canvas_.flush();
+    canvas_.set_canvas_tint({});
+}
+
+void CanvasRenderer::draw_group(Group& group, const DrawPass& pass) {
+    canvas_.flush();
+    ensure_target(group_target_, group_alloc_, pass.target_size);
+    renderer_.set_target(group_target_);
+    renderer_.set_clip(nullptr);
+    renderer_.clear({0, 0, 0, 0});
+    renderer_.set_clip(&pass.target_rect);
+    DrawPass inner = pass;
+    inner.target = group_target_;
+    inner.target_size = group_alloc_;
+    draw_items(group.items, inner);
+    canvas_.flush();
+    renderer_.set_target(pass.target);
+    effects_.blend_layer(group_target_, pass.target, pass.target_size, pass.target_rect,
+                         group.opacity);
+    renderer_.set_target(pass.target);
+    renderer_.set_clip(&pass.target_rect);
+}
+
+void CanvasRenderer::draw_items(std::vector<Item>& items, const DrawPass& pass) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.z < b.z; });
+    for (const Item& it : items) {
         Color color = it.color;
         if (ShaderMaterial* m = it.item->shader_material();
             m && ScreenEffects::is_known(m->effect())) {
             canvas_.flush();
-            Transform2D xf = base * it.xf;
+            Transform2D xf = pass.base * it.xf;
             Rect2 local = it.item->get_draw_rect();
-            Rect2 area =
-                local.size.x > 0 && local.size.y > 0 ? transformed_bounds(xf, local) : target_rect;
-            effects_.apply(*m, target, target_size, area, color.a * tint.a, time);
-            renderer_.set_target(target);
-            renderer_.set_clip(&target_rect);
+            Rect2 area = local.size.x > 0 && local.size.y > 0 ? transformed_bounds(xf, local)
+                                                              : pass.target_rect;
+            effects_.apply(*m, pass.target, pass.target_size, area, color.a * pass.tint_alpha,
+                           pass.time);
+            renderer_.set_target(pass.target);
+            renderer_.set_clip(&pass.target_rect);
             ++stats_.effects;
             continue;
         }
         if (color.a <= 0.0f) {
             continue;
         }
-        int nx = 0, ny = 0;
-        if (it.repeat.x > 0) {
-            nx = int(std::ceil(view_size.x / it.repeat.x));
+        if (it.group >= 0) {
+            draw_group(groups_[size_t(it.group)], pass);
+            ++stats_.groups;
         }
-        if (it.repeat.y > 0) {
-            ny = int(std::ceil(view_size.y / it.repeat.y));
+        MirrorAxis mx, my;
+        if (it.repeat.x > 0 || it.repeat.y > 0) {
+            Rect2 local = it.item->get_draw_rect();
+            Vec2 extent = transformed_bounds(it.xf, local).size;
+            mx = mirror_axis(pass.view_size.x, it.repeat.x, extent.x);
+            my = mirror_axis(pass.view_size.y, it.repeat.y, extent.y);
         }
         canvas_.set_modulate(color);
-        for (int ky = 0; ky <= ny; ++ky) {
-            for (int kx = 0; kx <= nx; ++kx) {
-                Vec2 shift{float(kx) * it.repeat.x, float(ky) * it.repeat.y};
-                canvas_.set_transform(base * translation(shift) * it.xf);
+        for (int ky = 0; ky <= my.copies; ++ky) {
+            for (int kx = 0; kx <= mx.copies; ++kx) {
+                Vec2 shift{float(kx) * mx.step, float(ky) * my.step};
+                canvas_.set_transform(pass.base * translation(shift) * it.xf);
                 it.item->draw_content(canvas_);
                 it.item->_draw(canvas_);
             }
@@ -161,8 +235,6 @@ void CanvasRenderer::draw_canvas(CanvasList& list, const Transform2D& base, Rect
         it.item->clear_redraw();
         ++stats_.items;
     }
-    canvas_.flush();
-    canvas_.set_canvas_tint({});
 }
 
 void CanvasRenderer::draw(SceneTree& tree) {
@@ -179,11 +251,12 @@ void CanvasRenderer::draw(SceneTree& tree) {
     float s = float(fs.w) / vs.x;
 
     canvases_.clear();
+    groups_.clear();
     order_ = 0;
     CanvasList world;
     world.world = true;
     canvases_.push_back(std::move(world));
-    collect(tree.root(), Ctx{0, {}, false, {}, 0, {}});
+    collect(tree.root(), Ctx{0, {}, false, {}, 0, {}, -1});
     // The world canvas was added first, so it stays ahead of layer-0 overlays.
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const CanvasList& a, const CanvasList& b) { return a.layer < b.layer; });
@@ -221,7 +294,7 @@ void CanvasRenderer::draw(SceneTree& tree) {
     Rect2 frame_rect(0, 0, float(fs.w), float(fs.h));
     renderer_.set_target(frame_);
     renderer_.set_clip(nullptr);
-    renderer_.clear({0, 0, 0, 1});
+    // The scaled-up world covers the whole frame (its size is rounded up).
     renderer_.copy(world_, low_rect, Rect2(0, 0, float(ws.w) * up, float(ws.h) * up), {},
                    BlendMode::None);
     renderer_.set_clip(&frame_rect);
@@ -241,7 +314,11 @@ void CanvasRenderer::draw(SceneTree& tree) {
 void CanvasRenderer::present() {
     renderer_.set_target(0);
     renderer_.set_clip(nullptr);
-    renderer_.clear({0, 0, 0, 1});
+    // Only letterbox bars need clearing: the frame's copy covers the rest.
+    Size2i out = renderer_.output_size();
+    if (frame_ == 0 || viewport_ != Rect2(0, 0, float(out.w), float(out.h))) {
+        renderer_.clear({0, 0, 0, 1});
+    }
     if (frame_ != 0) {
         // With a logical size the backend letterboxes; else we place the frame.
         Size2i logical = renderer_.logical_size();

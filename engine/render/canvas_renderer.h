@@ -7,6 +7,13 @@
 //   2. overlay layers (0 and above) on top at full resolution;
 // each canvas in layer order, its items by z index, then tree order.
 // present() shows the frame letterboxed in the renderer's output.
+//
+// A fading group in a background layer (a plain Node2D directly in a layer
+// below 0, with children, whose opacity is between 0 and 1: one era's set of
+// parallax layers while the eras crossfade) is composed once at full
+// opacity into a target of its own and blended over what is below with the
+// group's opacity: one translucent blit instead of one per layer and copy,
+// and the layers inside it do not show through each other.
 
 #include "engine/core/math.h"
 #include "engine/render/canvas.h"
@@ -29,6 +36,7 @@ struct FrameStats {
     int canvases = 0;
     int items = 0;
     int effects = 0;
+    int groups = 0; // fading groups composed in their own target
     Size2i world_target;
 };
 
@@ -71,7 +79,12 @@ private:
         Color color;
         int z;
         int order;
-        Vec2 repeat; // screen period of a mirrored parallax layer, 0 if none
+        Vec2 repeat;    // screen period of a mirrored parallax layer, 0 if none
+        int group = -1; // a fading group: index into groups_, drawn as one
+    };
+    struct Group {
+        float opacity = 1.0f;
+        std::vector<Item> items;
     };
     struct CanvasList {
         int layer = 0;
@@ -87,11 +100,24 @@ private:
         Color modulate;
         int z;
         Vec2 repeat;
+        int group = -1;
+    };
+    struct DrawPass {
+        Transform2D base;
+        Rect2 target_rect;
+        TextureId target;
+        Size2i target_size;
+        Vec2 view_size;
+        double time;
+        float tint_alpha;
     };
 
     void collect(Node* node, Ctx ctx);
+    bool starts_fade_group(const Ctx& ctx, CanvasItem* item, Color modulate) const;
     void draw_canvas(CanvasList& list, const Transform2D& base, Rect2 target_rect, TextureId target,
                      Size2i target_size, Vec2 view_size, double time);
+    void draw_items(std::vector<Item>& items, const DrawPass& pass);
+    void draw_group(Group& group, const DrawPass& pass);
     TextureId ensure_target(TextureId& id, Size2i& have, Size2i want);
 
     Renderer& renderer_;
@@ -99,6 +125,9 @@ private:
     ScreenEffects effects_;
     Color clear_color_{0.08f, 0.09f, 0.1f, 1.0f};
     std::vector<CanvasList> canvases_;
+    std::vector<Group> groups_;
+    TextureId group_target_ = 0;
+    Size2i group_alloc_;
     int order_ = 0;
     TextureId frame_ = 0;
     Size2i frame_alloc_;

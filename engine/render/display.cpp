@@ -81,6 +81,18 @@ bool Display::has_feature(std::string_view tag) const {
     return std::find(features_.begin(), features_.end(), tag) != features_.end();
 }
 
+int Display::refresh_rate() const {
+    if (!window_) {
+        return 0;
+    }
+    SDL_DisplayMode mode{};
+    int index = SDL_GetWindowDisplayIndex(window_);
+    if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0) {
+        return 0;
+    }
+    return std::max(0, mode.refresh_rate);
+}
+
 bool Display::open(const DisplayOptions& options) {
     close();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -55,11 +55,16 @@ public:
     Size2i output_size() const;
     // The usable area of the window's display in its own pixels.
     Rect2 safe_area() const;
+    // Refresh rate of the window's display in Hz; 0 when unknown.
+    int refresh_rate() const;
 
     // "pc" or "mobile", plus the system ("linux", "windows", "macos",
     // "android", "ios", ...), from the platform SDL reports.
     const std::vector<std::string>& features() const { return features_; }
     bool has_feature(std::string_view tag) const;
+    // Replaces the reported tags (the runner's --feature-tags shows the
+    // phone layout on a desktop; tests do the same).
+    void set_features(std::vector<std::string> tags) { features_ = std::move(tags); }
     // The feature tags for an SDL platform name (exposed for tests).
     static std::vector<std::string> features_for_platform(std::string_view platform);
 

@@ -1,7 +1,7 @@
 #pragma once
 // A background canvas layer (layer -100 by default) whose ParallaxLayer
-// children (directly, or inside plain Node2D groups) scroll at their own rates. The scroll is `scroll_offset` (set by
-// code: the main menu drifts it) or, while the world has a camera, the
+// children (directly, or inside plain Node2D groups) scroll at their own rates. The scroll is
+// `scroll_offset` (set by code: the main menu drifts it) or, while the world has a camera, the
 // camera's own scroll, so layers with motion scale 1 move exactly with the
 // world and layers with motion scale 0 stay fixed on screen.
 //

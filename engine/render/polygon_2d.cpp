@@ -84,7 +84,7 @@ void Polygon2D::set_polygon_text(const std::string& text) {
 
 void Polygon2D::register_type(ClassRegistry& r) {
     r.add<Polygon2D>("Polygon2D", "Node2D")
-        .setting("polygon", &Polygon2D::set_polygon_text)
+        .setting("polygon", &Polygon2D::set_polygon)
         .setting("color", &Polygon2D::set_color)
         .setting("offset", &Polygon2D::set_offset);
 }

@@ -19,7 +19,7 @@ public:
 
     const std::vector<Vec2>& polygon() const { return polygon_; }
     void set_polygon(std::vector<Vec2> points);
-    // Scene data: points as text, "x,y x,y x,y" (commas between the two
+    // Points as text, "x,y x,y x,y" (commas between the two
     // numbers of a point, spaces between points). Bad text logs an error and
     // leaves the polygon as it was.
     void set_polygon_text(const std::string& text);

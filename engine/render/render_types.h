@@ -8,7 +8,7 @@
 //   AnimatedSprite2D: frames (a sprite-frame file), animation, autoplay,
 //     frame, speed_scale, centered, offset, flip_h, flip_v; signals
 //     animation_finished, animation_looped, animation_changed, frame_changed
-//   Polygon2D: polygon ("x,y x,y ..."), color, offset
+//   Polygon2D: polygon ([[x, y], ...]), color, offset
 //   TileLayer: map, layer, enabled, shown
 //   Camera2D: zoom, offset, limit_left/top/right/bottom, enabled, current
 //   CanvasLayer: layer, visible, offset, rotation, scale

@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include <cmath>
+
 #include "engine/render/texture.h"
 
 namespace rw {
@@ -103,6 +105,27 @@ void NullRenderer::destroy_texture(TextureId id) {
 Size2i NullRenderer::texture_size(TextureId id) const {
     auto it = sizes_.find(id);
     return it == sizes_.end() ? Size2i{} : it->second;
+}
+
+void Renderer::copy_rotated(TextureId tex, const Rect2& src, const Rect2& dst, float degrees,
+                            Vec2 pivot, Color mod, BlendMode mode) {
+    Size2i size = texture_size(tex);
+    if (size.w <= 0 || size.h <= 0) {
+        return;
+    }
+    float a = degrees * 3.14159265f / 180.0f;
+    float c = std::cos(a), s = std::sin(a);
+    Vec2 origin = dst.position + pivot;
+    Vertex v[4];
+    const Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        Vec2 d = dst.position + dst.size * corners[i] - origin;
+        v[i] = {origin + Vec2(c * d.x - s * d.y, s * d.x + c * d.y), mod,
+                Vec2((src.position.x + src.size.x * corners[i].x) / float(size.w),
+                     (src.position.y + src.size.y * corners[i].y) / float(size.h))};
+    }
+    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    geometry(tex, v, quad, mode);
 }
 
 } // namespace rw

@@ -59,6 +59,9 @@ public:
     virtual const char* backend_name() const = 0;
     // False for the null backend: nothing it is given becomes pixels.
     virtual bool draws_pixels() const { return true; }
+    // True where reading pixels back is cheap and modulated blits are slow
+    // (the software renderer): screen effects then compute on the CPU.
+    virtual bool prefers_pixel_effects() const { return true; }
     // Size of the output (window drawable or offscreen surface) in pixels.
     virtual Size2i output_size() const = 0;
     // A logical size for drawing to the output: the backend letterboxes it
@@ -85,6 +88,11 @@ public:
     // Draws the `src` pixels of a texture into `dst`, tinted by `mod`.
     virtual void copy(TextureId tex, const Rect2& src, const Rect2& dst, Color mod, BlendMode mode,
                       bool flip_h = false, bool flip_v = false) = 0;
+    // Like copy, turned by `degrees` (clockwise on screen) around `pivot`, a
+    // point of `dst` relative to its top-left corner. The default draws two
+    // triangles.
+    virtual void copy_rotated(TextureId tex, const Rect2& src, const Rect2& dst, float degrees,
+                              Vec2 pivot, Color mod, BlendMode mode);
     // Triangles (three indices each), untextured when tex is 0.
     virtual void geometry(TextureId tex, std::span<const Vertex> vertices,
                           std::span<const int> indices, BlendMode mode) = 0;

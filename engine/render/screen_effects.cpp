@@ -46,6 +46,10 @@ inline uint32_t mix(uint32_t a, uint32_t b, uint32_t w) {
 
 ScreenEffects::~ScreenEffects() {
     renderer_.destroy_texture(stream_);
+    renderer_.destroy_texture(snap_);
+    renderer_.destroy_texture(layer_);
+    renderer_.destroy_texture(rows_);
+    renderer_.destroy_texture(rim_);
 }
 
 bool ScreenEffects::is_known(const std::string& effect) {
@@ -101,22 +105,109 @@ void ScreenEffects::write(TextureId target, const Area& a) {
     renderer_.copy(stream_, Rect2(0, 0, float(a.w), float(a.h)), r, {}, BlendMode::None);
 }
 
+ScreenEffects::Path ScreenEffects::path_for(TextureId target) const {
+    if (target == 0 || path_ == Path::Pixels) {
+        return Path::Pixels; // the output cannot be copied from
+    }
+    if (path_ == Path::Draws) {
+        return Path::Draws;
+    }
+    return renderer_.prefers_pixel_effects() ? Path::Pixels : Path::Draws;
+}
+
+TextureId ScreenEffects::scratch(TextureId& id, Size2i& have, const Area& a) {
+    if (id == 0 || have.w < a.w || have.h < a.h) {
+        renderer_.destroy_texture(id);
+        have = {std::max(a.w, have.w), std::max(a.h, have.h)};
+        id = renderer_.create_target(have.w, have.h);
+    }
+    return id;
+}
+
+bool ScreenEffects::snapshot(TextureId target, const Area& a) {
+    if (scratch(snap_, snap_size_, a) == 0) {
+        return false;
+    }
+    renderer_.set_target(snap_);
+    renderer_.set_clip(nullptr);
+    renderer_.copy(target, Rect2(float(a.x), float(a.y), float(a.w), float(a.h)),
+                   Rect2(0, 0, float(a.w), float(a.h)), {}, BlendMode::None);
+    renderer_.set_target(target);
+    Rect2 r(float(a.x), float(a.y), float(a.w), float(a.h));
+    renderer_.set_clip(&r);
+    return true;
+}
+
+void ScreenEffects::blend_layer(TextureId layer, TextureId target, Size2i target_size, Rect2 rect,
+                                float opacity) {
+    Span s = clip_area(rect, target_size);
+    Area a{s.x, s.y, s.w, s.h};
+    opacity = clampf(opacity, 0.0f, 1.0f);
+    if (a.w <= 0 || a.h <= 0 || opacity <= 0.0f) {
+        return;
+    }
+    Rect2 r(float(a.x), float(a.y), float(a.w), float(a.h));
+    auto draw = [&] {
+        renderer_.set_target(target);
+        renderer_.set_clip(&r);
+        renderer_.copy(layer, r, r, {1, 1, 1, opacity}, BlendMode::Blend);
+    };
+    if (path_for(target) == Path::Draws) {
+        draw();
+        return;
+    }
+    // The layer's pixels into out_, the target's into src_.
+    renderer_.set_target(layer);
+    bool ok = read(a);
+    out_.swap(src_);
+    renderer_.set_target(target);
+    if (!ok || !read(a)) {
+        draw();
+        return;
+    }
+    const uint32_t op = uint32_t(std::lround(opacity * 256.0f));
+    for (size_t i = 0; i < out_.size(); ++i) {
+        uint32_t src = out_[i], dst = src_[i];
+        uint32_t w = (ch(src, 24) * op) >> 8; // 0..255
+        w += w >> 7;                          // 0..256
+        auto lerp = [w](uint32_t d, uint32_t v) { return (d * (256 - w) + v * w) >> 8; };
+        out_[i] = pack(lerp(ch(dst, 24), 255), lerp(ch(dst, 16), ch(src, 16)),
+                       lerp(ch(dst, 8), ch(src, 8)), lerp(ch(dst, 0), ch(src, 0)));
+    }
+    write(target, a);
+}
+
+// What one glitch frame does, drawn from the generator in a fixed order so
+// both paths show the same frame.
+struct ScreenEffects::GlitchPlan {
+    struct Block {
+        int x, y, w, h, from;
+        bool cyan;
+        uint32_t strength;
+    };
+    std::vector<int> push;         // per row: how far the slice is pushed
+    std::vector<uint32_t> row_mul; // per row: scanline darkening, of 256
+    std::vector<uint32_t> row_add; // per row: flicker brightening
+    int split = 0;                 // RGB split in pixels
+    uint32_t keep = 256;           // the effect's share, of 256
+    std::vector<Block> blocks;     // torn blocks, tinted cyan or magenta
+};
+
 void ScreenEffects::glitch(TextureId target, Size2i target_size, Rect2 rect, float shake_power,
                            float color_rate, float opacity, double time) {
     float power = std::max(0.0f, shake_power), rate = std::max(0.0f, color_rate);
     opacity = clampf(opacity, 0.0f, 1.0f);
     Span s = clip_area(rect, target_size);
     Area a{s.x, s.y, s.w, s.h};
-    if ((power <= 0.0f && rate <= 0.0f) || opacity <= 0.0f || a.w <= 0 || a.h <= 0 || !read(a)) {
+    if ((power <= 0.0f && rate <= 0.0f) || opacity <= 0.0f || a.w <= 0 || a.h <= 0) {
         return;
     }
     const int W = a.w, H = a.h;
     Hash rng(uint64_t(std::floor(time * 24.0)) + 1);
-
-    // Per row: how far the slice is pushed, how dark the scanline is, and
-    // how much a flicker line brightens it.
-    std::vector<int> push(size_t(H), 0);
-    std::vector<uint32_t> row_mul(size_t(H), 256), row_add(size_t(H), 0);
+    GlitchPlan plan;
+    plan.push.assign(size_t(H), 0);
+    plan.row_mul.assign(size_t(H), 256);
+    plan.row_add.assign(size_t(H), 0);
     float push_chance = clampf(power * 14.0f, 0.0f, 0.85f);
     float max_push = power * float(W) * 1.5f;
     for (int y = 0; y < H;) {
@@ -126,23 +217,43 @@ void ScreenEffects::glitch(TextureId target, Size2i target_size, Rect2 rect, flo
             float u = rng.signed_unit();
             dx = int(std::lround(u * std::fabs(u) * max_push));
         }
-        std::fill(push.begin() + y, push.begin() + y + h, dx);
+        std::fill(plan.push.begin() + y, plan.push.begin() + y + h, dx);
         y += h;
     }
     float scan = clampf(power * 9.0f, 0.0f, 1.0f);
     for (int y = 0; y < H; ++y) {
         int k = (y + a.y) % 3;
         float dark = k == 0 ? 0.35f : (k == 1 ? 0.12f : 0.0f);
-        row_mul[size_t(y)] = uint32_t(256.0f * (1.0f - dark * scan));
+        plan.row_mul[size_t(y)] = uint32_t(256.0f * (1.0f - dark * scan));
     }
     int flickers = int(float(H) * power * 0.5f);
     for (int i = 0; i < flickers; ++i) {
         size_t y = size_t(rng.unit() * float(H));
-        row_add[y] = uint32_t(rng.range(15.0f, 55.0f));
+        plan.row_add[y] = uint32_t(rng.range(15.0f, 55.0f));
     }
-    int split = int(std::lround(rate * float(W) * rng.range(0.6f, 1.0f)));
-    uint32_t keep = uint32_t(std::lround(opacity * 256.0f));
+    plan.split = int(std::lround(rate * float(W) * rng.range(0.6f, 1.0f)));
+    plan.keep = uint32_t(std::lround(opacity * 256.0f));
+    int blocks = int(power * 240.0f);
+    for (int i = 0; i < blocks; ++i) {
+        GlitchPlan::Block b{};
+        b.w = std::max(1, int(rng.range(8.0f, std::max(9.0f, float(W) * 0.06f))));
+        b.h = std::max(1, int(rng.range(2.0f, 8.0f)));
+        b.x = int(rng.unit() * float(std::max(1, W - b.w)));
+        b.y = int(rng.unit() * float(std::max(1, H - b.h)));
+        b.from = int(rng.signed_unit() * max_push);
+        b.cyan = rng.unit() < 0.5f;
+        b.strength = uint32_t(rng.range(40.0f, 140.0f) * opacity);
+        plan.blocks.push_back(b);
+    }
+    if (path_for(target) == Path::Draws) {
+        glitch_draws(plan, target, a);
+    } else if (read(a)) {
+        glitch_pixels(plan, target, a);
+    }
+}
 
+void ScreenEffects::glitch_pixels(const GlitchPlan& plan, TextureId target, const Area& a) {
+    const int W = a.w, H = a.h;
     row_.resize(size_t(W) * 2);
     auto wrap = [W](int v) { return ((v % W) + W) % W; };
     for (int y = 0; y < H; ++y) {
@@ -151,39 +262,31 @@ void ScreenEffects::glitch(TextureId target, Size2i target_size, Rect2 rect, flo
         // The row twice over, so every shifted read is a plain offset.
         std::copy(in, in + W, row_.begin());
         std::copy(in, in + W, row_.begin() + W);
-        int dx = push[size_t(y)];
-        const uint32_t* pr = &row_[size_t(wrap(split - dx))];
+        int dx = plan.push[size_t(y)];
+        const uint32_t* pr = &row_[size_t(wrap(plan.split - dx))];
         const uint32_t* pg = &row_[size_t(wrap(-dx))];
-        const uint32_t* pb = &row_[size_t(wrap(-split - dx))];
-        uint32_t m = row_mul[size_t(y)], add = row_add[size_t(y)];
+        const uint32_t* pb = &row_[size_t(wrap(-plan.split - dx))];
+        uint32_t m = plan.row_mul[size_t(y)], add = plan.row_add[size_t(y)];
         for (int x = 0; x < W; ++x) {
             uint32_t r = sat(((ch(pr[x], 16) * m) >> 8) + add);
             uint32_t g = sat(((ch(pg[x], 8) * m) >> 8) + add);
             uint32_t b = sat(((ch(pb[x], 0) * m) >> 8) + add);
             out[x] = pack(ch(pg[x], 24), r, g, b);
         }
-        if (keep < 256) {
+        if (plan.keep < 256) {
             for (int x = 0; x < W; ++x) {
-                out[x] = mix(in[x], out[x], keep);
+                out[x] = mix(in[x], out[x], plan.keep);
             }
         }
     }
-    // Torn blocks: small pieces pulled from elsewhere, tinted cyan or magenta.
-    int blocks = int(power * 240.0f);
-    for (int i = 0; i < blocks; ++i) {
-        int bw = std::max(1, int(rng.range(8.0f, std::max(9.0f, float(W) * 0.06f))));
-        int bh = std::max(1, int(rng.range(2.0f, 8.0f)));
-        int bx = int(rng.unit() * float(std::max(1, W - bw)));
-        int by = int(rng.unit() * float(std::max(1, H - bh)));
-        int from = int(rng.signed_unit() * max_push);
-        bool cyan = rng.unit() < 0.5f;
-        uint32_t strength = uint32_t(rng.range(40.0f, 140.0f) * opacity);
-        for (int y = by; y < std::min(H, by + bh); ++y) {
-            for (int x = bx; x < std::min(W, bx + bw); ++x) {
-                uint32_t p = src_[size_t(y) * size_t(W) + size_t(wrap(x + from))];
-                uint32_t r = sat(ch(p, 16) + (cyan ? strength / 4 : strength));
-                uint32_t g = sat(ch(p, 8) + (cyan ? strength : strength / 5));
-                uint32_t b = sat(ch(p, 0) + (cyan ? strength : strength / 2));
+    for (const GlitchPlan::Block& bk : plan.blocks) {
+        uint32_t st = bk.strength;
+        for (int y = bk.y; y < std::min(H, bk.y + bk.h); ++y) {
+            for (int x = bk.x; x < std::min(W, bk.x + bk.w); ++x) {
+                uint32_t p = src_[size_t(y) * size_t(W) + size_t(wrap(x + bk.from))];
+                uint32_t r = sat(ch(p, 16) + (bk.cyan ? st / 4 : st));
+                uint32_t g = sat(ch(p, 8) + (bk.cyan ? st : st / 5));
+                uint32_t b = sat(ch(p, 0) + (bk.cyan ? st : st / 2));
                 out_[size_t(y) * size_t(W) + size_t(x)] = pack(ch(p, 24), r, g, b);
             }
         }
@@ -191,69 +294,235 @@ void ScreenEffects::glitch(TextureId target, Size2i target_size, Rect2 rect, flo
     write(target, a);
 }
 
+void ScreenEffects::glitch_draws(const GlitchPlan& plan, TextureId target, const Area& a) {
+    const int W = a.w, H = a.h;
+    if (!snapshot(target, a)) {
+        return;
+    }
+    auto wrap = [W](int v) { return ((v % W) + W) % W; };
+    // A translucent glitch is drawn whole into a layer of its own and laid
+    // over the frame once; an opaque one straight onto the frame.
+    bool layered = plan.keep < 256 && scratch(layer_, layer_size_, a) != 0;
+    TextureId dest = layered ? layer_ : target;
+    Vec2 o = layered ? Vec2(0, 0) : Vec2(float(a.x), float(a.y));
+    Rect2 whole(o.x, o.y, float(W), float(H));
+    renderer_.set_target(dest);
+    renderer_.set_clip(&whole);
+    renderer_.fill_rect(whole, {0, 0, 0, 1}, BlendMode::None);
+    // Each run of rows pushed alike: the three channels added from the
+    // snapshot at their own offsets, wrapping around the row.
+    const Color channels[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    for (int y = 0; y < H;) {
+        int dx = plan.push[size_t(y)];
+        int h = 1;
+        while (y + h < H && plan.push[size_t(y + h)] == dx) {
+            ++h;
+        }
+        const int shifts[3] = {plan.split - dx, -dx, -plan.split - dx};
+        for (int c = 0; c < 3; ++c) {
+            int from = wrap(shifts[c]);
+            float fy = float(y), fh = float(h);
+            renderer_.copy(snap_, Rect2(float(from), fy, float(W - from), fh),
+                           Rect2(o.x, o.y + fy, float(W - from), fh), channels[c], BlendMode::Add);
+            if (from > 0) {
+                renderer_.copy(snap_, Rect2(0, fy, float(from), fh),
+                               Rect2(o.x + float(W - from), o.y + fy, float(from), fh), channels[c],
+                               BlendMode::Add);
+            }
+        }
+        y += h;
+    }
+    // Scanlines darken by multiplying, flicker lines brighten by adding: one
+    // column of each per row, stretched across in one copy apiece.
+    if (rows_ == 0 || rows_size_.h < H) {
+        renderer_.destroy_texture(rows_);
+        rows_size_ = {2, std::max(H, rows_size_.h)};
+        rows_ = renderer_.create_streaming(rows_size_.w, rows_size_.h);
+    }
+    row_.resize(size_t(H) * 2);
+    for (int y = 0; y < H; ++y) {
+        uint32_t m = std::min<uint32_t>(255, plan.row_mul[size_t(y)]);
+        uint32_t add = plan.row_add[size_t(y)];
+        row_[size_t(y) * 2] = pack(255, m, m, m);
+        row_[size_t(y) * 2 + 1] = pack(255, add, add, add);
+    }
+    renderer_.update_argb(rows_, 2, H, row_.data());
+    renderer_.copy(rows_, Rect2(0, 0, 1, float(H)), whole, {}, BlendMode::Mod);
+    renderer_.copy(rows_, Rect2(1, 0, 1, float(H)), whole, {}, BlendMode::Add);
+    Rect2 area(float(a.x), float(a.y), float(W), float(H));
+    if (layered) {
+        renderer_.set_target(target);
+        renderer_.set_clip(&area);
+        renderer_.copy(layer_, Rect2(0, 0, float(W), float(H)), area,
+                       {1, 1, 1, float(plan.keep) / 256.0f}, BlendMode::Blend);
+    }
+    // Torn blocks go on top at their own strength, as on the CPU.
+    for (const GlitchPlan::Block& bk : plan.blocks) {
+        int bw = std::min(bk.w, W - bk.x), bh = std::min(bk.h, H - bk.y);
+        if (bw <= 0 || bh <= 0) {
+            continue;
+        }
+        float x = float(a.x + bk.x), y = float(a.y + bk.y);
+        int from = wrap(bk.x + bk.from);
+        int first = std::min(bw, W - from);
+        renderer_.copy(snap_, Rect2(float(from), float(bk.y), float(first), float(bh)),
+                       Rect2(x, y, float(first), float(bh)), {}, BlendMode::None);
+        if (first < bw) {
+            renderer_.copy(snap_, Rect2(0, float(bk.y), float(bw - first), float(bh)),
+                           Rect2(x + float(first), y, float(bw - first), float(bh)), {},
+                           BlendMode::None);
+        }
+        uint32_t st = bk.strength;
+        Color tint =
+            bk.cyan ? Color(float(st / 4) / 255.0f, float(st) / 255.0f, float(st) / 255.0f, 1)
+                    : Color(float(st) / 255.0f, float(st / 5) / 255.0f, float(st / 2) / 255.0f, 1);
+        renderer_.fill_rect(Rect2(x, y, float(bw), float(bh)), tint, BlendMode::Add);
+    }
+}
+
+// One time-tunnel frame: zoom-blurred, turned copies around the centre over
+// the original, and a bright rim.
+struct ScreenEffects::TunnelPlan {
+    static constexpr int kCopies = 6;
+    float e = 0.0f;
+    int n = 0;
+    float scale[kCopies] = {}, angle[kCopies] = {};
+    uint32_t weight[kCopies] = {}; // of 256
+    uint32_t keep = 256;           // the original's share, of 256
+    float rim_gain = 0.0f;
+
+    // The rim's glow at squared distance d2 from the centre (1 at the corners), of 1.
+    float glow(float d2) const {
+        float d = std::sqrt(d2);
+        float r = clampf((d - 0.5f) / 0.5f, 0.0f, 1.0f);
+        return r * r * rim_gain + 0.05f * e;
+    }
+};
+
 void ScreenEffects::tunnel(TextureId target, Size2i target_size, Rect2 rect, float power,
                            float opacity, double time) {
     float e = clampf(power, 0.0f, 1.0f) * clampf(opacity, 0.0f, 1.0f);
     Span s = clip_area(rect, target_size);
     Area a{s.x, s.y, s.w, s.h};
-    if (e <= 0.001f || a.w <= 0 || a.h <= 0 || !read(a)) {
+    if (e <= 0.001f || a.w <= 0 || a.h <= 0) {
         return;
     }
-    const int W = a.w, H = a.h;
-    const float cx = float(W) * 0.5f, cy = float(H) * 0.5f;
     // Zoom blur with a swirl: copies blown up around the centre, each turned
-    // a little further, laid over one another with fading weights. The
-    // copies and the rim are smooth, and the world under them is pixel art
-    // drawn at half size, so they are worked out once per 2x2 block and only
-    // the original is mixed in at full resolution.
-    constexpr int kCopies = 6;
+    // a little further, laid over one another with fading weights.
+    TunnelPlan plan;
+    plan.e = e;
     // Weaker blurs need fewer copies; the effect fades out fast, so most of
     // its frames are cheap.
-    const int n = std::clamp(int(std::ceil(e * float(kCopies))), 2, kCopies);
+    plan.n = std::clamp(int(std::ceil(e * float(TunnelPlan::kCopies))), 2, TunnelPlan::kCopies);
+    const int n = plan.n;
     float swirl = std::sin(float(time) * 1.7f) >= 0 ? 1.0f : -1.0f;
-    struct Copy {
-        int32_t ux, uy, vx, vy; // 16.16 half-size source step per block across, down
-        int32_t u0, v0;         // 16.16 half-size source of the first block
-        uint32_t weight;        // of 256
-    };
-    Copy copies[kCopies];
     float rest = 1.0f; // weight left for the original
-    float weights[kCopies];
+    float weights[TunnelPlan::kCopies];
     for (int k = n - 1; k >= 0; --k) {
         float t = float(k + 1) / float(n);
         float w = e * 0.55f * (1.0f - t * 0.6f);
         weights[k] = w * rest;
         rest *= 1.0f - w;
     }
-    uint32_t keep = 256;
     for (int k = 0; k < n; ++k) {
         float t = float(k + 1) / float(n);
-        float scale = 1.0f + e * 0.22f * t;
-        float ang = -swirl * e * 0.10f * t;
-        float c = std::cos(ang) / scale, sn = std::sin(ang) / scale;
+        plan.scale[k] = 1.0f + e * 0.22f * t;
+        plan.angle[k] = -swirl * e * 0.10f * t;
+        plan.weight[k] = std::min(plan.keep, uint32_t(std::lround(weights[k] * 256.0f)));
+        plan.keep -= plan.weight[k];
+    }
+    plan.rim_gain = clampf(e * 0.9f, 0.0f, 1.0f);
+    if (path_for(target) == Path::Draws) {
+        tunnel_draws(plan, target, a);
+    } else if (read(a)) {
+        tunnel_pixels(plan, target, a);
+    }
+}
+
+void ScreenEffects::tunnel_draws(const TunnelPlan& plan, TextureId target, const Area& a) {
+    if (!snapshot(target, a)) {
+        return;
+    }
+    const float W = float(a.w), H = float(a.h);
+    const Vec2 centre{W * 0.5f, H * 0.5f}, at{float(a.x), float(a.y)};
+    float k = float(plan.keep) / 256.0f;
+    renderer_.copy(snap_, Rect2(0, 0, W, H), Rect2(at.x, at.y, W, H), {k, k, k, 1},
+                   BlendMode::None);
+    // Each copy: the snapshot blown up by its scale and turned by its angle
+    // around the centre, added at its weight. The pixel path looks up
+    // src = centre + R(angle) (p - centre) / scale, so the picture turns by
+    // -angle.
+    for (int i = 0; i < plan.n; ++i) {
+        float w = float(plan.weight[i]) / 256.0f, s = plan.scale[i];
+        Rect2 dst(at.x + centre.x * (1.0f - s), at.y + centre.y * (1.0f - s), W * s, H * s);
+        renderer_.copy_rotated(snap_, Rect2(0, 0, W, H), dst, -plan.angle[i] * 180.0f / 3.14159265f,
+                               centre * s, {w, w, w, 1}, BlendMode::Add);
+    }
+    // The rim: its shape (squared, from the middle of the way out) is one
+    // picture made once per size, added tinted by the effect's strength;
+    // the light wash over everything is one fill.
+    Size2i rim{std::max(1, a.w / 4), std::max(1, a.h / 4)};
+    if (rim_ == 0 || rim_size_ != rim) {
+        renderer_.destroy_texture(rim_);
+        rim_size_ = rim;
+        std::vector<uint8_t> px(size_t(rim.w) * size_t(rim.h) * 4);
+        for (int y = 0; y < rim.h; ++y) {
+            for (int x = 0; x < rim.w; ++x) {
+                float dx = (float(x) + 0.5f) / float(rim.w) * 2.0f - 1.0f;
+                float dy = (float(y) + 0.5f) / float(rim.h) * 2.0f - 1.0f;
+                float d = std::sqrt(std::min(1.0f, (dx * dx + dy * dy) * 0.5f));
+                float r = clampf((d - 0.5f) / 0.5f, 0.0f, 1.0f);
+                uint8_t v = uint8_t(std::lround(r * r * 255.0f));
+                uint8_t* p = &px[(size_t(y) * size_t(rim.w) + size_t(x)) * 4];
+                p[0] = p[1] = p[2] = v;
+                p[3] = 255;
+            }
+        }
+        rim_ = renderer_.create_texture(rim.w, rim.h, px.data());
+    }
+    const Color cold{140.0f / 255.0f, 215.0f / 255.0f, 1.0f, 1.0f};
+    float g = plan.rim_gain;
+    renderer_.copy(rim_, Rect2(0, 0, float(rim.w), float(rim.h)), Rect2(at.x, at.y, W, H),
+                   {cold.r * g, cold.g * g, cold.b * g, 1}, BlendMode::Add);
+    float wash = 0.05f * plan.e;
+    renderer_.fill_rect(Rect2(at.x, at.y, W, H), {cold.r * wash, cold.g * wash, cold.b * wash, 1},
+                        BlendMode::Add);
+}
+
+void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, const Area& a) {
+    const int W = a.w, H = a.h;
+    const float cx = float(W) * 0.5f, cy = float(H) * 0.5f;
+    // The copies and the rim are smooth, and the world under them is pixel
+    // art drawn at half size, so they are worked out once per 2x2 block and
+    // only the original is mixed in at full resolution.
+    const int n = plan.n;
+    const uint32_t keep = plan.keep;
+    struct Copy {
+        int32_t ux, uy, vx, vy; // 16.16 half-size source step per block across, down
+        int32_t u0, v0;         // 16.16 half-size source of the first block
+        uint32_t weight;        // of 256
+    };
+    Copy copies[TunnelPlan::kCopies];
+    for (int k = 0; k < n; ++k) {
+        float c = std::cos(plan.angle[k]) / plan.scale[k];
+        float sn = std::sin(plan.angle[k]) / plan.scale[k];
         // src = centre + R * (p - centre) / scale, with p the centre of the
         // first block, halved to land on the half-size source.
         float bx = 1.0f - cx, by = 1.0f - cy;
         auto fx = [](float v) { return int32_t(std::lround(double(v) * 65536.0)); };
-        uint32_t w = std::min(keep, uint32_t(std::lround(weights[k] * 256.0f)));
-        keep -= w;
         copies[k] = {fx(c),
                      fx(sn),
                      fx(-sn),
                      fx(c),
                      fx((cx + c * bx - sn * by) * 0.5f),
                      fx((cy + sn * bx + c * by) * 0.5f),
-                     w};
+                     plan.weight[k]};
     }
-    // The bright rim: a cold glow closing in from the edges, and a light wash,
-    // looked up by squared distance from the centre (1 at the corners).
-    float rim_gain = clampf(e * 0.9f, 0.0f, 1.0f);
+    // The bright rim looked up by squared distance from the centre.
     constexpr int kRing = 1024;
     uint32_t ring[kRing + 1];
     for (int i = 0; i <= kRing; ++i) {
-        float d = std::sqrt(float(i) / float(kRing));
-        float r = clampf((d - 0.5f) / 0.5f, 0.0f, 1.0f);
-        ring[i] = uint32_t((r * r * rim_gain + 0.05f * e) * 256.0f);
+        ring[i] = uint32_t(plan.glow(float(i) / float(kRing)) * 256.0f);
     }
 
     const int BW = (W + 1) / 2, BH = (H + 1) / 2;

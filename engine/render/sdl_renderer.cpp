@@ -37,6 +37,14 @@ SDL_Color sdl_color(Color c) {
     return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
 }
 
+// Sets a texture's colour and alpha modulation and blend mode for a draw.
+void prepare(SDL_Texture* t, Color mod, BlendMode mode) {
+    SDL_Color k = sdl_color(mod);
+    SDL_SetTextureColorMod(t, k.r, k.g, k.b);
+    SDL_SetTextureAlphaMod(t, k.a);
+    SDL_SetTextureBlendMode(t, sdl_blend(mode));
+}
+
 SDL_Rect to_rect(const Rect2& r) {
     int x0 = int(std::lround(r.position.x)), y0 = int(std::lround(r.position.y));
     int x1 = int(std::lround(r.position.x + r.size.x)),
@@ -96,6 +104,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create_offscreen(Size2i size) {
 
 SdlRenderer::~SdlRenderer() {
     release_uploads();
+    for (auto& [key, t] : mirrored_) {
+        SDL_DestroyTexture(t);
+    }
     for (SolidFill& f : solids_) {
         if (f.texture) {
             SDL_DestroyTexture(f.texture);
@@ -201,12 +212,22 @@ void SdlRenderer::destroy_texture(TextureId id) {
     if (!t) {
         return;
     }
+    drop_mirrored(id);
     if (target_ == id) {
         set_target(0);
     }
     SDL_DestroyTexture(t);
     textures_[id - 1] = nullptr;
     free_ids_.push_back(id);
+}
+
+void SdlRenderer::drop_mirrored(TextureId id) {
+    for (int flip = 1; flip <= 3; ++flip) {
+        if (auto it = mirrored_.find(uint64_t(id) << 2 | uint64_t(flip)); it != mirrored_.end()) {
+            SDL_DestroyTexture(it->second);
+            mirrored_.erase(it);
+        }
+    }
 }
 
 Size2i SdlRenderer::texture_size(TextureId id) const {
@@ -305,16 +326,44 @@ void SdlRenderer::fill_rect(const Rect2& rect, Color c, BlendMode mode) {
     SDL_RenderFillRectF(renderer_, &r);
 }
 
+SDL_Texture* SdlRenderer::mirrored(TextureId id, int flip) {
+    uint64_t key = uint64_t(id) << 2 | uint64_t(flip);
+    if (auto it = mirrored_.find(key); it != mirrored_.end()) {
+        return it->second;
+    }
+    // Drawn mirrored once into a target of its own; SDL's software renderer
+    // would otherwise make a fresh surface for every mirrored draw.
+    SDL_Texture* source = tex(id);
+    int w = 0, h = 0;
+    SDL_QueryTexture(source, nullptr, nullptr, &w, &h);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) {
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_SetRenderTarget(renderer_, t);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyEx(renderer_, source, nullptr, nullptr, 0.0, nullptr, SDL_RendererFlip(flip));
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    mirrored_[key] = t;
+    return t;
+}
+
 void SdlRenderer::copy(TextureId id, const Rect2& src, const Rect2& dst, Color mod, BlendMode mode,
                        bool flip_h, bool flip_v) {
     SDL_Texture* t = tex(id);
     if (!t || dst.size.x == 0 || dst.size.y == 0) {
         return;
     }
-    SDL_Color k = sdl_color(mod);
-    SDL_SetTextureColorMod(t, k.r, k.g, k.b);
-    SDL_SetTextureAlphaMod(t, k.a);
-    SDL_SetTextureBlendMode(t, sdl_blend(mode));
     SDL_Rect s = to_rect(src);
     SDL_FRect d{dst.position.x, dst.position.y, dst.size.x, dst.size.y};
     // Negative sizes mean a mirrored picture.
@@ -329,11 +378,40 @@ void SdlRenderer::copy(TextureId id, const Rect2& src, const Rect2& dst, Color m
         flip_v = !flip_v;
     }
     int flip = (flip_h ? SDL_FLIP_HORIZONTAL : 0) | (flip_v ? SDL_FLIP_VERTICAL : 0);
+    if (flip != 0 && software_ && target_ != id) {
+        if (SDL_Texture* m = mirrored(id, flip)) {
+            // The source rectangle as it lies in the mirrored picture.
+            int w = 0, h = 0;
+            SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+            if (flip & SDL_FLIP_HORIZONTAL) {
+                s.x = w - s.x - s.w;
+            }
+            if (flip & SDL_FLIP_VERTICAL) {
+                s.y = h - s.y - s.h;
+            }
+            t = m;
+            flip = 0;
+        }
+    }
+    prepare(t, mod, mode);
     if (flip == 0) {
         SDL_RenderCopyF(renderer_, t, &s, &d);
     } else {
         SDL_RenderCopyExF(renderer_, t, &s, &d, 0.0, nullptr, SDL_RendererFlip(flip));
     }
+}
+
+void SdlRenderer::copy_rotated(TextureId id, const Rect2& src, const Rect2& dst, float degrees,
+                               Vec2 pivot, Color mod, BlendMode mode) {
+    SDL_Texture* t = tex(id);
+    if (!t || dst.size.x <= 0 || dst.size.y <= 0) {
+        return;
+    }
+    prepare(t, mod, mode);
+    SDL_Rect s = to_rect(src);
+    SDL_FRect d{dst.position.x, dst.position.y, dst.size.x, dst.size.y};
+    SDL_FPoint p{pivot.x, pivot.y};
+    SDL_RenderCopyExF(renderer_, t, &s, &d, double(degrees), &p, SDL_FLIP_NONE);
 }
 
 void SdlRenderer::geometry(TextureId id, std::span<const Vertex> vertices,
@@ -397,10 +475,17 @@ TextureId SdlRenderer::create_streaming(int w, int h) {
 }
 
 void SdlRenderer::update_argb(TextureId id, int w, int h, const uint32_t* pixels) {
+    drop_mirrored(id);
     if (SDL_Texture* t = tex(id)) {
         SDL_Rect r{0, 0, w, h};
         SDL_UpdateTexture(t, &r, pixels, w * 4);
     }
+}
+
+bool SdlRenderer::has_vsync() const {
+    SDL_RendererInfo info{};
+    return !surface_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
 void SdlRenderer::present() {

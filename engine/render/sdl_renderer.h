@@ -7,6 +7,7 @@
 #include "engine/render/renderer.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
@@ -25,6 +26,7 @@ public:
     ~SdlRenderer() override;
 
     const char* backend_name() const override;
+    bool prefers_pixel_effects() const override { return software_; }
     Size2i output_size() const override;
     void set_logical_size(Size2i size) override;
     Size2i logical_size() const override;
@@ -40,6 +42,8 @@ public:
     void fill_rect(const Rect2& rect, Color c, BlendMode mode) override;
     void copy(TextureId tex, const Rect2& src, const Rect2& dst, Color mod, BlendMode mode,
               bool flip_h, bool flip_v) override;
+    void copy_rotated(TextureId tex, const Rect2& src, const Rect2& dst, float degrees, Vec2 pivot,
+                      Color mod, BlendMode mode) override;
     void geometry(TextureId tex, std::span<const Vertex> vertices, std::span<const int> indices,
                   BlendMode mode) override;
     PixelBuffer read_pixels() override;
@@ -50,10 +54,16 @@ public:
 
     SDL_Renderer* sdl_renderer() const { return renderer_; }
     bool is_software() const { return software_; }
+    // Whether present() waits for the display's refresh.
+    bool has_vsync() const;
 
 private:
     SdlRenderer(SDL_Renderer* r, SDL_Surface* surface, bool software);
     SDL_Texture* tex(TextureId id) const;
+    // Software only: a mirrored copy of a texture, made on its first
+    // mirrored draw and kept until the texture goes or changes.
+    SDL_Texture* mirrored(TextureId id, int flip);
+    void drop_mirrored(TextureId id);
     TextureId store(SDL_Texture* t);
 
     SDL_Renderer* renderer_ = nullptr;
@@ -63,6 +73,7 @@ private:
     std::vector<TextureId> free_ids_;
     TextureId target_ = 0;
     std::vector<uint8_t> vertex_bytes_;
+    std::unordered_map<uint64_t, SDL_Texture*> mirrored_; // (id << 2 | flip)
     // Software only: large translucent fills are drawn as plain blended
     // copies of a texture of their colour, which SDL blends several times
     // faster than a fill. A few recent colours are kept.

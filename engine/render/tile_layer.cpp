@@ -1,5 +1,6 @@
 #include "engine/render/tile_layer.h"
 
+#include "engine/core/index_cast.h"
 #include "engine/core/log.h"
 #include "engine/render/canvas.h"
 #include "engine/resources/class_registry.h"
@@ -14,8 +15,7 @@ namespace rw {
 
 std::pair<int, int> TileLayer::local_to_cell(Vec2 local) const {
     Vec2 ts = tile_size();
-    return {static_cast<int>(std::floor(local.x / ts.x)),
-            static_cast<int>(std::floor(local.y / ts.y))};
+    return {floor_to_index(double(local.x) / ts.x), floor_to_index(double(local.y) / ts.y)};
 }
 
 void TileLayer::set_map_path(std::string path) {
@@ -77,10 +77,10 @@ void TileLayer::draw_content(Canvas& canvas) {
     }
     Vec2 cell = tile_size();
     Rect2 view = canvas.visible_local_rect();
-    int x0 = std::max(0, int(std::floor(view.position.x / cell.x)));
-    int y0 = std::max(0, int(std::floor(view.position.y / cell.y)));
-    int x1 = std::min(grid_->width - 1, int(std::floor(view.end().x / cell.x)));
-    int y1 = std::min(grid_->height - 1, int(std::floor(view.end().y / cell.y)));
+    int x0 = std::max(0, floor_to_index(double(view.position.x) / cell.x));
+    int y0 = std::max(0, floor_to_index(double(view.position.y) / cell.y));
+    int x1 = std::min(grid_->width - 1, floor_to_index(double(view.end().x) / cell.x));
+    int y1 = std::min(grid_->height - 1, floor_to_index(double(view.end().y) / cell.y));
     int drawn = 0;
     for (int y = y0; y <= y1; ++y) {
         const uint32_t* row = &grid_->cells[size_t(y) * size_t(grid_->width)];

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/packed_scene.h"
+#include "engine/resources/tiled_map.h"
 #include "engine/storage/file_io.h"
 
 #include <SDL.h>
@@ -9,6 +10,38 @@
 #include <set>
 
 namespace rw {
+
+namespace {
+// The files a map or tileset names, as the tile layers will ask for them:
+// a map's tileset files and embedded tilesets' pictures, a tileset's
+// picture. Paths that would leave the resources are left to the layer,
+// which reports them.
+std::vector<std::string> tiled_dependencies(const TiledMapFile& file, const std::string& path) {
+    std::vector<std::string> out;
+    const std::string base = ResourceRoot::dir_of(path);
+    auto add = [&](const json::Json& obj, const char* key) {
+        auto it = obj.find(key);
+        if (it != obj.end() && it->is_string()) {
+            if (auto joined = ResourceRoot::join(base, it->get<std::string>())) {
+                out.push_back(*joined);
+            }
+        }
+    };
+    if (!file.doc.is_object()) {
+        return out;
+    }
+    add(file.doc, "image");
+    if (auto sets = file.doc.find("tilesets"); sets != file.doc.end() && sets->is_array()) {
+        for (const json::Json& ts : *sets) {
+            if (ts.is_object()) {
+                add(ts, "source");
+                add(ts, "image");
+            }
+        }
+    }
+    return out;
+}
+} // namespace
 
 const char* load_status_name(LoadStatus status) {
     switch (status) {
@@ -97,6 +130,16 @@ LoadStatus BackgroundLoader::status(std::string_view path, float* progress) cons
     return job.status;
 }
 
+bool BackgroundLoader::busy() const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, job] : jobs_) {
+        if (job->status == LoadStatus::InProgress) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::shared_ptr<Resource> BackgroundLoader::take(std::string_view path) {
     std::shared_ptr<Job> job;
     {
@@ -183,6 +226,12 @@ void BackgroundLoader::load_job(const std::shared_ptr<Job>& job) {
                     if (!ResourceRoot::is_scene_path(text) && cache_.can_decode(text) &&
                         root.exists(text) && seen.insert(text).second) {
                         todo.emplace_back(text, false);
+                    }
+                }
+            } else if (auto* tiled = dynamic_cast<TiledMapFile*>(res.get())) {
+                for (std::string& dep : tiled_dependencies(*tiled, path)) {
+                    if (cache_.can_decode(dep) && root.exists(dep) && seen.insert(dep).second) {
+                        todo.emplace_back(std::move(dep), false);
                     }
                 }
             }

@@ -1,7 +1,8 @@
 #pragma once
 // Loads resources on one loader thread while the game runs on. The thread
 // reads files and decodes them (scene files with every scene they instance,
-// pictures and maps their settings name); the main thread polls status()
+// pictures and maps their settings name, and the tilesets and pictures those
+// maps name); the main thread polls status()
 // and take()s the result, which finishes the decoded resources (texture
 // upload and the like), stores them in the cache and hands the resource
 // over. Nodes are only ever made on the main thread, by instancing the
@@ -41,6 +42,8 @@ public:
     // Invalid when the path was never requested (or all requests were taken).
     // `progress` gets the fraction done while in progress, 1 once loaded.
     LoadStatus status(std::string_view path, float* progress = nullptr) const;
+    // Whether any requested load is still in progress.
+    bool busy() const;
     // The loaded resource (a PackedScene for scenes), or nullptr while in
     // progress or after a failure. Ends one request for the path (unless it
     // is still in progress).

@@ -28,6 +28,10 @@ const char* setting_kind_name(SettingKind kind) {
         return "list of node paths";
     case SettingKind::ResourcePath:
         return "resource path";
+    case SettingKind::PointList:
+        return "list of points";
+    case SettingKind::TextList:
+        return "list of texts";
     }
     return "?";
 }
@@ -161,7 +165,23 @@ std::optional<Variant> convert_setting(const SettingInfo& info, const Variant& v
             return std::nullopt;
         }
         break;
+    case SettingKind::PointList:
+        if (value.is_list()) {
+            SettingInfo point;
+            point.kind = SettingKind::Vec2;
+            VariantList out;
+            for (const Variant& v : value.as_list()) {
+                std::optional<Variant> p = convert_setting(point, v, nullptr);
+                if (!p) {
+                    return mismatch(info, value, why);
+                }
+                out.push_back(std::move(*p));
+            }
+            return Variant(std::move(out));
+        }
+        break;
     case SettingKind::NodePathList:
+    case SettingKind::TextList:
         if (value.is_list()) {
             for (const Variant& v : value.as_list()) {
                 if (!v.is_text()) {

@@ -19,7 +19,8 @@
 //   }
 //
 // The kind of a setting follows its setter's parameter: bool, any integer,
-// float/double, std::string (text), Vec2, Color. Node paths are resolved
+// float/double, std::string (text), Vec2, Color, std::vector<Vec2> (a list of
+// points), std::vector<std::string> (a list of texts). Node paths are resolved
 // after the whole scene is instanced, relative to the node being set, and may
 // use %Name. Resource paths reach the setter as text; the class loads them.
 //
@@ -56,7 +57,9 @@ enum class SettingKind {
     Enum,
     NodePath,
     NodePathList,
-    ResourcePath
+    ResourcePath,
+    PointList,
+    TextList
 };
 const char* setting_kind_name(SettingKind kind);
 
@@ -76,8 +79,9 @@ struct SettingInfo {
 // the setter takes: Bool -> bool; Int -> integer (a real with no fraction is
 // accepted); Real -> real; Text, ResourcePath, NodePath -> text; Vec2 from
 // [x, y] or {"x": .., "y": ..}; Color from [r, g, b(, a)], "#rrggbb(aa)" or a
-// Color; Enum from one of its names -> its index; NodePathList from a list of
-// texts. nullopt with `why` when the value does not fit.
+// Color; Enum from one of its names -> its index; NodePathList and TextList
+// from a list of texts; PointList from a list of points, each as a Vec2 is
+// given -> a list of Vec2. nullopt with `why` when the value does not fit.
 std::optional<Variant> convert_setting(const SettingInfo& info, const Variant& value,
                                        std::string* why);
 
@@ -121,6 +125,10 @@ template <class V> constexpr SettingKind setting_kind_of() {
         return SettingKind::Vec2;
     } else if constexpr (std::is_same_v<D, Color>) {
         return SettingKind::Color;
+    } else if constexpr (std::is_same_v<D, std::vector<Vec2>>) {
+        return SettingKind::PointList;
+    } else if constexpr (std::is_same_v<D, std::vector<std::string>>) {
+        return SettingKind::TextList;
     } else {
         static_assert(sizeof(D) == 0, "unsupported setting type");
     }
@@ -139,6 +147,18 @@ template <class V> V variant_as(const Variant& v) {
         return v.as_vec2();
     } else if constexpr (std::is_same_v<D, Color>) {
         return v.as_color();
+    } else if constexpr (std::is_same_v<D, std::vector<Vec2>>) {
+        D out;
+        for (const Variant& p : v.as_list()) {
+            out.push_back(p.as_vec2());
+        }
+        return out;
+    } else if constexpr (std::is_same_v<D, std::vector<std::string>>) {
+        D out;
+        for (const Variant& t : v.as_list()) {
+            out.push_back(t.as_text());
+        }
+        return out;
     }
 }
 } // namespace detail

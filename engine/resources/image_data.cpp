@@ -12,15 +12,19 @@ namespace rw {
 namespace {
 
 // The decoder allocates the whole picture as soon as it has read the header,
-// so a damaged header could ask for gigabytes. PNG sizes are checked first.
+// so a damaged header could ask for gigabytes: the size is checked first.
 constexpr uint32_t kMaxImageSide = 16384;
 constexpr uint64_t kMaxImagePixels = uint64_t{1} << 26;
 
-bool png_too_large(std::string_view bytes) {
+// The game's pictures are all PNG. Anything else is refused before a decoder
+// sees it: the other formats SDL_image knows read sizes from headers we do
+// not check.
+bool is_png(std::string_view bytes) {
     constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
-    if (bytes.size() < 24 || bytes.substr(0, 8) != kSignature || bytes.substr(12, 4) != "IHDR") {
-        return false;
-    }
+    return bytes.size() >= 24 && bytes.substr(0, 8) == kSignature && bytes.substr(12, 4) == "IHDR";
+}
+
+bool png_too_large(std::string_view bytes) {
     auto be32 = [&](size_t at) {
         uint32_t v = 0;
         for (size_t i = 0; i < 4; ++i) {
@@ -43,20 +47,31 @@ uint32_t ImageData::pixel(int x, int y) const {
 }
 
 std::shared_ptr<ImageData> ImageData::decode(std::string_view bytes, std::string_view source) {
+    if (!is_png(bytes)) {
+        log::error("Cannot decode image '{}': not a PNG file", source);
+        return nullptr;
+    }
     if (png_too_large(bytes)) {
         log::error("Cannot decode image '{}': the picture is too large", source);
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* loaded = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+    if (rw) {
+        SDL_RWclose(rw);
+    }
     if (!loaded) {
         log::error("Cannot decode image '{}': {}", source, IMG_GetError());
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* rgba = loaded->w > 0 && loaded->h > 0
+                            ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)
+                            : nullptr;
+    bool empty = loaded->w <= 0 || loaded->h <= 0;
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        log::error("Cannot convert image '{}': {}", source, SDL_GetError());
+        log::error("Cannot decode image '{}': {}", source,
+                   empty ? "the picture is empty" : SDL_GetError());
         return nullptr;
     }
     auto img = std::make_shared<ImageData>();

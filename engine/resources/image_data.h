@@ -22,8 +22,9 @@ public:
     size_t byte_size() const { return pixels.size(); }
     uint32_t pixel(int x, int y) const; // 0xRRGGBBAA; 0 outside
 
-    // Decodes PNG (or any format SDL_image reads) bytes into RGBA8. nullptr
-    // and one error line naming `source` when the bytes are not a picture.
+    // Decodes PNG bytes into RGBA8; other formats, oversized and empty
+    // pictures are refused. nullptr and one error line naming `source` when
+    // the bytes are not a usable PNG.
     // Safe on any thread.
     static std::shared_ptr<ImageData> decode(std::string_view bytes, std::string_view source);
 };

@@ -114,7 +114,14 @@ std::shared_ptr<Resource> ResourceCache::load(std::string_view path) {
         log::error("No such resource: '{}'", std::string(path.substr(0, 200)));
         return nullptr;
     }
-    return finish(p, decode(p));
+    if (failed_.contains(p)) {
+        return nullptr; // reported when it first failed
+    }
+    auto loaded = finish(p, decode(p));
+    if (!loaded) {
+        failed_.insert(p);
+    }
+    return loaded;
 }
 
 std::shared_ptr<PackedScene> ResourceCache::load_scene(std::string_view scene_id) {

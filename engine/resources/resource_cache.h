@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace rw {
 
@@ -52,7 +53,9 @@ public:
     std::shared_ptr<Resource> finish(const std::string& path, std::shared_ptr<Resource> decoded);
 
     // Main thread: the cached resource, or decode + finish + cache. "id://"
-    // references are resolved first. nullptr when it cannot be loaded.
+    // references are resolved first. nullptr when it cannot be loaded; a path
+    // that failed is remembered (until clear), so a map read by two layers
+    // reports its damage once.
     std::shared_ptr<Resource> load(std::string_view path);
     template <class T> std::shared_ptr<T> load_as(std::string_view path) {
         return std::dynamic_pointer_cast<T>(load(path));
@@ -62,7 +65,10 @@ public:
 
     std::shared_ptr<Resource> cached(std::string_view path) const;
     bool is_cached(std::string_view path) const { return cached(path) != nullptr; }
-    void clear() { cache_.clear(); }
+    void clear() {
+        cache_.clear();
+        failed_.clear();
+    }
 
     // The path a reference loads from: "id://x" resolved; otherwise as is.
     std::string normalize(std::string_view path) const;
@@ -75,6 +81,7 @@ private:
     std::map<std::string, Decoder> decoders_;
     std::map<std::string, Finisher> finishers_;
     std::unordered_map<std::string, std::shared_ptr<Resource>> cache_;
+    std::unordered_set<std::string> failed_;
 };
 
 } // namespace rw

@@ -36,10 +36,11 @@ struct TileSetInfo {
         }
         return solid_by_default ? TileCollision::Full : TileCollision::None;
     }
-    // Atlas region of a tile id (id >= 1).
+    // Atlas region of a tile id (id >= 1). Wide arithmetic: a cell may hold
+    // any id the map file gave, even one past the tileset's last tile.
     Rect2 region_of(uint32_t id) const {
-        int i = static_cast<int>(id) - 1;
-        int c = columns > 0 ? columns : 1;
+        int64_t i = int64_t{id} - 1;
+        int64_t c = columns > 0 ? columns : 1;
         return Rect2(float((i % c) * tile_width), float((i / c) * tile_height), float(tile_width),
                      float(tile_height));
     }

@@ -19,6 +19,8 @@ constexpr uint32_t kFlipDBit = 0x20000000u;
 constexpr uint32_t kGidMask = 0x0FFFFFFFu;
 // Larger layers are taken for damaged files (300 x 60 is a long level).
 constexpr int64_t kMaxLayerCells = int64_t{1} << 24;
+// The widest atlas a renderer is asked to hold, in pixels per side.
+constexpr int64_t kMaxAtlasSide = 16384;
 
 int64_t int_of(const Json& obj, const char* key, int64_t fallback = 0) {
     auto it = obj.find(key);
@@ -172,15 +174,20 @@ struct LayerReader {
 bool read_tileset(const Json& ts, const std::string& base_dir, TileSetInfo& info,
                   std::string& why) {
     info.name = text_of(ts, "name");
-    info.tile_width = static_cast<int>(int_of(ts, "tilewidth", 16));
-    info.tile_height = static_cast<int>(int_of(ts, "tileheight", 16));
-    info.columns = static_cast<int>(int_of(ts, "columns", 1));
-    info.tile_count = static_cast<int>(int_of(ts, "tilecount", 0));
-    if (info.tile_width <= 0 || info.tile_height <= 0 || info.columns < 0 || info.tile_count < 0 ||
-        info.tile_count > (1 << 20)) {
+    int64_t tw = int_of(ts, "tilewidth", 16), th = int_of(ts, "tileheight", 16);
+    int64_t columns = int_of(ts, "columns", 1), count = int_of(ts, "tilecount", 0);
+    // Every tile region must lie inside an atlas the renderer can hold, so
+    // the region arithmetic stays far from int's range.
+    int64_t rows = columns > 0 ? (count + columns - 1) / columns : count;
+    if (tw <= 0 || th <= 0 || columns < 0 || count < 0 || count > (1 << 20) || tw > kMaxAtlasSide ||
+        th > kMaxAtlasSide || columns * tw > kMaxAtlasSide || rows * th > kMaxAtlasSide) {
         why = "the tileset '" + info.name + "' has impossible sizes";
         return false;
     }
+    info.tile_width = static_cast<int>(tw);
+    info.tile_height = static_cast<int>(th);
+    info.columns = static_cast<int>(columns);
+    info.tile_count = static_cast<int>(count);
     if (int_of(ts, "margin") != 0 || int_of(ts, "spacing") != 0) {
         why = "the tileset '" + info.name + "' uses margin or spacing, which is not supported";
         return false;

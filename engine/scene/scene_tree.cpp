@@ -359,6 +359,7 @@ void SceneTree::run_physics_step() {
 }
 
 void SceneTree::run_process(double delta) {
+    process_delta_ = delta;
     run_all(next_frame_);
     std::vector<NodeRef<Node>> order = process_nodes();
     for (auto& ref : order) {

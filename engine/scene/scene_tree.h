@@ -158,6 +158,9 @@ public:
     bool is_in_physics_step() const { return in_physics_; }
     // Seconds of game time elapsed (sum of per-frame deltas).
     double time() const { return time_; }
+    // The delta of the frame whose per-frame step runs now (or ran last); set
+    // before anything of that step, tasks resumed for the frame included.
+    double process_delta() const { return process_delta_; }
 
     // Tree-wide systems, created on first use.
     template <class T> T& system() {
@@ -271,6 +274,7 @@ private:
     int max_steps_ = 8;
     double accumulator_ = 0.0;
     double time_ = 0.0;
+    double process_delta_ = 0.0;
     uint64_t process_frames_ = 0;
     uint64_t physics_frames_ = 0;
     Random random_;

@@ -5,12 +5,17 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace rw {
 
 namespace {
 
 constexpr int kMaxNesting = 64;
+// Our files hold a few dozen keys; far more is damage (or an attack on start-up
+// time), refused like any other damage.
+constexpr size_t kMaxSections = 1024;
+constexpr size_t kMaxKeys = 16384;
 
 bool is_key_char(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -241,7 +246,11 @@ private:
             if (!parse_number(v) || n >= max_n) {
                 return fail("bad arguments");
             }
-            out[n++] = static_cast<float>(v.as_real());
+            double d = v.as_real();
+            if (std::fabs(d) > std::numeric_limits<float>::max()) {
+                return fail("a number is too large for a point or colour");
+            }
+            out[n++] = static_cast<float>(d);
             skip_space();
             if (peek(',')) {
                 ++pos_;
@@ -499,6 +508,7 @@ ConfigError ConfigFile::parse(std::string_view text, std::string_view source) {
     std::string current;
     size_t line_no = 0;
     size_t start = 0;
+    size_t keys = 0;
     auto section_of = [&](const std::string& name) -> Section& {
         for (auto& s : parsed) {
             if (s.name == name) {
@@ -541,6 +551,9 @@ ConfigError ConfigFile::parse(std::string_view text, std::string_view source) {
             }
             current = name;
             section_of(current);
+            if (parsed.size() > kMaxSections) {
+                return fail("too many sections");
+            }
             continue;
         }
         std::string key;
@@ -575,6 +588,9 @@ ConfigError ConfigFile::parse(std::string_view text, std::string_view source) {
             return fail("unexpected text after the value");
         }
         section_of(current).values.set(key, std::move(value));
+        if (++keys > kMaxKeys) {
+            return fail("too many keys");
+        }
     }
     // Sections that ended up empty ("[a]" with no keys) are kept out, so a
     // round trip through set_value/erase gives the same file.
@@ -585,28 +601,24 @@ ConfigError ConfigFile::parse(std::string_view text, std::string_view source) {
 
 std::string ConfigFile::to_text() const {
     std::string out;
-    // Keys of the unnamed section come first, before any header.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& s : sections_) {
-            if ((pass == 0) != s.name.empty()) {
-                continue;
-            }
-            if (!s.name.empty()) {
-                if (!out.empty()) {
-                    out += '\n';
-                }
-                out += '[' + s.name + "]\n";
-            }
-            for (const auto& [key, value] : s.values) {
-                if (is_plain_key(key)) {
-                    out += key;
-                } else {
-                    write_string(out, key);
-                }
-                out += " = ";
-                write_value(out, value);
+    // Sections in their order; the unnamed one needs no header when it is
+    // first, and "[]" anywhere else so that it reads back in the same place.
+    for (const auto& s : sections_) {
+        if (!s.name.empty() || &s != &sections_.front()) {
+            if (!out.empty()) {
                 out += '\n';
             }
+            out += '[' + s.name + "]\n";
+        }
+        for (const auto& [key, value] : s.values) {
+            if (is_plain_key(key)) {
+                out += key;
+            } else {
+                write_string(out, key);
+            }
+            out += " = ";
+            write_value(out, value);
+            out += '\n';
         }
     }
     return out;

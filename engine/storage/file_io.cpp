@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rw::files {
@@ -43,19 +46,54 @@ ReadResult read(const fs::path& path, size_t max_bytes) {
     return r;
 }
 
+namespace {
+
+// Temporaries are "<file>.tmp-XXXXXX"; a kill between creating one and the
+// rename leaves it behind.
+constexpr const char* kTempInfix = ".tmp-";
+
+// Removes what earlier writes of `path` left behind when they were killed,
+// and the fixed "<file>.tmp" older versions used. Links are removed, never
+// followed. Only the game's main thread writes its files, so no temporary
+// found here is in use.
+void remove_stale_temporaries(const fs::path& path) {
+    std::error_code ec;
+    fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::string name = path.filename().string();
+    std::string old_name = name + ".tmp";
+    std::string prefix = name + kTempInfix;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (entry == old_name || (entry.size() == prefix.size() + 6 && entry.starts_with(prefix))) {
+            stale.push_back(it->path());
+        }
+    }
+    for (const fs::path& p : stale) {
+        fs::remove(p, ec);
+    }
+}
+
+} // namespace
+
 bool write_atomic(const fs::path& path, std::string_view data) {
     std::error_code ec;
     if (path.has_parent_path() && !fs::is_directory(path.parent_path(), ec)) {
         log::error("Cannot save '{}': its folder does not exist", path.string());
         return false;
     }
-    fs::path tmp = path;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    remove_stale_temporaries(path);
+    // A fresh, unique name created exclusively: whatever already lies beside
+    // the target (a planted file or symlink) is never opened or followed.
+    std::string tmp_name = path.string() + kTempInfix + "XXXXXX";
+    int fd = ::mkostemp(tmp_name.data(), O_CLOEXEC);
     if (fd < 0) {
         log::error("Cannot save '{}': the temporary file cannot be created", path.string());
         return false;
     }
+    fs::path tmp = tmp_name;
+    // mkostemp makes the file private; saves stay readable as before.
+    ::fchmod(fd, 0644);
     bool ok = true;
     const char* p = data.data();
     size_t left = data.size();

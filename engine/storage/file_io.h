@@ -28,9 +28,12 @@ struct ReadResult {
 // own line).
 ReadResult read(const std::filesystem::path& path, size_t max_bytes = kDefaultMaxBytes);
 
-// Replaces `path` atomically: writes a temporary file beside it, flushes it to
-// disk and renames it over the target. On any failure the old file is left as
-// it was, the temporary file is removed and false is returned (one error line).
+// Replaces `path` atomically: writes a temporary file with a unique name
+// beside it (created exclusively, so no file or symlink planted there is
+// followed), flushes it to disk and renames it over the target. Temporaries
+// that a kill left beside the target are removed first. On any failure the
+// old file is left as it was, the temporary file is removed and false is
+// returned (one error line).
 bool write_atomic(const std::filesystem::path& path, std::string_view data);
 
 bool exists(const std::filesystem::path& path);

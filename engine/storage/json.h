@@ -4,6 +4,7 @@
 // give nullopt, invalid UTF-8 in text is replaced when writing.
 
 #include "engine/core/variant.h"
+#include "engine/storage/indexed_map.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +15,7 @@
 
 namespace rw::json {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::basic_json<IndexedMap>;
 
 // nullopt (and no log line) when `text` is not one complete JSON value.
 std::optional<Json> parse(std::string_view text);

@@ -68,6 +68,12 @@ void OptionButton::set_items_text(const std::string& lines) {
     update_minimum_size();
 }
 
+void OptionButton::set_items(const std::vector<std::string>& items) {
+    clear();
+    items_ = items;
+    update_minimum_size();
+}
+
 void OptionButton::select(int index) {
     if (index < -1 || index >= item_count()) {
         log::warning("OptionButton {}: no item {} to select", name(), index);

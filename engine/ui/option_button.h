@@ -31,8 +31,10 @@ public:
     // The item's text ("" for an index out of range).
     std::string item_text(int index) const;
     void set_item_text(int index, std::string text);
-    // Replaces the items with the lines of `lines` (scene files).
+    // Replaces the items with the lines of `lines`.
     void set_items_text(const std::string& lines);
+    // Replaces the items with `items`, in order (scene files: a list of texts).
+    void set_items(const std::vector<std::string>& items);
 
     // -1 when nothing is selected.
     int selected() const { return selected_; }

@@ -170,7 +170,7 @@ void register_buttons(ClassRegistry& r) {
             [](Button& b, int i) { b.set_alignment(HAlign(i)); });
     r.add<CheckButton>("CheckButton", "Button");
     r.add<OptionButton>("OptionButton", "Button")
-        .setting("items", &OptionButton::set_items_text)
+        .setting("items", &OptionButton::set_items)
         .setting("selected", &OptionButton::select)
         .signal("item_selected", &OptionButton::item_selected);
 }

@@ -123,6 +123,21 @@ Stereo swamp_ambience(Rng& rng) {
     return result;
 }
 
+namespace {
+
+// A plain saw with a whole number of cycles in the loop.
+Mono looped_saw(size_t n, double hz) {
+    Mono saw(n);
+    const double f = loop_hz(hz, n);
+    for (size_t i = 0; i < n; ++i) {
+        double phase = f * static_cast<double>(i) / kRate;
+        saw[i] = static_cast<float>(2.0 * (phase - std::floor(phase)) - 1.0);
+    }
+    return saw;
+}
+
+} // namespace
+
 Stereo industrial_ambience(Rng& rng) {
     const size_t n = kAmbienceLength;
     LoopBuffer out(n);
@@ -136,29 +151,24 @@ Stereo industrial_ambience(Rng& rng) {
                    0.08 * lfo(4 * base, i);
         hum[i] = static_cast<float>(v * (0.85 + 0.15 * lfo(breath, i)));
     }
-    out.add(hum, 0, 0.12, 0.0);
+    out.add(hum, 0, 0.08, 0.0);
 
     // A flickering electrical buzz off to one side.
-    Mono buzz(n);
-    double buzz_hz = loop_hz(100.0, n);
+    Mono buzz = looped_saw(n, 100.0);
     double flicker = loop_hz(0.5, n);
-    for (size_t i = 0; i < n; ++i) {
-        double phase = buzz_hz * static_cast<double>(i) / kRate;
-        buzz[i] = static_cast<float>(2.0 * (phase - std::floor(phase)) - 1.0);
-    }
     Svf buzz_band;
     size_t bi = 0;
     process_looped(buzz, [&](double x) {
         double f = 0.5 + 0.5 * lfo(flicker, bi++ % n);
         return buzz_band.process(x, 1500, 0.6).band * (0.3 + 0.7 * f * f);
     });
-    out.add(buzz, 0, 0.05, 0.35);
+    out.add(buzz, 0, 0.08, 0.35);
 
     // A low rumble of far-off engines.
     Mono rumble = periodic_noise(n, rng);
     Svf rumble_low;
     process_looped(rumble, [&](double x) { return rumble_low.process(x, 110, 0.2).low; });
-    out.add(rumble, 0, 0.6, -0.1);
+    out.add(rumble, 0, 0.25, -0.1);
 
     // A press thumping every second and a half, venting steam after each blow.
     for (int p = 0; p < 16; ++p) {
@@ -169,7 +179,7 @@ Stereo industrial_ambience(Rng& rng) {
                              .attack = 0.005,
                              .sustain = 0.05,
                              .decay = 0.35,
-                             .gain = 0.3},
+                             .gain = 0.2},
                             rng);
         mix(thump,
             render({.wave = Wave::Noise,
@@ -219,6 +229,30 @@ Stereo industrial_ambience(Rng& rng) {
     for (int r = 0; r < 24 * 8; ++r) {
         Mono rattle = render(click(0.01, 2000, 0.03 * rng.uniform(0.5, 1.0)), rng);
         place(out, rattle, seconds_to_samples(r / 8.0), 1.0, 0.5);
+    }
+
+    // The machine detail small speakers carry: a gearbox whining in the
+    // mid-range, swelling with the press, and a ratchet ticking beside it.
+    Mono gears = looped_saw(n, 740.0);
+    double gear_swell = loop_hz(1.0 / 1.5, n);
+    Svf gear_band;
+    size_t gi = 0;
+    process_looped(gears, [&](double x) {
+        double swell = 0.6 + 0.4 * lfo(gear_swell, gi++ % n);
+        return gear_band.process(x, 1100, 0.5).band * swell;
+    });
+    out.add(gears, 0, 0.1, -0.3);
+    for (int r = 0; r < 24 * 5; ++r) {
+        Mono tick = render({.wave = Wave::Noise,
+                            .freq = kRate,
+                            .attack = 0.0005,
+                            .sustain = 0.002,
+                            .decay = 0.02,
+                            .lpf = 3500,
+                            .hpf = 1200,
+                            .gain = 0.06 * rng.uniform(0.6, 1.0)},
+                           rng);
+        place(out, tick, seconds_to_samples(r / 5.0), 1.0, -0.6);
     }
 
     Stereo result = out.take();

@@ -175,30 +175,23 @@ void finish_one_shot(Mono& signal, double peak_db) {
     }
     signal.resize(std::min(signal.size(), end + seconds_to_samples(0.01)));
     scale(signal, db_to_gain(peak_db) / top);
+    // A breath of silence at both ends: the codec's ringing round the onset
+    // and the tail then falls on silence rather than on the first or last
+    // sample.
+    const size_t lead = seconds_to_samples(0.001);
+    signal.insert(signal.begin(), lead, 0.0f);
     size_t fade_in = std::min(signal.size() / 4, seconds_to_samples(0.0015));
     size_t fade_out = std::min(signal.size() / 3, seconds_to_samples(0.012));
     for (size_t i = 0; i < fade_in; ++i) {
-        signal[i] *= static_cast<float>(static_cast<double>(i) / static_cast<double>(fade_in));
+        signal[lead + i] *=
+            static_cast<float>(static_cast<double>(i) / static_cast<double>(fade_in));
     }
     for (size_t i = 0; i < fade_out; ++i) {
         double g =
             0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(fade_out));
         signal[signal.size() - 1 - i] *= static_cast<float>(g);
     }
-}
-
-void level_loop(Stereo& signal, double rms_db, double ceiling_db) {
-    remove_dc(signal.left);
-    remove_dc(signal.right);
-    double loudness = std::sqrt(
-        0.5 * (rms(signal.left) * rms(signal.left) + rms(signal.right) * rms(signal.right)));
-    double top = std::max(peak(signal.left), peak(signal.right));
-    if (loudness <= 0.0) {
-        return;
-    }
-    double gain = std::min(db_to_gain(rms_db) / loudness, db_to_gain(ceiling_db) / top);
-    scale(signal.left, gain);
-    scale(signal.right, gain);
+    signal.insert(signal.end(), lead, 0.0f);
 }
 
 void drive(Mono& signal, double amount) {

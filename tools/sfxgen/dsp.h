@@ -99,8 +99,6 @@ void remove_dc(Mono& signal);
 // Cuts the near-silent tail, shapes short fades at both ends and sets the
 // peak, so every effect starts and ends at zero without a click.
 void finish_one_shot(Mono& signal, double peak_db);
-// Brings a loop to a target loudness without letting its peak pass a ceiling.
-void level_loop(Stereo& signal, double rms_db, double ceiling_db);
 
 // A driven tanh, level-matched so `amount` changes grit, not loudness.
 void drive(Mono& signal, double amount);

@@ -3,6 +3,7 @@
 // The names carry the keywords the audio catalogue matches (see
 // docs/audio.md for which events each one joins).
 
+#include "tools/sfxgen/master.h"
 #include "tools/sfxgen/synth.h"
 
 #include <vector>
@@ -12,8 +13,9 @@ namespace rw::sfx {
 struct EffectRecipe {
     const char* path; // under audio/sfx/, without the variant number
     int variants;     // files path_1.ogg ... path_N.ogg
-    double peak_db;   // level of the finished file
+    Family family;    // sets the loudness it is mastered to
     Mono (*make)(Rng& rng, int variant);
+    double trim_lu = 0.0; // off the family's loudness, where the design asks
 };
 
 // Every effect, in a fixed order.

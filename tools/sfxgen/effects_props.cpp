@@ -242,16 +242,16 @@ Mono toggle(Rng& rng, int v) {
 
 std::vector<EffectRecipe> prop_and_menu_effects() {
     return {
-        {"box/scratch", 2, -7.0, scratch},
-        {"box/slide", 2, -7.0, slide},
-        {"box/break", 2, -6.0, break_box},
-        {"box/crunch", 2, -6.0, crunch},
-        {"eco/pluck", 2, -6.0, pluck_notes},
-        {"eco/glass", 2, -6.0, glass},
-        {"eco/confirmation", 3, -6.0, confirmation},
-        {"eco/highup", 3, -6.0, highup},
-        {"ui/scroll", 3, -9.0, scroll},
-        {"ui/toggle", 3, -8.0, toggle},
+        {"box/scratch", 2, Family::Impacts, scratch},
+        {"box/slide", 2, Family::Impacts, slide},
+        {"box/break", 2, Family::Impacts, break_box},
+        {"box/crunch", 2, Family::Impacts, crunch},
+        {"eco/pluck", 2, Family::EcoCues, pluck_notes},
+        {"eco/glass", 2, Family::EcoCues, glass},
+        {"eco/confirmation", 3, Family::EcoCues, confirmation},
+        {"eco/highup", 3, Family::EcoCues, highup},
+        {"ui/scroll", 3, Family::Interface, scroll},
+        {"ui/toggle", 3, Family::Interface, toggle},
     };
 }
 

@@ -63,6 +63,30 @@ Mono whoosh(Rng& rng, int v) {
     return out;
 }
 
+// What small speakers carry of a landing: a mid knock and the 2-6 kHz grit
+// of the touch-down over the low thump.
+void touch_down(Mono& out, double pitch, double knock, Rng& rng) {
+    mix(out,
+        {.wave = kTriangle,
+         .freq = 420.0 * pitch,
+         .slide = -2.0,
+         .attack = 0.001,
+         .sustain = 0.01,
+         .decay = 0.06,
+         .gain = knock},
+        0, rng);
+    mix(out,
+        {.wave = kNoise,
+         .freq = kWhite,
+         .attack = 0.0005,
+         .sustain = 0.003,
+         .decay = 0.025,
+         .lpf = 6000,
+         .hpf = 2000,
+         .gain = 0.4},
+        0, rng);
+}
+
 Mono land(Rng& rng, int v) {
     Mono out;
     double b = rng.uniform(0.93, 1.07);
@@ -86,6 +110,7 @@ Mono land(Rng& rng, int v) {
          .lpf_sweep = -3.0,
          .gain = 0.5},
         0, rng);
+    touch_down(out, b, 0.35, rng);
     return out;
 }
 
@@ -100,7 +125,7 @@ Mono thud(Rng& rng, int v) {
          .sustain = 0.03,
          .decay = 0.22,
          .punch = 0.5,
-         .gain = 1.0},
+         .gain = 0.75},
         0, rng);
     mix(out,
         {.wave = kTriangle,
@@ -109,7 +134,7 @@ Mono thud(Rng& rng, int v) {
          .attack = 0.002,
          .sustain = 0.02,
          .decay = 0.18,
-         .gain = 0.5},
+         .gain = 0.3},
         0, rng);
     mix(out,
         {.wave = kNoise,
@@ -120,6 +145,7 @@ Mono thud(Rng& rng, int v) {
          .lpf = 900,
          .gain = 0.6},
         0, rng);
+    touch_down(out, 0.8 * b, 0.5, rng);
     return out;
 }
 
@@ -131,7 +157,7 @@ Mono moss_step(Rng& rng, int v) {
          .freq = 12000,
          .attack = 0.005,
          .sustain = 0.015,
-         .decay = 0.07,
+         .decay = 0.1,
          .lpf = 1200.0 + 180.0 * v,
          .resonance = 0.4,
          .hpf = 250,
@@ -146,6 +172,17 @@ Mono moss_step(Rng& rng, int v) {
          .decay = 0.05,
          .gain = 0.3},
         0.006, rng);
+    // The soft squelch of the foot pressing in.
+    mix(out,
+        {.wave = kNoise,
+         .freq = 16000,
+         .attack = 0.002,
+         .sustain = 0.006,
+         .decay = 0.03,
+         .lpf = 5000,
+         .hpf = 2000,
+         .gain = 0.25},
+        0.002, rng);
     if (v % 2 == 1) {
         mix(out,
             {.wave = kNoise,
@@ -181,10 +218,12 @@ Mono concrete_step(Rng& rng, int v) {
          .slide = -2.0,
          .attack = 0.001,
          .sustain = 0.005,
-         .decay = 0.045,
+         .decay = 0.07,
          .gain = 0.5},
         0, rng);
     mix(out, grain(3000, 0.05, 0.25, 6), 0.004, rng);
+    // The toe after the heel: a second, softer grit.
+    mix(out, grain(4000, 0.04, 0.3, 6), 0.05 + 0.005 * v, rng);
     return out;
 }
 
@@ -301,14 +340,14 @@ Mono destroy(Rng& rng, int /*v*/) {
 
 std::vector<EffectRecipe> robot_effects() {
     return {
-        {"robot/jump", 3, -6.0, jump},
-        {"robot/whoosh", 2, -6.0, whoosh},
-        {"robot/land", 2, -6.0, land},
-        {"robot/thud", 2, -6.0, thud},
-        {"robot/carpet_moss", 4, -9.0, moss_step},
-        {"robot/concrete", 4, -9.0, concrete_step},
-        {"robot/explosion", 2, -6.0, explosion},
-        {"robot/destroy", 1, -6.0, destroy},
+        {"robot/jump", 3, Family::JumpsAndLandings, jump},
+        {"robot/whoosh", 2, Family::JumpsAndLandings, whoosh},
+        {"robot/land", 2, Family::JumpsAndLandings, land},
+        {"robot/thud", 2, Family::JumpsAndLandings, thud},
+        {"robot/carpet_moss", 4, Family::Footsteps, moss_step},
+        {"robot/concrete", 4, Family::Footsteps, concrete_step},
+        {"robot/explosion", 2, Family::Impacts, explosion},
+        {"robot/destroy", 1, Family::Impacts, destroy},
     };
 }
 

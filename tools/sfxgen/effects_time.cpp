@@ -299,14 +299,14 @@ Mono maximize(Rng& rng, int v) {
 
 std::vector<EffectRecipe> time_effects() {
     return {
-        {"time/powerup", 3, -6.0, powerup},
-        {"time/deny", 2, -6.0, deny},
-        {"time/question", 1, -6.0, question},
-        {"time/highdown", 2, -6.0, highdown},
-        {"time/phaserdown", 3, -6.0, phaserdown},
-        {"time/warning", 3, -7.0, warning},
-        {"time/open", 2, -6.0, open},
-        {"time/maximize", 2, -6.0, maximize},
+        {"time/powerup", 3, Family::EraCues, powerup},
+        {"time/deny", 2, Family::EraCues, deny},
+        {"time/question", 1, Family::EraCues, question},
+        {"time/highdown", 2, Family::EraCues, highdown},
+        {"time/phaserdown", 3, Family::EraCues, phaserdown},
+        {"time/warning", 3, Family::LowCharge, warning, -4.0},
+        {"time/open", 2, Family::EraCues, open},
+        {"time/maximize", 2, Family::EraCues, maximize},
     };
 }
 

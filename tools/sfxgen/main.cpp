@@ -6,6 +6,7 @@
 
 #include "tools/sfxgen/effects.h"
 #include "tools/sfxgen/loops.h"
+#include "tools/sfxgen/master.h"
 #include "tools/sfxgen/ogg_writer.h"
 
 #include <atomic>
@@ -29,22 +30,73 @@ constexpr uint64_t kSeed = 0x7e3a11d5ULL;
 struct LoopRecipe {
     const char* path; // under audio/layers/
     Stereo (*make)(Rng& rng);
-    double rms_db;
-    double ceiling_db;
+    Family family;
     float quality;
 };
 
 // Each name lands on exactly one layer event of the catalogue (docs/audio.md).
 const LoopRecipe kLoops[] = {
-    {"music_calm", swamp_music, -20.0, -6.0, 0.2f},
-    {"future_dark", future_music, -20.0, -6.0, 0.2f},
-    {"swamp_forest", swamp_ambience, -26.0, -9.0, 0.1f},
-    {"industrial_machines", industrial_ambience, -26.0, -9.0, 0.1f},
-    {"low_charge_drone", low_charge_drone, -24.0, -8.0, 0.1f},
-    {"soft_air", air_bed, -28.0, -12.0, 0.1f},
+    {"music_calm", swamp_music, Family::Music, 0.2f},
+    {"future_dark", future_music, Family::Music, 0.2f},
+    {"swamp_forest", swamp_ambience, Family::Ambience, 0.1f},
+    {"industrial_machines", industrial_ambience, Family::Ambience, 0.1f},
+    {"low_charge_drone", low_charge_drone, Family::LowCharge, 0.1f},
+    {"soft_air", air_bed, Family::Ambience, 0.1f},
 };
 
 constexpr float kEffectQuality = 0.3f;
+
+// Share of an effect's energy kept above 4 kHz: most for the hits of steps,
+// landings and impacts, enough on the rest to carry on small speakers.
+double presence_of(Family family) {
+    switch (family) {
+    case Family::Footsteps:
+        return 0.06;
+    case Family::JumpsAndLandings:
+    case Family::Impacts:
+        return 0.05;
+    default:
+        return 0.035;
+    }
+}
+
+// Masters and encodes, then reads the file back: where the codec lifted the
+// true peak well over the ceiling, the sound is mastered again from the same
+// samples with that much more room and encoded once more; a small excess is
+// turned down.
+template <class Master>
+std::string write_mastered(const fs::path& out, const OggRequest& request,
+                           const std::vector<Mono*>& channels, LoudnessTarget target,
+                           Master&& master) {
+    std::vector<Mono> dry;
+    for (Mono* c : channels) {
+        dry.push_back(*c);
+    }
+    double margin = target.codec_margin_db;
+    bool remaster = true;
+    for (int attempt = 0;; ++attempt) {
+        if (remaster) {
+            for (size_t c = 0; c < channels.size(); ++c) {
+                *channels[c] = dry[c];
+            }
+            master(margin);
+        }
+        std::string error = write_ogg(out, request);
+        const double over = error.empty() ? decoded_true_peak_db(out) - target.ceiling_dbtp : 0.0;
+        if (over <= 0.0 || attempt == 3) {
+            return error;
+        }
+        // A small excess costs less loudness turned down than mastered again.
+        remaster = attempt == 0 && over > 0.5;
+        if (remaster) {
+            margin += over + 0.1;
+        } else {
+            for (Mono* c : channels) {
+                scale(*c, db_to_gain(-over - 0.1));
+            }
+        }
+    }
+}
 
 struct Job {
     std::string rel; // path under the audio folder
@@ -59,9 +111,12 @@ std::vector<Job> plan() {
             {std::string("layers/") + r.path + ".ogg", [&r](const fs::path& out, uint64_t seed) {
                  Rng rng(seed);
                  Stereo s = r.make(rng);
-                 level_loop(s, r.rms_db, r.ceiling_db);
-                 return write_ogg(
-                     out, {{&s.left, &s.right}, r.quality, true, static_cast<uint32_t>(seed)});
+                 remove_dc(s.left);
+                 remove_dc(s.right);
+                 return write_mastered(
+                     out, {{&s.left, &s.right}, r.quality, true, static_cast<uint32_t>(seed)},
+                     {&s.left, &s.right}, target_of(r.family),
+                     [&](double margin) { master_loop(s, r.family, margin); });
              }});
     }
     for (const EffectRecipe& r : effect_recipes()) {
@@ -70,10 +125,13 @@ std::vector<Job> plan() {
                             [&r, v](const fs::path& out, uint64_t seed) {
                                 Rng rng(seed);
                                 Mono m = r.make(rng, v);
-                                finish_one_shot(m, r.peak_db);
-                                return write_ogg(
-                                    out,
-                                    {{&m}, kEffectQuality, false, static_cast<uint32_t>(seed)});
+                                add_presence(m, presence_of(r.family), rng);
+                                finish_one_shot(m, -6.0);
+                                return write_mastered(
+                                    out, {{&m}, kEffectQuality, false, static_cast<uint32_t>(seed)},
+                                    {&m}, target_of(r.family), [&](double margin) {
+                                        master_effect(m, r.family, r.trim_lu, margin);
+                                    });
                             }});
         }
     }

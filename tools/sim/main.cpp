@@ -6,14 +6,19 @@
 #include "engine/app/sim_runner.h"
 #include "engine/render/screenshots.h"
 #include "engine/resources/resource_cache.h"
+#include "game/datas/SceneChanger/scene_sim.h"
 #include "game/datas/audio/audio_sim.h"
 #include "game/scenes/maps/level_sim.h"
+#include "game/scenes/ui/hud_sim.h"
+#include "game/systems/eco/eco_sim.h"
+#include "game/systems/presentation/director_sim.h"
 #include "tools/sim/render_showcase.h"
 
 int main(int argc, char** argv) {
     rw::SimRunner runner;
     rw::SimRegistry& registry = runner.registry();
     rewild::register_level_sim(registry);
+    rewild::register_hud_sim(registry);
 
     // Screenshots of chosen frames, and a scene that shows every canvas node kind.
     rw::ScreenshotSchedule shots;
@@ -41,6 +46,14 @@ int main(int argc, char** argv) {
 
     // The audio service's played events (audio_events) and --audio-out FILE.wav.
     rewild::register_audio_sim(registry);
+
+    // The eco ledger after the last frame (eco).
+    rewild::register_eco_sim(registry);
+    // The current scene and the loading screen (scene, loading).
+    rewild::register_scene_sim(registry);
+
+    // The restoration director's atmosphere and payoff clusters (director).
+    rewild::register_director_sim(registry);
 
     return runner.main(argc, argv);
 }

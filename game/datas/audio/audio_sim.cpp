@@ -15,9 +15,22 @@ namespace rewild {
 
 namespace {
 
+// A long run (a soak of millions of frames) must measure the game, not this
+// record: the first plays are kept, the rest only counted.
+constexpr size_t kMaxRecordedPlays = 4096;
+
 struct SimAudio {
     std::string wav_path;
     std::vector<AudioEventPlay> plays;
+    uint64_t dropped = 0;
+
+    void record(AudioEventPlay play) {
+        if (plays.size() < kMaxRecordedPlays) {
+            plays.push_back(std::move(play));
+        } else {
+            ++dropped;
+        }
+    }
 };
 
 rw::json::Json to_json(const AudioEventPlay& play) {
@@ -56,7 +69,7 @@ void register_audio_sim(rw::SimRegistry& registry) {
         }
         AudioManager* audio = AudioManager::install(tree, resources);
         audio->event_resolved.connect_fn(
-            audio, [state](AudioEventPlay play) { state->plays.push_back(std::move(play)); });
+            audio, [state](AudioEventPlay play) { state->record(std::move(play)); });
     });
     registry.add_finish_hook([state](rw::App& app) {
         if (!state->wav_path.empty()) {
@@ -69,6 +82,7 @@ void register_audio_sim(rw::SimRegistry& registry) {
             events.push_back(to_json(play));
         }
         summary["audio_events"] = std::move(events);
+        summary["audio_events_dropped"] = state->dropped;
     });
 }
 

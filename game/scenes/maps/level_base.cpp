@@ -18,6 +18,7 @@
 #include "game/scenes/maps/time_state_receiver.h"
 #include "game/scenes/player/player.h"
 #include "game/systems/eco/eco_manager.h"
+#include "game/systems/presentation/eco_polish_director.h"
 
 namespace rewild {
 
@@ -105,6 +106,10 @@ void LevelBase::_ready() {
     trash_background_ = get_node_as<rw::CanvasItem>(TRASH_BACKGROUND_PATH);
     canvas_modulate_ = get_node_as<rw::CanvasModulate>(CANVAS_MODULATE_PATH);
     player_ = get_node_as<Player>(PLAYER_PATH);
+    if (std::string broken = _unreadable_map(); !broken.empty()) {
+        _refuse_to_start(broken);
+        return;
+    }
 
     for (rw::CanvasItem* bg : {nature_background_.get(), trash_background_.get()}) {
         if (bg) {
@@ -136,13 +141,28 @@ void LevelBase::_ready() {
     }
 }
 
-void LevelBase::_create_director() {
-    auto director = std::make_unique<rw::Node>("EcoPolishDirector");
-    rw::Node* added = add_child(std::move(director));
-    eco_polish_director_ = added;
-    if (auto* d = dynamic_cast<LevelDirector*>(added)) {
-        d->setup(this, world_.get(), player(), canvas_modulate_.get());
+std::string LevelBase::_unreadable_map() const {
+    for (const rw::TileLayer* layer : {nature_layer_.get(), trash_layer_.get()}) {
+        if (layer && !layer->map_path().empty() && !layer->grid()) {
+            return layer->map_path();
+        }
     }
+    return {};
+}
+
+void LevelBase::_refuse_to_start(const std::string& map_path) {
+    rw::log::error("Level '{}' is not started: its map '{}' is missing or damaged", level_id(),
+                   map_path);
+    set_process_mode(rw::ProcessMode::Disabled);
+    if (rw::SceneTree* t = tree()) {
+        t->change_scene_to_file(MAIN_MENU_SCENE);
+    }
+}
+
+void LevelBase::_create_director() {
+    auto* director = add_new<EcoPolishDirector>();
+    eco_polish_director_ = director;
+    director->setup(this, world_.get(), player(), canvas_modulate_.get());
 }
 
 void LevelBase::update_world_state() {

@@ -37,6 +37,9 @@ public:
     static constexpr double RESTART_DELAY = 2.0;
     static constexpr double BACKGROUND_FADE_TIME = 0.5;
     static constexpr const char* MAIN_MENU_SCENE = "scenes/ui/main_menu";
+    // A level whose ground cannot be read is not played: one error line names
+    // the map and the game goes back to the main menu; without one, the level
+    // stays halted on the error (nothing falls, nothing is retried).
 
     static constexpr const char* WORLD_PATH = "World";
     static constexpr const char* NATURE_LAYER_PATH = "World/NatureLayer";
@@ -81,6 +84,9 @@ protected:
     void _input(rw::InputEvent& event) override;
 
 private:
+    // The map a tile layer could not read, or empty when both eras' ground is there.
+    std::string _unreadable_map() const;
+    void _refuse_to_start(const std::string& map_path);
     void _try_switch_time();
     void _auto_return_to_past();
     void _create_director();

@@ -85,8 +85,11 @@ void Player::_physics_process(double delta) {
     _update_charge(delta);
     _try_jump();
     _move_horizontally(was_on_floor);
+    const float steered_x = velocity().x;
     move_and_slide();
-    _handle_box_contacts();
+    // Meeting a box stops the robot for a step; it is still walking, so the
+    // footsteps read the speed it steered at rather than what the contact left.
+    const bool pushing = _handle_box_contacts();
 
     if (is_on_floor() && !was_on_floor) {
         if (auto* s = sprite()) {
@@ -94,7 +97,7 @@ void Player::_physics_process(double delta) {
         }
         play_cue(*this, "land");
     }
-    _play_footsteps(delta);
+    _play_footsteps(delta, pushing ? steered_x : velocity().x);
 
     LowChargeState low = low_charge_state(current_health_);
     if (auto* audio = find_service<AudioManager>(*this)) {
@@ -160,7 +163,8 @@ void Player::_move_horizontally(bool was_on_floor) {
     set_velocity(v);
 }
 
-void Player::_handle_box_contacts() {
+bool Player::_handle_box_contacts() {
+    bool pushing = false;
     for (const rw::KinematicCollision2D& hit : slide_collisions()) {
         rw::Node* collider = hit.get_collider();
         if (!collider || !collider->is_in_group(PAST_BOX_GROUP)) {
@@ -177,13 +181,15 @@ void Player::_handle_box_contacts() {
                 rw::Vec2 bv = box->velocity();
                 bv.x = static_cast<float>(-hit.normal.x * BOX_PUSH_SPEED);
                 box->set_velocity(bv);
+                pushing = true;
             }
         }
     }
+    return pushing;
 }
 
-void Player::_play_footsteps(double delta) {
-    if (!is_on_floor() || std::abs(velocity().x) <= kFootstepMinSpeed) {
+void Player::_play_footsteps(double delta, double speed_x) {
+    if (!is_on_floor() || std::abs(speed_x) <= kFootstepMinSpeed) {
         footstep_timer_ = 0.0;
         return;
     }

@@ -83,8 +83,9 @@ private:
     void _update_charge(double delta);
     void _try_jump();
     void _move_horizontally(bool was_on_floor);
-    void _handle_box_contacts();
-    void _play_footsteps(double delta);
+    // True when the robot pushed a box sideways in this step.
+    bool _handle_box_contacts();
+    void _play_footsteps(double delta, double speed_x);
 
     // The death sequence's bookkeeping.
     struct DeathSequence {

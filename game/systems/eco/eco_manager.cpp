@@ -6,6 +6,8 @@
 #include "game/systems/eco/eco_state_receiver.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace rewild {
 
@@ -16,6 +18,15 @@ rw::Dictionary registration_record(int64_t reward, double weight) {
     record.set("reward", reward);
     record.set("weight", weight);
     return record;
+}
+
+// Points stop at the ends of their range: a loaded record may start anywhere.
+int64_t saturating_add(int64_t points, int64_t credited) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(points, credited, &sum)) {
+        return credited > 0 ? INT64_MAX : INT64_MIN;
+    }
+    return sum;
 }
 
 rw::Dictionary volume_option(double volume_db) {
@@ -83,7 +94,7 @@ bool EcoManager::clean_eco_object(const std::string& eco_id, int64_t reward,
         credited = _registered_objects.get(eco_id, {}).as_dict().get("reward", 0).as_int(0);
     }
     eco_object_states_.set(eco_id, true);
-    eco_points_ += credited;
+    eco_points_ = saturating_add(eco_points_, credited);
     _recompute_weights();
 
     eco_object_cleaned.emit(eco_id, credited, source);
@@ -107,10 +118,13 @@ void EcoManager::apply_registered_states() {
 }
 
 double EcoManager::get_restoration_percent() const {
-    if (_total_weight <= 0.0) {
+    // A loaded record may hold weights whose sum overflows (two of 1e308) or
+    // is not a number; such totals count as the empty ledger, never as NaN.
+    if (!(_total_weight > 0.0) || !std::isfinite(_total_weight)) {
         return 0.0;
     }
-    return std::clamp(_restored_weight / _total_weight * 100.0, 0.0, 100.0);
+    double percent = _restored_weight / _total_weight * 100.0;
+    return std::isfinite(percent) ? std::clamp(percent, 0.0, 100.0) : 0.0;
 }
 
 rw::Dictionary EcoManager::get_save_data() const {

@@ -1,6 +1,8 @@
+#include "engine/app/frame_times.h"
 #include "engine/app/input_script.h"
 #include "engine/app/sim_runner.h"
 #include "engine/input/input.h"
+#include "engine/render/node_2d.h"
 
 #include "tests/support/harness.h"
 
@@ -38,6 +40,48 @@ TEST(InputScript, ParsesEventsSortsThemAndSkipsBadLines) {
     EXPECT_EQ(log.count(LogLevel::Warning), 6u); // five lines, then a count of the rest
     EXPECT_TRUE(log.contains("run.txt line 7"));
     EXPECT_TRUE(log.contains("2 more bad lines"));
+}
+
+TEST(InputScript, TouchLinesBecomeTouchAndDragEventsOfTheirFinger) {
+    LogCapture log;
+    auto events = parse_input_script("0 touch 0 174.5 618\n"
+                                     "2 drag 0 180 600\n"
+                                     "3 lift 0\n"
+                                     "4 lift 1 10 20\n"
+                                     "5 touch 32 1 1\n"
+                                     "5 touch -1 1 1\n"
+                                     "5 touch 0 1\n"
+                                     "5 drag 0 inf 1\n"
+                                     "5 drag 0 1e9 1\n",
+                                     "touch.txt");
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(log.count(LogLevel::Warning), 5u);
+    auto down = events[0].to_event();
+    auto* touch = dynamic_cast<InputEventScreenTouch*>(down.get());
+    ASSERT_NE(touch, nullptr);
+    EXPECT_EQ(touch->index, 0);
+    EXPECT_TRUE(touch->pressed);
+    EXPECT_EQ(touch->position, (Vec2{174.5f, 618}));
+    auto moved = events[1].to_event();
+    auto* drag = dynamic_cast<InputEventScreenDrag*>(moved.get());
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->position, (Vec2{180, 600}));
+    auto up = events[3].to_event();
+    auto* lift = dynamic_cast<InputEventScreenTouch*>(up.get());
+    ASSERT_NE(lift, nullptr);
+    EXPECT_EQ(lift->index, 1);
+    EXPECT_FALSE(lift->pressed);
+}
+
+TEST(SimRunner, FeatureTagsAreAListOfPlainNames) {
+    LogCapture log;
+    SimRunner ok;
+    ASSERT_TRUE(ok.parse_args({"--feature-tags", "mobile,android"}));
+    EXPECT_EQ(ok.options().feature_tags, (std::vector<std::string>{"mobile", "android"}));
+    for (const char* bad : {"", "mobile,", "Mobile", "a b", "../x"}) {
+        SimRunner runner;
+        EXPECT_FALSE(runner.parse_args({"--feature-tags", bad})) << bad;
+    }
 }
 
 TEST(InputScript, MissingOrBinaryFilesDoNotCrash) {
@@ -155,6 +199,62 @@ TEST_F(SimRunnerTest, TheDefaultUserFolderIsTemporary) {
     runner.run(out);
     EXPECT_FALSE(used.empty());
     EXPECT_FALSE(std::filesystem::exists(used));
+}
+
+// Counts how often the renderer asked it to draw.
+class DrawProbe : public Node2D {
+public:
+    DrawProbe() : Node2D("DrawProbe") {}
+    int draws = 0;
+    void _draw(Canvas&) override { ++draws; }
+};
+
+TEST_F(SimRunnerTest, RenderDrawsEveryFrameAndReportsFrameTimes) {
+    for (bool render : {false, true}) {
+        SimRunner runner;
+        DrawProbe* probe = nullptr;
+        int draws = -1;
+        runner.registry().add_setup_hook(
+            [&](App& app) { probe = app.tree().root()->add_new<DrawProbe>(); });
+        runner.registry().add_finish_hook([&](App&) { draws = probe->draws; });
+        std::vector<std::string> args{"--frames", "5"};
+        if (render) {
+            args.push_back("--render");
+        }
+        ASSERT_TRUE(runner.parse_args(args));
+        std::ostringstream out;
+        EXPECT_EQ(runner.run(out), 0);
+        json::Json summary = json::Json::parse(last_line(out.str()));
+        EXPECT_EQ(draws, render ? 5 : 0);
+        ASSERT_EQ(summary.contains("frame_ms"), render);
+        if (render) {
+            const json::Json& ms = summary["frame_ms"];
+            EXPECT_EQ(ms["frames"], 5);
+            EXPECT_LE(ms["p50"].get<double>(), ms["p99"].get<double>());
+            EXPECT_LE(ms["p99"].get<double>(), ms["max"].get<double>());
+        }
+    }
+    EXPECT_NE(SimRunner().usage().find("--render"), std::string::npos);
+}
+
+TEST(FrameTimes, PercentilesAreNearestRank) {
+    FrameTimes none;
+    EXPECT_EQ(none.median(), 0.0);
+    FrameTimes times;
+    // 1..100 ms in a scrambled order.
+    for (int i = 0; i < 100; ++i) {
+        times.add_ms(double((i * 37) % 100 + 1));
+    }
+    struct Case {
+        double q, want;
+    } cases[] = {{0.0, 1}, {0.01, 1}, {0.5, 50}, {0.99, 99}, {0.995, 100}, {1.0, 100}, {2.0, 100}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(times.percentile(c.q), c.want) << c.q;
+    }
+    times.add_ms(0.0004);
+    json::Json s = times.summary();
+    EXPECT_EQ(s["frames"], 101);
+    EXPECT_EQ(s["max"], 100.0);
 }
 
 } // namespace

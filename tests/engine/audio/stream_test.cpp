@@ -20,10 +20,12 @@ TEST(AudioStream, DecodesShortSoundsWholeAndStreamsLongOnes) {
     auto effect = load_tone({.seconds = 0.5, .channels = 2, .rate = 44100});
     ASSERT_TRUE(effect);
     EXPECT_FALSE(effect->is_streamed());
+    EXPECT_FALSE(effect->is_decoded()); // left for its first use
     EXPECT_EQ(effect->channels(), 2);
     EXPECT_EQ(effect->sample_rate(), 44100);
     EXPECT_EQ(effect->length_frames(), 22050);
     EXPECT_NEAR(peak(std::vector<float>(effect->pcm(), effect->pcm() + 2 * 22050)), 0.5, 0.05);
+    EXPECT_TRUE(effect->is_decoded());
 
     auto music = load_tone({.seconds = 6.0});
     ASSERT_TRUE(music);
@@ -118,6 +120,16 @@ TEST(OggReader, StaysAtTheEndAfterDamage) {
     EXPECT_EQ(reader.read(buf, 512, 2), 0);
 }
 
+TEST_F(AudioTest, TheFirstPlayOfAShortSoundWaitsForItsDecoding) {
+    auto effect = load_tone({.seconds = 0.3});
+    ASSERT_TRUE(effect);
+    ASSERT_FALSE(effect->is_decoded());
+    add_player(effect)->play();
+    run_frames(3);
+    EXPECT_TRUE(effect->is_decoded());
+    EXPECT_NEAR(peak(mix()), 0.5, 0.05); // sound from the first frame on
+}
+
 // Damaged bytes anywhere in a file, behind valid page checksums or not:
 // refused or played, never a crash, at most one line per load.
 TEST_F(AudioTest, DamagedFilesNeverCrash) {
@@ -138,8 +150,13 @@ TEST_F(AudioTest, DamagedFilesNeverCrash) {
             bytes = corrupt_pages(bytes, uint32_t(round), 1 + round % 5);
         }
         LogCapture log;
-        auto mode = round % 4 < 2 ? AudioStreamMode::Streamed : AudioStreamMode::Decoded;
+        const AudioStreamMode modes[] = {AudioStreamMode::Streamed, AudioStreamMode::Decoded,
+                                         AudioStreamMode::Auto};
+        auto mode = modes[round / 2 % 3];
         auto s = AudioStream::load_ogg(bytes, "damaged", mode);
+        if (s) {
+            s->ensure_decoded(); // Auto: the damage may show only now
+        }
         EXPECT_LE(log.lines().size(), 1u);
         if (!s) {
             continue;

@@ -48,7 +48,19 @@ TEST(Input, JustPressedIsSeenByExactlyOnePhysicsStepAndOneFrame) {
     }
 }
 
-TEST(Input, KeysCodeAndInjectedEventsHoldAnActionEachOnTheirOwn) {
+TEST(Input, ATapShorterThanAFrameIsStillSeenOnce) {
+    test::Harness h;
+    h.bind("jump", {key::Space});
+    auto* w = h.add<JumpWatcher>();
+    h.key(key::Space, true);
+    h.key(key::Space, false);
+    h.frames(3);
+    EXPECT_EQ(w->physics, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(w->frames, (std::vector<bool>{true, false, false}));
+    EXPECT_FALSE(h.input().is_action_pressed("jump"));
+}
+
+TEST(Input, KeysAndCodeHoldAnActionEachOnTheirOwn) {
     test::Harness h;
     h.bind("move_left", {key::A, key::Left});
     h.bind("move_right", {key::D});
@@ -70,6 +82,58 @@ TEST(Input, KeysCodeAndInjectedEventsHoldAnActionEachOnTheirOwn) {
     h.input().action_press("move_right", 7.0); // clamped
     EXPECT_DOUBLE_EQ(h.input().get_action_strength("move_right"), 1.0);
     EXPECT_TRUE(h.input().is_key_pressed(key::A) == false);
+
+    // Code and action events are one source: either lets go of the other's press.
+    h.input().action_press("jump");
+    h.release("jump");
+    EXPECT_FALSE(h.input().is_action_pressed("jump"));
+    h.press("jump");
+    h.input().action_release("jump");
+    EXPECT_FALSE(h.input().is_action_pressed("jump"));
+}
+
+TEST(Input, GamepadButtonsAndStickHalvesHoldActionsBesideTheKeys) {
+    test::Harness h;
+    h.bind("jump", {key::Space});
+    h.bind("move_right", {key::D});
+    InputMap& map = h.input_map();
+    map.action_add_pad_event("jump", InputEventJoypadButton(pad::South, true));
+    map.action_add_pad_event("move_right", InputEventJoypadMotion(pad_axis::LeftX, 1.0));
+    map.action_set_deadzone("move_right", 0.2);
+    // Rebinding keys (erase, add) leaves the gamepad list alone; keys are refused there.
+    map.action_erase_events("jump");
+    map.action_add_event("jump", InputEventKey(key::K, true));
+    map.action_add_pad_event("jump", InputEventKey(key::J, true));
+    EXPECT_EQ(map.action_get_pad_events("jump").size(), 1u);
+    EXPECT_EQ(h.log().count(LogLevel::Error), 1u);
+
+    InputEventJoypadButton south(pad::South, true);
+    south.device = 3;
+    h.push(south);
+    EXPECT_TRUE(h.input().is_action_just_pressed("jump"));
+    EXPECT_TRUE(south.is_action_pressed("jump"));
+    EXPECT_TRUE(south.is_action_pressed("ui_accept")); // the engine's own default
+
+    // The stick's strength is what lies beyond the dead zone, scaled to 0..1.
+    struct Case {
+        double value, strength;
+    };
+    for (Case c :
+         {Case{0.1, 0.0}, Case{0.2, 0.0}, Case{0.6, 0.5}, Case{1.0, 1.0}, Case{-0.9, 0.0}}) {
+        InputEventJoypadMotion stick(pad_axis::LeftX, c.value);
+        stick.device = 3;
+        h.push(stick);
+        EXPECT_NEAR(h.input().get_action_strength("move_right"), c.strength, 1e-9) << c.value;
+    }
+    h.key(key::D, true);
+    h.key(key::D, false);
+    InputEventJoypadMotion full(pad_axis::LeftX, 1.0);
+    full.device = 3;
+    h.push(full);
+    // Unplugging the pad lets go of its button and its stick.
+    h.input().release_pad(3);
+    EXPECT_FALSE(h.input().is_action_pressed("jump"));
+    EXPECT_FALSE(h.input().is_action_pressed("move_right"));
 }
 
 TEST(Input, ReleasingARebindedKeyStillReleasesItsAction) {

@@ -160,5 +160,59 @@ TEST_F(AreaTest, MaskAndMonitoringStateDecideDetection) {
     EXPECT_EQ(late_log.take(), StringList{"+Ghost"});
 }
 
+TEST_F(AreaTest, OtherAreasAreSeenOnlyWhileDetectable) {
+    auto* other = add_area("Other", {100, 100}, {10, 10});
+    AreaLog other_log;
+    other_log.watch(*other);
+    step({});
+    EXPECT_EQ(log.take(), StringList{"area+Other"});
+    EXPECT_EQ(other_log.take(), StringList{"area+Spot"});
+    EXPECT_EQ(area->get_overlapping_areas(), std::vector<Node*>{other});
+
+    // Hidden from others: they let it go at their next report; it still sees them.
+    other->set_monitorable(false);
+    EXPECT_TRUE(log.take().empty());
+    step({});
+    EXPECT_EQ(log.take(), StringList{"area-Other"});
+    EXPECT_TRUE(other_log.take().empty());
+    other->set_monitorable(true);
+    step({});
+    EXPECT_EQ(log.take(), StringList{"area+Other"});
+
+    // Hidden and shown again before a report: nothing to tell.
+    other->set_monitorable(false);
+    other->set_monitorable(true);
+    step({});
+    EXPECT_TRUE(log.take().empty());
+
+    // Stopping detection lets areas go at once, like bodies; back on, they
+    // come in at the next step.
+    area->set_monitoring(false);
+    EXPECT_EQ(log.take(), StringList{"area-Other"});
+    area->set_monitoring(true);
+    step({});
+    EXPECT_EQ(log.take(), StringList{"area+Other"});
+
+    // An area leaving the tree is reported exited as it leaves.
+    other->queue_free();
+    tree.step_frame(kStep, 0);
+    EXPECT_EQ(log.take(), StringList{"area-Other"});
+    EXPECT_TRUE(area->get_overlapping_areas().empty());
+}
+
+TEST_F(AreaTest, AreasReachingFarAcrossAreSeenFromBothSides) {
+    // A long strip whose left edge lies far left of the spot, and small ones
+    // beside and beyond it.
+    auto* strip = add_area("Strip", {100, 130}, {400, 30}); // -100..300, 115..145
+    auto* near = add_area("Near", {100, 118}, {6, 6});      // inside both
+    add_area("Far", {260, 100}, {10, 10});                  // outside the spot and the strip
+    AreaLog strip_log;
+    strip_log.watch(*strip);
+    step({});
+    EXPECT_EQ(log.take(), (StringList{"area+Strip", "area+Near"}));
+    EXPECT_EQ(strip_log.take(), (StringList{"area+Spot", "area+Near"}));
+    (void)near;
+}
+
 } // namespace
 } // namespace rw::test

@@ -537,5 +537,22 @@ TEST_F(CharacterBodyTest, BadInputIsAnErrorNotACrash) {
     }
 }
 
+TEST_F(CharacterBodyTest, BodiesFarOutsideTheMapSeeNoTilesAndMoveSafely) {
+    TileLayer* tiles = add_tiles(kRoom);
+    auto* robot = add_body("Robot", {100, 100});
+    // Scene data can put a body anywhere a float reaches; the tile range is
+    // clamped rather than cast out of int's range.
+    for (Vec2 far : {Vec2{1e30f, 0}, Vec2{-1e30f, 1e30f}, Vec2{3e38f, -3e38f}, Vec2{100, 1e20f}}) {
+        robot->set_global_position(far);
+        EXPECT_FALSE(robot->is_inside_solid()) << far.x << "," << far.y;
+        robot->set_velocity({100, 100});
+        step({robot});
+    }
+    auto [cx, cy] = tiles->local_to_cell({1e30f, -1e30f});
+    EXPECT_GT(cx, 1000000);
+    EXPECT_LT(cy, -1000000);
+    EXPECT_EQ(tiles->local_to_cell({std::nanf(""), 0}).first, 0);
+}
+
 } // namespace
 } // namespace rw::test

@@ -114,6 +114,10 @@ struct AreaLog : Object {
     void watch(Area2D& area) {
         area.body_entered.connect_fn(this, [this](Node* n) { events.push_back("+" + n->name()); });
         area.body_exited.connect_fn(this, [this](Node* n) { events.push_back("-" + n->name()); });
+        area.area_entered.connect_fn(this,
+                                     [this](Node* n) { events.push_back("area+" + n->name()); });
+        area.area_exited.connect_fn(this,
+                                    [this](Node* n) { events.push_back("area-" + n->name()); });
     }
     std::vector<std::string> take() { return std::exchange(events, {}); }
 };

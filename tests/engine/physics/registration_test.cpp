@@ -3,9 +3,14 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics_types.h"
 #include "engine/resources/class_registry.h"
+#include "engine/storage/json.h"
 
 namespace rw::test {
 namespace {
+
+Variant json_value(std::string_view text) {
+    return json::to_variant(json::parse(text).value());
+}
 
 class PhysicsRegistrationTest : public ::testing::Test {
 protected:
@@ -58,16 +63,31 @@ TEST_F(PhysicsRegistrationTest, ScenesCanBuildBodiesAreasAndShapes) {
     auto* s = static_cast<CollisionShape2D*>(shape.get());
     EXPECT_EQ(s->shape().type, ShapeType::Circle);
     EXPECT_TRUE(s->is_disabled());
-    set(*shape, "points", "0,0 8,0 4,6");
+    set(*shape, "points", json_value("[[0, 0], [8, 0], {\"x\": 4, \"y\": 6}]"));
     EXPECT_EQ(s->shape().type, ShapeType::ConvexPolygon);
 
     auto poly = registry.create("CollisionPolygon2D");
-    set(*poly, "polygon", "0,0 30,0 30,10 10,10 10,30 0,30");
+    set(*poly, "polygon", json_value("[[0, 0], [30, 0], [30, 10], [10, 10], [10, 30], [0, 30]]"));
     EXPECT_GE(static_cast<CollisionPolygon2D*>(poly.get())->piece_count(), 2u);
 
     auto body = registry.create("CharacterBody2D");
     set(*body, "velocity", VariantList{Variant(3.0), Variant(-4.0)});
     EXPECT_EQ(static_cast<CharacterBody2D*>(body.get())->velocity(), Vec2(3, -4));
+}
+
+TEST_F(PhysicsRegistrationTest, PointListsAreListsOfPoints) {
+    const SettingInfo* points = registry.find_setting("CollisionPolygon2D", "polygon");
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->kind, SettingKind::PointList);
+    // Old text outlines, odd pairs and non-numbers are refused with a reason.
+    for (const char* bad : {"\"0,0 8,0 4,6\"", "[[0, 0], [8]]", "[[0, \"a\"]]", "[1, 2]"}) {
+        std::string why;
+        EXPECT_FALSE(convert_setting(*points, json_value(bad), &why).has_value()) << bad;
+        EXPECT_NE(why.find("list of points"), std::string::npos) << why;
+    }
+    auto converted = convert_setting(*points, json_value("[]"), nullptr);
+    ASSERT_TRUE(converted.has_value());
+    EXPECT_TRUE(converted->as_list().empty());
 }
 
 } // namespace

@@ -45,6 +45,25 @@ TEST(AnimatedSprite, PlayContinuesTheSameAnimationAndRestartsAnother) {
     EXPECT_EQ(s.frame(), 0);
 }
 
+TEST(AnimatedSprite, AMissingAnimationIsReportedOncePerSpriteAndName) {
+    // The robot asks for its animation every frame; a damaged sheet lacks it.
+    AnimatedSprite2D robot("Robot"), other("Other");
+    robot.set_sprite_frames(two_animations());
+    other.set_sprite_frames(two_animations());
+    LogCapture log;
+    for (int frame = 0; frame < 600; ++frame) {
+        robot.play("idle");
+        robot.play("fall");
+        other.play("idle");
+    }
+    EXPECT_EQ(log.count(LogLevel::Error), 3u);
+    robot.play("walk");
+    EXPECT_EQ(robot.animation(), "walk");
+    robot.set_sprite_frames(two_animations()); // a new sheet is checked anew
+    robot.play("idle");
+    EXPECT_EQ(log.count(LogLevel::Error), 4u);
+}
+
 TEST(AnimatedSprite, OneShotStopsOnItsLastFrameAndReportsOnce) {
     AnimatedSprite2D s;
     s.set_sprite_frames(two_animations());

@@ -175,3 +175,31 @@ TEST_F(RenderTest, SpriteShowsItsRegionCentredFlippedAndTurned) {
 
 } // namespace
 } // namespace rw::test
+
+namespace rw::test {
+namespace {
+
+// The software renderer keeps a mirrored copy of a texture for mirrored
+// draws; a texture made later under the same id must not show the old one.
+TEST(SoftwareMirroring, AReusedTextureIdShowsItsOwnPicture) {
+    auto r = SdlRenderer::create_offscreen({8, 8});
+    auto solid = [&](uint8_t red, uint8_t green) {
+        std::vector<uint8_t> px;
+        for (int i = 0; i < 4; ++i) {
+            px.insert(px.end(), {red, green, 0, 255});
+        }
+        return r->create_texture(4, 1, px.data());
+    };
+    Rect2 src(0, 0, 4, 1), dst(0, 0, 4, 1);
+    TextureId red = solid(255, 0);
+    r->copy(red, src, dst, {}, BlendMode::None, true, false);
+    EXPECT_TRUE(colour_near(r->read_pixels().at(1, 0), {1, 0, 0, 1}));
+    r->destroy_texture(red);
+    TextureId green = solid(0, 255);
+    ASSERT_EQ(green, red); // the id is reused
+    r->copy(green, src, dst, {}, BlendMode::None, true, false);
+    EXPECT_TRUE(colour_near(r->read_pixels().at(1, 0), {0, 1, 0, 1}));
+}
+
+} // namespace
+} // namespace rw::test

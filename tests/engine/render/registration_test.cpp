@@ -37,7 +37,7 @@ TEST(RenderTypes, ASceneFileBuildsTheNodeKindsWithTheirSettings) {
         {"type": "AnimatedSprite2D", "name": "Robot", "settings": {
             "frames": "textures/player/robot.frames.json", "autoplay": "walk"}},
         {"type": "Polygon2D", "name": "Hill", "settings": {
-            "polygon": "0,0 10,0 10,5.5 0,5.5", "color": [0, 1, 0, 1]}},
+            "polygon": [[0, 0], [10, 0], [10, 5.5], [0, 5.5]], "color": [0, 1, 0, 1]}},
         {"type": "Camera2D", "name": "Cam", "settings": {"zoom": [2, 2], "limit_left": 0}},
         {"type": "CanvasLayer", "name": "UI", "settings": {"layer": 5}, "children": [
             {"type": "Node2D", "name": "GlitchEffect", "settings": {"material": "screen_glitch"}}]}

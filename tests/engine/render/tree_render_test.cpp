@@ -1,5 +1,6 @@
 // Pixel probes of whole frames: tint down the tree, layer order, the canvas
-// tint, the camera, parallax, tile layers and screen effects at rest.
+// tint, the camera, parallax and fading background sets, tile layers and
+// screen effects at rest.
 
 #include "engine/render/camera_2d.h"
 #include "engine/render/canvas_layer.h"
@@ -163,6 +164,83 @@ TEST_F(RenderTree, ParallaxLayersScrollByTheirMotionScaleAndMirror) {
     EXPECT_TRUE(View::of(tree_).world_to_screen({200, 100}).is_equal_approx({-100, 100}));
 }
 
+// A strip that counts how often it is drawn and says how wide it is.
+class CountedStrip : public Node2D {
+public:
+    float width = 20;
+    int draws = 0;
+    void _draw(Canvas& canvas) override {
+        ++draws;
+        canvas.draw_rect({0, 0, width, 20}, {0, 1, 0, 1});
+    }
+    Rect2 get_draw_rect() const override { return {0, 0, width, 20}; }
+};
+
+TEST_F(RenderTree, TinyMirroringPeriodsDrawOnlyTheCopiesThatCoverTheView) {
+    auto* bg = add<ParallaxBackground>();
+    struct Case {
+        Vec2 period;
+        float width;
+        int max_draws;
+    };
+    // A period far below the item's width steps in whole multiples of the
+    // period; an absurd one (1e-30) neither overflows nor spins.
+    for (Case c : {Case{{0.01f, 0}, 20, 66}, Case{{1e-30f, 0}, 20, 66},
+                   Case{{1e-30f, 1e-30f}, 1280, 76}, Case{{400, 0}, 20, 5}}) {
+        auto* layer = bg->add_new<ParallaxLayer>();
+        layer->set_motion_mirroring(c.period);
+        auto* strip = layer->add_new<CountedStrip>();
+        strip->width = c.width;
+        strip->set_position({0, 300});
+        frame();
+        EXPECT_GE(strip->draws, 1) << c.period.x;
+        EXPECT_LE(strip->draws, c.max_draws) << c.period.x;
+        if (c.period.x < 1) {
+            for (float x : {5.0f, 640.0f, 1275.0f}) { // covered without a gap
+                EXPECT_TRUE(colour_near(at(x, 310), {0, 1, 0, 1})) << c.period.x << " @" << x;
+            }
+        }
+        layer->queue_free();
+        tree_.flush_end_of_frame();
+    }
+}
+
+// Two eras' background sets crossfading: each set is composed at full
+// opacity and blended once, so its own layers never show through each other.
+TEST_F(RenderTree, FadingBackgroundSetsAreComposedBeforeTheyBlend) {
+    auto* bg = add<ParallaxBackground>();
+    auto* past = bg->add_new<Node2D>("Past");
+    auto* future = bg->add_new<Node2D>("Future");
+    auto* past_sky = past->add_new<ParallaxLayer>();
+    square(past_sky, {0, 0}, 1280, {0, 0, 1, 1});
+    auto* past_near = past->add_new<ParallaxLayer>();
+    square(past_near, {100, 100}, 50, {1, 0, 0, 1});
+    auto* future_sky = future->add_new<ParallaxLayer>();
+    square(future_sky, {0, 0}, 1280, {0, 1, 0, 1});
+    square(future_sky, {600, 100}, 50, {0, 1, 0, 0.5f}); // translucent inside a set
+
+    struct Case {
+        float past, future;
+        int groups;
+        Color sky, red_spot, future_spot;
+    } cases[] = {
+        {1.0f, 0.0f, 0, {0, 0, 1, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}},
+        {0.0f, 1.0f, 0, {0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}},
+        // Black below, the past at a quarter, the future at three quarters over it.
+        {0.25f, 0.75f, 2, {0, 0.75f, 0.0625f, 1}, {0.0625f, 0.75f, 0, 1}, {0, 0.75f, 0.0625f, 1}},
+    };
+    for (const Case& c : cases) {
+        past->set_modulate({1, 1, 1, c.past});
+        future->set_modulate({1, 1, 1, c.future});
+        frame();
+        SCOPED_TRACE(c.past);
+        EXPECT_EQ(canvas_->stats().groups, c.groups);
+        EXPECT_TRUE(colour_near(at(400, 400), c.sky, 4.0f / 255.0f));
+        EXPECT_TRUE(colour_near(at(120, 120), c.red_spot, 4.0f / 255.0f));
+        EXPECT_TRUE(colour_near(at(620, 120), c.future_spot, 4.0f / 255.0f));
+    }
+}
+
 TEST_F(RenderTree, TileLayerDrawsOnlyVisibleCellsAndNothingWhenDisabled) {
     auto grid = std::make_shared<TileGrid>();
     grid->resize(400, 10);
@@ -196,7 +274,9 @@ struct EffectCase {
     float strong;
 };
 // How test listings show a case (the default prints its raw bytes).
-void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.effect << '.' << c.param; }
+void PrintTo(const EffectCase& c, std::ostream* os) {
+    *os << c.effect << '.' << c.param;
+}
 
 class RenderEffects : public RenderTest, public ::testing::WithParamInterface<EffectCase> {};
 

@@ -3,11 +3,13 @@
 #include "engine/core/log.h"
 #include "engine/resources/image_data.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/storage/file_io.h"
 #include "tests/engine/resources/fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace rw {
@@ -103,6 +105,34 @@ TEST(BackgroundLoader, PicturesLoadInTheBackgroundToo) {
     int frames = 0;
     EXPECT_EQ(wait_while_stepping(tree, rs.loader, "art/bad.png", &frames), LoadStatus::Failed);
     EXPECT_EQ(log.count(LogLevel::Error), 1u);
+}
+
+TEST(BackgroundLoader, AMapsTilesetsAndPicturesComeAlongWithTheScene) {
+    ResourceFolder dir;
+    std::string png =
+        files::read(std::filesystem::path(REWILD_TEST_ASSET_DIR) / "textures/ui/leaf.png").data;
+    dir.write("art/tiles.png", png);
+    dir.write("art/embedded.png", png);
+    dir.write("tilesets/ground.tsj", R"({"image": "../art/tiles.png", "tilewidth": 16,
+        "tileheight": 16, "columns": 1, "tilecount": 1, "imagewidth": 16, "imageheight": 16})");
+    dir.write("maps/level.tmj", R"({"tilesets": [
+        {"firstgid": 1, "source": "../tilesets/ground.tsj"},
+        {"firstgid": 2, "image": "../art/embedded.png"},
+        {"firstgid": 3, "source": "../../outside.tsj"}]})");
+    dir.write("scenes/level.scene.json",
+              R"({"root": {"type": "Prop", "settings": {"texture": "maps/level.tmj"}}})");
+    ResourceServices& rs = dir.services();
+    SceneTree tree;
+    int frames = 0;
+    EXPECT_FALSE(rs.loader.busy());
+    ASSERT_EQ(rs.loader.request("scenes/level"), LoadError::Ok);
+    EXPECT_EQ(wait_while_stepping(tree, rs.loader, "scenes/level", &frames), LoadStatus::Loaded);
+    EXPECT_FALSE(rs.loader.busy()) << "loaded, waiting to be taken";
+    ASSERT_TRUE(rs.loader.take("scenes/level"));
+    for (const char* path :
+         {"maps/level.tmj", "tilesets/ground.tsj", "art/tiles.png", "art/embedded.png"}) {
+        EXPECT_TRUE(rs.cache.is_cached(path)) << path << " was prepared on the loader thread";
+    }
 }
 
 } // namespace

@@ -125,6 +125,37 @@ TEST(ImageData, DecodesPngToRgbaAndRefusesGarbage) {
     EXPECT_EQ(log.count(LogLevel::Error), 3u);
 }
 
+TEST(ImageData, OnlyPngReachesADecoder) {
+    // A BMP header claiming 20000 x 20000 pixels (1.6 GB), a bare XCF header
+    // (a zero-width picture once decoded), a GIF and a PNG whose header says
+    // 0 x 0: each is one error line, nothing allocated.
+    std::string bmp("BM\x36\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 18);
+    auto le32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
+        }
+    };
+    le32(20000);
+    le32(20000);
+    bmp += std::string("\x01\0\x20\0", 4);
+    bmp.resize(54, '\0');
+    std::string empty_png = png_bytes(1, 1);
+    for (size_t at : {16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u}) {
+        empty_png[at] = '\0';
+    }
+    const std::pair<const char*, std::string> cases[] = {
+        {"bmp", bmp},
+        {"xcf", std::string("gimp xcf file\0\0\0\0\x01\0\0\0\x01\0\0", 25)},
+        {"gif", std::string("GIF89a\x10\0\x10\0\0\0\0;", 14)},
+        {"png 0x0", empty_png},
+    };
+    for (const auto& [name, bytes] : cases) {
+        LogCapture log;
+        EXPECT_EQ(ImageData::decode(bytes, name), nullptr) << name;
+        EXPECT_EQ(log.count(LogLevel::Error), 1u) << name;
+    }
+}
+
 TEST(ResourceCache, LoadsOnceAndFinishersReplaceDecodedResources) {
     testing::TempFolder dir;
     dir.write("art/a.png", png_bytes(2, 2));
@@ -152,6 +183,17 @@ TEST(ResourceCache, LoadsOnceAndFinishersReplaceDecodedResources) {
     EXPECT_EQ(cache.load("art/missing.png"), nullptr);
     EXPECT_EQ(cache.load("art/a.unknown"), nullptr);
     EXPECT_TRUE(log.contains("No loader"));
+    // A failure is reported once: two tile layers share one damaged map.
+    dir.write("maps/broken.png", "not a picture");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(cache.load("maps/broken.png"), nullptr);
+        EXPECT_EQ(cache.load("art/missing.png"), nullptr);
+    }
+    EXPECT_EQ(log.count(LogLevel::Error), 3u); // missing, no loader, broken: once each
+    // Clearing the cache forgets failures too.
+    cache.clear();
+    dir.write("maps/broken.png", png_bytes(1, 1));
+    EXPECT_NE(cache.load("maps/broken.png"), nullptr);
 }
 
 } // namespace

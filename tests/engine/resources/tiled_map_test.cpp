@@ -110,12 +110,26 @@ TEST(TiledMap, UnsupportedOrDamagedMapsAreRefusedWithOneLine) {
     dir.write("maps/odd_infinite.tmj", R"({"infinite": 0, "layers": []})");
     dir.write("maps/real_size.tmj", R"({"layers": [{"type": "tilelayer", "name": "nature",
         "width": 1e300, "height": 1, "data": [0]}]})");
+    // Tiles that cannot lie inside an atlas: one too wide, a row too wide,
+    // a column too tall.
+    auto tileset_map = [&](const char* name, const char* tileset) {
+        dir.write(std::string("maps/") + name,
+                  std::string(R"({"layers": [{"type": "tilelayer", "name": "nature", "width": 1,
+            "height": 1, "data": [1]}], "tilesets": [{"firstgid": 1, "name": "t", )") +
+                      tileset + "}]}");
+    };
+    tileset_map("wide_tile.tmj", R"("tilewidth": 2147483647, "columns": 4, "tilecount": 8)");
+    tileset_map("wide_row.tmj", R"("tilewidth": 16, "columns": 100000, "tilecount": 8)");
+    tileset_map("tall.tmj", R"("tileheight": 4096, "columns": 1, "tilecount": 5)");
     struct Case {
         const char* map;
         const char* layer;
         const char* expected;
     };
     const Case cases[] = {
+        {"maps/wide_tile.tmj", "nature", "impossible sizes"},
+        {"maps/wide_row.tmj", "nature", "impossible sizes"},
+        {"maps/tall.tmj", "nature", "impossible sizes"},
         {"maps/infinite.tmj", "nature", "infinite"},
         {"maps/chunks.tmj", "nature", "chunks"},
         {"maps/short.tmj", "nature", "expected 16"},

@@ -126,6 +126,26 @@ TEST(Task, AwaitsFramesTweensAndOtherTasks) {
     EXPECT_EQ(Alive::count, 0);
 }
 
+Task records_frame_deltas(SceneTree* tree, std::vector<double>* seen) {
+    for (int i = 0; i < 3; ++i) {
+        co_await next_frame();
+        seen->push_back(tree->process_delta());
+    }
+}
+
+TEST(Task, AFrameResumedTaskReadsThatFramesDelta) {
+    // A task resumed for a frame runs before the frame's callbacks; it reads
+    // that frame's delta, not the one before.
+    test::Harness h;
+    std::vector<double> seen;
+    start_task(h.scene(), records_frame_deltas(&h.tree(), &seen));
+    h.tree().step_frame(0.01, 1);
+    h.tree().step_frame(0.02, 1);
+    h.tree().step_frame(0.05, 0);
+    EXPECT_EQ(seen, (std::vector<double>{0.01, 0.02, 0.05}));
+    EXPECT_EQ(h.tree().process_delta(), 0.05);
+}
+
 Task waits_for(TaskHandle other, bool* completed) {
     *completed = co_await other;
     g_log.push_back("waiter resumed");

@@ -84,6 +84,41 @@ TEST(ConfigFile, ReadsHandWrittenSyntax) {
     EXPECT_EQ(cfg.get_value("keys", "rgb").as_color(), Color(1, 0, 0, 1));
 }
 
+std::string many_sections(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        text += "[s" + std::to_string(i) + "]\nk = 1\n";
+    }
+    return text;
+}
+
+std::string many_keys(int n) {
+    std::string text = "[a]\n";
+    for (int i = 0; i < n; ++i) {
+        text += "k" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+    }
+    return text;
+}
+
+TEST(ConfigFile, TheUnnamedSectionKeepsItsPlaceOnSave) {
+    ConfigFile cfg;
+    ASSERT_EQ(cfg.parse("[audio]\nvolume = 1\n[]\nversion = 2\n[input]\njump = 3\n"),
+              ConfigError::Ok);
+    const std::vector<std::string> order{"audio", "", "input"};
+    EXPECT_EQ(cfg.get_sections(), order);
+    ConfigFile again;
+    ASSERT_EQ(again.parse(cfg.to_text()), ConfigError::Ok);
+    EXPECT_EQ(again.get_sections(), order);
+    EXPECT_EQ(again.get_value("", "version").as_int(), 2);
+    EXPECT_EQ(again.to_text(), cfg.to_text());
+}
+
+TEST(ConfigFile, AGenerousFileStillLoads) {
+    ConfigFile cfg;
+    EXPECT_EQ(cfg.parse(many_sections(1000) + many_keys(10000)), ConfigError::Ok);
+    EXPECT_EQ(cfg.get_value("a", "k9999").as_int(), 9999);
+}
+
 TEST(ConfigFile, DamagedTextIsRefusedWholeWithOneErrorLine) {
     const std::string cases[] = {
         "[section",                        // truncated header
@@ -98,6 +133,10 @@ TEST(ConfigFile, DamagedTextIsRefusedWholeWithOneErrorLine) {
         "[a]\nkey = 1e999",
         "[a]\nkey = \"bad \\q escape\"",
         "[a]\nkey = Vector2(1)",
+        "[a]\nkey = Vector2(1e39, 0)", // beyond single precision
+        "[a]\nkey = Color(1, 1, -1e300, 1)",
+        many_sections(1100),
+        many_keys(17000),
         "[a]\nkey = \xff\xfe garbage \x01",
         "[a]\nkey = \"\xc3\x28\"",     // invalid UTF-8
         "[a]\nkey = \"\xed\xa0\x80\"", // UTF-8 surrogate
@@ -145,12 +184,15 @@ TEST(ConfigFile, FailedSaveLeavesTheOldFileIntact) {
     ASSERT_EQ(first.save(dir / "bindings.cfg"), ConfigError::Ok);
     const std::string before = dir.read("bindings.cfg");
 
-    // The temporary file beside the target cannot be created.
-    std::filesystem::create_directories(dir / "bindings.cfg.tmp");
+    // The rename cannot replace what stands at the target (a folder with a
+    // file in it): that stays, and so does no temporary file.
+    dir.write("taken.cfg/inside", "kept");
     ConfigFile second = sample();
     LogCapture log;
-    EXPECT_EQ(second.save(dir / "bindings.cfg"), ConfigError::CantWrite);
+    EXPECT_EQ(second.save(dir / "taken.cfg"), ConfigError::CantWrite);
+    EXPECT_EQ(dir.read("taken.cfg/inside"), "kept");
     EXPECT_EQ(dir.read("bindings.cfg"), before);
+    EXPECT_EQ(files::list_files(dir.path()), std::vector<std::string>{"bindings.cfg"});
     EXPECT_EQ(log.count(LogLevel::Error), 1u);
 
     // A folder that does not exist.

@@ -33,6 +33,48 @@ TEST(Json, VariantRoundTripKeepsTypesAndKeyOrder) {
               (std::vector<std::string>{"slot", "eco_points", "cleaned", "name"}));
 }
 
+TEST(Json, LargeObjectsKeepOrderAndFindEveryKeyThroughEdits) {
+    // Past the size where lookups switch to the hash index, in a parsed
+    // object and in the dictionary read from it.
+    constexpr int kKeys = 5000;
+    std::string text = "{";
+    for (int i = kKeys - 1; i >= 0; --i) {
+        text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    }
+    text += "\"k7\":-7}"; // a repeated key keeps its first place and takes the last value
+    auto j = json::parse(text);
+    ASSERT_TRUE(j);
+    ASSERT_EQ(j->size(), size_t(kKeys));
+    EXPECT_EQ(j->begin().key(), "k4999");
+    EXPECT_EQ((*j)["k7"], -7);
+    EXPECT_EQ(j->at("k123"), 123);
+    EXPECT_EQ(j->count("missing"), 0u);
+    j->erase("k4999");
+    (*j)["k4999"] = 1;
+    EXPECT_EQ(std::prev(j->end()).key(), "k4999");
+    EXPECT_EQ(j->find("k4998").key(), "k4998");
+    json::Json copy = *j;
+    EXPECT_EQ(copy.find("k0").value(), 0);
+
+    Dictionary d = json::to_variant(*j).as_dict();
+    ASSERT_EQ(d.size(), size_t(kKeys));
+    EXPECT_EQ(d.keys().front(), "k4998");
+    EXPECT_EQ(d.get("k7", 0).as_int(), -7);
+    EXPECT_TRUE(d.erase("k4998"));
+    EXPECT_FALSE(d.has("k4998"));
+    EXPECT_EQ(d.get("k4997", 0).as_int(), 4997);
+    d.set("k4998", 5);
+    EXPECT_EQ(d.keys().back(), "k4998");
+    Dictionary small;
+    for (int i = 0; i < 12; ++i) { // across the size where the index starts
+        small.set("s" + std::to_string(i), i);
+        EXPECT_EQ(small.get("s0", -1).as_int(), 0);
+        EXPECT_EQ(small.get("s" + std::to_string(i), -1).as_int(), i);
+    }
+    small.clear();
+    EXPECT_FALSE(small.has("s3"));
+}
+
 TEST(Json, NumbersAndSpecialValues) {
     EXPECT_TRUE(json::to_variant(*json::parse("3")).is_int());
     EXPECT_TRUE(json::to_variant(*json::parse("3.0")).is_real());

@@ -35,7 +35,7 @@ constexpr const char* kScene = R"({
         {"type": "CheckButton", "name": "Fullscreen", "settings": {"text": "Full",
           "button_pressed": true}},
         {"type": "OptionButton", "name": "Sizes", "unique": true,
-          "settings": {"items": "1280x720\n1600x900\n1920x1080", "selected": 1}},
+          "settings": {"items": ["1280x720", "1600x900", "1920x1080"], "selected": 1}},
         {"type": "Button", "name": "Back", "settings": {"text": "MENU_BACK", "disabled": false,
           "focus_neighbor_top": "%Sizes"}},
         {"type": "ProgressBar", "name": "LoadingBar", "settings": {"max_value": 1, "value": 0.5,

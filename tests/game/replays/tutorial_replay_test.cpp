@@ -2,14 +2,15 @@
 // hop, push the box to the cliff, climb its heap in the future, wait on the
 // landfill bridge until the charge runs out and the level throws the robot
 // back into the past (into the chasm), then switch again so the landfill
-// crushes it, and see the level reload.
+// crushes it, and see the level reload. Every frame is drawn as a window
+// would draw it, so the replay exercises the renderer too; its frame times
+// are printed, never asserted.
 
-#include "engine/app/sim_runner.h"
-#include "game/scenes/maps/level_sim.h"
+#include "tests/game/replays/replay_run.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <iostream>
 #include <string>
 
 namespace rewild::test {
@@ -18,21 +19,15 @@ namespace {
 const std::string kScript = REWILD_SOURCE_DIR "/tests/game/replays/tutorial_level.input";
 constexpr float kTile = 16.0f;
 
-// Runs the first level for `frames` frames of the script; the summary.
 rw::json::Json run_level(int frames) {
-    rw::SimRunner runner;
-    register_level_sim(runner.registry());
-    EXPECT_TRUE(runner.parse_args({"--frames", std::to_string(frames), "--scene",
-                                   "scenes/maps/tutorial/TutorialLevel", "--input", kScript}));
-    std::ostringstream out;
-    EXPECT_EQ(runner.run(out), 0);
-    // The summary is the last line the runner writes.
-    std::string text = out.str();
-    size_t start = text.rfind('\n', text.size() >= 2 ? text.size() - 2 : 0);
-    rw::json::Json summary = rw::json::Json::parse(
-        start == std::string::npos ? text : text.substr(start + 1), nullptr, false);
-    EXPECT_FALSE(summary.is_discarded()) << text;
-    EXPECT_EQ(summary.value("log_errors", -1), 0);
+    rw::json::Json summary = run_tutorial(frames, kScript, {"--render"});
+    if (summary.contains("frame_ms")) {
+        EXPECT_EQ(summary["frame_ms"]["frames"], frames);
+        std::cout << "frame_ms after " << frames << " frames: " << summary["frame_ms"].dump()
+                  << "\n";
+    } else {
+        ADD_FAILURE() << "no frame_ms in the summary";
+    }
     return summary;
 }
 

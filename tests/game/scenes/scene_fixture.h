@@ -162,6 +162,18 @@ struct LevelPlan {
     std::function<void(LevelBase&)> extra;
 };
 
+// One open room with the same floor (top at y = 64) in both eras, the robot
+// standing on it at x = 100.
+inline LevelPlan open_room_plan() {
+    LevelPlan plan;
+    plan.nature = {"#..............................#", "#..............................#",
+                   "#..............................#", "#..............................#",
+                   "################################"};
+    plan.trash = plan.nature;
+    plan.player_feet = {100.0f, 64.0f};
+    return plan;
+}
+
 inline std::unique_ptr<LevelBase> make_level(const LevelPlan& plan) {
     auto level = std::make_unique<LevelBase>();
     level->set_name(plan.name);

@@ -1,5 +1,5 @@
-// Checks the audio the build generates: every file is there, decodes, sounds
-// at a sensible level, loops where it should and seamlessly, and, put through
+// Checks the audio the build generates: every file is there, decodes, is
+// neither silent nor clipped (loudness_test.cpp holds the levels), loops where it should and seamlessly, and, put through
 // the catalogue's keyword rule, gives each of the game's sound events
 // candidates that suit it.
 
@@ -247,14 +247,6 @@ TEST(GeneratedAudio, EveryFileDecodesAtASensibleLevel) {
         EXPECT_LT(peak_db(d), -1.0) << "clips";
         for (const auto& ch : d.pcm) {
             EXPECT_LT(std::abs(dc(ch)), 0.005) << "DC offset";
-        }
-        if (d.is_loop()) {
-            EXPECT_LE(peak_db(d), -4.0) << "music and ambience sit under the effects";
-            EXPECT_GT(rms_db(d), -34.0);
-            EXPECT_LT(rms_db(d), -16.0);
-        } else {
-            EXPECT_GT(peak_db(d), -10.5);
-            EXPECT_LT(peak_db(d), -4.5);
         }
     }
 }

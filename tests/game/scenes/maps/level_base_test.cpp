@@ -254,6 +254,48 @@ TEST_F(LevelBaseTest, DyingFreezesTheEraButTheCancelActionStillLeaves) {
     EXPECT_EQ(h.tree().current_scene()->name(), "MainMenu");
 }
 
+// A level whose map cannot be read: one line names it, and the level goes to
+// the main menu, or without one stays halted; the robot never falls.
+TEST_F(LevelBaseTest, ALevelWithAnUnreadableMapIsNotStarted) {
+    for (bool menu_exists : {true, false}) {
+        LevelPlan p = plan();
+        p.extra = [](LevelBase& level) {
+            auto* nature = level.get_node_as<rw::TileLayer>(LevelBase::NATURE_LAYER_PATH);
+            nature->set_grid(nullptr);
+            nature->set_layer_name("nature");
+            nature->set_map_path("maps/missing.tmj");
+        };
+        h.log().clear();
+        if (menu_exists) {
+            start_level(p);
+        } else {
+            h.tree().set_scene_loader([](const std::string&) { return nullptr; });
+            h.set_scene(make_level(p));
+        }
+        size_t refusals = 0;
+        for (const std::string& line : h.log().texts(rw::LogLevel::Error)) {
+            if (line.find("is not started") != std::string::npos) {
+                ++refusals;
+                EXPECT_NE(line.find("maps/missing.tmj"), std::string::npos) << line;
+            }
+        }
+        EXPECT_EQ(refusals, 1u);
+        LevelBase* lvl = level();
+        ASSERT_NE(lvl, nullptr);
+        const rw::Vec2 feet = player()->global_position();
+        h.log().clear();
+        h.frames(600);
+        if (menu_exists) {
+            ASSERT_NE(h.tree().current_scene(), nullptr);
+            EXPECT_EQ(h.tree().current_scene()->name(), "MainMenu");
+            continue;
+        }
+        ASSERT_EQ(level(), lvl);
+        EXPECT_EQ(player()->global_position(), feet) << "the robot does not fall";
+        EXPECT_EQ(h.log().count(rw::LogLevel::Error), 0u) << "nothing is retried";
+    }
+}
+
 // The future's block appears where the robot stands: it is crushed, and the
 // level reloads once, 2.0 s after `player_crushed`, though the HUD asks again.
 TEST_F(LevelBaseTest, CrushReloadsTheLevelOnceTwoSecondsAfterPlayerCrushed) {

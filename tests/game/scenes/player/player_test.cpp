@@ -160,6 +160,35 @@ TEST_F(PlayerTest, FootstepsByEraAtTheirInterval) {
     EXPECT_EQ(trash[1] - trash[0], 21u);
 }
 
+// Each meeting with the box stops the robot for a step; the walk's rhythm
+// must not restart there, while standing against a wall stays silent.
+TEST_F(PlayerTest, FootstepsKeepTheWalkRhythmWhilePushingABox) {
+    standing_player(40.0f);
+    auto* box = static_cast<TimeObject*>(h.scene()->add_child(make_box("Box", 70.0f, kFloorTop)));
+    h.physics_steps(2);
+    cues.clear();
+    h.press("move_right");
+    h.physics_steps(120);
+    EXPECT_GT(box->past_box()->global_position().x, 200.0f);
+    std::vector<uint64_t> steps = cues.steps_of("footstep_swamp");
+    ASSERT_GE(steps.size(), 5u);
+    for (size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i] - steps[i - 1], 21u) << "footstep " << i;
+    }
+}
+
+TEST_F(PlayerTest, NoFootstepsWhileWalkingIntoAWall) {
+    add_floor();
+    h.scene()->add_child(make_tiles("Wall", {"....#", "....#", "....#", "....#"}));
+    add_player({40.0f, kFloorTop});
+    h.physics_steps(3);
+    h.press("move_right");
+    h.physics_steps(30);
+    cues.clear();
+    h.physics_steps(60);
+    EXPECT_EQ(cues.count("footstep_swamp"), 0u);
+}
+
 TEST_F(PlayerTest, ChargeDrainsInTheFutureAndRefillsInThePast) {
     Player* robot = standing_player();
     rw::test::SignalSpy<double> health(robot->health_changed);

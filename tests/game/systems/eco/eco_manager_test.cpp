@@ -86,6 +86,23 @@ TEST_F(EcoLedger, CleanupEmitsSignalsThenBroadcastsThenSoundsAndOnlyOnce) {
     EXPECT_FALSE(eco->is_cleaned("never_seen"));
 }
 
+// A record as a save slot holds it: spots with weights, one of them cleaned.
+rw::Dictionary loaded_registry(std::vector<std::pair<std::string, double>> weights,
+                               const std::string& cleaned) {
+    rw::Dictionary registry, states;
+    for (const auto& [id, weight] : weights) {
+        rw::Dictionary spot;
+        spot.set("reward", 1);
+        spot.set("weight", weight);
+        registry.set(id, spot);
+    }
+    states.set(cleaned, true);
+    rw::Dictionary data;
+    data.set("registered_objects", registry);
+    data.set("eco_object_states", states);
+    return data;
+}
+
 TEST_F(EcoLedger, RestorationPercentage) {
     struct Case {
         const char* name;
@@ -130,6 +147,23 @@ TEST_F(EcoLedger, RestorationPercentage) {
              e.register_eco_object("b", 5, 1.0);
              e.clean_eco_object("a");
              e.unregister_eco_object("a");
+         },
+         0.0},
+        // Loaded registries are used unchecked: sums that overflow or are not
+        // numbers count as the empty ledger.
+        {"weights whose sum overflows",
+         [](EcoManager& e) {
+             e.load_save_data(loaded_registry({{"a", 1e308}, {"b", 1e308}}, "a"));
+         },
+         0.0},
+        {"a weight that is not a number",
+         [](EcoManager& e) {
+             e.load_save_data(loaded_registry({{"a", NAN}, {"b", 1.0}}, "b"));
+         },
+         0.0},
+        {"an infinite cleaned weight",
+         [](EcoManager& e) {
+             e.load_save_data(loaded_registry({{"a", INFINITY}, {"b", 1.0}}, "a"));
          },
          0.0},
     };
@@ -282,6 +316,26 @@ TEST_F(EcoLedger, LoadedRealsConvertWhereTheyAreUsed) {
     EXPECT_TRUE(eco->clean_eco_object("spot", -3));
     EXPECT_EQ(eco->eco_points(), 20);
     EXPECT_DOUBLE_EQ(eco->get_restoration_percent(), 100.0);
+}
+
+TEST_F(EcoLedger, PointsFromALoadedRecordSaturateInsteadOfWrapping) {
+    rw::Dictionary spots;
+    for (const char* id : {"up", "down"}) {
+        rw::Dictionary spot;
+        spot.set("reward", std::string(id) == "up" ? int64_t{5} : INT64_MIN);
+        spot.set("weight", 1.0);
+        spots.set(id, spot);
+    }
+    rw::Dictionary data;
+    data.set("eco_points", INT64_MAX);
+    data.set("registered_objects", spots);
+    eco->load_save_data(data);
+    EXPECT_TRUE(eco->clean_eco_object("up"));
+    EXPECT_EQ(eco->eco_points(), INT64_MAX);
+    data.set("eco_points", int64_t{-1});
+    eco->load_save_data(data);
+    EXPECT_TRUE(eco->clean_eco_object("down"));
+    EXPECT_EQ(eco->eco_points(), INT64_MIN);
 }
 
 TEST_F(EcoLedger, SaveRecordIsACopy) {

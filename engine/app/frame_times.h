@@ -1,0 +1,35 @@
+#pragma once
+// Wall-clock times of frames, kept to report their spread: the median, the
+// 99th percentile (the slow frames a player notices) and the slowest one.
+// Percentiles are nearest-rank over every recorded frame.
+
+#include "engine/storage/json.h"
+
+#include <chrono>
+#include <vector>
+
+namespace rw {
+
+class FrameTimes {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    void add_ms(double ms) { samples_.push_back(ms); }
+    void add(Clock::duration d) { add_ms(std::chrono::duration<double, std::milli>(d).count()); }
+    size_t count() const { return samples_.size(); }
+    bool empty() const { return samples_.empty(); }
+
+    // q in [0, 1]; 0 with no samples.
+    double percentile(double q) const;
+    double median() const { return percentile(0.5); }
+    double p99() const { return percentile(0.99); }
+    double max() const { return percentile(1.0); }
+
+    // {"p50":..,"p99":..,"max":..,"frames":N}, milliseconds rounded to 0.001.
+    json::Json summary() const;
+
+private:
+    std::vector<double> samples_;
+};
+
+} // namespace rw

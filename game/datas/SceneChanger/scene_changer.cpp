@@ -1,0 +1,199 @@
+#include "game/datas/SceneChanger/scene_changer.h"
+
+#include "engine/core/log.h"
+#include "engine/render/canvas_item.h"
+#include "engine/resources/packed_scene.h"
+#include "engine/resources/resource_services.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/tween.h"
+#include "engine/ui/range.h"
+#include "game/datas/audio/audio_manager.h"
+#include "game/scenes/maps/level_base.h"
+#include "game/scenes/maps/service_lookup.h"
+
+#include <algorithm>
+
+namespace rewild {
+
+struct SceneChanger::Screen {
+    rw::NodeRef<rw::Node> root;
+    rw::NodeRef<rw::Range> bar;
+    rw::NodeRef<rw::CanvasItem> background;
+};
+
+namespace {
+
+constexpr double kClockSlack = 1e-9;
+
+void set_opacity(rw::CanvasItem* item, float alpha) {
+    if (item) {
+        item->set_modulate(item->modulate().with_alpha(alpha));
+    }
+}
+
+// One tween fading the bar and the backdrop together to `alpha`.
+rw::Tween* fade_screen(rw::Node& owner, rw::CanvasItem* bar, rw::CanvasItem* background,
+                       float alpha) {
+    rw::Tween* tween = owner.create_tween();
+    tween->set_parallel(true);
+    for (rw::CanvasItem* item : {background, bar}) {
+        if (!item) {
+            continue; // freed by someone else: nothing left to fade
+        }
+        tween->tween_property<float>([item] { return item->modulate().a; },
+                                     [item](float a) { set_opacity(item, a); }, alpha,
+                                     SceneChanger::FADE_DURATION, item);
+    }
+    return tween;
+}
+
+} // namespace
+
+SceneChanger::SceneChanger(rw::ResourceServices* resources)
+    : rw::Node(kServiceName), resources_(resources) {
+    // Its work runs in tasks and tweens; no per-frame or input callbacks.
+    set_process(false);
+    set_physics_process(false);
+    set_process_input(false);
+    set_process_unhandled_input(false);
+    if (resources_) {
+        loading_screen_ = resources_->cache.load_scene(LOADING_SCREEN);
+    }
+}
+
+SceneChanger* SceneChanger::install(rw::SceneTree& tree, rw::ResourceServices* resources) {
+    if (auto* found = dynamic_cast<SceneChanger*>(tree.service(kServiceName))) {
+        return found;
+    }
+    return static_cast<SceneChanger*>(
+        tree.root()->add_child(std::make_unique<SceneChanger>(resources)));
+}
+
+double SceneChanger::curve(double loading_clock) {
+    double r = std::clamp(loading_clock / MIN_DURATION, 0.0, 1.0);
+    return r * r * (3.0 - 2.0 * r);
+}
+
+void SceneChanger::change_level(const std::string& target_scene_path) {
+    if (is_inside_tree()) {
+        rw::start_task(this, _change(target_scene_path));
+    }
+}
+
+rw::Task SceneChanger::_change(std::string path) {
+    if (auto* audio = find_service<AudioManager>(*this)) {
+        audio->on_loading_start();
+    }
+    if (path.starts_with(rw::kIdScheme)) {
+        path = resources_ ? resources_->root.resolve_id(path) : std::string();
+    }
+    if (path.empty() || !resources_ || !resources_->root.scene_exists(path)) {
+        rw::log::error("SceneChanger: Файл уровня не найден по пути: {}", path);
+        _recover_stuck_level();
+        co_return;
+    }
+
+    Screen screen;
+    std::unique_ptr<rw::Node> instance =
+        loading_screen_ ? resources_->instancer.instance(*loading_screen_) : nullptr;
+    if (instance) {
+        instance->set_name(LOADING_SCREEN_NAME);
+        screen.root = rw::NodeRef<rw::Node>(tree()->root()->add_child(std::move(instance)));
+        screen.bar =
+            rw::NodeRef<rw::Range>(dynamic_cast<rw::Range*>(screen.root->find_child(BAR_NAME)));
+        screen.background = rw::NodeRef<rw::CanvasItem>(
+            dynamic_cast<rw::CanvasItem*>(screen.root->find_child(BACKGROUND_NAME)));
+    }
+    if (!screen.bar || !screen.background) {
+        rw::log::error("SceneChanger: Критическая ошибка! На сцене LoadingScreen отсутствуют "
+                       "узлы LoadingBar или Background.");
+        _abandon(screen);
+        co_return;
+    }
+    screen.bar->set_value_no_signal(0.0);
+    set_opacity(screen.background.get(), 0.0f);
+    set_opacity(screen.bar.get(), 0.0f);
+    co_await rw::wait_tween(fade_screen(*this, screen.bar.get(), screen.background.get(), 1.0f));
+
+    rw::BackgroundLoader& loader = resources_->loader;
+    if (rw::LoadError err = loader.request(path); err != rw::LoadError::Ok) {
+        rw::log::error(
+            "SceneChanger: Не удалось инициализировать фоновую загрузку ресурса. Код: {}",
+            static_cast<int>(err));
+        _abandon(screen);
+        co_return;
+    }
+
+    // One pass per frame; the first one counts the frame the fade-in ended in.
+    double real_progress = 0.0;
+    double loading_clock = 0.0;
+    while (true) {
+        loading_clock += tree()->process_delta();
+        float reported = 0.0f;
+        rw::LoadStatus status = loader.status(path, &reported);
+        bool loaded = status == rw::LoadStatus::Loaded;
+        if (status == rw::LoadStatus::InProgress) {
+            real_progress = reported;
+        } else if (loaded) {
+            real_progress = 1.0;
+        } else {
+            rw::log::error("SceneChanger: Внутренний сбой потока загрузки {}.",
+                           rw::load_status_name(status));
+            loader.take(path); // lets the loader forget the failed load
+            _abandon(screen);
+            co_return;
+        }
+        // A sum of frame deltas falls a hair short of the 1.5 s it adds up to.
+        double curve_value =
+            loading_clock + kClockSlack >= MIN_DURATION ? 1.0 : curve(loading_clock);
+        double shown = loaded ? curve_value : std::min(real_progress, curve_value);
+        if (rw::Range* bar = screen.bar.get()) {
+            bar->set_value(shown * bar->max_value());
+        }
+        if (auto* audio = find_service<AudioManager>(*this)) {
+            audio->set_loading_progress(shown);
+        }
+        if (loaded && curve_value == 1.0) {
+            break;
+        }
+        co_await rw::next_frame();
+    }
+
+    // The instancer reports its own errors (one line naming the file).
+    auto packed = loader.take_as<rw::PackedScene>(path);
+    std::unique_ptr<rw::Node> scene = packed ? resources_->instancer.instance(*packed) : nullptr;
+    if (!scene) {
+        if (!packed) {
+            rw::log::error("SceneChanger: Внутренний сбой потока загрузки {}.",
+                           rw::load_status_name(rw::LoadStatus::Invalid));
+        }
+        _abandon(screen);
+        co_return;
+    }
+    tree()->change_scene_to_node(std::move(scene));
+
+    co_await rw::wait_tween(fade_screen(*this, screen.bar.get(), screen.background.get(), 0.0f));
+    if (auto* audio = find_service<AudioManager>(*this)) {
+        audio->on_loading_end();
+    }
+    if (rw::Node* root = screen.root.get()) {
+        root->queue_free();
+    }
+}
+
+void SceneChanger::_abandon(Screen& screen) {
+    if (rw::Node* root = screen.root.get()) {
+        root->queue_free();
+    }
+    _recover_stuck_level();
+}
+
+void SceneChanger::_recover_stuck_level() {
+    rw::SceneTree* t = tree();
+    auto* level = t ? dynamic_cast<LevelBase*>(t->current_scene()) : nullptr;
+    if (level && level->final_sequence_started()) {
+        t->change_scene_to_file(LevelBase::MAIN_MENU_SCENE);
+    }
+}
+
+} // namespace rewild

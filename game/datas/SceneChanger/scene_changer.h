@@ -1,0 +1,72 @@
+#pragma once
+// The global scene changer ("SceneChanger" at the top of the tree, for the
+// whole run). Every change of scene behind the loading screen goes through
+// change_level, which runs on its own and tells its caller nothing:
+//   loading start cue -> check the path -> a fresh loading screen as the
+//   root's last child -> its bar and backdrop fade in (0.3 s) -> the scene is
+//   loaded on the engine's loader thread while the bar, once per frame, shows
+//   the smaller of the real progress and a smooth 1.5 s time curve -> the
+//   loaded scene replaces the current one -> the screen fades out (0.3 s)
+//   over it -> loading end cue -> the screen is freed.
+// A change therefore lasts at least 2.1 s. Each failure logs one line, frees
+// the screen at once and leaves the current scene; a level whose final
+// sequence has already faded to black cannot go on, so it is replaced by
+// the main menu instead of staying black.
+//
+// The service keeps nothing between calls; each call owns its screen, and a
+// call made while another runs runs its own screen and load.
+
+#include "engine/scene/node.h"
+#include "engine/scene/task.h"
+#include "game/scenes/maps/level_changer.h"
+
+#include <memory>
+#include <string>
+
+namespace rw {
+class CanvasItem;
+class PackedScene;
+class Range;
+class ResourceServices;
+class SceneTree;
+} // namespace rw
+
+namespace rewild {
+
+class SceneChanger : public rw::Node, public LevelChanger {
+public:
+    static constexpr double FADE_DURATION = 0.3;
+    static constexpr double MIN_DURATION = 1.5;
+    static constexpr const char* LOADING_SCREEN = "scenes/datas/SceneChanger/LoadingScreen";
+    // The name every loading screen instance carries below the root.
+    static constexpr const char* LOADING_SCREEN_NAME = "LoadingScreen";
+    static constexpr const char* BAR_NAME = "LoadingBar";
+    static constexpr const char* BACKGROUND_NAME = "Background";
+
+    // Loads the loading screen once from `resources`, which must outlive the
+    // service; without resources every path reads as missing.
+    explicit SceneChanger(rw::ResourceServices* resources);
+    const char* type_name() const override { return "SceneChanger"; }
+
+    // The service at the top of `tree`, made there if absent.
+    static SceneChanger* install(rw::SceneTree& tree, rw::ResourceServices* resources);
+
+    // A scene identifier or an "id://" reference (resolved to its path).
+    void change_level(const std::string& target_scene_path) override;
+
+    // The time curve: 0 to 1 over MIN_DURATION seconds of the loading clock.
+    static double curve(double loading_clock);
+
+private:
+    struct Screen;
+    rw::Task _change(std::string target_scene_path);
+    // A failed change: the screen goes at once, a blacked-out level goes to
+    // the main menu.
+    void _abandon(Screen& screen);
+    void _recover_stuck_level();
+
+    rw::ResourceServices* resources_;
+    std::shared_ptr<rw::PackedScene> loading_screen_;
+};
+
+} // namespace rewild

@@ -1,0 +1,35 @@
+#pragma once
+// The first level's litter (`level_1_garbage_spawner`): when it becomes ready
+// it scatters 5 to 7 garbage pieces as its own children, each within
+// SPREAD_RADIUS of SPAWN_CENTER on both axes (a square, in the spawner's
+// coordinates). Every start of the level draws a fresh scatter; it has no
+// operations of its own.
+
+#include "engine/core/math.h"
+#include "engine/render/node_2d.h"
+
+#include <cstdint>
+
+namespace rw {
+class ClassRegistry;
+}
+
+namespace rewild {
+
+class Level1GarbageSpawner : public rw::Node2D {
+public:
+    static constexpr int64_t GARBAGE_COUNT_MIN = 5;
+    static constexpr int64_t GARBAGE_COUNT_MAX = 7; // inclusive
+    static constexpr rw::Vec2 SPAWN_CENTER{1500.0f, 800.0f};
+    static constexpr double SPREAD_RADIUS = 120.0;
+    static constexpr const char* GARBAGE_SCENE = "scenes/objects/garbage/garbage_collectible";
+
+    Level1GarbageSpawner() : rw::Node2D("Level1GarbageSpawner") {}
+    const char* type_name() const override { return "level_1_garbage_spawner"; }
+    static void register_type(rw::ClassRegistry& registry);
+
+protected:
+    void _ready() override;
+};
+
+} // namespace rewild

@@ -1,0 +1,209 @@
+#include "game/scenes/ui/ending_screen.h"
+
+#include "game/scenes/ui/hud_texts.h"
+#include "engine/input/input_event.h"
+#include "engine/render/node_2d.h"
+#include "engine/render/polygon_2d.h"
+#include "engine/resources/class_registry.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/tween.h"
+#include "engine/ui/color_rect.h"
+#include "engine/ui/label.h"
+#include "engine/ui/texture_rect.h"
+#include "game/datas/audio/audio_manager.h"
+#include "game/scenes/maps/level_changer.h"
+#include "game/scenes/maps/service_lookup.h"
+#include "game/systems/eco/eco_manager.h"
+#include "game/systems/locale/locale_manager.h"
+
+#include <cmath>
+#include <vector>
+
+namespace rewild {
+
+const EndingLook EndingScreen::GOOD{{0.18f, 0.28f, 0.24f, 1.0f},
+                                    {1.0f, 0.86f, 0.48f, 0.0f},
+                                    0.36f,
+                                    {0.2f, 0.7f, 0.48f, 0.0f},
+                                    0.04f,
+                                    "ENDING_GOOD_TITLE",
+                                    "ENDING_GOOD_SUBTITLE",
+                                    false,
+                                    18,
+                                    {0.36f, 0.8f, 0.35f, 0.95f},
+                                    {0.58f, 0.96f, 0.45f, 0.94f}};
+
+const EndingLook EndingScreen::BAD{{0.12f, 0.1f, 0.1f, 1.0f},
+                                   {0.55f, 0.22f, 0.18f, 0.0f},
+                                   0.12f,
+                                   {0.58f, 0.08f, 0.12f, 0.0f},
+                                   0.24f,
+                                   "ENDING_BAD_TITLE",
+                                   "ENDING_BAD_SUBTITLE",
+                                   true,
+                                   5,
+                                   {0.25f, 0.36f, 0.22f, 0.8f},
+                                   {0.28f, 0.42f, 0.24f, 0.75f}};
+
+namespace {
+
+const std::vector<rw::Vec2> kStem{{-4, 22}, {4, 22}, {2, -24}, {-2, -24}};
+const std::vector<rw::Vec2> kLeaf{{0, -18}, {30, -34}, {13, -4}, {-24, -28}, {-10, 2}};
+
+void set_opacity(rw::CanvasItem* item, float alpha) {
+    if (item) {
+        item->set_modulate(item->modulate().with_alpha(alpha));
+    }
+}
+
+void set_color_alpha(rw::ColorRect* rect, float alpha) {
+    if (rect) {
+        rect->set_color(rect->color().with_alpha(alpha));
+    }
+}
+
+// Tweens the opacity of `item` (its modulate's alpha).
+void tween_opacity(rw::Tween& tween, rw::CanvasItem* item, float target, double duration) {
+    if (item) {
+        tween.tween_property<float>([item] { return item->modulate().a; },
+                                    [item](float a) { set_opacity(item, a); }, target, duration,
+                                    item);
+    }
+}
+
+// Tweens the alpha of a colour rectangle's own colour.
+void tween_color_alpha(rw::Tween& tween, rw::ColorRect* rect, float target, double duration) {
+    if (rect) {
+        tween.tween_property<float>([rect] { return rect->color().a; },
+                                    [rect](float a) { set_color_alpha(rect, a); }, target, duration,
+                                    rect);
+    }
+}
+
+} // namespace
+
+EndingScreen::EndingScreen() : rw::Control("EndingScreen") {}
+
+void EndingScreen::register_type(rw::ClassRegistry& registry) {
+    registry.add<EndingScreen>("ending_screen", "Control")
+        .resource("good_ending_background", &EndingScreen::set_good_ending_background)
+        .resource("bad_ending_background", &EndingScreen::set_bad_ending_background);
+}
+
+rw::Vec2 EndingScreen::sprout_position(int i) {
+    return {120.0f + 64.0f * float(i), 515.0f + 22.0f * float(std::sin(double(i)))};
+}
+
+float EndingScreen::sprout_scale(int i) {
+    return 0.8f + 0.18f * float(i % 4);
+}
+
+void EndingScreen::_ready() {
+    auto* eco = find_service<EcoManager>(*this);
+    _restoration = eco ? eco->get_restoration_percent() : 0.0;
+    _good = _restoration >= GOOD_ENDING_PERCENT;
+    _setup_scene();
+    _play_cinematic();
+}
+
+void EndingScreen::_setup_scene() {
+    const EndingLook& look = _look();
+    _refresh_percent();
+    if (auto* locale = find_service<LocaleManager>(*this)) {
+        locale->locale_changed.connect(this, &EndingScreen::_refresh_percent);
+    }
+    _set_background();
+    if (auto* sun = get_node_as<rw::ColorRect>("%Sunlight")) {
+        sun->set_color(look.sunlight);
+    }
+    if (auto* wash = get_node_as<rw::ColorRect>("%GlitchWash")) {
+        wash->set_color(look.glitch_wash);
+    }
+    // Scene texts: the labels translate their keys and follow the language.
+    if (auto* title = get_node_as<rw::Label>("%EndingTitle")) {
+        title->set_text(look.title);
+    }
+    if (auto* subtitle = get_node_as<rw::Label>("%EndingSubtitle")) {
+        subtitle->set_text(look.subtitle);
+    }
+    if (auto* audio = find_service<AudioManager>(*this)) {
+        audio->set_time_era(look.music_in_future, MUSIC_CROSSFADE_TIME);
+    }
+    _build_plants();
+}
+
+void EndingScreen::_refresh_percent() {
+    if (auto* label = get_node_as<rw::Label>("%PercentLabel")) {
+        label->set_text(hud_text(*this, "HUD_RESTORATION", static_cast<int64_t>(std::round(_restoration))));
+    }
+}
+
+void EndingScreen::_set_background() {
+    const std::string& picture = _good ? good_ending_background : bad_ending_background;
+    if (auto* background = get_node_as<rw::TextureRect>("%Background")) {
+        background->set_texture_path(picture);
+        background->set_visible(!picture.empty());
+    }
+    if (auto* fallback = get_node_as<rw::ColorRect>("%BackgroundFallback")) {
+        fallback->set_color(_look().backdrop);
+    }
+}
+
+void EndingScreen::_build_plants() {
+    auto* plants = get_node_as<rw::Node2D>("%Plants");
+    if (!plants) {
+        return;
+    }
+    const EndingLook& look = _look();
+    for (int i = 0; i < look.sprouts; ++i) {
+        auto* sprout = plants->add_new<rw::Node2D>("Sprout" + std::to_string(i));
+        sprout->set_position(sprout_position(i));
+        float s = sprout_scale(i);
+        sprout->set_scale({s, s});
+        auto* stem = sprout->add_new<rw::Polygon2D>("Stem");
+        stem->set_polygon(kStem);
+        stem->set_color(look.stem);
+        auto* leaf = sprout->add_new<rw::Polygon2D>("Leaf");
+        leaf->set_polygon(kLeaf);
+        leaf->set_color(look.leaf);
+    }
+}
+
+void EndingScreen::_play_cinematic() {
+    const EndingLook& look = _look();
+    auto* fade = get_node_as<rw::ColorRect>("%Fade");
+    auto* sun = get_node_as<rw::ColorRect>("%Sunlight");
+    auto* wash = get_node_as<rw::ColorRect>("%GlitchWash");
+    auto* plants = get_node_as<rw::CanvasItem>("%Plants");
+    auto* title = get_node_as<rw::CanvasItem>("%EndingTitle");
+    auto* subtitle = get_node_as<rw::CanvasItem>("%EndingSubtitle");
+    auto* percent = get_node_as<rw::CanvasItem>("%PercentLabel");
+    set_color_alpha(fade, 1.0f);
+    for (rw::CanvasItem* item : {title, subtitle, percent, plants}) {
+        set_opacity(item, 0.0f);
+    }
+    // Four steps; each starts when the longest part of the one before ends.
+    rw::Tween* tween = create_tween();
+    tween->set_parallel(true);
+    tween_color_alpha(*tween, fade, 0.0f, 1.0);
+    tween_color_alpha(*tween, sun, look.sunlight_alpha, 1.4);
+    tween_color_alpha(*tween, wash, look.glitch_wash_alpha, 1.1);
+    tween->chain();
+    tween_opacity(*tween, plants, 1.0f, 1.0);
+    tween->chain();
+    tween_opacity(*tween, title, 1.0f, 0.65);
+    tween_opacity(*tween, subtitle, 1.0f, 0.65);
+    tween->chain();
+    tween_opacity(*tween, percent, 1.0f, 0.45);
+}
+
+void EndingScreen::_unhandled_input(rw::InputEvent& event) {
+    if (!event.is_action_pressed("ui_accept") && !event.is_action_pressed("ui_cancel")) {
+        return;
+    }
+    if (auto* changer = find_service<LevelChanger>(*this)) {
+        changer->change_level(MAIN_MENU);
+    }
+}
+
+} // namespace rewild

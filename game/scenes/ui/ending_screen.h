@@ -1,0 +1,84 @@
+#pragma once
+// The ending screen (`ending_screen`, the root of scenes/ui/ending_screen).
+// When ready it reads the journey's restoration once: 65 % or more is the
+// good ending, anything less the bad one (the unrounded value decides; the
+// label rounds). It dresses itself for that ending (backdrop, light and
+// wash colours, texts, the era of the music, a row of sprouts) and plays its
+// 3.5 s fade-in. Accept or cancel, at any moment, asks the scene changer for
+// the main menu; every press asks again.
+//
+// Nodes it needs, by unique name: BackgroundFallback, Background, Sunlight,
+// GlitchWash, Plants, EndingTitle, EndingSubtitle, PercentLabel, Fade.
+
+#include "engine/core/math.h"
+#include "engine/scene/node.h"
+#include "engine/ui/control.h"
+
+#include <string>
+
+namespace rw {
+class ClassRegistry;
+class ColorRect;
+class Label;
+class Node2D;
+class TextureRect;
+} // namespace rw
+
+namespace rewild {
+
+// How one ending looks.
+struct EndingLook {
+    rw::Color backdrop;
+    rw::Color sunlight;
+    float sunlight_alpha;
+    rw::Color glitch_wash;
+    float glitch_wash_alpha;
+    const char* title;
+    const char* subtitle;
+    bool music_in_future;
+    int sprouts;
+    rw::Color stem;
+    rw::Color leaf;
+};
+
+class EndingScreen : public rw::Control {
+public:
+    static constexpr double GOOD_ENDING_PERCENT = 65.0;
+    static constexpr const char* MAIN_MENU = "scenes/ui/main_menu";
+    static constexpr double MUSIC_CROSSFADE_TIME = 1.4;
+
+    static const EndingLook GOOD;
+    static const EndingLook BAD;
+
+    EndingScreen();
+    const char* type_name() const override { return "ending_screen"; }
+    static void register_type(rw::ClassRegistry& registry);
+
+    std::string good_ending_background;
+    std::string bad_ending_background;
+    void set_good_ending_background(const std::string& path) { good_ending_background = path; }
+    void set_bad_ending_background(const std::string& path) { bad_ending_background = path; }
+
+    double restoration() const { return _restoration; }
+    bool is_good() const { return _good; }
+    // Sprout i of the row: where it stands and its size.
+    static rw::Vec2 sprout_position(int i);
+    static float sprout_scale(int i);
+
+protected:
+    void _ready() override;
+    void _unhandled_input(rw::InputEvent& event) override;
+
+private:
+    const EndingLook& _look() const { return _good ? GOOD : BAD; }
+    void _setup_scene();
+    void _refresh_percent();
+    void _set_background();
+    void _build_plants();
+    void _play_cinematic();
+
+    double _restoration = 0.0;
+    bool _good = false;
+};
+
+} // namespace rewild

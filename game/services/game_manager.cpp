@@ -1,0 +1,50 @@
+#include "game/services/game_manager.h"
+
+#include "engine/scene/scene_tree.h"
+#include "game/scenes/maps/service_lookup.h"
+#include "game/services/event_bus.h"
+
+namespace rewild {
+
+void GameManager::start_game() {
+    is_paused_ = false;
+    if (EventBus* bus = find_service<EventBus>(*this)) {
+        bus->game_started.emit();
+    }
+}
+
+void GameManager::pause_game() {
+    if (is_paused_) {
+        return;
+    }
+    _set_paused(true);
+    if (auto* bus = find_service<EventBus>(*this)) {
+        bus->game_paused.emit();
+    }
+}
+
+void GameManager::resume_game() {
+    if (!is_paused_) {
+        return;
+    }
+    _set_paused(false);
+    if (auto* bus = find_service<EventBus>(*this)) {
+        bus->game_resumed.emit();
+    }
+}
+
+void GameManager::end_game(const std::string& reason) {
+    _set_paused(true);
+    if (auto* bus = find_service<EventBus>(*this)) {
+        bus->game_ended.emit(reason);
+    }
+}
+
+void GameManager::_set_paused(bool paused) {
+    is_paused_ = paused;
+    if (rw::SceneTree* scene_tree = tree()) {
+        scene_tree->set_paused(paused);
+    }
+}
+
+} // namespace rewild

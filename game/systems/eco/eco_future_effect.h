@@ -1,0 +1,100 @@
+#pragma once
+// A piece of the future's scenery tied to one eco id (`EcoFutureEffect`): a
+// dirty item shown while the spot is polluted, a clean item shown once it is
+// cleaned, and collision shapes that block or open a way with it. In the past
+// neither item shows and the shapes are off. It only follows the ledger; it
+// never registers its id there.
+//
+// An era change refreshes at once; a state from the ledger refreshes with
+// fades of `fade_seconds`; a new show or hide of an item ends its running
+// fade. Shapes are looked up anew at every refresh and
+// switched off at the end of the physics step (on at once).
+
+#include "engine/render/node_2d.h"
+#include "game/scenes/maps/time_state_receiver.h"
+#include "game/systems/eco/eco_state_receiver.h"
+
+#include <string>
+#include <vector>
+
+namespace rw {
+class ClassRegistry;
+class CanvasItem;
+class Tween;
+} // namespace rw
+
+namespace rewild {
+
+enum class EffectType {
+    HIDE_DIRTY,
+    SHOW_CLEAN,
+    SWAP_DIRTY_TO_CLEAN,
+    ENABLE_WHEN_CLEAN,
+    DISABLE_WHEN_CLEAN
+};
+
+// What an effect shows and switches for one era and state.
+struct EffectView {
+    bool dirty_shown = false;
+    bool clean_shown = false;
+    bool collisions_disabled = true;
+    bool operator==(const EffectView&) const = default;
+};
+EffectView effect_view(EffectType type, bool is_future, bool is_cleaned);
+
+class EcoFutureEffect : public rw::Node2D, public TimeStateReceiver, public EcoStateReceiver {
+public:
+    EcoFutureEffect();
+    const char* type_name() const override { return "EcoFutureEffect"; }
+    static void register_type(rw::ClassRegistry& registry);
+
+    const std::string& eco_id() const { return eco_id_; }
+    void set_eco_id(const std::string& id) { eco_id_ = id; }
+    EffectType effect_type() const { return effect_type_; }
+    void set_effect_type(EffectType type) { effect_type_ = type; }
+    // Paths relative to the effect, resolved when it becomes ready; a path
+    // that leads nowhere or to something that cannot be drawn gives no item.
+    void set_dirty_node_path(const std::string& path) { dirty_node_path_ = path; }
+    void set_clean_node_path(const std::string& path) { clean_node_path_ = path; }
+    const std::vector<std::string>& affected_collision_paths() const {
+        return affected_collision_paths_;
+    }
+    void set_affected_collision_paths(const std::vector<std::string>& paths) {
+        affected_collision_paths_ = paths;
+    }
+    double fade_seconds() const { return fade_seconds_; }
+    void set_fade_seconds(double seconds) { fade_seconds_ = seconds; }
+
+    bool is_cleaned() const { return _is_cleaned; }
+    bool current_is_future() const { return _current_is_future; }
+    rw::CanvasItem* dirty_node() const { return _dirty_node.get(); }
+    rw::CanvasItem* clean_node() const { return _clean_node.get(); }
+
+    void change_time_state(bool is_future) override;
+    void apply_eco_state(const std::string& target_eco_id, bool cleaned_state) override;
+
+protected:
+    void _ready() override;
+
+private:
+    void _refresh(bool animated);
+    void _show_item(rw::CanvasItem* item, bool shown, bool animated, rw::NodeRef<rw::Tween>& fade);
+
+    std::string eco_id_ = "trash_01";
+    EffectType effect_type_ = EffectType::SWAP_DIRTY_TO_CLEAN;
+    std::string dirty_node_path_;
+    std::string clean_node_path_;
+    std::vector<std::string> affected_collision_paths_;
+    double fade_seconds_ = 0.25;
+
+    bool _is_cleaned = false;
+    bool _current_is_future = false;
+    rw::NodeRef<rw::CanvasItem> _dirty_node;
+    rw::NodeRef<rw::CanvasItem> _clean_node;
+    // The running fade of each item: a new show or hide replaces it, so an
+    // older fade-out cannot hide an item shown since.
+    rw::NodeRef<rw::Tween> dirty_fade_;
+    rw::NodeRef<rw::Tween> clean_fade_;
+};
+
+} // namespace rewild

@@ -1,0 +1,347 @@
+#include "game/systems/eco/eco_object.h"
+
+#include "engine/core/log.h"
+#include "engine/i18n/translation_server.h"
+#include "engine/input/input_event.h"
+#include "engine/physics/collision_shape_2d.h"
+#include "engine/render/polygon_2d.h"
+#include "engine/resources/class_registry.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/tween.h"
+#include "game/scenes/maps/service_lookup.h"
+#include "game/systems/eco/eco_manager.h"
+#include "game/systems/eco/eco_ui.h"
+#include "game/systems/eco/pixel_trash.h"
+#include "game/systems/input/input_settings.h"
+#include "game/systems/locale/locale_manager.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace rewild {
+
+namespace {
+
+constexpr rw::Color kSparkColor{0.58f, 1.0f, 0.55f, 0.86f};
+constexpr rw::Vec2 kSquashScale{1.25f, 0.65f};
+constexpr double kSquashSeconds = 0.12;
+constexpr double kFadeSeconds = 0.28;
+
+// The one place the spot reaches the translation service: its tree's.
+std::string translate_prompt(const rw::Node& spot, const std::string& key_text) {
+    rw::SceneTree* tree = spot.tree();
+    return tree ? rw::tr(*tree, "HUD_CLEAN_POLLUTION", key_text)
+                : rw::TranslationServer().translate("HUD_CLEAN_POLLUTION", key_text);
+}
+
+void set_opacity(rw::CanvasItem& item, float alpha) {
+    item.set_modulate(item.modulate().with_alpha(alpha));
+}
+
+template <class F> void call_eco_ui(rw::Node& from, F&& fn) {
+    if (rw::SceneTree* tree = from.tree()) {
+        tree->call_group<EcoUi>(EcoUi::kGroup, std::forward<F>(fn));
+    }
+}
+
+// The path-derived suffix of a renamed id: "/" and ":" become "_", "@" goes.
+std::string path_suffix(const std::string& path) {
+    std::string out;
+    out.reserve(path.size());
+    for (char c : path) {
+        if (c == '@') {
+            continue;
+        }
+        out.push_back(c == '/' || c == ':' ? '_' : c);
+    }
+    return out;
+}
+
+} // namespace
+
+EcoObject::EcoObject() : rw::Area2D("EcoObject") {}
+
+void EcoObject::register_type(rw::ClassRegistry& registry) {
+    registry.add<EcoObject>("EcoObject", "Area2D")
+        .setting("eco_id", &EcoObject::set_eco_id)
+        .enum_setting("cleanup_mode", {"ON_TOUCH", "MANUAL"}, &EcoObject::set_cleanup_mode)
+        .setting("reward_points", &EcoObject::set_reward_points)
+        .setting("restoration_weight", &EcoObject::set_restoration_weight)
+        .setting("cleaned_by_default", &EcoObject::set_cleaned_by_default)
+        .setting("hide_when_cleaned", &EcoObject::set_hide_when_cleaned)
+        .setting("disable_collision_when_cleaned", &EcoObject::set_disable_collision_when_cleaned)
+        .setting("clean_requires_past", &EcoObject::set_clean_requires_past)
+        .setting("floating_text_offset", &EcoObject::set_floating_text_offset)
+        .signal("cleaned", &EcoObject::cleaned)
+        .handler("_on_body_entered", &EcoObject::_on_body_entered)
+        .handler("_on_body_exited", &EcoObject::_on_body_exited)
+        .handler("_on_future_changed", &EcoObject::_on_future_changed);
+}
+
+void EcoObject::_ready() {
+    collision_shape_ = get_node_as<rw::CollisionShapeBase>("CollisionShape2D");
+    if (!collision_shape_) {
+        for (const auto& child : children()) {
+            if (auto* shape = dynamic_cast<rw::CollisionShapeBase*>(child.get())) {
+                collision_shape_ = shape;
+                break;
+            }
+        }
+    }
+    dirty_visual_ = get_node_as<rw::Node2D>("DirtyVisual");
+    clean_visual_ = get_node_as<rw::Node2D>("CleanVisual");
+
+    _ensure_unique_id();
+    add_to_group("eco_objects");
+    add_to_group("time_objects");
+    _build_pixel_trash();
+    EcoManager* ledger = find_service<EcoManager>(*this);
+    ledger_ = ledger;
+    if (ledger) {
+        ledger->register_eco_object(eco_id_, reward_points_, restoration_weight_,
+                                    cleaned_by_default_);
+    }
+    body_entered.connect(this, &EcoObject::_on_body_entered);
+    body_exited.connect(this, &EcoObject::_on_body_exited);
+    if (ledger) {
+        ledger->future_changed.connect(this, &EcoObject::_on_future_changed);
+    }
+    if (LocaleManager* locale = find_service<LocaleManager>(*this)) {
+        locale_ = locale;
+        locale->locale_changed.connect(this, &EcoObject::_on_locale_changed);
+    }
+    apply_eco_state(eco_id_, ledger ? ledger->is_cleaned(eco_id_) : cleaned_by_default_);
+    change_time_state(false);
+}
+
+void EcoObject::_exit_tree() {
+    if (EcoManager* ledger = ledger_.get()) {
+        ledger->future_changed.disconnect(this, &EcoObject::_on_future_changed);
+    }
+    ledger_ = nullptr;
+    if (LocaleManager* locale = locale_.get()) {
+        locale->locale_changed.disconnect(this, &EcoObject::_on_locale_changed);
+    }
+    locale_ = nullptr;
+    rw::Area2D::_exit_tree();
+}
+
+void EcoObject::_ensure_unique_id() {
+    if (eco_id_.empty() || !tree()) {
+        return;
+    }
+    for (rw::Node* node : tree()->get_nodes_in_group("eco_objects")) {
+        auto* other = dynamic_cast<EcoObject*>(node);
+        if (!other || other == this || other->eco_id() != eco_id_) {
+            continue;
+        }
+        std::string new_id = eco_id_ + "_" + path_suffix(get_path());
+        rw::log::warning("Duplicate EcoObject eco_id '{}' remapped to '{}'.", eco_id_, new_id);
+        eco_id_ = std::move(new_id);
+        return;
+    }
+}
+
+void EcoObject::_build_pixel_trash() {
+    rw::Node2D* dirty = dirty_visual_.get();
+    if (!dirty || dirty->has_node("PixelTrashCluster")) {
+        return;
+    }
+    for (const auto& child : dirty->children()) {
+        if (auto* polygon = dynamic_cast<rw::Polygon2D*>(child.get())) {
+            polygon->hide();
+        }
+    }
+    dirty->add_child(build_pixel_trash_cluster(eco_id_));
+}
+
+void EcoObject::change_time_state(bool is_future) {
+    _current_is_future = is_future;
+    if (clean_requires_past_ && is_future && !_is_cleaned) {
+        set_monitoring(false);
+        _hide_prompt();
+    } else {
+        set_monitoring(!_is_cleaned);
+        if (cleanup_mode_ == CleanupMode::MANUAL && _nearby_actor && !_is_cleaned) {
+            _show_prompt();
+        }
+    }
+    _refresh_visual_state();
+}
+
+void EcoObject::apply_eco_state(const std::string& target_eco_id, bool cleaned_state) {
+    if (target_eco_id != eco_id_) {
+        return;
+    }
+    _is_cleaned = cleaned_state;
+    // The era is not consulted: request_cleanup still refuses in the future.
+    set_monitoring(!cleaned_state);
+    set_monitorable(!cleaned_state);
+    if (cleaned_state) {
+        _hide_prompt();
+    }
+    if (rw::CollisionShapeBase* shape = collision_shape_.get();
+        shape && disable_collision_when_cleaned_) {
+        // Switched off at the end of the physics step by the shape itself.
+        shape->set_disabled(cleaned_state);
+    }
+    _refresh_visual_state();
+}
+
+void EcoObject::_refresh_visual_state() {
+    set_visible(!(_is_cleaned && hide_when_cleaned_));
+    if (rw::Node2D* dirty = dirty_visual_.get()) {
+        dirty->set_visible(!_is_cleaned);
+    }
+    if (rw::Node2D* clean = clean_visual_.get()) {
+        clean->set_visible(_is_cleaned);
+    }
+}
+
+void EcoObject::_on_future_changed(const std::string& changed_id) {
+    if (changed_id == eco_id_) {
+        apply_eco_state(eco_id_, true);
+    }
+}
+
+void EcoObject::_on_body_entered(rw::Node* body) {
+    if (!body || !(body->is_in_group("player") || body->name() == "Player")) {
+        return;
+    }
+    _nearby_actor = body;
+    if (cleanup_mode_ == CleanupMode::MANUAL && !_is_cleaned && !_current_is_future) {
+        _show_prompt();
+        return;
+    }
+    if (cleanup_mode_ != CleanupMode::ON_TOUCH) {
+        return;
+    }
+    request_cleanup(body);
+}
+
+void EcoObject::_on_body_exited(rw::Node* body) {
+    if (!body || body != _nearby_actor.get()) {
+        return;
+    }
+    _nearby_actor = nullptr;
+    _hide_prompt();
+}
+
+void EcoObject::_unhandled_input(rw::InputEvent& event) {
+    if (cleanup_mode_ != CleanupMode::MANUAL || !_nearby_actor) {
+        return;
+    }
+    if (!event.is_action_pressed("interact")) {
+        return;
+    }
+    request_cleanup(_nearby_actor.get());
+    // Consumed whatever the answer, so no later receiver acts on it too.
+    if (rw::SceneTree* t = tree()) {
+        t->set_input_as_handled();
+    }
+}
+
+bool EcoObject::request_cleanup(rw::Node* /*actor*/) {
+    if (_is_cleaned) {
+        return false;
+    }
+    if (clean_requires_past_ && _current_is_future) {
+        return false;
+    }
+    EcoManager* ledger = find_service<EcoManager>(*this);
+    if (!ledger) {
+        return false;
+    }
+    // Our own reward, not the registered one: the ledger credits what we pass.
+    bool done = ledger->clean_eco_object(eco_id_, reward_points_, restoration_weight_, this);
+    if (done) {
+        cleaned.emit(eco_id_);
+        _play_feedback();
+    }
+    return done;
+}
+
+void EcoObject::_play_feedback() {
+    _hide_prompt();
+    rw::Vec2 at = global_position() + floating_text_offset_;
+    int64_t points = reward_points_;
+    call_eco_ui(*this, [at, points](EcoUi& ui) { ui.show_eco_popup(at, points); });
+    _play_cleanup_animation();
+}
+
+void EcoObject::_play_cleanup_animation() {
+    auto* parent_2d = dynamic_cast<rw::Node2D*>(parent());
+    if (!parent_2d || !tree()) {
+        return;
+    }
+    rw::Node2D* dirty = dirty_visual_.get();
+    if (dirty) {
+        set_visible(true);
+        dirty->set_visible(true);
+        set_opacity(*dirty, 1.0f);
+    }
+    const rw::Vec2 origin = global_position();
+    rw::Random& rng = tree()->random();
+    for (int i = 0; i < SPARK_COUNT; ++i) {
+        auto spark = std::make_unique<rw::Polygon2D>("EcoSpark");
+        spark->set_polygon({{0, -4}, {3, 0}, {0, 4}, {-3, 0}});
+        spark->set_color(kSparkColor);
+        auto* added = static_cast<rw::Polygon2D*>(parent_2d->add_child(std::move(spark)));
+        added->set_global_position(origin);
+        double angle = 2.0 * std::numbers::pi * i / SPARK_COUNT;
+        float distance = float(rng.randf_range(SPARK_MIN_DISTANCE, SPARK_MAX_DISTANCE));
+        rw::Vec2 target =
+            origin + rw::Vec2(float(std::cos(angle)), float(std::sin(angle))) * distance;
+        rw::Tween* tween = added->create_tween();
+        tween->tween_property(added, &rw::Node2D::global_position, &rw::Node2D::set_global_position,
+                              target, SPARK_SECONDS);
+        tween->parallel()->tween_property(added, &rw::CanvasItem::modulate,
+                                          &rw::CanvasItem::set_modulate,
+                                          added->modulate().with_alpha(0.0f), SPARK_SECONDS);
+        tween->tween_callback([added] { added->queue_free(); }, added);
+    }
+    if (!dirty) {
+        return;
+    }
+    rw::Tween* squash = create_tween();
+    squash->tween_property(dirty, &rw::Node2D::scale, &rw::Node2D::set_scale, kSquashScale,
+                           kSquashSeconds);
+    squash->tween_property(dirty, &rw::CanvasItem::modulate, &rw::CanvasItem::set_modulate,
+                           dirty->modulate().with_alpha(0.0f), kFadeSeconds);
+    rw::NodeRef<rw::Node2D> dirty_ref(dirty);
+    squash->tween_callback(
+        [this, dirty_ref] {
+            if (rw::Node2D* d = dirty_ref.get()) {
+                d->set_scale({1.0f, 1.0f});
+            }
+            _refresh_visual_state();
+        },
+        this);
+}
+
+std::string EcoObject::interaction_text() const {
+    std::string key_text = FALLBACK_KEY_TEXT;
+    if (auto* input = find_service<InputSettings>(*this)) {
+        key_text = input->get_binding_text("interact");
+    }
+    return translate_prompt(*this, key_text);
+}
+
+void EcoObject::_show_prompt() {
+    prompt_shown_ = true;
+    std::string text = interaction_text();
+    call_eco_ui(*this, [&text](EcoUi& ui) { ui.show_interaction_prompt(text); });
+}
+
+void EcoObject::_hide_prompt() {
+    prompt_shown_ = false;
+    call_eco_ui(*this, [](EcoUi& ui) { ui.hide_interaction_prompt(); });
+}
+
+void EcoObject::_on_locale_changed() {
+    if (prompt_shown_ && _nearby_actor && !_is_cleaned) {
+        _show_prompt();
+    }
+}
+
+} // namespace rewild

@@ -1,0 +1,290 @@
+#include "game/systems/presentation/eco_polish_director.h"
+
+#include "engine/audio/audio_server.h"
+#include "engine/render/camera_2d.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/canvas_modulate.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/tween.h"
+#include "engine/ui/color_rect.h"
+#include "game/scenes/maps/service_lookup.h"
+#include "game/scenes/player/player.h"
+#include "game/systems/eco/eco_future_effect.h"
+#include "game/systems/eco/eco_manager.h"
+#include "game/systems/presentation/cleanup_feedback.h"
+#include "game/systems/presentation/feedback_effects.h"
+#include "game/systems/presentation/payoff_cluster.h"
+#include "game/systems/presentation/restoration_look.h"
+
+#include <algorithm>
+
+namespace rewild {
+
+namespace {
+
+constexpr const char* kEffectsGroup = "eco_future_effects";
+// The state a cluster part was last asked for, so that the end of an older
+// fade-out cannot hide a part shown since.
+constexpr const char* kShownMeta = "payoff_shown";
+
+rw::ColorRect* add_wash(rw::CanvasLayer& layer, const char* name, rw::Color colour) {
+    auto* rect = layer.add_new<rw::ColorRect>(name, colour);
+    rect->set_anchors_and_offsets_preset(rw::LayoutPreset::FullRect);
+    rect->set_mouse_filter(rw::MouseFilter::Ignore);
+    return rect;
+}
+
+void set_opacity(rw::CanvasItem* item, float alpha) {
+    item->set_modulate(item->modulate().with_alpha(alpha));
+}
+
+void set_wash_alpha(rw::Node& owner, rw::ColorRect* wash, float alpha, bool animate) {
+    if (!wash) {
+        return;
+    }
+    const rw::Color target = wash->color().with_alpha(alpha);
+    if (!animate) {
+        wash->set_color(target);
+        return;
+    }
+    owner.create_tween()->tween_property(wash, &rw::ColorRect::color, &rw::ColorRect::set_color,
+                                         target, EcoPolishDirector::kAtmosphereSeconds);
+}
+
+void set_bus_volume(rw::AudioServer* server, const char* bus, double db) {
+    const int index = server ? server->get_bus_index(bus) : -1;
+    if (index >= 0) {
+        server->set_bus_volume_db(index, db);
+    }
+}
+
+} // namespace
+
+EcoPolishDirector::EcoPolishDirector() : rw::Node2D(kNodeName) {}
+
+EcoManager* EcoPolishDirector::_manager() const {
+    return find_service<EcoManager>(*this);
+}
+
+void EcoPolishDirector::setup(rw::Node* level, rw::Node2D* world, Player* player,
+                              rw::CanvasModulate* canvas_modulate) {
+    _level = level;
+    _world = world;
+    _player = player;
+    _canvas_modulate = canvas_modulate;
+    _build_layers();
+    _index_future_effects();
+    _connect_manager();
+    _refresh_restoration_state(false);
+}
+
+void EcoPolishDirector::_build_layers() {
+    if (rw::Node2D* world = _world.get()) {
+        _impact_layer = world->add_new<rw::Node2D>("EcoImpactLayer");
+        // After the clusters, so bursts and waves are drawn over them.
+        _particle_layer = world->add_new<rw::Node2D>("RestorationParticles");
+    }
+    rw::Node* level = _level.get();
+    if (!level) {
+        return;
+    }
+    auto* atmosphere = level->add_new<rw::CanvasLayer>("FutureAtmosphere");
+    atmosphere->set_layer(0);
+    _future_atmosphere = atmosphere;
+    _smog = add_wash(*atmosphere, "FutureSmog", {0.15f, 0.15f, 0.16f, 0.0f});
+    _corruption = add_wash(*atmosphere, "FutureCorruptionWash", {0.12f, 0.12f, 0.14f, 0.0f});
+    _sun_flash = add_wash(*atmosphere, "SunBreakFlash", {1.0f, 0.9f, 0.55f, 0.0f});
+}
+
+void EcoPolishDirector::_index_future_effects() {
+    _effects_by_id.clear();
+    rw::Node2D* world = _world.get();
+    if (!world || !tree()) {
+        return;
+    }
+    for (rw::Node* node : tree()->get_nodes_in_group(kEffectsGroup)) {
+        auto* effect = dynamic_cast<EcoFutureEffect*>(node);
+        if (!effect || !world->is_ancestor_of(effect) || effect->eco_id().empty()) {
+            continue;
+        }
+        _effects_by_id[effect->eco_id()] = effect;
+        _create_payoff_cluster(effect->eco_id(), effect->global_position());
+    }
+}
+
+void EcoPolishDirector::_create_payoff_cluster(const std::string& eco_id, rw::Vec2 origin) {
+    rw::Node2D* layer = _impact_layer.get();
+    if (!layer) {
+        return;
+    }
+    auto* cluster = static_cast<rw::Node2D*>(layer->add_child(make_payoff_cluster(eco_id, origin)));
+    _update_cluster_visibility(*cluster, false);
+}
+
+void EcoPolishDirector::_connect_manager() {
+    EcoManager* eco = _manager();
+    if (!eco) {
+        return;
+    }
+    if (!eco->eco_object_cleaned.is_connected(this, &EcoPolishDirector::_on_eco_object_cleaned)) {
+        eco->eco_object_cleaned.connect(this, &EcoPolishDirector::_on_eco_object_cleaned);
+    }
+    if (!eco->restoration_changed.is_connected(this, &EcoPolishDirector::_on_restoration_changed)) {
+        eco->restoration_changed.connect(this, &EcoPolishDirector::_on_restoration_changed);
+    }
+    _restoration_percent = eco->get_restoration_percent();
+}
+
+void EcoPolishDirector::set_future_state(bool is_future) {
+    _is_future = is_future;
+    _refresh_restoration_state(true);
+}
+
+void EcoPolishDirector::_refresh_restoration_state(bool animate) {
+    const RestorationLook look = restoration_look(_is_future, _restoration_percent);
+    if (rw::CanvasModulate* tint = _canvas_modulate.get()) {
+        if (animate) {
+            create_tween()->tween_property(tint, &rw::CanvasModulate::color,
+                                           &rw::CanvasModulate::set_color, look.tint,
+                                           kAtmosphereSeconds);
+        } else {
+            tint->set_color(look.tint);
+        }
+    }
+    set_wash_alpha(*this, _smog.get(), look.smog_alpha, animate);
+    set_wash_alpha(*this, _corruption.get(), look.corruption_alpha, animate);
+    rw::AudioServer* server = tree() ? rw::AudioServer::of(*this) : nullptr;
+    set_bus_volume(server, "Glitch", look.glitch_db);
+    set_bus_volume(server, "Ambient", look.ambient_db);
+    if (rw::Node2D* layer = _impact_layer.get()) {
+        for (const auto& child : layer->children()) {
+            if (auto* cluster = dynamic_cast<rw::Node2D*>(child.get())) {
+                _update_cluster_visibility(*cluster, animate);
+            }
+        }
+    }
+}
+
+bool EcoPolishDirector::counts_as_cleaned(const std::string& eco_id) const {
+    if (_cleaned_ids.contains(eco_id)) {
+        return true;
+    }
+    const EcoManager* eco = _manager();
+    return eco && eco->is_cleaned(eco_id);
+}
+
+void EcoPolishDirector::_update_cluster_visibility(rw::Node2D& cluster, bool animate) {
+    const std::string id = cluster.get_meta(kClusterIdMeta).as_text();
+    const bool cleaned = counts_as_cleaned(id);
+    const bool show_clean = _is_future && cleaned;
+    auto part = [&cluster](const char* name) { return cluster.get_node_as<rw::CanvasItem>(name); };
+    _set_canvas_visible(part(kDirtyPayoff), _is_future && !cleaned, animate);
+    _set_canvas_visible(part(kCleanPayoff), show_clean, animate);
+    for (const char* extra : {kWowSunRays, kWowPlantBridge, kWowFinalRoute}) {
+        _set_canvas_visible(part(extra), show_clean, animate);
+    }
+}
+
+void EcoPolishDirector::_set_canvas_visible(rw::CanvasItem* item, bool show, bool animate) {
+    if (!item) {
+        return;
+    }
+    item->set_meta(kShownMeta, show);
+    item->show();
+    if (!animate) {
+        set_opacity(item, show ? 1.0f : 0.0f);
+        item->set_visible(show);
+        return;
+    }
+    rw::Tween* tween = create_tween();
+    auto get = [item] { return item->modulate().a; };
+    auto set = [item](float a) { set_opacity(item, a); };
+    if (show) {
+        set_opacity(item, std::min(item->modulate().a, kClusterDipAlpha));
+        tween->tween_property<float>(get, set, 1.0f, kClusterFadeSeconds, item);
+        return;
+    }
+    tween->tween_property<float>(get, set, 0.0f, kClusterFadeSeconds, item);
+    tween->tween_callback(
+        [item] {
+            if (!item->get_meta(kShownMeta).as_bool()) {
+                item->hide();
+            }
+        },
+        item);
+}
+
+void EcoPolishDirector::_on_eco_object_cleaned(std::string eco_id, int64_t /*reward*/,
+                                               rw::Node* source) {
+    play_cleanup_feedback(eco_id, source);
+}
+
+void EcoPolishDirector::play_cleanup_feedback(const std::string& eco_id, rw::Node* source) {
+    _cleaned_ids.insert(eco_id);
+    const rw::Vec2 origin = _resolve_impact_position(eco_id, source);
+    if (rw::Node2D* layer = _particle_layer.get(); layer && tree()) {
+        spawn_restoration_burst(*layer, origin, tree()->random());
+    }
+    _play_wow_moment(eco_id, origin);
+    _shake_camera(kCleanupShake.amount, kCleanupShake.duration);
+    pulse_screen(*this, _sun_flash.get(), kCleanupPulse);
+    _refresh_restoration_state(true);
+}
+
+void EcoPolishDirector::_on_restoration_changed(double percent, double /*restored_weight*/,
+                                                double /*total_weight*/) {
+    bool crossed = false;
+    for (double threshold : RESTORATION_THRESHOLDS) {
+        crossed = crossed || (_restoration_percent < threshold && percent >= threshold);
+    }
+    _restoration_percent = percent;
+    if (crossed) {
+        pulse_screen(*this, _sun_flash.get(), kThresholdPulse);
+        _shake_camera(kThresholdShake.amount, kThresholdShake.duration);
+    }
+    _refresh_restoration_state(true);
+}
+
+rw::Vec2 EcoPolishDirector::_resolve_impact_position(const std::string& eco_id,
+                                                     rw::Node* source) const {
+    if (EcoFutureEffect* effect = effect_for(eco_id)) {
+        return effect->global_position();
+    }
+    if (auto* body = dynamic_cast<rw::Node2D*>(source)) {
+        return body->global_position();
+    }
+    if (Player* robot = _player.get()) {
+        return robot->global_position();
+    }
+    return {};
+}
+
+void EcoPolishDirector::_play_wow_moment(const std::string& eco_id, rw::Vec2 origin) {
+    const WowMoment wow = wow_moment(eco_id);
+    if (wow.pulse) {
+        pulse_screen(*this, _sun_flash.get(), *wow.pulse);
+    }
+    if (wow.shake) {
+        _shake_camera(wow.shake->amount, wow.shake->duration);
+    }
+    if (rw::Node2D* layer = _particle_layer.get(); layer && wow.wave) {
+        spawn_wave(*layer, origin, *wow.wave);
+    }
+    if (wow.sound) {
+        play_cue(*this, wow.sound->event, wow.sound->volume_db, wow.sound->pitch);
+    }
+}
+
+void EcoPolishDirector::_shake_camera(float amount, double duration) {
+    Player* robot = _player.get();
+    if (robot && tree()) {
+        shake_camera(*this, robot->camera(), {amount, duration}, tree()->random());
+    }
+}
+
+EcoFutureEffect* EcoPolishDirector::effect_for(const std::string& eco_id) const {
+    auto it = _effects_by_id.find(eco_id);
+    return it == _effects_by_id.end() ? nullptr : it->second.get();
+}
+
+} // namespace rewild

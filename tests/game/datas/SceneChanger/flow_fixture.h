@@ -1,0 +1,121 @@
+#pragma once
+// A small game for the scene flow tests: a fixture resource folder with the
+// engine's and the game's types, the audio service (silent) recording its
+// cues, the ledger, and the scene changer over that folder. Scenes whose load
+// can be held back name files with the suffix ".held": the loader thread
+// waits on the gate for each of them until the test opens it.
+
+#include "engine/app/engine_types.h"
+#include "engine/resources/class_registry.h"
+#include "engine/resources/resource_services.h"
+#include "engine/storage/user_dir.h"
+#include "engine/ui/range.h"
+#include "game/datas/SceneChanger/scene_changer.h"
+#include "game/register_game_types.h"
+#include "tests/engine/storage/temp_folder.h"
+#include "tests/game/scenes/scene_fixture.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace rewild::test {
+
+inline std::string loading_screen_json(double bar_max = 100.0, bool with_bar = true) {
+    std::string bar = R"(, {"type": "ProgressBar", "name": "LoadingBar",
+        "settings": {"max_value": )" +
+                      std::to_string(bar_max) + R"(, "step": 0}})";
+    return R"({"root": {"type": "CanvasLayer", "name": "LoadingScreen", "children": [
+        {"type": "ColorRect", "name": "Background"})" +
+           (with_bar ? bar : std::string()) + "]}}";
+}
+
+// Lets the loader thread through once opened; counts who is waiting.
+class Gate {
+public:
+    void pass() {
+        std::unique_lock lock(mutex_);
+        ++waiting_;
+        woken_.notify_all();
+        // Bounded, so a broken test fails instead of hanging.
+        opened_.wait_for(lock, std::chrono::seconds(10), [this] { return open_; });
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        opened_.notify_all();
+    }
+    // Waits until the loader thread stands at the gate.
+    bool wait_for_waiter() {
+        std::unique_lock lock(mutex_);
+        return woken_.wait_for(lock, std::chrono::seconds(10), [this] { return waiting_ > 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_, woken_;
+    bool open_ = false;
+    int waiting_ = 0;
+};
+
+class HeldBlob : public rw::Resource {
+public:
+    const char* resource_kind() const override { return "HeldBlob"; }
+};
+
+class FlowFixture : public SceneFixture {
+protected:
+    FlowFixture() {
+        rw::register_engine_types(registry);
+        register_game_types(registry);
+        h.tree().make_attached<rw::UserDir>(user.path());
+        auto old = std::make_unique<rw::Node>("Old");
+        old->set_scene_file_path("scenes/old");
+        h.set_scene(std::move(old));
+    }
+
+    // Builds the services and the changer once the fixture files are written.
+    SceneChanger* start_changer() {
+        services = std::make_unique<rw::ResourceServices>(folder.path(), registry);
+        services->cache.set_decoder(".held", [this](std::string_view, const std::string&) {
+            gate.pass();
+            return std::make_shared<HeldBlob>();
+        });
+        services->install(h.tree());
+        changer = SceneChanger::install(h.tree(), services.get());
+        return changer;
+    }
+    rw::Node* screen() { return h.tree().root()->find_child("LoadingScreen", false); }
+    rw::Range* bar() {
+        rw::Node* s = screen();
+        return s ? dynamic_cast<rw::Range*>(s->find_child("LoadingBar")) : nullptr;
+    }
+    std::string scene_id() { return h.scene() ? h.scene()->scene_file_path() : std::string(); }
+    // One frame, after letting the loader thread finish what it can do now,
+    // so an unheld load is instant on the game's clock.
+    void frame() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (loader_busy() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        h.frames(1);
+    }
+    bool loader_busy() const {
+        return !held && !pending.empty() &&
+               services->loader.status(pending) == rw::LoadStatus::InProgress;
+    }
+
+    rw::testing::TempFolder folder;
+    rw::testing::TempFolder user;
+    rw::ClassRegistry registry;
+    std::unique_ptr<rw::ResourceServices> services;
+    SceneChanger* changer = nullptr;
+    Gate gate;
+    // The path being loaded, and whether its load is meant to be held back.
+    std::string pending;
+    bool held = false;
+};
+
+} // namespace rewild::test

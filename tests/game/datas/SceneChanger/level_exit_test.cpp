@@ -1,0 +1,258 @@
+// Level exits and the continue point: who sets an exit off, what it stores,
+// where it leads (the next level through the loading screen, or the level's
+// final sequence to the ending), and Continue's fallbacks.
+
+#include "tests/game/datas/SceneChanger/flow_fixture.h"
+
+#include "engine/storage/config_file.h"
+#include "game/datas/SceneChanger/continue_point.h"
+#include "game/datas/SceneChanger/level_exit.h"
+#include "game/datas/SceneChanger/start_prompt.h"
+
+#include <vector>
+
+namespace rewild::test {
+namespace {
+
+// Stands in for the scene changer: remembers what it was asked for.
+class RecordingChanger : public rw::Node, public LevelChanger {
+public:
+    RecordingChanger() : rw::Node(kServiceName) {}
+    void change_level(const std::string& target) override { calls.push_back(target); }
+    std::vector<std::string> calls;
+};
+
+const std::vector<std::string> kFloor = {"....................", "....................",
+                                         "....................", "....................",
+                                         "....................", "####################"};
+const std::vector<std::string> kEmpty(6, "....................");
+constexpr float kFeet = 5 * kTile;
+
+struct ExitPlan {
+    float x = 40.0f;
+    std::string next;
+    std::string ending = LevelExit::DEFAULT_ENDING_SCENE;
+    bool save = true;
+    bool nested = false; // below a holder node instead of the level itself
+};
+
+LevelExit* add_exit(rw::Node& parent, const ExitPlan& e) {
+    rw::Node* holder = e.nested ? parent.add_new<rw::Node2D>("Props") : &parent;
+    auto* exit = holder->add_new<LevelExit>();
+    exit->set_position({e.x, kFeet - 16.0f});
+    exit->add_new<rw::CollisionShape2D>("CollisionShape2D")->set_size({24.0f, 32.0f});
+    exit->set_next_level_path(e.next);
+    exit->set_ending_scene_path(e.ending);
+    exit->set_save_continue_on_exit(e.save);
+    return exit;
+}
+
+ExitPlan leading_to(std::string next) {
+    ExitPlan e;
+    e.next = std::move(next);
+    return e;
+}
+
+class LevelExitTest : public FlowFixture {
+protected:
+    // A level with the robot at x = 40 (inside an exit at the default x) and a
+    // box at x = 200.
+    LevelBase* start(const ExitPlan& e) {
+        LevelPlan plan;
+        plan.nature = kFloor;
+        plan.trash = kEmpty;
+        plan.player_feet = {40.0f, kFeet};
+        plan.boxes = {{200.0f, kFeet}};
+        plan.extra = [e](LevelBase& level) { add_exit(level, e); };
+        return start_level(plan);
+    }
+    RecordingChanger* recorder() {
+        if (!recording) {
+            recording = static_cast<RecordingChanger*>(
+                h.tree().root()->add_child(std::make_unique<RecordingChanger>()));
+        }
+        return recording;
+    }
+    std::string stored() const {
+        rw::ConfigFile config;
+        if (config.load(user / ContinuePoint::FILE_NAME) != rw::ConfigError::Ok) {
+            return "<no file>";
+        }
+        return config.get_value(ContinuePoint::SECTION, ContinuePoint::KEY, "<no key>").to_string();
+    }
+    LevelExit* exit() { return dynamic_cast<LevelExit*>(level()->find_child("LevelExit")); }
+
+    RecordingChanger* recording = nullptr;
+};
+
+TEST_F(LevelExitTest, TheRobotSetsItOffOnceAndItStoresAndLeadsToTheNextLevel) {
+    recorder();
+    start(leading_to("scenes/second"));
+    h.physics_steps(1);
+    EXPECT_EQ(recorder()->calls, std::vector<std::string>{"scenes/second"});
+    EXPECT_EQ(cues.count("ui_click"), 1u);
+    EXPECT_EQ(stored(), "scenes/second");
+    EXPECT_FALSE(level()->final_sequence_started());
+
+    // Out and back in: the exit is spent.
+    player()->set_position({150.0f, kFeet - kRobotFeet});
+    h.physics_steps(5);
+    player()->set_position({40.0f, kFeet - kRobotFeet});
+    h.physics_steps(5);
+    EXPECT_EQ(recorder()->calls.size(), 1u);
+    EXPECT_EQ(cues.count("ui_click"), 1u);
+}
+
+TEST_F(LevelExitTest, ABoxPassesThroughWithoutEffect) {
+    recorder();
+    ExitPlan over_box = leading_to("scenes/second");
+    over_box.x = 200.0f;
+    start(over_box);
+    h.physics_steps(10);
+    EXPECT_TRUE(exit()->is_monitoring());
+    EXPECT_TRUE(recorder()->calls.empty());
+    EXPECT_EQ(cues.count("ui_click"), 0u);
+    EXPECT_EQ(stored(), "<no file>");
+}
+
+TEST_F(LevelExitTest, TheLastExitStoresTheEndingAndPlaysTheLevelsFinalSequence) {
+    recorder();
+    start(ExitPlan());
+    h.physics_steps(1);
+    EXPECT_EQ(stored(), "scenes/ui/ending_screen") << "Continue afterwards opens the ending";
+    EXPECT_TRUE(level()->final_sequence_started());
+    EXPECT_TRUE(recorder()->calls.empty()) << "the level hands it on after its fade";
+    h.seconds(1.4);
+    EXPECT_EQ(recorder()->calls, std::vector<std::string>{"scenes/ui/ending_screen"});
+}
+
+TEST_F(LevelExitTest, AnExitDeeperInTheLevelGoesStraightToTheEnding) {
+    recorder();
+    ExitPlan nested;
+    nested.nested = true;
+    start(nested);
+    h.physics_steps(1);
+    EXPECT_FALSE(level()->final_sequence_started());
+    EXPECT_EQ(recorder()->calls, std::vector<std::string>{"scenes/ui/ending_screen"});
+}
+
+TEST_F(LevelExitTest, WithSavingOffTheContinuePointStaysAsItWas) {
+    recorder();
+    ContinuePoint(user / ContinuePoint::FILE_NAME).store("scenes/earlier");
+    ExitPlan unsaved = leading_to("scenes/second");
+    unsaved.save = false;
+    start(unsaved);
+    h.physics_steps(1);
+    EXPECT_EQ(recorder()->calls.size(), 1u);
+    EXPECT_EQ(stored(), "scenes/earlier");
+}
+
+TEST_F(LevelExitTest, AnExitLeadingNowhereWarnsAndStoresTheEmptyScene) {
+    recorder();
+    ExitPlan nowhere;
+    nowhere.ending = "";
+    start(nowhere);
+    h.physics_steps(1);
+    EXPECT_EQ(h.log().texts(rw::LogLevel::Warning),
+              std::vector<std::string>{"Предупреждение: Путь к следующему уровню пуст!"});
+    EXPECT_TRUE(recorder()->calls.empty());
+    EXPECT_FALSE(level()->final_sequence_started());
+    EXPECT_EQ(stored(), "");
+}
+
+TEST_F(LevelExitTest, TheRobotCrossesIntoTheNextLevelBehindTheLoadingScreen) {
+    folder.write("scenes/datas/SceneChanger/LoadingScreen.scene.json", loading_screen_json());
+    folder.write("scenes/second.scene.json",
+                 R"({"root": {"type": "level_base", "name": "SecondLevel"}})");
+    start(leading_to("scenes/second"));
+    start_changer();
+    pending = "scenes/second";
+    h.physics_steps(1);
+    EXPECT_TRUE(screen());
+    for (int i = 0; i < 200 && screen(); ++i) {
+        frame();
+    }
+    EXPECT_EQ(scene_id(), "scenes/second");
+    EXPECT_TRUE(dynamic_cast<LevelBase*>(h.scene()));
+    EXPECT_EQ(eco->get_current_level_id(), "scenes/second");
+    EXPECT_EQ(h.log().count(rw::LogLevel::Error), 0u);
+}
+
+TEST_F(LevelExitTest, AFinalSequenceWhoseChangeFailsLeavesForTheMainMenu) {
+    // Without this the level would stay black, with its input switched off.
+    folder.write("scenes/datas/SceneChanger/LoadingScreen.scene.json", loading_screen_json());
+    folder.write("scenes/ui/main_menu.scene.json", R"({"root": {"type": "Control"}})");
+    ExitPlan broken;
+    broken.ending = "scenes/ui/no_such_ending";
+    start(broken);
+    start_changer();
+    h.physics_steps(1);
+    ASSERT_TRUE(level()->final_sequence_started());
+    h.seconds(1.5);
+    EXPECT_TRUE(h.log().contains("SceneChanger: Файл уровня не найден по пути: "
+                                 "scenes/ui/no_such_ending"));
+    EXPECT_EQ(scene_id(), "scenes/ui/main_menu");
+}
+
+TEST_F(LevelExitTest, StartOverwritesTheContinuePointBeforeLeavingForTheFirstLevel) {
+    recorder();
+    ContinuePoint(user / ContinuePoint::FILE_NAME).store("scenes/ui/ending_screen");
+    h.add<StartPrompt>();
+    h.press("ui_accept");
+    EXPECT_EQ(stored(), ContinuePoint::FIRST_LEVEL);
+    EXPECT_EQ(recorder()->calls, std::vector<std::string>{ContinuePoint::FIRST_LEVEL});
+}
+
+class ContinuePointTest : public ::testing::Test {
+protected:
+    ContinuePointTest() {
+        folder.write("scenes/next.scene.json", R"({"id": "next_one", "root": {"type": "Node"}})");
+        folder.write("scenes/ui/ending_screen.scene.json", R"({"root": {"type": "Node"}})");
+        root.index_ids();
+    }
+    rw::testing::TempFolder folder;
+    rw::testing::TempFolder user;
+    rw::ResourceRoot root{folder.path()};
+    ContinuePoint point{user / ContinuePoint::FILE_NAME};
+};
+
+TEST_F(ContinuePointTest, ContinueStartsTheFirstLevelUnlessTheFileNamesAScene) {
+    EXPECT_FALSE(point.exists());
+    EXPECT_EQ(point.load(root), ContinuePoint::FIRST_LEVEL) << "no file";
+    struct Case {
+        const char* file;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"[continue]\nscene = \"scenes/next\"\n", "scenes/next"},
+        {"[continue]\nscene = \"scenes/ui/ending_screen\"\n", "scenes/ui/ending_screen"},
+        {"[continue]\nscene = \"id://next_one\"\n", "id://next_one"},
+        {"[continue]\nscene = \"scenes/gone\"\n", ContinuePoint::FIRST_LEVEL},
+        {"[continue]\nscene = \"id://gone\"\n", ContinuePoint::FIRST_LEVEL},
+        {"[continue]\nscene = \"\"\n", ContinuePoint::FIRST_LEVEL},
+        {"[continue]\nscene = \"../scenes/next\"\n", ContinuePoint::FIRST_LEVEL},
+        {"[continue]\nscene = \"/etc/passwd\"\n", ContinuePoint::FIRST_LEVEL},
+        {"[continue]\nscene = \"scenes/../../outside\"\n", ContinuePoint::FIRST_LEVEL},
+        {"[continue]\nother = \"scenes/next\"\n", ContinuePoint::FIRST_LEVEL},
+        {"[elsewhere]\nscene = \"scenes/next\"\n", ContinuePoint::FIRST_LEVEL},
+        {"[continue\nscene = \"scenes/next\"\n", ContinuePoint::FIRST_LEVEL},
+        {"\xff\xfe garbage", ContinuePoint::FIRST_LEVEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        rw::LogCapture quiet;
+        user.write(ContinuePoint::FILE_NAME, c.file);
+        EXPECT_TRUE(point.exists());
+        EXPECT_EQ(point.load(root), c.expected);
+    }
+}
+
+TEST_F(ContinuePointTest, AStoreWritesTheFileAnewWithOnlyItsKey) {
+    user.write(ContinuePoint::FILE_NAME, "[continue]\nscene = \"x\"\nextra = 1\n[other]\nk = 2\n");
+    point.store("scenes/next");
+    EXPECT_EQ(user.read(ContinuePoint::FILE_NAME), "[continue]\nscene = \"scenes/next\"\n");
+    EXPECT_EQ(point.load(root), "scenes/next");
+}
+
+} // namespace
+} // namespace rewild::test

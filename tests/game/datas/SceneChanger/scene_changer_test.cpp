@@ -1,0 +1,240 @@
+// The scene changer: the loading screen's fades, the bar along the time
+// curve and the real progress, the loading cues, and every failure.
+
+#include "tests/game/datas/SceneChanger/flow_fixture.h"
+
+#include "engine/ui/range.h"
+
+#include <vector>
+
+namespace rewild::test {
+namespace {
+
+constexpr const char* kScreenFile = "scenes/datas/SceneChanger/LoadingScreen.scene.json";
+constexpr const char* kNotFound = "SceneChanger: Файл уровня не найден по пути: ";
+
+class SceneChangerTest : public FlowFixture {
+protected:
+    void write_scenes(double bar_max = 100.0) {
+        folder.write(kScreenFile, loading_screen_json(bar_max));
+        folder.write("scenes/next.scene.json",
+                     R"({"id": "next_one", "root": {"type": "Node2D", "name": "Next"}})");
+        // Five files in all; the four pictures-to-be wait at the gate, so the
+        // loader reports 1/5 done until the test lets them through.
+        folder.write("scenes/slow.scene.json", R"({"root": {"type": "Node", "name": "Slow",
+            "children": [
+              {"type": "Label", "name": "A", "settings": {"text": "data/a.held"}},
+              {"type": "Label", "name": "B", "settings": {"text": "data/b.held"}},
+              {"type": "Label", "name": "C", "settings": {"text": "data/c.held"}},
+              {"type": "Label", "name": "D", "settings": {"text": "data/d.held"}}]}})");
+        for (const char* f : {"data/a.held", "data/b.held", "data/c.held", "data/d.held"}) {
+            folder.write(f, "x");
+        }
+        folder.write("scenes/broken.scene.json", R"({"root": {"type": )");
+    }
+    // The bar's value after each frame until the screen is gone (at most 10 s).
+    std::vector<double> run_change(const std::string& path) {
+        pending = path.starts_with("id://") ? services->root.resolve_id(path) : path;
+        changer->change_level(path);
+        std::vector<double> values;
+        for (int i = 0; i < 600 && screen(); ++i) {
+            frame();
+            if (rw::Range* b = bar()) {
+                values.push_back(b->value());
+            }
+        }
+        return values;
+    }
+};
+
+TEST_F(SceneChangerTest, AnInstantLoadFillsTheBarAlongTheCurveAndLastsAbout2_1Seconds) {
+    write_scenes();
+    start_changer();
+    changer->change_level("scenes/next");
+    pending = "scenes/next";
+    ASSERT_TRUE(screen()) << "the screen is up at once";
+    EXPECT_EQ(h.tree().root()->children().back().get(), screen()) << "above the current scene";
+    EXPECT_EQ(bar()->value(), 0.0);
+    auto* background = dynamic_cast<rw::CanvasItem*>(screen()->find_child("Background"));
+    EXPECT_EQ(background->modulate().a, 0.0f);
+
+    // Fade-in over 0.3 s. The load is asked for in the frame it ends, and
+    // that frame's pass already counts its time; from the next pass on the
+    // done load leaves the bar to the curve alone.
+    int fade_in = 0;
+    while (background->modulate().a < 1.0f && fade_in < 60) {
+        frame();
+        ++fade_in;
+    }
+    EXPECT_NEAR(fade_in / 60.0, SceneChanger::FADE_DURATION, 1.5 / 60.0);
+    EXPECT_EQ(bar()->value(), 0.0) << "nothing loaded yet";
+    frame();
+    EXPECT_NEAR(bar()->value(), 100.0 * SceneChanger::curve(2.0 / 60.0), 1e-9);
+    for (int i = 0; i < 43; ++i) {
+        frame();
+    }
+    EXPECT_NEAR(bar()->value(), 50.0, 1e-6) << "0.75 s into the loading phase";
+    // Full at 1.5 s, and the phase ends.
+    for (int i = 0; i < 44; ++i) {
+        frame();
+    }
+    EXPECT_LT(bar()->value(), 100.0);
+    EXPECT_EQ(scene_id(), "scenes/old") << "the old scene stays while loading";
+    frame();
+    EXPECT_EQ(bar()->value(), 100.0);
+    EXPECT_EQ(audio->loading_last_step(), 8) << "the cues' last progress is exactly 1.0";
+    EXPECT_EQ(scene_id(), "scenes/next") << "replaced at the end of that frame";
+    EXPECT_EQ(cues.count("loading_complete"), 0u);
+
+    // Fade-out over the new scene, then the end cue and the screen is freed.
+    int fade_frames = 0;
+    while (screen() && fade_frames < 60) {
+        frame();
+        ++fade_frames;
+    }
+    EXPECT_EQ(fade_frames, fade_in);
+    EXPECT_NEAR(h.tree().time(), 2.1, 1.5 / 60.0) << "0.3 + 1.5 + 0.3 s, give or take a frame";
+    EXPECT_EQ(cues.count("loading_start"), 1u);
+    EXPECT_EQ(cues.count("loading_complete"), 1u);
+    EXPECT_EQ(cues.cues.back().name, "loading_complete");
+    EXPECT_EQ(h.log().count(rw::LogLevel::Error), 0u);
+}
+
+TEST_F(SceneChangerTest, ASlowLoadHoldsTheBarAtTheRealProgressUntilItIsDone) {
+    write_scenes();
+    start_changer();
+    held = true;
+    pending = "scenes/slow";
+    changer->change_level("scenes/slow");
+    for (int i = 0; i < 18 + 100; ++i) {
+        frame();
+        if (i == 18) {
+            ASSERT_TRUE(gate.wait_for_waiter());
+        }
+    }
+    // The curve has long reached 1; the bar shows the real 0.2.
+    EXPECT_NEAR(bar()->value(), 20.0, 1e-4);
+    frame();
+    EXPECT_NEAR(bar()->value(), 20.0, 1e-4);
+    EXPECT_EQ(scene_id(), "scenes/old");
+
+    gate.open();
+    held = false;
+    frame();
+    EXPECT_EQ(bar()->value(), 100.0) << "the pass that sees the load done shows the full bar";
+    EXPECT_EQ(scene_id(), "scenes/slow");
+    EXPECT_EQ(audio->loading_last_step(), 8);
+    ASSERT_TRUE(h.scene()->get_node("D"));
+}
+
+class BarMaximumTest : public SceneChangerTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(BarMaximumTest, TheBarShowsProgressAsAShareOfItsMaximum) {
+    const double bar_max = GetParam();
+    write_scenes(bar_max);
+    start_changer();
+    std::vector<double> values = run_change("id://next_one");
+    ASSERT_GT(values.size(), 100u);
+    double top = 0.0;
+    bool half = false;
+    for (double v : values) {
+        EXPECT_GE(v, 0.0);
+        top = std::max(top, v);
+        half = half || std::abs(v - bar_max * 0.5) < bar_max * 1e-6;
+    }
+    EXPECT_TRUE(half) << "the pass at 0.75 s shows half the maximum";
+    EXPECT_EQ(top, bar_max);
+    EXPECT_EQ(scene_id(), "scenes/next") << "the reference was resolved to its path";
+}
+
+INSTANTIATE_TEST_SUITE_P(Maximum, BarMaximumTest, ::testing::Values(100.0, 1.0));
+
+TEST_F(SceneChangerTest, AMissingSceneLogsItsPathAndShowsNoScreen) {
+    write_scenes();
+    start_changer();
+    struct Case {
+        const char* path;
+        const char* logged;
+    };
+    for (const Case& c :
+         {Case{"scenes/missing", "scenes/missing"}, Case{"../outside/scene", "../outside/scene"},
+          Case{"/etc/passwd", "/etc/passwd"}, Case{"id://nothing", ""}}) {
+        SCOPED_TRACE(c.path);
+        h.log().clear();
+        cues.clear();
+        changer->change_level(c.path);
+        EXPECT_FALSE(screen());
+        EXPECT_EQ(h.log().texts(rw::LogLevel::Error),
+                  std::vector<std::string>{std::string(kNotFound) + c.logged});
+        h.frames(200);
+        EXPECT_EQ(cues.count("loading_start"), 1u) << "only the start cue is heard";
+        EXPECT_EQ(cues.count("loading_tick"), 0u);
+        EXPECT_EQ(cues.count("loading_complete"), 0u);
+        EXPECT_EQ(scene_id(), "scenes/old");
+    }
+}
+
+TEST_F(SceneChangerTest, ALoadThatFailsFreesTheScreenAtOnceAndKeepsTheScene) {
+    write_scenes();
+    start_changer();
+    std::vector<double> values = run_change("scenes/broken");
+    EXPECT_LT(values.size(), 30u) << "no fade-out";
+    EXPECT_FALSE(screen());
+    EXPECT_TRUE(
+        h.log().contains("SceneChanger: Внутренний сбой потока загрузки THREAD_LOAD_FAILED."));
+    EXPECT_EQ(scene_id(), "scenes/old");
+    EXPECT_EQ(cues.count("loading_complete"), 0u);
+}
+
+TEST_F(SceneChangerTest, ALoadingScreenWithoutItsBarIsRefused) {
+    folder.write(kScreenFile, loading_screen_json(100.0, false));
+    folder.write("scenes/next.scene.json", R"({"root": {"type": "Node2D"}})");
+    start_changer();
+    changer->change_level("scenes/next");
+    EXPECT_EQ(h.log().texts(rw::LogLevel::Error),
+              std::vector<std::string>{"SceneChanger: Критическая ошибка! На сцене LoadingScreen "
+                                       "отсутствуют узлы LoadingBar или Background."});
+    h.frames(1);
+    EXPECT_FALSE(screen());
+    h.frames(200);
+    EXPECT_EQ(scene_id(), "scenes/old");
+}
+
+TEST_F(SceneChangerTest, AScreenFreedByAnotherHandStillLetsTheChangeFinish) {
+    write_scenes();
+    start_changer();
+    pending = "scenes/next";
+    changer->change_level("scenes/next");
+    for (int i = 0; i < 40; ++i) {
+        frame();
+    }
+    screen()->queue_free();
+    for (int i = 0; i < 200; ++i) {
+        frame();
+    }
+    EXPECT_EQ(scene_id(), "scenes/next");
+    EXPECT_EQ(cues.count("loading_complete"), 1u);
+}
+
+TEST_F(SceneChangerTest, TwoChangesAtOnceEachRunTheirOwnScreen) {
+    write_scenes();
+    start_changer();
+    pending = "scenes/next";
+    changer->change_level("scenes/next");
+    changer->change_level("scenes/next");
+    int screens = 0;
+    for (const auto& child : h.tree().root()->children()) {
+        screens += child->name().starts_with("LoadingScreen") ? 1 : 0;
+    }
+    EXPECT_EQ(screens, 2);
+    for (int i = 0; i < 200; ++i) {
+        frame();
+    }
+    EXPECT_FALSE(screen());
+    EXPECT_EQ(scene_id(), "scenes/next");
+    EXPECT_EQ(cues.count("loading_complete"), 2u);
+    EXPECT_EQ(h.log().count(rw::LogLevel::Error), 0u);
+}
+
+} // namespace
+} // namespace rewild::test

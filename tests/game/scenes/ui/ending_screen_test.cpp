@@ -1,0 +1,212 @@
+// The ending screen from its scene file: which ending a restoration gives,
+// how each is dressed, its 3.5 s fade-in, and the way back to the menu. The
+// two endings are also drawn by the software renderer, saved as
+// ending_screens/<good|bad>.png in the build folder, and probed.
+
+#include "engine/app/engine_types.h"
+#include "engine/i18n/translation_server.h"
+#include "engine/input/input_event.h"
+#include "engine/input/keys.h"
+#include "engine/render/node_2d.h"
+#include "engine/render/polygon_2d.h"
+#include "engine/resources/class_registry.h"
+#include "engine/resources/resource_services.h"
+#include "engine/ui/color_rect.h"
+#include "engine/ui/label.h"
+#include "engine/ui/texture_rect.h"
+#include "game/datas/audio/audio_manager.h"
+#include "game/register_game_types.h"
+#include "game/scenes/maps/level_changer.h"
+#include "game/scenes/ui/ending_screen.h"
+#include "game/systems/eco/eco_manager.h"
+#include "tests/engine/render/render_fixture.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace rewild::test {
+namespace {
+
+class RecordingChanger : public rw::Node, public LevelChanger {
+public:
+    RecordingChanger() : rw::Node(kServiceName) {}
+    void change_level(const std::string& target) override { calls.push_back(target); }
+    std::vector<std::string> calls;
+};
+
+class EndingScreenTest : public rw::test::RenderTest {
+protected:
+    EndingScreenTest() {
+        rw::register_engine_types(registry);
+        register_game_types(registry);
+        services = std::make_unique<rw::ResourceServices>(REWILD_TEST_ASSET_DIR, registry);
+        rw::Node* root = tree_.root();
+        eco = static_cast<EcoManager*>(root->add_child(std::make_unique<EcoManager>()));
+        audio = static_cast<AudioManager*>(root->add_child(std::make_unique<AudioManager>()));
+        changer =
+            static_cast<RecordingChanger*>(root->add_child(std::make_unique<RecordingChanger>()));
+        rw::TranslationServer::of(tree_).set_catalogue_dir(
+            std::filesystem::path(REWILD_TEST_ASSET_DIR) / "translations");
+        rw::TranslationServer::of(tree_).set_locale("en");
+    }
+
+    // The journey's restoration becomes `percent` (of a weight of 1000).
+    void restore(double percent) {
+        if (percent > 0.0) {
+            eco->register_eco_object("cleaned", 0, percent * 10.0);
+            eco->clean_eco_object("cleaned");
+        }
+        if (percent < 100.0) {
+            eco->register_eco_object("left", 0, 1000.0 - percent * 10.0);
+        }
+    }
+    EndingScreen* open() {
+        auto scene = services->instancer.instance("scenes/ui/ending_screen");
+        EXPECT_TRUE(scene);
+        tree_.set_current_scene(std::move(scene));
+        return dynamic_cast<EndingScreen*>(tree_.current_scene());
+    }
+    template <class T> T* part(const char* name) {
+        return tree_.current_scene()->get_node_as<T>(std::string("%") + name);
+    }
+    float opacity(const char* name) { return part<rw::CanvasItem>(name)->modulate().a; }
+    float color_alpha(const char* name) { return part<rw::ColorRect>(name)->color().a; }
+    void seconds(double s) {
+        for (int i = 0; i < int(std::lround(s * 60.0)); ++i) {
+            tree_.step_frame(1.0 / 60.0, 1);
+        }
+    }
+    void press(const char* action) {
+        rw::InputEventAction event(action, true);
+        tree_.push_input(event);
+    }
+    void key(int code, bool echo) {
+        rw::InputEventKey event(code, true, echo);
+        tree_.push_input(event);
+    }
+
+    rw::ClassRegistry registry;
+    std::unique_ptr<rw::ResourceServices> services;
+    EcoManager* eco = nullptr;
+    AudioManager* audio = nullptr;
+    RecordingChanger* changer = nullptr;
+};
+
+TEST_F(EndingScreenTest, TheUnroundedRestorationChoosesTheEndingAndTheLabelRounds) {
+    struct Case {
+        double percent;
+        bool good;
+        int shown;
+    };
+    for (const Case& c : {Case{64.9, false, 65}, Case{65.0, true, 65}, Case{64.4, false, 64},
+                          Case{100.0, true, 100}, Case{0.0, false, 0}}) {
+        SCOPED_TRACE(c.percent);
+        eco->reset_journey_progress();
+        restore(c.percent);
+        EndingScreen* screen = open();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->is_good(), c.good);
+        EXPECT_EQ(part<rw::Label>("PercentLabel")->text(),
+                  "Restored: " + std::to_string(c.shown) + "%");
+        const EndingLook& look = c.good ? EndingScreen::GOOD : EndingScreen::BAD;
+        EXPECT_EQ(part<rw::Label>("EndingTitle")->shown_text(),
+                  c.good ? "The swamp lives again" : "The future is still grey");
+        EXPECT_EQ(part<rw::ColorRect>("BackgroundFallback")->color(), look.backdrop);
+        EXPECT_TRUE(part<rw::TextureRect>("Background")->texture()) << "the ending's picture";
+        EXPECT_EQ(audio->is_future(), !c.good) << "the music's era";
+    }
+}
+
+TEST_F(EndingScreenTest, EachEndingGrowsItsRowOfSprouts) {
+    for (bool good : {true, false}) {
+        SCOPED_TRACE(good);
+        eco->reset_journey_progress();
+        restore(good ? 80.0 : 10.0);
+        open();
+        auto* plants = part<rw::Node2D>("Plants");
+        ASSERT_EQ(plants->child_count(), good ? 18u : 5u);
+        const EndingLook& look = good ? EndingScreen::GOOD : EndingScreen::BAD;
+        for (size_t i = 0; i < plants->child_count(); ++i) {
+            auto* sprout = dynamic_cast<rw::Node2D*>(plants->child(i));
+            ASSERT_TRUE(sprout);
+            EXPECT_FLOAT_EQ(sprout->position().x, 120.0f + 64.0f * float(i));
+            EXPECT_FLOAT_EQ(sprout->position().y, 515.0f + 22.0f * std::sin(float(i)));
+            EXPECT_FLOAT_EQ(sprout->scale().x, 0.8f + 0.18f * float(i % 4));
+            ASSERT_EQ(sprout->child_count(), 2u);
+            auto* stem = dynamic_cast<rw::Polygon2D*>(sprout->child(0));
+            auto* leaf = dynamic_cast<rw::Polygon2D*>(sprout->child(1));
+            ASSERT_TRUE(stem && leaf) << "the leaf lies over the stem";
+            EXPECT_EQ(stem->color(), look.stem);
+            EXPECT_EQ(leaf->color(), look.leaf);
+        }
+    }
+}
+
+TEST_F(EndingScreenTest, TheFadeInRunsItsFourStepsOver3_5Seconds) {
+    restore(70.0);
+    open();
+    EXPECT_EQ(color_alpha("Fade"), 1.0f);
+    EXPECT_EQ(opacity("EndingTitle"), 0.0f);
+    seconds(1.0);
+    EXPECT_NEAR(color_alpha("Fade"), 0.0f, 1e-4);
+    EXPECT_EQ(opacity("Plants"), 0.0f);
+    seconds(0.4);
+    EXPECT_NEAR(color_alpha("Sunlight"), 0.36f, 1e-4);
+    EXPECT_NEAR(color_alpha("GlitchWash"), 0.04f, 1e-4);
+    seconds(1.0);
+    EXPECT_NEAR(opacity("Plants"), 1.0f, 1e-4);
+    EXPECT_LT(opacity("EndingTitle"), 0.1f);
+    seconds(0.65);
+    EXPECT_NEAR(opacity("EndingTitle"), 1.0f, 1e-4);
+    EXPECT_NEAR(opacity("EndingSubtitle"), 1.0f, 1e-4);
+    EXPECT_LT(opacity("PercentLabel"), 0.1f);
+    seconds(0.5);
+    EXPECT_EQ(opacity("PercentLabel"), 1.0f);
+}
+
+TEST_F(EndingScreenTest, AcceptOrCancelAtAnyMomentAsksForTheMainMenuEveryTime) {
+    open();
+    seconds(0.5);
+    press("ui_accept");
+    EXPECT_EQ(changer->calls, std::vector<std::string>{"scenes/ui/main_menu"});
+    key(rw::key::Enter, true);
+    EXPECT_EQ(changer->calls.size(), 1u) << "a key repeat is no press";
+    seconds(4.0);
+    key(rw::key::Escape, false);
+    press("jump");
+    EXPECT_EQ(changer->calls.size(), 2u);
+}
+
+TEST_F(EndingScreenTest, BothEndingsDrawTheirPictureLightAndTexts) {
+    std::filesystem::create_directories("ending_screens");
+    for (bool good : {true, false}) {
+        SCOPED_TRACE(good);
+        eco->reset_journey_progress();
+        restore(good ? 82.0 : 31.0);
+        open();
+        frame();
+        EXPECT_TRUE(rw::test::colour_near(at(640, 360), {0, 0, 0, 1})) << "the cover hides it at first";
+        seconds(3.5);
+        frame();
+        EXPECT_TRUE(
+            canvas_->save_png(std::string("ending_screens/") + (good ? "good" : "bad") + ".png"));
+        // The sky of the good picture is bright; the bad one is dim and red-washed.
+        rw::Color sky = at(640, 40);
+        if (good) {
+            EXPECT_GT(sky.g + sky.b, 0.8f);
+        } else {
+            EXPECT_LT(sky.g + sky.b, 0.8f);
+            EXPECT_GT(sky.r, sky.b);
+        }
+        // Some pixel of the title is near white.
+        bool ink = false;
+        for (int x = 200; x < 1080 && !ink; ++x) {
+            rw::Color c = at(float(x), 155);
+            ink = c.r > 0.85f && c.g > 0.85f;
+        }
+        EXPECT_TRUE(ink) << "the title is drawn";
+    }
+}
+
+} // namespace
+} // namespace rewild::test

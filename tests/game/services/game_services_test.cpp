@@ -1,0 +1,136 @@
+// The pause service and the data cache.
+
+#include "game/services/data_manager.h"
+#include "game/services/event_bus.h"
+#include "game/services/game_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/resources/resource_root.h"
+#include "engine/scene/scene_tree.h"
+#include "tests/engine/storage/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rewild {
+namespace {
+
+using Events = std::vector<std::string>;
+
+class Pause : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* bus = tree.root()->add_new<EventBus>();
+        game = tree.root()->add_new<GameManager>();
+        bus->game_started.connect_fn(nullptr, [this] { events.push_back("started"); });
+        bus->game_paused.connect_fn(nullptr, [this] { events.push_back("paused"); });
+        bus->game_resumed.connect_fn(nullptr, [this] { events.push_back("resumed"); });
+        bus->game_ended.connect_fn(nullptr,
+                                   [this](std::string why) { events.push_back("ended " + why); });
+    }
+    // What one call announced, and whether the game and the tree are paused after it.
+    void expect(const std::function<void()>& call, const Events& announced, bool paused) {
+        events.clear();
+        call();
+        EXPECT_EQ(events, announced);
+        EXPECT_EQ(game->is_paused(), paused);
+        EXPECT_EQ(tree.is_paused(), paused);
+    }
+
+    rw::SceneTree tree;
+    GameManager* game = nullptr;
+    Events events;
+};
+
+TEST_F(Pause, PausingOrResumingTwiceAnnouncesOnceWhileEndingAlwaysAnnounces) {
+    expect([&] { game->resume_game(); }, {}, false);
+    expect([&] { game->pause_game(); }, {"paused"}, true);
+    expect([&] { game->pause_game(); }, {}, true);
+    expect([&] { game->resume_game(); }, {"resumed"}, false);
+    expect([&] { game->resume_game(); }, {}, false);
+    expect([&] { game->end_game("exit"); }, {"ended exit"}, true);
+    expect([&] { game->end_game("again"); }, {"ended again"}, true);
+}
+
+TEST_F(Pause, StartingClearsTheFlagButLeavesTheTreesPause) {
+    game->pause_game();
+    events.clear();
+    game->start_game();
+    EXPECT_EQ(events, Events{"started"});
+    EXPECT_FALSE(game->is_paused());
+    EXPECT_TRUE(tree.is_paused());
+    // The flag says not paused, so resuming does nothing.
+    game->resume_game();
+    EXPECT_EQ(events, Events{"started"});
+}
+
+TEST(DataCache, KeepsTheRecordsItIsHandedAndEmptiesThemInPlace) {
+    DataManager data(nullptr, {});
+    EXPECT_TRUE(data.get_player_data()->empty());
+    SharedRecord player = make_record();
+    player->set("name", "robot");
+    SharedRecord world = make_record();
+    data.cache_player_data(player);
+    data.cache_ecosystem_state(world);
+    world->set("smog", 0.5);
+    EXPECT_EQ(data.get_player_data(), player);
+    EXPECT_EQ(data.get_ecosystem_state()->get("smog", 0.0).as_real(), 0.5);
+
+    data.clear_cache();
+    EXPECT_TRUE(player->empty());
+    EXPECT_TRUE(world->empty());
+    EXPECT_EQ(data.get_ecosystem_state(), world);
+}
+
+TEST(DataCache, LoadJsonReadsOnlyInsideTheResourcesOrThePerUserFolder) {
+    rw::testing::TempFolder dir;
+    dir.write("res/data/levels.json", R"({"first": "swamp"})");
+    dir.write("res/data/list.json", "[1, 2]");
+    dir.write("res/data/broken.json", "{\"first\":");
+    dir.write("user/notes.json", R"({"seen": true})");
+    dir.write("secret.json", R"({"key": "outside"})");
+    rw::ResourceRoot resources(dir / "res");
+    DataManager data(&resources, dir / "user");
+
+    struct Case {
+        const char* path;
+        JsonSource source;
+        const char* key; // expected in the record; nullptr: empty record
+        bool logged;
+    };
+    const std::vector<Case> cases = {
+        {"data/levels.json", JsonSource::Resources, "first", false},
+        {"notes.json", JsonSource::UserFolder, "seen", false},
+        {"data/list.json", JsonSource::Resources, nullptr, false},
+        {"data/broken.json", JsonSource::Resources, nullptr, false},
+        {"data/missing.json", JsonSource::Resources, nullptr, true},
+        {"notes.json", JsonSource::Resources, nullptr, true},
+        {"../secret.json", JsonSource::Resources, nullptr, true},
+        {"../secret.json", JsonSource::UserFolder, nullptr, true},
+        {"data/../../secret.json", JsonSource::Resources, nullptr, true},
+        {"", JsonSource::UserFolder, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        rw::LogCapture log;
+        rw::Dictionary record = data.load_json(c.path, c.source);
+        EXPECT_EQ(record.empty(), c.key == nullptr);
+        if (c.key) {
+            EXPECT_TRUE(record.has(c.key));
+        }
+        EXPECT_EQ(
+            log.texts(rw::LogLevel::Error),
+            c.logged ? std::vector<std::string>{std::string("Не удалось загрузить JSON: ") + c.path}
+                     : std::vector<std::string>{});
+    }
+    // An absolute path is refused even when the file is there.
+    rw::LogCapture log;
+    EXPECT_TRUE(data.load_json((dir / "secret.json").string(), JsonSource::UserFolder).empty());
+    EXPECT_EQ(log.count(rw::LogLevel::Error), 1u);
+}
+
+} // namespace
+} // namespace rewild
