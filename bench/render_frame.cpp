@@ -13,6 +13,7 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/render/canvas_modulate.h"
 #include "engine/render/canvas_renderer.h"
+#include "engine/render/font.h"
 #include "engine/render/parallax_background.h"
 #include "engine/render/polygon_2d.h"
 #include "engine/render/screen_effects.h"
@@ -154,7 +155,7 @@ void time_frames(benchmark::State& state, BusyLevel& level, CanvasRenderer& canv
 
 void BM_RenderFrame(benchmark::State& state) {
     ResourceRoot root(REWILD_BENCH_ASSET_DIR);
-    ResourceRoot::set_global(&root);
+    Font::use_resources(&root);
     auto renderer = SdlRenderer::create_offscreen({1280, 720});
     CanvasRenderer canvas(*renderer);
     BusyLevel level;
@@ -163,7 +164,7 @@ void BM_RenderFrame(benchmark::State& state) {
     level.glitch->set_shader_parameter("shake_color_rate", 0.02f * power);
     time_frames(state, level, canvas);
     state.counters["items"] = canvas.stats().items;
-    ResourceRoot::set_global(nullptr);
+    Font::stop_using_resources(&root);
 }
 BENCHMARK(BM_RenderFrame)
     ->ArgName("glitch")
@@ -180,7 +181,7 @@ void BM_RenderFrameHud(benchmark::State& state) {
     register_engine_types(registry);
     rewild::register_game_types(registry);
     ResourceServices services(REWILD_BENCH_ASSET_DIR, registry);
-    ResourceRoot::set_global(&services.root);
+    Font::use_resources(&services.root);
     auto renderer = SdlRenderer::create_offscreen({1280, 720});
     CanvasRenderer canvas(*renderer);
     BusyLevel level;
@@ -195,7 +196,7 @@ void BM_RenderFrameHud(benchmark::State& state) {
     time_frames(state, level, canvas);
     state.counters["items"] = canvas.stats().items;
     state.counters["effects"] = canvas.stats().effects;
-    ResourceRoot::set_global(nullptr);
+    Font::stop_using_resources(&services.root);
 }
 BENCHMARK(BM_RenderFrameHud)
     ->ArgName("glitch")
@@ -208,14 +209,14 @@ BENCHMARK(BM_RenderFrameHud)
 // range(0) / 100, as during an era switch.
 void BM_RenderFrameTunnel(benchmark::State& state) {
     ResourceRoot root(REWILD_BENCH_ASSET_DIR);
-    ResourceRoot::set_global(&root);
+    Font::use_resources(&root);
     auto renderer = SdlRenderer::create_offscreen({1280, 720});
     CanvasRenderer canvas(*renderer);
     BusyLevel level;
     level.tunnel->set_shader_parameter("effect_power", float(state.range(0)) / 100.0f);
     time_frames(state, level, canvas);
     state.counters["effects"] = canvas.stats().effects;
-    ResourceRoot::set_global(nullptr);
+    Font::stop_using_resources(&root);
 }
 BENCHMARK(BM_RenderFrameTunnel)
     ->ArgName("power%")
@@ -228,7 +229,7 @@ BENCHMARK(BM_RenderFrameTunnel)
 // range(0) / 100: read back, computed, written back.
 void BM_TunnelEffect(benchmark::State& state) {
     ResourceRoot root(REWILD_BENCH_ASSET_DIR);
-    ResourceRoot::set_global(&root);
+    Font::use_resources(&root);
     auto renderer = SdlRenderer::create_offscreen({1280, 720});
     CanvasRenderer canvas(*renderer);
     BusyLevel level;
@@ -241,7 +242,7 @@ void BM_TunnelEffect(benchmark::State& state) {
         effects.tunnel(0, {1280, 720}, Rect2(0, 0, 1280, 720), power, 1.0f, time);
         time += 1.0 / 60.0;
     }
-    ResourceRoot::set_global(nullptr);
+    Font::stop_using_resources(&root);
 }
 BENCHMARK(BM_TunnelEffect)
     ->ArgName("power%")
@@ -254,7 +255,7 @@ BENCHMARK(BM_TunnelEffect)
 // uploaded, targets made, text rasterised).
 void BM_SoftwareStartup(benchmark::State& state) {
     ResourceRoot root(REWILD_BENCH_ASSET_DIR);
-    ResourceRoot::set_global(&root);
+    Font::use_resources(&root);
     BusyLevel level;
     for (auto _ : state) {
         auto renderer = SdlRenderer::create_offscreen({1280, 720});
@@ -262,7 +263,7 @@ void BM_SoftwareStartup(benchmark::State& state) {
         canvas.render(level.tree);
         benchmark::DoNotOptimize(canvas.stats().items);
     }
-    ResourceRoot::set_global(nullptr);
+    Font::stop_using_resources(&root);
 }
 BENCHMARK(BM_SoftwareStartup)->Unit(benchmark::kMillisecond)->Iterations(10);
 

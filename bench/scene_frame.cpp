@@ -1,6 +1,7 @@
 // One frame of a busy tree: 10,000 nodes with per-frame and physics callbacks
 // and 1,000 running tweens (each frame: one physics step, the per-frame
-// callbacks, the tweens, the end-of-frame work).
+// callbacks, the tweens, the end-of-frame work); and one of a tree whose
+// nodes mostly do nothing per frame.
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
 
@@ -53,6 +54,30 @@ void BM_SceneFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SceneFrame)->Args({10000, 1000})->Args({1000, 100})->Unit(benchmark::kMicrosecond);
+
+// A level-like tree: range(0) nodes that do nothing per frame (tiles,
+// sprites, shapes, labels) and one in a hundred with callbacks.
+void BM_SceneFrameIdle(benchmark::State& state) {
+    const int nodes = static_cast<int>(state.range(0));
+    rw::SceneTree tree;
+    auto scene = std::make_unique<rw::Node>("Scene");
+    rw::Node* parent = nullptr;
+    for (int i = 0; i < nodes; ++i) {
+        if (i % 100 == 0) {
+            parent = scene->add_new<rw::Node>("Group");
+            parent->add_new<Ticker>("Ticker");
+        } else {
+            parent->add_new<rw::Node>("Still");
+        }
+    }
+    tree.set_current_scene(std::move(scene));
+    tree.step_frame(1.0 / 60.0, 1);
+    for (auto _ : state) {
+        tree.step_frame(1.0 / 60.0, 1);
+    }
+}
+
+BENCHMARK(BM_SceneFrameIdle)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 //   bench_ui_frame --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include "engine/render/canvas_layer.h"
 #include "engine/render/canvas_renderer.h"
+#include "engine/render/font.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/resources/resource_root.h"
 #include "engine/scene/scene_tree.h"
@@ -35,7 +36,7 @@ struct Screen {
     CanvasLayer* layer = nullptr;
 
     Screen() {
-        ResourceRoot::set_global(&root);
+        Font::use_resources(&root);
         renderer = SdlRenderer::create_offscreen({1280, 720});
         canvas = std::make_unique<CanvasRenderer>(*renderer);
         tree.set_current_scene(std::make_unique<Node>("Scene"));
@@ -45,7 +46,7 @@ struct Screen {
         tree.current_scene()->remove_child(layer);
         canvas.reset();
         renderer.reset();
-        ResourceRoot::set_global(nullptr);
+        Font::stop_using_resources(&root);
     }
 };
 

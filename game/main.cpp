@@ -4,11 +4,16 @@
 #include "game/register_game_types.h"
 
 int main() {
-    rw::App app;
+    rw::AppOptions options;
+    options.organisation = "Rewild";
+    options.application = "Rewild";
+    options.title = "Rewild";
+    options.icon = "textures/ui/icon.png";
+    rw::App app(options);
     if (!app.start()) {
         return app.exit_code();
     }
-    rewild::register_game_types(rw::ClassRegistry::global());
+    rewild::register_game_types(rw::ClassRegistry::of(app.tree()));
     rewild::install_game_services(app.tree());
     // Every run opens in the main menu.
     app.tree().change_scene_to_file("scenes/ui/main_menu");

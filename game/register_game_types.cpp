@@ -1,7 +1,6 @@
 #include "game/register_game_types.h"
 
 #include "engine/input/input.h"
-#include "engine/resources/resource_root.h"
 #include "engine/resources/resource_services.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/storage/user_dir.h"
@@ -61,16 +60,18 @@ void register_game_types(rw::ClassRegistry& registry) {
 }
 
 void install_game_services(rw::SceneTree& tree) {
-    AudioManager::install(tree, rw::ResourceRoot::global());
+    rw::ResourceServices* resources = rw::ResourceServices::of(tree);
+    AudioManager::install(tree, resources ? &resources->root : nullptr);
     install_once<EcoManager>(tree);
-    install_once<InputSettings>(tree, rw::Input::of(tree).map());
-    install_once<LocaleManager>(tree);
+    install_once<InputSettings>(tree, tree);
+    install_once<LocaleManager>(tree, tree);
     install_once<EventBus>(tree);
     install_once<GameManager>(tree);
-    install_once<SaveManager>(tree, rw::user_dir::file(SaveManager::kSaveFolder));
-    install_once<DataManager>(tree, rw::ResourceRoot::global(), rw::user_dir::path());
-    SceneChanger::install(tree, rw::ResourceServices::global());
-    install_once<MotionSettings>(tree, rw::user_dir::file(MotionSettings::kSaveFileName));
+    const rw::UserDir& user = rw::UserDir::of(tree);
+    install_once<SaveManager>(tree, user.file(SaveManager::kSaveFolder));
+    install_once<DataManager>(tree, resources ? &resources->root : nullptr, user.path());
+    SceneChanger::install(tree, resources);
+    install_once<MotionSettings>(tree, user.file(MotionSettings::kSaveFileName));
     apply_gamepad_defaults(rw::Input::of(tree).map());
 }
 

@@ -1,12 +1,13 @@
 #!/bin/sh
 # Installs the Debian packages Rewild needs to build, test and play, if any are
-# missing. Quiet when everything is already there.
+# missing, plus any packages named on the command line (CI asks for clang).
+# Quiet when everything is already there.
 set -eu
 
 PACKAGES="cmake ninja-build g++ pkg-config ccache \
 libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libvorbis-dev libogg-dev \
 nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev googletest libbenchmark-dev libebur128-dev \
-fonts-dejavu-core"
+fonts-dejavu-core $*"
 
 missing=""
 for p in $PACKAGES; do

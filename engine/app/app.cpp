@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/display.h"
+#include "engine/render/font.h"
 #include "engine/render/render_types.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/view.h"
@@ -33,20 +34,22 @@ App::App(AppOptions options) : options_(std::move(options)), tree_(std::make_uni
         seed_ = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
     tree_->random().seed(seed_);
-    Random::global().seed(seed_);
     if (!options_.user_dir.empty()) {
-        user_dir::set_override(options_.user_dir);
+        tree_->make_attached<UserDir>(options_.user_dir);
+    } else {
+        tree_->make_attached<UserDir>(options_.organisation, options_.application);
     }
     // The polled input state watches every event from the first one on.
     Input::of(*tree_);
     // Scenes, textures and translations all come from the asset folder.
-    register_engine_types(ClassRegistry::global());
-    resources_ = std::make_unique<ResourceServices>(asset_dir_);
+    ClassRegistry& registry = ClassRegistry::of(*tree_);
+    register_engine_types(registry);
+    resources_ = std::make_unique<ResourceServices>(asset_dir_, registry);
     register_audio_resources(resources_->cache);
     register_render_resources(resources_->cache);
-    resources_->make_global();
     resources_->install(*tree_);
-    TranslationServer::global().set_catalogue_dir(asset_dir_ / "translations");
+    Font::use_resources(&resources_->root);
+    TranslationServer::of(*tree_).set_catalogue_dir(asset_dir_ / "translations");
     // Mixes offline by the fixed clock until start() opens the sound device.
     tree_->system<AudioServer>();
 }
@@ -54,15 +57,12 @@ App::App(AppOptions options) : options_(std::move(options)), tree_(std::make_uni
 App::~App() {
     // The scene goes before the window and SDL it may still refer to.
     tree_.reset();
+    Font::stop_using_resources(&resources_->root);
     resources_.reset();
     gamepads_.reset();
     close_window();
     if (sdl_started_) {
         SDL_Quit();
-    }
-    // The folder may be temporary (the runner's); leave no pointer to it.
-    if (!options_.user_dir.empty()) {
-        user_dir::set_override({});
     }
 }
 
@@ -113,7 +113,7 @@ bool App::start() {
     }
     tree_->system<AudioServer>().open_device(); // without one the game runs silent
     gamepads_ = std::make_unique<SdlGamepads>();
-    if (!gamepads_->start(SdlGamepads::default_databases())) {
+    if (!gamepads_->start(SdlGamepads::default_databases(UserDir::of(*tree_)))) {
         gamepads_.reset(); // the keyboard and touch still work
     }
     return true;
@@ -124,7 +124,10 @@ bool App::open_window() {
     DisplayOptions opts;
     opts.title = options_.title;
     opts.size = {options_.window_width, options_.window_height};
-    opts.icon = "textures/ui/icon.png";
+    if (!options_.icon.empty()) {
+        auto file = resources_->root.resolve(options_.icon);
+        opts.icon = file ? file->string() : std::string();
+    }
     if (!display_->open(opts) || !(renderer_ = SdlRenderer::create_for_display(*display_))) {
         close_window();
         return false;

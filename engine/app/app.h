@@ -25,16 +25,22 @@ class ResourceServices;
 
 struct AppOptions {
     bool headless = false;
-    // Per-user data folder; empty: SDL's pref path.
+    // Per-user data folder; empty: SDL's pref path for `organisation` and
+    // `application` (none when `application` is empty).
     std::filesystem::path user_dir;
+    std::string organisation;
+    std::string application;
     // Resource folder; empty: "<folder of the executable>/../assets".
     std::filesystem::path asset_dir;
-    // Random seed for the tree and the global generator; empty: from the
+    // Random seed for the tree's generator; empty: from the
     // clock (headless runs default to kDefaultSeed).
     std::optional<uint64_t> seed;
     int window_width = 1280;
     int window_height = 720;
-    std::string title = "Rewild";
+    // The window's title, also the name in "no display" lines.
+    std::string title;
+    // Resource path of the window icon's PNG (a drawn icon when empty).
+    std::string icon;
     // Length of one headless frame (one physics step at 60 Hz).
     double fixed_delta = 1.0 / 60.0;
 };

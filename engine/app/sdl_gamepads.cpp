@@ -17,10 +17,10 @@ SdlGamepads::~SdlGamepads() {
     }
 }
 
-std::vector<std::filesystem::path> SdlGamepads::default_databases() {
+std::vector<std::filesystem::path> SdlGamepads::default_databases(const UserDir& user) {
     // Debian ships no mapping file of its own; SDL's built-in list covers the
     // common pads, and SDL reads SDL_GAMECONTROLLERCONFIG_FILE by itself.
-    return {user_dir::file(kDatabaseFile)};
+    return {user.file(kDatabaseFile)};
 }
 
 bool SdlGamepads::start(const std::vector<std::filesystem::path>& databases) {

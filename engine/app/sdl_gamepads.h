@@ -16,6 +16,7 @@ struct _SDL_GameController;
 namespace rw {
 
 class Input;
+class UserDir;
 
 class SdlGamepads {
 public:
@@ -33,8 +34,8 @@ public:
     bool handle_event(const SDL_Event& event, Input& input);
     size_t open_count() const { return pads_.size(); }
 
-    // Where mapping files are looked for, in order.
-    static std::vector<std::filesystem::path> default_databases();
+    // Where mapping files are looked for, in order: the per-user folder's.
+    static std::vector<std::filesystem::path> default_databases(const UserDir& user);
 
 private:
     void open(int device_index);

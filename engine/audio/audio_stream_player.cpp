@@ -62,17 +62,19 @@ void AudioStreamPlayer::set_stream_path(const std::string& path) {
         set_stream(nullptr);
         return;
     }
-    ResourceCache* cache = ResourceCache::global();
-    if (!cache) {
-        log::error("audio: {}: no resources to load '{}' from", name(), path);
-        return;
-    }
-    auto resource = cache->load(path);
-    auto stream = std::dynamic_pointer_cast<AudioStream>(resource);
-    if (resource && !stream) {
-        log::error("audio: {}: '{}' is not a sound", name(), path);
-    }
-    set_stream(std::move(stream));
+    when_in_tree([this, path](SceneTree& tree) {
+        ResourceCache* cache = ResourceCache::of(tree);
+        if (!cache) {
+            log::error("audio: {}: no resources to load '{}' from", name(), path);
+            return;
+        }
+        auto resource = cache->load(path);
+        auto stream = std::dynamic_pointer_cast<AudioStream>(resource);
+        if (resource && !stream) {
+            log::error("audio: {}: '{}' is not a sound", name(), path);
+        }
+        set_stream(std::move(stream));
+    });
 }
 
 void AudioStreamPlayer::set_volume_db(double db) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 namespace rw {
 
@@ -35,7 +36,10 @@ public:
             life_ = static_cast<const Object*>(p)->life();
         }
     }
-    template <class U> NodeRef(const NodeRef<U>& o) : NodeRef(static_cast<T*>(o.get())) {}
+    // Only upcasts convert implicitly; a downcast goes through ref_cast.
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    NodeRef(const NodeRef<U>& o) : NodeRef(static_cast<T*>(o.get())) {}
 
     T* get() const { return life_.expired() ? nullptr : ptr_; }
     T* operator->() const { return get(); }
@@ -55,5 +59,10 @@ private:
 };
 
 template <class T> NodeRef<T> make_ref(T* p) { return NodeRef<T>(p); }
+
+// A checked downcast (or cross-cast): empty when the target is gone or is not a T.
+template <class T, class U> NodeRef<T> ref_cast(const NodeRef<U>& o) {
+    return NodeRef<T>(dynamic_cast<T*>(o.get()));
+}
 
 } // namespace rw

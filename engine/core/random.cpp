@@ -20,9 +20,4 @@ double Random::randf_range(double lo, double hi) {
     return lo + (hi - lo) * u;
 }
 
-Random& Random::global() {
-    static Random g;
-    return g;
-}
-
 } // namespace rw

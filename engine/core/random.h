@@ -1,6 +1,6 @@
 #pragma once
-// Random numbers: a seedable generator and a global one (seeded from the clock
-// in the game, fixed in tests and the headless runner).
+// Random numbers: a seedable generator. Each tree owns one (SceneTree::random,
+// seeded from the clock in the game, fixed in tests and the headless runner).
 
 #include <cstdint>
 #include <random>
@@ -18,8 +18,6 @@ public:
     // Uniform real in [0, 1].
     double randf() { return randf_range(0.0, 1.0); }
     uint64_t next_u64() { return engine_(); }
-
-    static Random& global();
 
 private:
     std::mt19937_64 engine_;

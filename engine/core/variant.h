@@ -36,8 +36,9 @@ public:
     std::vector<std::string> keys() const;
 
     using Entry = std::pair<std::string, Variant>;
-    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
-    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+    // Defined below Variant: the entries need it complete.
+    std::vector<Entry>::const_iterator begin() const;
+    std::vector<Entry>::const_iterator end() const;
 
     bool operator==(const Dictionary& o) const;
 
@@ -113,5 +114,12 @@ private:
                  std::shared_ptr<VariantList>, std::shared_ptr<Dictionary>>
         v_;
 };
+
+inline std::vector<Dictionary::Entry>::const_iterator Dictionary::begin() const {
+    return entries_.begin();
+}
+inline std::vector<Dictionary::Entry>::const_iterator Dictionary::end() const {
+    return entries_.end();
+}
 
 } // namespace rw

@@ -10,11 +10,6 @@ constexpr const char* kFallbackLocale = "en";
 constexpr std::string_view kCatalogueSuffix = ".po";
 } // namespace
 
-TranslationServer& TranslationServer::global() {
-    static TranslationServer server;
-    return server;
-}
-
 std::string TranslationServer::normalize_locale(std::string_view locale) {
     if (locale.empty() || locale.size() > 32) {
         return {};

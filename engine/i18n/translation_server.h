@@ -12,6 +12,7 @@
 #include "engine/core/signal.h"
 
 #include "engine/i18n/po_catalogue.h"
+#include "engine/scene/scene_tree.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,9 +25,9 @@ namespace rw {
 
 class TranslationServer {
 public:
-    // The process-wide instance used by the app and the game; tests may build
-    // their own.
-    static TranslationServer& global();
+    // The tree's own server (each tree has its own language); the app points
+    // it at the asset folder's translations.
+    static TranslationServer& of(SceneTree& tree) { return tree.attached<TranslationServer>(); }
 
     // The folder holding `<locale>.po` files. Drops loaded catalogues and
     // loads English and the current locale from it.
@@ -66,15 +67,15 @@ private:
     std::map<std::string, PoCatalogue, std::less<>> catalogues_;
 };
 
-// Shorthands on the global server.
-inline std::string tr(std::string_view key) {
-    return TranslationServer::global().translate(key);
+// Shorthands on a tree's server.
+inline std::string tr(SceneTree& tree, std::string_view key) {
+    return TranslationServer::of(tree).translate(key);
 }
-inline std::string tr(std::string_view key, int64_t arg) {
-    return TranslationServer::global().translate(key, arg);
+inline std::string tr(SceneTree& tree, std::string_view key, int64_t arg) {
+    return TranslationServer::of(tree).translate(key, arg);
 }
-inline std::string tr(std::string_view key, std::string_view arg) {
-    return TranslationServer::global().translate(key, arg);
+inline std::string tr(SceneTree& tree, std::string_view key, std::string_view arg) {
+    return TranslationServer::of(tree).translate(key, arg);
 }
 
 } // namespace rw

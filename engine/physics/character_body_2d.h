@@ -11,12 +11,11 @@
 
 namespace rw {
 
-class TileLayer;
 
 // One collision of a move. The normal points from the collider towards the
 // moving body.
 struct KinematicCollision2D {
-    NodeRef<Node> collider; // a body, or the TileLayer of a tile
+    NodeRef<Node> collider; // a body, or the tile collider of a tile
     Vec2 normal;
     Vec2 position;  // a point of the contact, world space
     Vec2 travel;    // how far the body moved before the contact

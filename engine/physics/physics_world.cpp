@@ -5,7 +5,7 @@
 #include "engine/physics/area_2d.h"
 #include "engine/physics/character_body_2d.h"
 #include "engine/physics/collision_shape_2d.h"
-#include "engine/render/tile_layer.h"
+#include "engine/resources/tile_collider.h"
 
 #include <algorithm>
 #include <array>
@@ -94,7 +94,7 @@ void PhysicsWorld::track(Node* node) {
                 shapes_changed(*owner);
             }
         }
-    } else if (auto* layer = dynamic_cast<TileLayer*>(node)) {
+    } else if (auto* layer = dynamic_cast<TileCollider*>(node)) {
         for (const auto& e : tile_layers_) {
             if (e.layer == layer) {
                 return;
@@ -114,7 +114,7 @@ void PhysicsWorld::untrack(Node* node) {
             std::erase(owner->shape_nodes_, shape);
             shapes_changed(*owner);
         }
-    } else if (auto* layer = dynamic_cast<TileLayer*>(node)) {
+    } else if (auto* layer = dynamic_cast<TileCollider*>(node)) {
         std::erase_if(tile_layers_, [layer](const TileLayerEntry& e) { return e.layer == layer; });
     }
 }
@@ -208,13 +208,13 @@ void PhysicsWorld::ensure_synced() {
         refresh(*obj);
     }
     for (TileLayerEntry& e : tile_layers_) {
-        Transform2D t = e.layer->get_global_transform();
-        Vec2 ts = e.layer->tile_size();
+        Transform2D t = e.layer->collision_transform();
+        Vec2 ts = e.layer->collision_cell_size();
         bool plain = std::fabs(t.x.y) < 1e-6f && std::fabs(t.y.x) < 1e-6f && t.x.x > 0 && t.y.y > 0;
         if (!plain && !e.warned) {
             e.warned = true;
             log::warning("TileLayer '{}' is rotated or mirrored; it collides as if it were not",
-                         e.layer->name());
+                         e.layer->collider_node().name());
         }
         e.origin = t.origin;
         e.cell = {ts.x * std::fabs(t.x.x), ts.y * std::fabs(t.y.y)};
@@ -334,9 +334,9 @@ template <class F> void PhysicsWorld::for_each_solid_tile(Rect2 region, uint32_t
         return;
     }
     for (const TileLayerEntry& e : tile_layers_) {
-        TileLayer* layer = e.layer;
-        const TileGrid* grid = layer->grid().get();
-        if (!grid || !layer->is_enabled() || e.cell.x <= 0 || e.cell.y <= 0) {
+        TileCollider* layer = e.layer;
+        const TileGrid* grid = layer->collision_grid();
+        if (!grid || e.cell.x <= 0 || e.cell.y <= 0) {
             continue;
         }
         Vec2 lo = region.position - e.origin, hi = region.end() - e.origin;
@@ -439,10 +439,11 @@ std::optional<PhysicsWorld::Hit> PhysicsWorld::cast(const CharacterBody2D& body,
         }
     });
     for_each_solid_tile(region, body.mask_,
-                        [&](TileLayer* layer, int x, int y, TileCollision kind, Rect2 cell) {
+                        [&](TileCollider* layer, int x, int y, TileCollision kind, Rect2 cell) {
                             physics::ShapeView tile = physics::ShapeView::box(cell);
                             for (const auto& pa : body.pieces_) {
-                                consider(pa.view, tile, layer, layer->object_id(),
+                                consider(pa.view, tile, &layer->collider_node(),
+                                         layer->collider_node().object_id(),
                                          kind == TileCollision::OneWay, x, y);
                             }
                         });
@@ -477,7 +478,7 @@ bool PhysicsWorld::inside_solid(const CollisionObject2D& body, Vec2 offset) {
     });
     if (!inside) {
         for_each_solid_tile(region, body.mask_,
-                            [&](TileLayer*, int, int, TileCollision kind, Rect2 cell) {
+                            [&](TileCollider*, int, int, TileCollision kind, Rect2 cell) {
                                 if (!inside && kind == TileCollision::Full) {
                                     test(physics::ShapeView::box(cell));
                                 }

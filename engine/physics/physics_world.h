@@ -10,9 +10,10 @@
 // moves by hand in the middle of a step is seen at its new place from the next
 // step on.
 //
-// Enabled TileLayers collide: each cell whose tile's collision kind is Full is
-// a solid square of the tile size; OneWay cells stop only bodies moving down
-// whose bottom was at or above the cell's top. Tile layers may be moved and
+// Tile colliders (tile_collider.h, such as enabled TileLayers) collide: each
+// cell whose tile's collision kind is Full is a solid square of the tile
+// size; OneWay cells stop only bodies moving down whose bottom was at or
+// above the cell's top. Tile layers may be moved and
 // scaled, not rotated or mirrored (such a layer collides as if it were not).
 
 #include "engine/physics/cell_table.h"
@@ -31,7 +32,7 @@ class CharacterBody2D;
 class CollisionObject2D;
 class CollisionShapeBase;
 class PhysicsBody2D;
-class TileLayer;
+class TileCollider;
 
 class PhysicsWorld : public TreeSystem {
 public:
@@ -79,7 +80,7 @@ private:
         float along = 0.0f; // motion . normal, more negative is more head-on
     };
     struct TileLayerEntry {
-        TileLayer* layer = nullptr;
+        TileCollider* layer = nullptr;
         Vec2 origin;
         Vec2 cell;
         bool warned = false;

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/render/canvas.h"
 #include "engine/resources/class_registry.h"
+#include "engine/resources/resource_cache.h"
 
 #include <cmath>
 
@@ -175,7 +176,18 @@ void AnimatedSprite2D::draw_content(Canvas& canvas) {
 }
 
 void AnimatedSprite2D::set_sprite_frames_path(const std::string& path) {
-    set_sprite_frames(path.empty() ? nullptr : load_sprite_frames(path));
+    if (path.empty()) {
+        set_sprite_frames(nullptr);
+        return;
+    }
+    when_in_tree([this, path](SceneTree& tree) {
+        ResourceCache* cache = ResourceCache::of(tree);
+        if (!cache) {
+            log::error("{}: no resources to load {} from", name(), path);
+            return;
+        }
+        set_sprite_frames(load_sprite_frames(*cache, path));
+    });
 }
 
 void AnimatedSprite2D::register_type(ClassRegistry& r) {

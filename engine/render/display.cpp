@@ -115,8 +115,7 @@ bool Display::open(const DisplayOptions& options) {
     SDL_SetWindowMinimumSize(window_, 320, 180);
     SDL_Surface* icon = nullptr;
     if (!options.icon.empty()) {
-        std::string file = resource_file(options.icon);
-        icon = file.empty() ? nullptr : IMG_Load(file.c_str());
+        icon = IMG_Load(options.icon.c_str());
         if (!icon) {
             log::warning("display: no window icon at {}", options.icon);
         }

@@ -26,7 +26,7 @@ struct DisplayOptions {
     Size2i size{1280, 720};
     WindowMode mode = WindowMode::Windowed;
     bool vsync = true;
-    // Resource path of a PNG shown as the window icon (none when empty or missing).
+    // A PNG file shown as the window icon (a drawn one when empty or missing).
     std::string icon;
 };
 

@@ -48,6 +48,20 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     return lines;
 }
 
+namespace {
+const ResourceRoot* g_font_root = nullptr;
+} // namespace
+
+void Font::use_resources(const ResourceRoot* root) {
+    g_font_root = root;
+}
+
+void Font::stop_using_resources(const ResourceRoot* root) {
+    if (g_font_root == root) {
+        g_font_root = nullptr;
+    }
+}
+
 Font& Font::default_font() {
     static Font f("fonts/DejaVuSans.ttf");
     return f;
@@ -77,7 +91,7 @@ TTF_Font* Font::face(int size) {
     if (failed_ || !ensure_ttf()) {
         return nullptr;
     }
-    std::string file = resource_file(path_);
+    std::string file = g_font_root ? resource_file(*g_font_root, path_) : std::string();
     TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
     if (!f) {
         log::error("text: cannot open font {}: {}", path_, TTF_GetError());

@@ -18,6 +18,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace rw {
 
+class ResourceRoot;
 class Texture;
 
 enum class HAlign : uint8_t { Left, Center, Right };
@@ -31,9 +32,15 @@ struct FontMetrics {
 
 class Font {
 public:
-    // DejaVuSans.ttf / DejaVuSans-Bold.ttf, opened on first use.
+    // DejaVuSans.ttf / DejaVuSans-Bold.ttf, opened on first use. Like SDL_ttf
+    // under them, these two are shared by the whole process: the one place
+    // left where trees share something. Their files are read from the root
+    // given to use_resources (the app's, or a test's).
     static Font& default_font();
     static Font& bold_font();
+    static void use_resources(const ResourceRoot* root);
+    // Forgets `root` if it is the one in use (its owner is going away).
+    static void stop_using_resources(const ResourceRoot* root);
 
     explicit Font(std::string resource_path);
     ~Font();

@@ -12,9 +12,10 @@ struct SDL_Surface;
 
 namespace rw {
 
-// The file of a resource path under the global resource root (or the global
-// resource cache's root); empty when there is none or the path would leave it.
-std::string resource_file(std::string_view resource_path);
+class ResourceRoot;
+
+// The file of a resource path under `root`; empty when the path would leave it.
+std::string resource_file(const ResourceRoot& root, std::string_view resource_path);
 
 // An SDL surface of any format as a Texture (RGBA8). The surface stays the caller's.
 std::shared_ptr<Texture> texture_from_surface(SDL_Surface* surface, std::string path = {});

@@ -38,7 +38,11 @@ void Sprite2D::draw_content(Canvas& canvas) {
 }
 
 void Sprite2D::set_texture_path(const std::string& path) {
-    texture_ = path.empty() ? nullptr : load_texture(path);
+    if (path.empty()) {
+        texture_ = nullptr;
+        return;
+    }
+    when_in_tree([this, path](SceneTree& tree) { texture_ = load_texture_in(tree, path); });
 }
 
 void Sprite2D::register_type(ClassRegistry& r) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/render_files.h"
+#include "engine/resources/resource_cache.h"
 #include "engine/storage/file_io.h"
 
 #include <nlohmann/json.hpp>
@@ -87,7 +88,8 @@ bool read_frame(const json& f, const Texture* sheet, Vec2 frame_size, int given_
 } // namespace
 
 std::shared_ptr<SpriteFrames> SpriteFrames::from_json(std::string_view json_text,
-                                                      std::string_view source) {
+                                                      std::string_view source,
+                                                      ResourceCache* textures) {
     json doc = json::parse(json_text.begin(), json_text.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         log::error("{}: not a sprite-frame file (broken JSON)", source);
@@ -108,7 +110,7 @@ std::shared_ptr<SpriteFrames> SpriteFrames::from_json(std::string_view json_text
     }
     std::shared_ptr<Texture> sheet;
     if (std::string tex = text_of(doc, "texture"); !tex.empty()) {
-        sheet = load_texture(tex);
+        sheet = textures ? load_texture(*textures, tex) : nullptr;
     }
     auto frames = std::make_shared<SpriteFrames>();
     auto anims = doc.find("animations");
@@ -123,7 +125,7 @@ std::shared_ptr<SpriteFrames> SpriteFrames::from_json(std::string_view json_text
         }
         std::shared_ptr<Texture> tex = sheet;
         if (std::string own = text_of(a, "texture"); !own.empty()) {
-            tex = load_texture(own);
+            tex = textures ? load_texture(*textures, own) : nullptr;
         }
         frames->add_animation(name);
         auto fps = a.find("fps");
@@ -152,25 +154,19 @@ std::shared_ptr<SpriteFrames> SpriteFrames::from_json(std::string_view json_text
     return frames;
 }
 
-std::shared_ptr<SpriteFrames> load_sprite_frames(std::string_view resource_path) {
-    static std::unordered_map<std::string, std::weak_ptr<SpriteFrames>> cache;
+std::shared_ptr<SpriteFrames> load_sprite_frames(ResourceCache& cache,
+                                                 std::string_view resource_path) {
     std::string key(resource_path);
-    if (auto it = cache.find(key); it != cache.end()) {
-        if (auto alive = it->second.lock()) {
-            return alive;
-        }
-    }
-    std::string file = resource_file(resource_path);
+    std::string file = resource_file(cache.root(), resource_path);
     files::ReadResult text = file.empty() ? files::ReadResult{files::ReadError::NotFound, {}}
                                           : files::read(file, size_t{4} << 20);
     if (!text.ok()) {
         log::error("sprite frames not found or too large: {}", resource_path);
         return nullptr;
     }
-    auto frames = SpriteFrames::from_json(text.data, resource_path);
+    auto frames = SpriteFrames::from_json(text.data, resource_path, &cache);
     if (frames) {
         frames->path_ = key;
-        cache[key] = frames;
     }
     return frames;
 }

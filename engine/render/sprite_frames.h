@@ -31,6 +31,8 @@
 
 namespace rw {
 
+class ResourceCache;
+
 class SpriteFrames {
 public:
     struct Frame {
@@ -59,19 +61,23 @@ public:
     double animation_speed(const std::string& name) const;
     bool animation_loop(const std::string& name) const;
 
-    // Reads the JSON format above. On an error logs one line naming `source`
-    // and returns nullptr.
+    // Reads the JSON format above, loading its textures through `textures`
+    // (without one the frames have no texture). On an error logs one line
+    // naming `source` and returns nullptr.
     static std::shared_ptr<SpriteFrames> from_json(std::string_view json_text,
-                                                   std::string_view source = "sprite frames");
+                                                   std::string_view source = "sprite frames",
+                                                   ResourceCache* textures = nullptr);
     const std::string& path() const { return path_; }
 
 private:
-    friend std::shared_ptr<SpriteFrames> load_sprite_frames(std::string_view);
+    friend std::shared_ptr<SpriteFrames> load_sprite_frames(ResourceCache&, std::string_view);
     std::map<std::string, Animation> anims_;
     std::string path_;
 };
 
-// Loads a sprite-frame file by resource path, once per path; nullptr on error.
-std::shared_ptr<SpriteFrames> load_sprite_frames(std::string_view resource_path);
+// Loads a sprite-frame file by resource path, with its textures, through
+// `cache`; nullptr on error.
+std::shared_ptr<SpriteFrames> load_sprite_frames(ResourceCache& cache,
+                                                 std::string_view resource_path);
 
 } // namespace rw

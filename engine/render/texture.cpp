@@ -5,24 +5,17 @@
 #include "engine/resources/image_data.h"
 #include "engine/resources/resource_cache.h"
 #include "engine/resources/resource_root.h"
-#include "engine/storage/file_io.h"
 
 #include <SDL.h>
 
 #include <atomic>
 #include <cstring>
-#include <unordered_map>
 
 namespace rw {
 
 namespace {
 
 std::atomic<uint64_t> g_next_serial{1};
-std::unordered_map<std::string, std::shared_ptr<Texture>>& cache() {
-    static std::unordered_map<std::string, std::shared_ptr<Texture>> c;
-    return c;
-}
-
 // Pictures larger than this on a side are refused (a broken or hostile file).
 constexpr int kMaxSide = 8192;
 
@@ -69,31 +62,27 @@ void Texture::set_pixels(int w, int h, std::vector<uint8_t> rgba) {
     ++revision_;
 }
 
-std::string resource_file(std::string_view resource_path) {
-    const ResourceRoot* root = ResourceRoot::global();
-    if (!root && ResourceCache::global()) {
-        root = &ResourceCache::global()->root();
-    }
-    if (!root || resource_path.empty()) {
+std::string resource_file(const ResourceRoot& root, std::string_view resource_path) {
+    if (resource_path.empty()) {
         return {};
     }
-    auto file = root->resolve(resource_path);
+    auto file = root.resolve(resource_path);
     return file ? file->string() : std::string();
 }
 
-std::shared_ptr<Texture> load_texture(std::string_view resource_path) {
-    std::string key(resource_path);
-    if (auto it = cache().find(key); it != cache().end()) {
-        return it->second;
+std::shared_ptr<Texture> load_texture_in(const SceneTree& tree, std::string_view resource_path) {
+    ResourceCache* cache = ResourceCache::of(tree);
+    if (!cache) {
+        log::error("no resources to load the texture {} from", resource_path);
+        return nullptr;
     }
-    // Through the resource cache when the app has one: background loads
-    // then share the decoded pictures.
-    if (ResourceCache* rc = ResourceCache::global()) {
-        std::shared_ptr<Resource> res = rc->load(resource_path);
-        if (auto tex = std::dynamic_pointer_cast<Texture>(res)) {
-            cache()[key] = tex;
-            return tex;
-        }
+    return load_texture(*cache, resource_path);
+}
+
+std::shared_ptr<Texture> load_texture(ResourceCache& cache, std::string_view resource_path) {
+    std::shared_ptr<Resource> res = cache.load(resource_path);
+    std::shared_ptr<Texture> tex = std::dynamic_pointer_cast<Texture>(res);
+    if (!tex) {
         auto image = std::dynamic_pointer_cast<ImageData>(res);
         if (!image) {
             if (res) {
@@ -101,36 +90,13 @@ std::shared_ptr<Texture> load_texture(std::string_view resource_path) {
             }
             return nullptr;
         }
-        auto tex = Texture::from_image(*image, key);
-        cache()[key] = tex;
-        return tex;
+        tex = Texture::from_image(*image, std::string(resource_path));
     }
-    std::string file = resource_file(resource_path);
-    if (file.empty()) {
-        log::error("texture path outside the resources: {}", resource_path);
+    if (tex->width() > kMaxSide || tex->height() > kMaxSide) {
+        log::error("texture {} is too large ({}x{})", resource_path, tex->width(), tex->height());
         return nullptr;
     }
-    files::ReadResult bytes = files::read(file);
-    if (!bytes.ok()) {
-        log::error("cannot load texture {}: {}", resource_path,
-                   bytes.error == files::ReadError::TooLarge ? "file too large" : "no such file");
-        return nullptr;
-    }
-    std::shared_ptr<ImageData> image = ImageData::decode(bytes.data, resource_path);
-    if (!image) {
-        return nullptr;
-    }
-    if (image->width > kMaxSide || image->height > kMaxSide) {
-        log::error("texture {} is too large ({}x{})", resource_path, image->width, image->height);
-        return nullptr;
-    }
-    auto tex = Texture::from_image(*image, key);
-    cache()[key] = tex;
     return tex;
-}
-
-void clear_texture_cache() {
-    cache().clear();
 }
 
 std::shared_ptr<Texture> texture_from_surface(SDL_Surface* surface, std::string path) {

@@ -49,10 +49,15 @@ private:
     uint64_t revision_ = 1;
 };
 
-// Loads a PNG by resource path (under the global resource root), once per
-// path. A missing or broken file logs one error and gives nullptr.
-std::shared_ptr<Texture> load_texture(std::string_view resource_path);
-// Forgets every cached texture (tests; a changed resource root).
-void clear_texture_cache();
+class ResourceCache;
+class SceneTree;
+
+// Loads a PNG by resource path through `cache`, which keeps it (one Texture
+// per path once the render resources are registered on the cache). A missing
+// or broken file logs one error and gives nullptr.
+std::shared_ptr<Texture> load_texture(ResourceCache& cache, std::string_view resource_path);
+// The same through the resources installed on `tree`; logs and gives nullptr
+// when it has none.
+std::shared_ptr<Texture> load_texture_in(const SceneTree& tree, std::string_view resource_path);
 
 } // namespace rw

@@ -32,17 +32,20 @@ void TileLayer::load_map() {
     if (map_path_.empty() || layer_name_.empty()) {
         return;
     }
-    std::shared_ptr<TileGrid> grid;
-    if (ResourceCache* cache = ResourceCache::global()) {
-        grid = load_tile_grid(*cache, map_path_, layer_name_);
-    } else if (ResourceRoot* root = ResourceRoot::global()) {
-        grid = load_tile_grid(*root, map_path_, layer_name_);
-    } else {
-        log::error("TileLayer {}: no resources to load {} from", name(), map_path_);
-    }
-    if (grid) {
-        set_grid(std::move(grid));
-    }
+    // The map is read once the layer is in a tree: its resources hold it.
+    when_in_tree([this, map = map_path_, layer = layer_name_](SceneTree& tree) {
+        if (map != map_path_ || layer != layer_name_) {
+            return; // changed again since
+        }
+        ResourceCache* cache = ResourceCache::of(tree);
+        if (!cache) {
+            log::error("TileLayer {}: no resources to load {} from", name(), map_path_);
+            return;
+        }
+        if (std::shared_ptr<TileGrid> grid = load_tile_grid(*cache, map_path_, layer_name_)) {
+            set_grid(std::move(grid));
+        }
+    });
 }
 
 void TileLayer::set_atlas(std::shared_ptr<Texture> atlas) {
@@ -67,7 +70,7 @@ void TileLayer::draw_content(Canvas& canvas) {
     const TileSetInfo& ts = grid_->tileset;
     if (!atlas_given_ && atlas_source_ != ts.image) {
         atlas_source_ = ts.image;
-        atlas_ = ts.image.empty() ? nullptr : load_texture(ts.image);
+        atlas_ = ts.image.empty() || !tree() ? nullptr : load_texture_in(*tree(), ts.image);
     }
     if (!atlas_) {
         return;

@@ -5,6 +5,7 @@
 
 #include "engine/render/node_2d.h"
 #include "engine/render/texture.h"
+#include "engine/resources/tile_collider.h"
 #include "engine/resources/tile_grid.h"
 
 #include <memory>
@@ -14,7 +15,7 @@ namespace rw {
 
 class ClassRegistry;
 
-class TileLayer : public Node2D {
+class TileLayer : public Node2D, public TileCollider {
 public:
     using Node2D::Node2D;
     // Scene-file type and settings (see render_types.h).
@@ -60,6 +61,12 @@ public:
     void draw_content(Canvas& canvas) override;
     // Cells drawn by the last draw_content (tests and benchmarks).
     int last_drawn_cells() const { return last_drawn_; }
+
+    // What physics collides with: the grid while enabled, in global space.
+    Node& collider_node() override { return *this; }
+    const TileGrid* collision_grid() const override { return enabled_ ? grid_.get() : nullptr; }
+    Vec2 collision_cell_size() const override { return tile_size(); }
+    Transform2D collision_transform() const override { return get_global_transform(); }
 
 private:
     void load_map();

@@ -12,8 +12,6 @@
 namespace rw {
 
 namespace {
-BackgroundLoader* g_loader = nullptr;
-
 // The files a map or tileset names, as the tile layers will ask for them:
 // a map's tileset files and embedded tilesets' pictures, a tileset's
 // picture. Paths that would leave the resources are left to the layer,
@@ -57,13 +55,6 @@ const char* load_status_name(LoadStatus status) {
         return "THREAD_LOAD_FAILED";
     }
     return "?";
-}
-
-BackgroundLoader* BackgroundLoader::global() {
-    return g_loader;
-}
-void BackgroundLoader::set_global(BackgroundLoader* loader) {
-    g_loader = loader;
 }
 
 BackgroundLoader::BackgroundLoader(ResourceCache& cache) : cache_(cache) {

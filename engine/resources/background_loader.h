@@ -35,10 +35,6 @@ public:
     BackgroundLoader(const BackgroundLoader&) = delete;
     BackgroundLoader& operator=(const BackgroundLoader&) = delete;
 
-    // The loader the app sets up (nullptr before); tests build their own.
-    static BackgroundLoader* global();
-    static void set_global(BackgroundLoader* loader);
-
     // Starts loading a scene identifier ("scenes/ui/main_menu"), an "id://"
     // reference or a resource path. Asking again for a path already asked for
     // is fine: each request is answered by one take().

@@ -88,12 +88,12 @@ std::optional<Variant> convert_setting(const SettingInfo& info, const Variant& v
     switch (info.kind) {
     case SettingKind::Bool:
         if (value.is_bool()) {
-            return value;
+            return std::optional<Variant>(std::in_place, value);
         }
         break;
     case SettingKind::Int:
         if (value.is_int()) {
-            return value;
+            return std::optional<Variant>(std::in_place, value);
         }
         if (value.is_real()) {
             double d = value.as_real();
@@ -111,12 +111,12 @@ std::optional<Variant> convert_setting(const SettingInfo& info, const Variant& v
     case SettingKind::ResourcePath:
     case SettingKind::NodePath:
         if (value.is_text()) {
-            return value;
+            return std::optional<Variant>(std::in_place, value);
         }
         break;
     case SettingKind::Vec2:
         if (value.is_vec2()) {
-            return value;
+            return std::optional<Variant>(std::in_place, value);
         }
         if (value.is_list() && numbers(value.as_list(), 2, 2)) {
             const VariantList& l = value.as_list();
@@ -133,7 +133,7 @@ std::optional<Variant> convert_setting(const SettingInfo& info, const Variant& v
         break;
     case SettingKind::Color:
         if (value.is_color()) {
-            return value;
+            return std::optional<Variant>(std::in_place, value);
         }
         if (value.is_list() && numbers(value.as_list(), 3, 4)) {
             const VariantList& l = value.as_list();
@@ -188,16 +188,11 @@ std::optional<Variant> convert_setting(const SettingInfo& info, const Variant& v
                     return mismatch(info, value, why);
                 }
             }
-            return value;
+            return std::optional<Variant>(std::in_place, value);
         }
         break;
     }
     return mismatch(info, value, why);
-}
-
-ClassRegistry& ClassRegistry::global() {
-    static ClassRegistry registry;
-    return registry;
 }
 
 void ClassRegistry::check_registration(const ClassInfo& info) const {

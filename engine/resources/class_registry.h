@@ -31,6 +31,7 @@
 #include "engine/core/signal.h"
 #include "engine/core/variant.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene_tree.h"
 
 #include <any>
 #include <functional>
@@ -302,9 +303,9 @@ private:
 
 class ClassRegistry {
 public:
-    // The registry the app fills at start; read-only afterwards, so the loader
-    // thread may read it. Tests may build their own.
-    static ClassRegistry& global();
+    // The tree's registry, which the app and the game fill at start; read-only
+    // afterwards, so the loader thread may read it. Tests may build their own.
+    static ClassRegistry& of(SceneTree& tree) { return tree.attached<ClassRegistry>(); }
 
     // Registers (or re-registers) `name` with base type `base` ("" for none).
     // T must derive from Node and report `name` from type_name().

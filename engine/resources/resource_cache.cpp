@@ -9,17 +9,9 @@
 namespace rw {
 
 namespace {
-ResourceCache* g_cache = nullptr;
 // Pictures, maps and sounds stay well below this.
 constexpr size_t kMaxResourceBytes = size_t{64} << 20;
 } // namespace
-
-ResourceCache* ResourceCache::global() {
-    return g_cache;
-}
-void ResourceCache::set_global(ResourceCache* cache) {
-    g_cache = cache;
-}
 
 ResourceCache::ResourceCache(const ResourceRoot& root) : root_(root) {
     set_decoder(std::string(kSceneSuffix), [](std::string_view bytes, const std::string& path) {

@@ -11,6 +11,7 @@
 
 #include "engine/resources/resource.h"
 #include "engine/resources/resource_root.h"
+#include "engine/scene/scene_tree.h"
 
 #include <functional>
 #include <map>
@@ -33,9 +34,9 @@ public:
 
     explicit ResourceCache(const ResourceRoot& root);
 
-    // The cache the app sets up (nullptr before); tests build their own.
-    static ResourceCache* global();
-    static void set_global(ResourceCache* cache);
+    // The cache of the resources installed on `tree` (nullptr before); tests
+    // may attach one of their own (tree.attach(cache)).
+    static ResourceCache* of(const SceneTree& tree) { return tree.find_attached<ResourceCache>(); }
 
     const ResourceRoot& root() const { return root_; }
 

@@ -11,19 +11,11 @@ namespace rw {
 namespace fs = std::filesystem;
 
 namespace {
-ResourceRoot* g_root = nullptr;
 // Scene files larger than this are not scanned for ids (and not loaded).
 constexpr size_t kMaxSceneBytes = size_t{16} << 20;
 } // namespace
 
 ResourceRoot::ResourceRoot(fs::path dir) : dir_(std::move(dir)) {}
-
-ResourceRoot* ResourceRoot::global() {
-    return g_root;
-}
-void ResourceRoot::set_global(ResourceRoot* root) {
-    g_root = root;
-}
 
 bool ResourceRoot::is_confined(std::string_view path) {
     if (path.find('\0') != std::string_view::npos || path.find('\\') != std::string_view::npos ||

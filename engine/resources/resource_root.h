@@ -28,11 +28,6 @@ public:
     ResourceRoot() = default;
     explicit ResourceRoot(std::filesystem::path dir);
 
-    // The process-wide root set by the app (nullptr before); read-only after
-    // start. Tests build their own and pass it explicitly.
-    static ResourceRoot* global();
-    static void set_global(ResourceRoot* root);
-
     const std::filesystem::path& dir() const { return dir_; }
 
     // Whether a resource path stays inside the root (see above). "" and "."

@@ -1,7 +1,8 @@
 #pragma once
 // The resource side of the app, built once at start: the root, the cache, the
-// instancer and the background loader, wired together. The app makes one,
-// marks it global and installs it on its tree; tests build their own.
+// instancer and the background loader, wired together. The app makes one and
+// installs it on its tree, where ResourceServices::of(tree) finds it; tests
+// build their own. The services must outlive every tree they are installed on.
 
 #include "engine/resources/background_loader.h"
 #include "engine/resources/class_registry.h"
@@ -9,26 +10,24 @@
 #include "engine/resources/resource_root.h"
 #include "engine/resources/scene_instancer.h"
 
+#include "engine/scene/scene_tree.h"
+
 #include <filesystem>
 
 namespace rw {
 
-class SceneTree;
-
 class ResourceServices {
 public:
     // Indexes the scene ids below `root_dir` at once.
-    explicit ResourceServices(std::filesystem::path root_dir,
-                              const ClassRegistry& registry = ClassRegistry::global());
+    ResourceServices(std::filesystem::path root_dir, const ClassRegistry& registry);
     ~ResourceServices();
     ResourceServices(const ResourceServices&) = delete;
     ResourceServices& operator=(const ResourceServices&) = delete;
 
-    // The services the app made global (nullptr before).
-    static ResourceServices* global();
-    // Makes these the global services and sets the global root, cache and loader.
-    void make_global();
-    // Scene changes and reloads of `tree` instance through these services.
+    // The services installed on `tree` (nullptr before).
+    static ResourceServices* of(const SceneTree& tree);
+    // Makes these the tree's services: scene changes and reloads of `tree`
+    // instance through them.
     void install(SceneTree& tree);
 
     ResourceRoot root;

@@ -314,12 +314,38 @@ bool Node::can_process() const {
     }
 }
 
+void Node::_process(double) {
+    has_process_ = false;
+    if (tree_) {
+        tree_->callbacks_dirty_ = true;
+    }
+}
+
+void Node::_physics_process(double) {
+    has_physics_process_ = false;
+    if (tree_) {
+        tree_->callbacks_dirty_ = true;
+    }
+}
+
+void Node::when_in_tree(std::function<void(SceneTree&)> fn) {
+    if (tree_) {
+        fn(*tree_);
+    } else {
+        waiting_for_tree_.push_back(std::move(fn));
+    }
+}
+
 void Node::propagate_enter(SceneTree* tree) {
     tree_ = tree;
     update_effective_mode();
     tree->node_entered(this);
     for (const auto& g : groups_) {
         tree->group_add(g, this);
+    }
+    // Moved out first: a waiting call may queue another.
+    for (auto waiting = std::move(waiting_for_tree_); auto& fn : waiting) {
+        fn(*tree);
     }
     _enter_tree();
     tree_entered.emit();

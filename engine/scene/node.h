@@ -8,6 +8,7 @@
 #include "engine/core/variant.h"
 #include "engine/scene/tween.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,6 +113,12 @@ public:
     // with it. Outside a tree it logs an error and never runs.
     Tween* create_tween();
 
+    // Runs fn with the tree at once when the node is inside one, otherwise
+    // when it next enters one (before its _enter_tree). Settings that need a
+    // tree's services, such as a resource path set while a scene is being
+    // instanced, wait this way.
+    void when_in_tree(std::function<void(SceneTree&)> fn);
+
     Signal<> tree_entered;
     Signal<> ready;
     Signal<> tree_exiting;
@@ -122,8 +129,11 @@ protected:
     virtual void _enter_tree() {}
     virtual void _ready() {}
     virtual void _exit_tree() {}
-    virtual void _process(double /*delta*/) {}
-    virtual void _physics_process(double /*delta*/) {}
+    // A node whose class overrides neither of these takes no part in the
+    // per-frame or physics pass: the first call of the base version takes
+    // it out (an override must not call it).
+    virtual void _process(double /*delta*/);
+    virtual void _physics_process(double /*delta*/);
     virtual void _input(InputEvent& /*event*/) {}
     virtual void _unhandled_input(InputEvent& /*event*/) {}
     // A child was added or removed (containers re-layout, etc.).
@@ -148,6 +158,7 @@ private:
     std::vector<std::string> groups_;
     Dictionary meta_;
     std::vector<std::shared_ptr<Tween>> tweens_;
+    std::vector<std::function<void(SceneTree&)>> waiting_for_tree_;
     ProcessMode process_mode_ = ProcessMode::Inherit;
     ProcessMode effective_mode_ = ProcessMode::Pausable;
     bool unique_name_ = false;
@@ -157,6 +168,9 @@ private:
     bool physics_process_ = true;
     bool process_input_ = true;
     bool process_unhandled_input_ = true;
+    // Cleared by the base _process / _physics_process: the class has none.
+    bool has_process_ = true;
+    bool has_physics_process_ = true;
 };
 
 } // namespace rw

@@ -265,8 +265,39 @@ const std::vector<NodeRef<Node>>& SceneTree::ordered_nodes() {
             }
         }
         order_dirty_ = false;
+        ++order_serial_;
     }
     return order_cache_;
+}
+
+void SceneTree::update_callback_lists() {
+    const std::vector<NodeRef<Node>>& order = ordered_nodes();
+    if (!callbacks_dirty_ && callbacks_serial_ == order_serial_) {
+        return;
+    }
+    process_cache_.clear();
+    physics_cache_.clear();
+    for (const NodeRef<Node>& ref : order) {
+        Node* n = ref.get();
+        if (n && n->has_process_) {
+            process_cache_.push_back(ref);
+        }
+        if (n && n->has_physics_process_) {
+            physics_cache_.push_back(ref);
+        }
+    }
+    callbacks_dirty_ = false;
+    callbacks_serial_ = order_serial_;
+}
+
+const std::vector<NodeRef<Node>>& SceneTree::process_nodes() {
+    update_callback_lists();
+    return process_cache_;
+}
+
+const std::vector<NodeRef<Node>>& SceneTree::physics_nodes() {
+    update_callback_lists();
+    return physics_cache_;
 }
 
 void SceneTree::add_input_observer(std::function<void(InputEvent&)> observer) {
@@ -311,7 +342,8 @@ void SceneTree::run_physics_step() {
     double dt = physics_step_seconds();
     in_physics_ = true;
     run_all(next_physics_);
-    std::vector<NodeRef<Node>> order = ordered_nodes();
+    // Copy: callbacks may change the tree.
+    std::vector<NodeRef<Node>> order = physics_nodes();
     for (auto& ref : order) {
         Node* n = ref.get();
         if (n && n->is_inside_tree() && n->physics_process_ && n->can_process()) {
@@ -322,9 +354,6 @@ void SceneTree::run_physics_step() {
         systems_[i]->after_physics_step(dt);
     }
     process_timers(dt, true);
-    if (physics_timer_hook_) {
-        physics_timer_hook_(dt);
-    }
     in_physics_ = false;
     ++physics_frames_;
 }
@@ -332,7 +361,7 @@ void SceneTree::run_physics_step() {
 void SceneTree::run_process(double delta) {
     process_delta_ = delta;
     run_all(next_frame_);
-    std::vector<NodeRef<Node>> order = ordered_nodes();
+    std::vector<NodeRef<Node>> order = process_nodes();
     for (auto& ref : order) {
         Node* n = ref.get();
         if (n && n->is_inside_tree() && n->process_ && n->can_process()) {
@@ -343,13 +372,7 @@ void SceneTree::run_process(double delta) {
         systems_[i]->after_process(delta);
     }
     process_tweens(delta);
-    if (tween_hook_) {
-        tween_hook_(delta);
-    }
     process_timers(delta, false);
-    if (frame_timer_hook_) {
-        frame_timer_hook_(delta);
-    }
     time_ += delta;
     ++process_frames_;
 }

@@ -180,11 +180,31 @@ public:
         return it == systems_index_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-    // Hooks for frame parts owned by other scene classes (tweens, timers, tasks).
-    using FrameHook = std::function<void(double)>;
-    void set_tween_hook(FrameHook hook) { tween_hook_ = std::move(hook); }
-    void set_physics_timer_hook(FrameHook hook) { physics_timer_hook_ = std::move(hook); }
-    void set_frame_timer_hook(FrameHook hook) { frame_timer_hook_ = std::move(hook); }
+    // Tree-wide services that take no part in the frame (class registry,
+    // translation, resources, the per-user folder): at most one of each type
+    // per tree, so two trees in one process share none of them. attached<T>()
+    // makes a default one on first use; attach() lends one the caller keeps
+    // alive as long as the tree. Each service offers `T::of(tree)`.
+    template <class T> T& attached() {
+        if (T* found = find_attached<T>()) {
+            return *found;
+        }
+        return make_attached<T>();
+    }
+    // Makes (or replaces) the tree's T from `args`.
+    template <class T, class... A> T& make_attached(A&&... args) {
+        auto made = std::make_shared<T>(std::forward<A>(args)...);
+        T* raw = made.get();
+        attached_[std::type_index(typeid(T))] = std::move(made);
+        return *raw;
+    }
+    template <class T> void attach(T& lent) {
+        attached_[std::type_index(typeid(T))] = std::shared_ptr<void>(&lent, [](void*) {});
+    }
+    template <class T> T* find_attached() const {
+        auto it = attached_.find(std::type_index(typeid(T)));
+        return it == attached_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
 
     Random& random() { return random_; }
 
@@ -200,8 +220,15 @@ private:
     void process_timers(double delta, bool physics);
     void sweep_tasks();
     const std::vector<NodeRef<Node>>& ordered_nodes();
+    // The nodes, in tree order, whose class has a per-frame / physics callback.
+    const std::vector<NodeRef<Node>>& process_nodes();
+    const std::vector<NodeRef<Node>>& physics_nodes();
+    void update_callback_lists();
     void apply_pending_scene();
 
+    // Declared before the nodes so that it outlives them: nodes leaving the
+    // tree still reach the translation and the resources.
+    std::map<std::type_index, std::shared_ptr<void>> attached_;
     std::unique_ptr<Node> root_;
     NodeRef<Node> current_scene_;
     std::unique_ptr<Node> pending_scene_;
@@ -213,6 +240,10 @@ private:
     std::map<std::string, std::vector<Node*>> groups_;
     std::vector<NodeRef<Node>> order_cache_;
     bool order_dirty_ = true;
+    uint64_t order_serial_ = 0; // counts rebuilds of order_cache_
+    std::vector<NodeRef<Node>> process_cache_, physics_cache_;
+    uint64_t callbacks_serial_ = 0; // the order they were taken from
+    bool callbacks_dirty_ = true;
 
     struct Deferred {
         std::weak_ptr<const void> life;
@@ -224,7 +255,6 @@ private:
 
     std::vector<std::unique_ptr<TreeSystem>> systems_;
     std::map<std::type_index, TreeSystem*> systems_index_;
-    FrameHook tween_hook_, physics_timer_hook_, frame_timer_hook_;
     GuiInputHook gui_input_hook_;
     std::vector<std::weak_ptr<Tween>> tweens_;
     std::vector<std::shared_ptr<SceneTreeTimer>> timers_;

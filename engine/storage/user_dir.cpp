@@ -5,18 +5,11 @@
 
 #include <SDL.h>
 
-#include <mutex>
-
-namespace rw::user_dir {
+namespace rw {
 
 namespace fs = std::filesystem;
 
 namespace {
-std::mutex g_mutex;
-fs::path g_override;
-fs::path g_default;
-bool g_default_done = false;
-
 bool is_safe_relative(std::string_view rel) {
     if (rel.empty() || rel.front() == '/' || rel.find('\0') != std::string_view::npos ||
         rel.find('\\') != std::string_view::npos) {
@@ -37,35 +30,38 @@ bool is_safe_relative(std::string_view rel) {
     }
     return true;
 }
+
 } // namespace
 
-fs::path path() {
-    std::lock_guard lock(g_mutex);
-    if (!g_override.empty()) {
-        files::make_dirs(g_override);
-        return g_override;
+UserDir::UserDir(std::string organisation, std::string application)
+    : organisation_(std::move(organisation)), application_(std::move(application)) {}
+
+UserDir::UserDir(fs::path dir) : dir_(std::move(dir)), resolved_(true) {
+    if (!dir_.empty() && !files::make_dirs(dir_)) {
+        log::error("Cannot create the per-user folder '{}'", dir_.string());
     }
-    if (!g_default_done) {
-        g_default_done = true;
-        if (char* p = SDL_GetPrefPath("Rewild", "Rewild")) {
-            g_default = p;
+}
+
+fs::path UserDir::path() const {
+    std::lock_guard lock(mutex_);
+    if (!resolved_) {
+        resolved_ = true;
+        if (application_.empty()) {
+            return {};
+        }
+        if (char* p = SDL_GetPrefPath(organisation_.c_str(), application_.c_str())) {
+            dir_ = p;
             SDL_free(p);
         } else {
             log::warning("No per-user data folder: {}", SDL_GetError());
         }
+    } else if (!dir_.empty()) {
+        files::make_dirs(dir_);
     }
-    return g_default;
+    return dir_;
 }
 
-void set_override(fs::path dir) {
-    std::lock_guard lock(g_mutex);
-    g_override = std::move(dir);
-    if (!g_override.empty() && !files::make_dirs(g_override)) {
-        log::error("Cannot create the per-user folder '{}'", g_override.string());
-    }
-}
-
-fs::path file(std::string_view relative) {
+fs::path UserDir::file(std::string_view relative) const {
     if (!is_safe_relative(relative)) {
         log::error("Refusing a per-user path outside the per-user folder: '{}'",
                    std::string(relative.substr(0, 200)));
@@ -78,14 +74,14 @@ fs::path file(std::string_view relative) {
     return base / fs::path(std::string(relative));
 }
 
-bool make_dir(std::string_view relative) {
+bool UserDir::make_dir(std::string_view relative) const {
     fs::path p = file(relative);
     return !p.empty() && files::make_dirs(p);
 }
 
-std::vector<std::string> list_files(std::string_view relative) {
+std::vector<std::string> UserDir::list_files(std::string_view relative) const {
     fs::path p = relative.empty() ? path() : file(relative);
     return p.empty() ? std::vector<std::string>{} : files::list_files(p);
 }
 
-} // namespace rw::user_dir
+} // namespace rw

@@ -347,10 +347,11 @@ void Control::set_auto_translate(bool on) {
 }
 
 std::string Control::translated(std::string_view text) const {
-    if (!auto_translate_ || text.empty()) {
+    // Outside a tree there is no language yet: the key stands for itself.
+    if (!auto_translate_ || text.empty() || !tree()) {
         return std::string(text);
     }
-    return TranslationServer::global().translate(text);
+    return TranslationServer::of(*tree()).translate(text);
 }
 
 void Control::accept_event() {

@@ -28,12 +28,12 @@ Gui::Gui(SceneTree& tree) : tree_(tree) {
     // Events must carry the tree's action map for ui_accept and friends.
     Input::of(tree);
     tree.set_gui_input_hook([this](InputEvent& e) { handle_input(e); });
-    locale_connection_ = TranslationServer::global().locale_changed.connect_fn(
+    locale_connection_ = TranslationServer::of(tree).locale_changed.connect_fn(
         nullptr, [this](const std::string&) { relayout_all(); });
 }
 
 Gui::~Gui() {
-    TranslationServer::global().locale_changed.disconnect_id(locale_connection_);
+    TranslationServer::of(tree_).locale_changed.disconnect_id(locale_connection_);
     tree_.set_gui_input_hook(nullptr);
 }
 

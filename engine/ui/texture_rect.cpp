@@ -17,7 +17,11 @@ void TextureRect::set_texture(std::shared_ptr<Texture> texture) {
 }
 
 void TextureRect::set_texture_path(const std::string& path) {
-    set_texture(path.empty() ? nullptr : load_texture(path));
+    if (path.empty()) {
+        set_texture(nullptr);
+        return;
+    }
+    when_in_tree([this, path](SceneTree& tree) { set_texture(load_texture_in(tree, path)); });
 }
 
 void TextureRect::set_stretch_mode(StretchMode mode) {

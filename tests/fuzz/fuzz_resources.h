@@ -4,6 +4,7 @@
 // engine's resource services with the engine's and the game's types.
 
 #include "engine/app/engine_types.h"
+#include "engine/render/font.h"
 #include "engine/render/render_types.h"
 #include "engine/resources/resource_services.h"
 #include "game/register_game_types.h"
@@ -36,7 +37,7 @@ private:
         rewild::register_game_types(registry);
         services = std::make_unique<ResourceServices>(root_dir, registry);
         register_render_resources(services->cache);
-        services->make_global();
+        Font::use_resources(&services->root); // labels measure their texts
     }
 };
 

@@ -6,7 +6,6 @@ namespace rw::test {
 
 Harness::Harness(uint64_t seed) : tree_(std::make_unique<SceneTree>()) {
     tree_->random().seed(seed);
-    Random::global().seed(seed);
     Input::of(*tree_);
     tree_->set_current_scene(std::make_unique<Node>("Scene"));
 }

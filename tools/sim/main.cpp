@@ -5,7 +5,7 @@
 // (summary keys, extra flags, hooks) on runner.registry() before main().
 #include "engine/app/sim_runner.h"
 #include "engine/render/screenshots.h"
-#include "engine/render/showcase.h"
+#include "engine/resources/resource_cache.h"
 #include "game/datas/SceneChanger/scene_sim.h"
 #include "game/datas/audio/audio_sim.h"
 #include "game/scenes/maps/level_sim.h"
@@ -13,6 +13,7 @@
 #include "game/scenes/ui/menu_sim.h"
 #include "game/systems/eco/eco_sim.h"
 #include "game/systems/presentation/director_sim.h"
+#include "tools/sim/render_showcase.h"
 
 int main(int argc, char** argv) {
     rw::SimRunner runner;
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
                       [&showcase](const std::string&) { return showcase = true; });
     registry.add_setup_hook([&showcase](rw::App& app) {
         if (showcase) {
-            app.tree().set_current_scene(rw::make_render_showcase());
+            app.tree().set_current_scene(
+                rw::make_render_showcase(rw::ResourceCache::of(app.tree())));
         }
     });
     registry.add_frame_hook(

@@ -7,7 +7,7 @@
 
 namespace rewild {
 
-ContinuePoint::ContinuePoint() : ContinuePoint(rw::user_dir::file(FILE_NAME)) {}
+ContinuePoint::ContinuePoint(const rw::UserDir& user) : ContinuePoint(user.file(FILE_NAME)) {}
 
 ContinuePoint::ContinuePoint(std::filesystem::path file) : file_(std::move(file)) {}
 

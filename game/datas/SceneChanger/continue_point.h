@@ -15,6 +15,7 @@
 
 namespace rw {
 class ResourceRoot;
+class UserDir;
 }
 
 namespace rewild {
@@ -26,8 +27,8 @@ public:
     static constexpr const char* KEY = "scene";
     static constexpr const char* FIRST_LEVEL = "scenes/maps/tutorial/TutorialLevel";
 
-    // The file in the per-user folder.
-    ContinuePoint();
+    // The file in this per-user folder.
+    explicit ContinuePoint(const rw::UserDir& user);
     explicit ContinuePoint(std::filesystem::path file);
 
     void store(const std::string& scene) const;

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/class_registry.h"
+#include "engine/storage/user_dir.h"
 #include "game/datas/SceneChanger/continue_point.h"
 #include "game/datas/audio/audio_manager.h"
 #include "game/scenes/maps/level_base.h"
@@ -32,8 +33,8 @@ void LevelExit::_on_body_entered(rw::Node* body) {
         audio->play_ui_click();
     }
     std::string target = next_level_path.empty() ? ending_scene_path : next_level_path;
-    if (save_continue_on_exit) {
-        ContinuePoint().store(target);
+    if (save_continue_on_exit && tree()) {
+        ContinuePoint(rw::UserDir::of(*tree())).store(target);
     }
     if (target.empty()) {
         rw::log::warning("Предупреждение: Путь к следующему уровню пуст!");

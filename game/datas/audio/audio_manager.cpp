@@ -1,5 +1,7 @@
 #include "game/datas/audio/audio_manager.h"
 
+#include "engine/resources/resource_services.h"
+
 #include "engine/audio/audio_effect.h"
 #include "engine/audio/audio_server.h"
 #include "engine/resources/resource_root.h"
@@ -100,7 +102,11 @@ AudioManager* AudioManager::install(rw::SceneTree& tree, const rw::ResourceRoot*
 void AudioManager::_ready() {
     _setup_buses();
     _create_players();
-    catalogue_.build(global_resources_ ? rw::ResourceRoot::global() : resources_);
+    if (global_resources_) {
+        rw::ResourceServices* services = rw::ResourceServices::of(*tree());
+        resources_ = services ? &services->root : nullptr;
+    }
+    catalogue_.build(resources_);
     resources_ = nullptr;
     _start_world_layers();
 }

@@ -50,7 +50,7 @@ public:
     static constexpr double DEFAULT_CROSSFADE_TIME = 0.9;
     static constexpr double LOW_HP_INTERVAL = 1.2;
 
-    // Scans the process-wide resource root (none: every event is silent).
+    // Scans the resources of the tree it is ready in (none: every event is silent).
     AudioManager();
     // Scans `resources`, which must live until the service is ready.
     explicit AudioManager(const rw::ResourceRoot* resources);

@@ -3,7 +3,7 @@
 #include "engine/app/sim_runner.h"
 #include "engine/audio/audio_server.h"
 #include "engine/core/log.h"
-#include "engine/resources/resource_root.h"
+#include "engine/resources/resource_services.h"
 #include "game/datas/audio/audio_manager.h"
 
 #include <memory>
@@ -61,7 +61,8 @@ void register_audio_sim(rw::SimRegistry& registry) {
         if (!state->wav_path.empty()) {
             tree.system<rw::AudioServer>().start_wav_output(state->wav_path); // logs a failure
         }
-        const rw::ResourceRoot* resources = rw::ResourceRoot::global();
+        rw::ResourceServices* services = rw::ResourceServices::of(tree);
+        const rw::ResourceRoot* resources = services ? &services->root : nullptr;
         std::optional<rw::ResourceRoot> own;
         if (!resources) {
             resources = &own.emplace(app.asset_dir()); // read only while the service starts

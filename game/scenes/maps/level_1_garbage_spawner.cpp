@@ -36,14 +36,15 @@ void Level1GarbageSpawner::_ready() {
             }
             return;
         }
+        // Placed before it joins the tree: relative to the spawner.
+        piece->set_position(SPAWN_CENTER + offset);
+        add_child(std::move(node));
+        // Its kinds are known once its sprite sheet has loaded, in the tree.
         std::vector<std::string> kinds = piece->kinds();
         if (!kinds.empty()) {
             piece->set_kind(kinds[static_cast<size_t>(
                 random.randi_range(0, static_cast<int64_t>(kinds.size()) - 1))]);
         }
-        // Placed before it joins the tree: relative to the spawner.
-        piece->set_position(SPAWN_CENTER + offset);
-        add_child(std::move(node));
     }
 }
 

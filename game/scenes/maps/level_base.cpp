@@ -175,33 +175,33 @@ void LevelBase::_refuse_to_start(const std::string& map_path) {
 
 void LevelBase::_create_director() {
     auto* director = add_new<EcoPolishDirector>();
-    eco_polish_director = director;
+    eco_polish_director_ = director;
     director->setup(this, world_.get(), player(), canvas_modulate_.get());
 }
 
 void LevelBase::update_world_state() {
     rw::TileLayer* nature = nature_layer_.get();
     rw::TileLayer* trash = trash_layer_.get();
-    set_layer_state(nature, !is_future);
-    set_layer_state(trash, is_future);
-    set_layer_updates(nature, !is_future);
-    set_layer_updates(trash, is_future);
+    set_layer_state(nature, !is_future_);
+    set_layer_state(trash, is_future_);
+    set_layer_updates(nature, !is_future_);
+    set_layer_updates(trash, is_future_);
 
     if (Player* robot = player()) {
-        robot->is_in_future = is_future;
+        robot->change_time_state(is_future_);
     }
     if (auto* audio = find_service<AudioManager>(*this)) {
-        audio->set_time_era(is_future);
+        audio->set_time_era(is_future_);
     }
-    if (auto* director = dynamic_cast<LevelDirector*>(eco_polish_director.get())) {
-        director->set_future_state(is_future);
+    if (auto* director = dynamic_cast<LevelDirector*>(eco_polish_director_.get())) {
+        director->set_future_state(is_future_);
     }
     _fade_backgrounds();
     if (auto* tint = canvas_modulate_.get()) {
-        tint->set_color(is_future ? kFutureTint : kPastTint);
+        tint->set_color(is_future_ ? kFutureTint : kPastTint);
     }
     if (rw::SceneTree* t = tree()) {
-        const bool future = is_future;
+        const bool future = is_future_;
         t->call_group<TimeStateReceiver>(
             "time_objects", [future](TimeStateReceiver& r) { r.change_time_state(future); });
     }
@@ -216,27 +216,27 @@ void LevelBase::_fade_backgrounds() {
         return;
     }
     tween->set_parallel(true);
-    tween_opacity(*tween, nature_background_.get(), is_future ? 0.0f : 1.0f, BACKGROUND_FADE_TIME);
-    tween_opacity(*tween, trash_background_.get(), is_future ? 1.0f : 0.0f, BACKGROUND_FADE_TIME);
+    tween_opacity(*tween, nature_background_.get(), is_future_ ? 0.0f : 1.0f, BACKGROUND_FADE_TIME);
+    tween_opacity(*tween, trash_background_.get(), is_future_ ? 1.0f : 0.0f, BACKGROUND_FADE_TIME);
 }
 
 void LevelBase::_process(double delta) {
     Player* robot = player();
-    if (robot && robot->is_dying) {
+    if (robot && robot->is_dying()) {
         return;
     }
-    if (time_cooldown_timer > 0.0) {
-        time_cooldown_timer -= delta;
+    if (time_cooldown_timer_ > 0.0) {
+        time_cooldown_timer_ -= delta;
     }
     // The final sequence ends in the future whatever the charge says.
-    if (is_future && robot && robot->current_health <= 0.0 && !_final_sequence_started) {
+    if (is_future_ && robot && robot->current_health() <= 0.0 && !_final_sequence_started) {
         _auto_return_to_past();
     }
 }
 
 void LevelBase::_auto_return_to_past() {
     // Ignores the cooldown and leaves it as it stands.
-    is_future = false;
+    is_future_ = false;
     if (LevelHud* hud = _hud()) {
         hud->play_time_tunnel_effect();
     }
@@ -257,7 +257,7 @@ void LevelBase::_input(rw::InputEvent& event) {
         return;
     }
     Player* robot = player();
-    if (robot && robot->is_dying) {
+    if (robot && robot->is_dying()) {
         return;
     }
     if (event.is_action_pressed("switch_time")) {
@@ -266,12 +266,12 @@ void LevelBase::_input(rw::InputEvent& event) {
 }
 
 void LevelBase::_try_switch_time() {
-    if (time_cooldown_timer > 0.0) {
+    if (time_cooldown_timer_ > 0.0) {
         play_cue(*this, "time_switch_denied", -9.0);
         return;
     }
     Player* robot = player();
-    if (!is_future && robot && robot->current_health <= MIN_SWITCH_CHARGE) {
+    if (!is_future_ && robot && robot->current_health() <= MIN_SWITCH_CHARGE) {
         rw::log::progress("Недостаточно заряда для прыжка!");
         play_cue(*this, "time_switch_denied", -8.0);
         return;
@@ -279,8 +279,8 @@ void LevelBase::_try_switch_time() {
     if (LevelHud* hud = _hud()) {
         hud->play_time_tunnel_effect();
     }
-    is_future = !is_future;
-    time_cooldown_timer = TIME_COOLDOWN_DURATION;
+    is_future_ = !is_future_;
+    time_cooldown_timer_ = TIME_COOLDOWN_DURATION;
     update_world_state();
     play_cue(*this, "time_switch_ok", -4.0);
 }
@@ -320,7 +320,7 @@ rw::Task LevelBase::_final_sequence(std::string target_scene_path, rw::Vec2 trig
         robot->set_physics_process(false);
         robot->set_velocity({});
     }
-    is_future = true;
+    is_future_ = true;
     update_world_state();
     play_cue(*this, "future_changed", -3.0, 0.85);
 

@@ -71,9 +71,9 @@ public:
     // instanced from, or the node's name.
     std::string level_id() const;
 
-    bool is_future = false;
-    rw::NodeRef<rw::Node> eco_polish_director;
-    double time_cooldown_timer = 0.0;
+    bool is_future() const { return is_future_; }
+    rw::Node* eco_polish_director() const { return eco_polish_director_.get(); }
+    double time_cooldown_timer() const { return time_cooldown_timer_; }
 
     bool final_sequence_started() const { return _final_sequence_started; }
     Player* player() const;
@@ -97,6 +97,9 @@ private:
     rw::Task _restart_after_delay();
     rw::Task _final_sequence(std::string target_scene_path, rw::Vec2 trigger_position);
 
+    bool is_future_ = false;
+    rw::NodeRef<rw::Node> eco_polish_director_;
+    double time_cooldown_timer_ = 0.0;
     bool _final_sequence_started = false;
     uint64_t _hud_health_connection = 0;
     rw::NodeRef<rw::Node2D> world_;

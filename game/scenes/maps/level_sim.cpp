@@ -15,9 +15,9 @@ rw::json::Json player_summary(const Player& robot) {
     rw::Vec2 at = robot.global_position();
     p["x"] = at.x;
     p["y"] = at.y;
-    p["health"] = robot.current_health;
-    p["is_in_future"] = robot.is_in_future;
-    p["is_dying"] = robot.is_dying;
+    p["health"] = robot.current_health();
+    p["is_in_future"] = robot.is_in_future();
+    p["is_dying"] = robot.is_dying();
     p["on_floor"] = robot.is_on_floor();
     return p;
 }
@@ -26,7 +26,7 @@ rw::json::Json player_summary(const Player& robot) {
 
 void register_level_sim(rw::SimRegistry& registry) {
     registry.add_setup_hook([](rw::App& app) {
-        register_game_types(rw::ClassRegistry::global());
+        register_game_types(rw::ClassRegistry::of(app.tree()));
         install_game_services(app.tree());
     });
     registry.add_summary_provider([](rw::App& app, rw::json::Json& summary) {
@@ -40,7 +40,7 @@ void register_level_sim(rw::SimRegistry& registry) {
         }
         rw::json::Json l = rw::json::Json::object();
         l["id"] = level->level_id();
-        l["is_future"] = level->is_future;
+        l["is_future"] = level->is_future();
         l["reloads"] = tree.reload_count();
         summary["level"] = std::move(l);
     });

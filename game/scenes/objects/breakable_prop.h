@@ -1,9 +1,12 @@
 #pragma once
-// A prop whose body the robot breaks by standing on it: the robot calls this
-// on the parent of a body named `PastBox` that it lands on. Props without it
-// are left alone.
+// A prop whose body the robot breaks by standing on it. The robot treats the
+// bodies in the PAST_BOX_GROUP group as boxes (it may not jump off them and
+// pushes them sideways); landing on one calls destroy_box_effect on the
+// box's parent when the parent has this interface.
 
 namespace rewild {
+
+inline constexpr const char* PAST_BOX_GROUP = "past_boxes";
 
 class BreakableProp {
 public:

@@ -43,30 +43,31 @@ void TimeObject::register_type(rw::ClassRegistry& registry) {
 void TimeObject::_ready() {
     past_box_ = get_node_as<rw::CharacterBody2D>("PastBox");
     future_trash_ = get_node_as<rw::StaticBody2D>("FutureTrash");
-    gravity = rw::default_gravity(*this);
+    gravity_ = rw::default_gravity(*this);
     add_to_group("time_objects");
     if (auto* box = past_box()) {
-        start_position = box->global_position();
+        box->add_to_group(PAST_BOX_GROUP); // how the robot knows it for a box
+        start_position_ = box->global_position();
     }
     change_time_state(false);
 }
 
 void TimeObject::_physics_process(double delta) {
-    push_sfx_cooldown -= delta;
+    push_sfx_cooldown_ -= delta;
     rw::CharacterBody2D* box = past_box();
     if (!box) {
         return;
     }
-    if (box->is_visible() && !is_box_broken) {
+    if (box->is_visible() && !is_box_broken_) {
         rw::Vec2 v = box->velocity();
         if (!box->is_on_floor()) {
-            v.y += static_cast<float>(gravity * delta);
+            v.y += static_cast<float>(gravity_ * delta);
         }
         v.x = static_cast<float>(move_toward(v.x, 0.0, BOX_FRICTION * delta));
         box->set_velocity(v);
         box->move_and_slide();
-        if (std::abs(box->velocity().x) > kPushCueMinSpeed && push_sfx_cooldown <= 0.0) {
-            push_sfx_cooldown = PUSH_SFX_INTERVAL;
+        if (std::abs(box->velocity().x) > kPushCueMinSpeed && push_sfx_cooldown_ <= 0.0) {
+            push_sfx_cooldown_ = PUSH_SFX_INTERVAL;
             play_cue(*this, "time_object_push", -11.0);
         }
     }
@@ -76,7 +77,7 @@ void TimeObject::_physics_process(double delta) {
 }
 
 void TimeObject::change_time_state(bool is_future) {
-    current_is_future = is_future;
+    current_is_future_ = is_future;
     play_cue(*this, "time_object_ghost", -12.0);
     rw::CharacterBody2D* box = past_box();
     rw::StaticBody2D* heap = future_trash();
@@ -90,21 +91,21 @@ void TimeObject::change_time_state(bool is_future) {
     shown.show();
     hidden.hide();
     set_collision(hidden, false);
-    set_collision(shown, !is_box_broken);
-    set_opacity(shown, is_box_broken ? BROKEN_OPACITY : 1.0f);
+    set_collision(shown, !is_box_broken_);
+    set_opacity(shown, is_box_broken_ ? BROKEN_OPACITY : 1.0f);
 }
 
 void TimeObject::destroy_box_effect() {
-    if (is_box_broken) {
+    if (is_box_broken_) {
         return;
     }
-    is_box_broken = true;
+    is_box_broken_ = true;
     rw::log::progress("1. Хрусь! Коробка потеряла коллизию на месте. Робот падает сквозь неё.");
     play_cue(*this, "time_object_break", -6.0);
     if (auto* box = past_box()) {
         box->set_velocity({});
     }
-    change_time_state(current_is_future);
+    change_time_state(current_is_future_);
     rw::start_task(this, _break_sequence());
 }
 
@@ -114,9 +115,9 @@ rw::Task TimeObject::_break_sequence() {
         co_return;
     }
     rw::log::progress("2. Прошла 1 секунда. Телепортируем призрака на спавн.");
-    past_box()->set_global_position(start_position);
+    past_box()->set_global_position(start_position_);
     if (auto* heap = future_trash()) {
-        heap->set_global_position(start_position);
+        heap->set_global_position(start_position_);
     }
     past_box()->set_velocity({});
 
@@ -125,9 +126,9 @@ rw::Task TimeObject::_break_sequence() {
         co_return;
     }
     rw::log::progress("3. Прошли 3 секунды на спавне. Коробка снова твердая и готова к работе!");
-    is_box_broken = false;
+    is_box_broken_ = false;
     play_cue(*this, "time_object_respawn", -10.0);
-    change_time_state(current_is_future);
+    change_time_state(current_is_future_);
 }
 
 } // namespace rewild

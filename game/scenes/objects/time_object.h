@@ -9,6 +9,7 @@
 // body), each with one collision shape child.
 
 #include "engine/physics/collision_object_2d.h"
+#include "engine/physics/physics_world.h"
 #include "game/scenes/maps/time_state_receiver.h"
 #include "game/scenes/objects/breakable_prop.h"
 
@@ -39,11 +40,9 @@ public:
     rw::CharacterBody2D* past_box() const { return past_box_.get(); }
     rw::StaticBody2D* future_trash() const { return future_trash_.get(); }
 
-    double gravity = 980.0;
-    rw::Vec2 start_position;
-    double push_sfx_cooldown = 0.0;
-    bool is_box_broken = false;
-    bool current_is_future = false;
+    rw::Vec2 start_position() const { return start_position_; }
+    bool is_box_broken() const { return is_box_broken_; }
+    bool current_is_future() const { return current_is_future_; }
 
 protected:
     void _ready() override;
@@ -54,6 +53,11 @@ private:
 
     rw::NodeRef<rw::CharacterBody2D> past_box_;
     rw::NodeRef<rw::StaticBody2D> future_trash_;
+    double gravity_ = rw::PhysicsWorld::kDefaultGravity;
+    rw::Vec2 start_position_;
+    double push_sfx_cooldown_ = 0.0;
+    bool is_box_broken_ = false;
+    bool current_is_future_ = false;
 };
 
 } // namespace rewild

@@ -57,13 +57,13 @@ void Player::_ready() {
     camera_ = get_node_as<rw::Camera2D>("Camera2D");
     explosion_ = get_node_as<rw::AnimatedSprite2D>("ExplosionSprite");
     add_to_group("player");
-    current_health = max_health_;
-    gravity = rw::default_gravity(*this);
+    current_health_ = max_health_;
+    gravity_ = rw::default_gravity(*this);
     play_cue(*this, "respawn", -9.0);
 }
 
 void Player::_physics_process(double delta) {
-    if (is_dying) {
+    if (is_dying_) {
         _death_step(delta);
         return;
     }
@@ -72,13 +72,13 @@ void Player::_physics_process(double delta) {
         return;
     }
     const bool was_on_floor = is_on_floor();
-    jump_lockout_timer -= delta;
+    jump_lockout_timer_ -= delta;
     rw::Vec2 v = velocity();
     if (!was_on_floor) {
-        v.y += static_cast<float>(gravity * FALL_GRAVITY_SCALE * delta);
-        coyote_timer -= delta;
+        v.y += static_cast<float>(gravity_ * FALL_GRAVITY_SCALE * delta);
+        coyote_timer_ -= delta;
     } else {
-        coyote_timer = COYOTE_DURATION;
+        coyote_timer_ = COYOTE_DURATION;
     }
     set_velocity(v);
 
@@ -99,7 +99,7 @@ void Player::_physics_process(double delta) {
     }
     _play_footsteps(delta, pushing ? steered_x : velocity().x);
 
-    LowChargeState low = low_charge_state(current_health);
+    LowChargeState low = low_charge_state(current_health_);
     if (auto* audio = find_service<AudioManager>(*this)) {
         audio->set_low_hp_state(low.enabled, low.intensity);
     }
@@ -111,24 +111,28 @@ void Player::_physics_process(double delta) {
 }
 
 void Player::_update_charge(double delta) {
-    if (is_in_future) {
-        current_health -= damage_rate * delta;
+    if (is_in_future_) {
+        current_health_ -= damage_rate_ * delta;
     } else {
-        current_health = move_toward(current_health, CHARGE_CEILING, recovery_rate * delta);
+        current_health_ = move_toward(current_health_, CHARGE_CEILING, recovery_rate_ * delta);
     }
-    current_health = std::clamp(current_health, 0.0, CHARGE_CEILING);
-    health_changed.emit(current_health);
+    set_current_health(current_health_);
+}
+
+void Player::set_current_health(double value) {
+    current_health_ = std::clamp(value, 0.0, CHARGE_CEILING);
+    health_changed.emit(current_health_);
 }
 
 void Player::_try_jump() {
-    if (coyote_timer <= 0.0 || jump_lockout_timer > 0.0 ||
+    if (coyote_timer_ <= 0.0 || jump_lockout_timer_ > 0.0 ||
         !rw::Input::of(*tree()).is_action_just_pressed("jump")) {
         return;
     }
     rw::Vec2 v = velocity();
     v.y = static_cast<float>(JUMP_VELOCITY);
     set_velocity(v);
-    coyote_timer = 0.0;
+    coyote_timer_ = 0.0;
     if (auto* s = sprite()) {
         s->set_scale(kJumpStretch);
     }
@@ -163,12 +167,12 @@ bool Player::_handle_box_contacts() {
     bool pushing = false;
     for (const rw::KinematicCollision2D& hit : slide_collisions()) {
         rw::Node* collider = hit.get_collider();
-        if (!collider || collider->name() != "PastBox") {
+        if (!collider || !collider->is_in_group(PAST_BOX_GROUP)) {
             continue;
         }
         if (hit.normal.y < -0.5f) {
-            jump_lockout_timer = BOX_JUMP_LOCKOUT;
-            coyote_timer = 0.0;
+            jump_lockout_timer_ = BOX_JUMP_LOCKOUT;
+            coyote_timer_ = 0.0;
             if (auto* prop = dynamic_cast<BreakableProp*>(collider->parent())) {
                 prop->destroy_box_effect();
             }
@@ -186,49 +190,50 @@ bool Player::_handle_box_contacts() {
 
 void Player::_play_footsteps(double delta, double speed_x) {
     if (!is_on_floor() || std::abs(speed_x) <= kFootstepMinSpeed) {
-        footstep_timer = 0.0;
+        footstep_timer_ = 0.0;
         return;
     }
-    footstep_timer -= delta;
-    if (footstep_timer <= 0.0) {
-        footstep_timer = FOOTSTEP_INTERVAL;
-        play_cue(*this, is_in_future ? "footstep_trash" : "footstep_swamp");
+    footstep_timer_ -= delta;
+    if (footstep_timer_ <= 0.0) {
+        footstep_timer_ = FOOTSTEP_INTERVAL;
+        play_cue(*this, is_in_future_ ? "footstep_trash" : "footstep_swamp");
     }
 }
 
 void Player::_start_death() {
-    is_dying = true;
-    death_timer = 0.0;
+    is_dying_ = true;
+    death_ = DeathSequence{};
     set_velocity({});
     if (auto* s = sprite()) {
         s->play("idle");
     }
     if (auto* cam = camera()) {
-        target_death_zoom = cam->zoom() * kDeathZoomFactor;
+        death_.target_zoom = cam->zoom() * kDeathZoomFactor;
     }
     play_cue(*this, "death", -2.0);
 }
 
 void Player::_death_step(double delta) {
-    death_timer += delta;
+    death_.timer += delta;
     rw::AnimatedSprite2D* s = sprite();
-    if (death_timer < kDeathShakeEnd) {
+    if (death_.timer < kDeathShakeEnd) {
         if (auto* cam = camera()) {
-            cam->set_zoom(cam->zoom().lerp(target_death_zoom, static_cast<float>(5.0 * delta)));
+            cam->set_zoom(cam->zoom().lerp(death_.target_zoom, static_cast<float>(5.0 * delta)));
         }
         if (s) {
             rw::Random& rng = tree()->random();
-            s->set_position(
-                {static_cast<float>(rng.randf_range(-shake_intensity, shake_intensity)),
-                 static_cast<float>(rng.randf_range(-shake_intensity, shake_intensity))});
+            s->set_position({static_cast<float>(
+                                 rng.randf_range(-death_.shake_intensity, death_.shake_intensity)),
+                             static_cast<float>(rng.randf_range(-death_.shake_intensity,
+                                                                death_.shake_intensity))});
         }
-    } else if (death_timer < kDeathStillEnd) {
+    } else if (death_.timer < kDeathStillEnd) {
         if (s) {
             s->set_position({});
         }
-    } else if (death_timer < kDeathCrushedAt) {
-        if (!explosion_launched) {
-            explosion_launched = true;
+    } else if (death_.timer < kDeathCrushedAt) {
+        if (!death_.explosion_launched) {
+            death_.explosion_launched = true;
             if (s) {
                 s->hide();
             }

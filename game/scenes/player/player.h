@@ -12,6 +12,8 @@
 
 #include "engine/core/signal.h"
 #include "engine/physics/character_body_2d.h"
+#include "engine/physics/physics_world.h"
+#include "game/scenes/maps/time_state_receiver.h"
 
 #include <limits>
 
@@ -29,7 +31,7 @@ struct LowChargeState {
     double intensity = 0.0;
 };
 
-class Player : public rw::CharacterBody2D {
+class Player : public rw::CharacterBody2D, public TimeStateReceiver {
 public:
     static constexpr double SPEED = 200.0;
     static constexpr double JUMP_VELOCITY = -360.0;
@@ -63,21 +65,18 @@ public:
     rw::Camera2D* camera() const { return camera_.get(); }
     rw::AnimatedSprite2D* explosion_sprite() const { return explosion_.get(); }
 
-    // Read by the level controller; `is_in_future` is written by it.
-    bool is_dying = false;
-    double current_health = 100.0;
-    bool is_in_future = false;
+    // Read by the level controller, which alone tells the robot the era.
+    bool is_dying() const { return is_dying_; }
+    double current_health() const { return current_health_; }
+    bool is_in_future() const { return is_in_future_; }
+    void change_time_state(bool is_future) override { is_in_future_ = is_future; }
+    double gravity() const { return gravity_; }
+    rw::Vec2 target_death_zoom() const { return death_.target_zoom; }
 
-    double coyote_timer = 0.0;
-    double jump_lockout_timer = 0.0;
-    double footstep_timer = 0.0;
-    double death_timer = 0.0;
-    double shake_intensity = 5.0;
-    rw::Vec2 target_death_zoom{1.0f, 1.0f};
-    bool explosion_launched = false;
-    double damage_rate = 15.0;
-    double recovery_rate = 20.0;
-    double gravity = 980.0;
+    // Sets the charge (clamped to 0..CHARGE_CEILING) and reports it.
+    void set_current_health(double value);
+    // Starts the death sequence now, as being crushed does.
+    void start_death() { _start_death(); }
 
     rw::Signal<double> health_changed;
     rw::Signal<> player_crushed;
@@ -96,8 +95,26 @@ private:
     bool _handle_box_contacts();
     void _play_footsteps(double delta, double speed_x);
 
+    // The death sequence's bookkeeping.
+    struct DeathSequence {
+        double timer = 0.0;
+        double shake_intensity = 5.0;
+        rw::Vec2 target_zoom{1.0f, 1.0f};
+        bool explosion_launched = false;
+    };
+
     double max_health_ = 100.0;
     double fall_limit_ = std::numeric_limits<double>::infinity();
+    bool is_dying_ = false;
+    double current_health_ = 100.0;
+    bool is_in_future_ = false;
+    double coyote_timer_ = 0.0;
+    double jump_lockout_timer_ = 0.0;
+    double footstep_timer_ = 0.0;
+    double damage_rate_ = 15.0;
+    double recovery_rate_ = 20.0;
+    double gravity_ = rw::PhysicsWorld::kDefaultGravity;
+    DeathSequence death_;
     rw::NodeRef<rw::AnimatedSprite2D> sprite_;
     rw::NodeRef<rw::Camera2D> camera_;
     rw::NodeRef<rw::AnimatedSprite2D> explosion_;

@@ -1,6 +1,6 @@
 #include "game/scenes/ui/ending_screen.h"
 
-#include "engine/i18n/translation_server.h"
+#include "game/scenes/ui/hud_texts.h"
 #include "engine/input/input_event.h"
 #include "engine/render/node_2d.h"
 #include "engine/render/polygon_2d.h"
@@ -134,7 +134,7 @@ void EndingScreen::_setup_scene() {
 
 void EndingScreen::_refresh_percent() {
     if (auto* label = get_node_as<rw::Label>("%PercentLabel")) {
-        label->set_text(rw::tr("HUD_RESTORATION", static_cast<int64_t>(std::round(_restoration))));
+        label->set_text(hud_text(*this, "HUD_RESTORATION", static_cast<int64_t>(std::round(_restoration))));
     }
 }
 

@@ -1,22 +1,34 @@
 #include "game/scenes/ui/hud_texts.h"
 
 #include "engine/i18n/translation_server.h"
+#include "engine/scene/node.h"
 
 #include <array>
 #include <cmath>
 
 namespace rewild {
 
-std::string hud_text(std::string_view key) {
-    return rw::tr(key);
+namespace {
+
+template <class... A> std::string translate(const rw::Node& from, A... args) {
+    if (rw::SceneTree* tree = from.tree()) {
+        return rw::TranslationServer::of(*tree).translate(args...);
+    }
+    return rw::TranslationServer().translate(args...);
 }
 
-std::string hud_text(std::string_view key, int64_t arg) {
-    return rw::tr(key, arg);
+} // namespace
+
+std::string hud_text(const rw::Node& from, std::string_view key) {
+    return translate(from, key);
 }
 
-std::string hud_text(std::string_view key, std::string_view arg) {
-    return rw::tr(key, arg);
+std::string hud_text(const rw::Node& from, std::string_view key, int64_t arg) {
+    return translate(from, key, arg);
+}
+
+std::string hud_text(const rw::Node& from, std::string_view key, std::string_view arg) {
+    return translate(from, key, arg);
 }
 
 int64_t round_percent(double percent) {

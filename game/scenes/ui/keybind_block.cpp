@@ -3,6 +3,7 @@
 #include "engine/i18n/translation_server.h"
 #include "engine/input/input_event.h"
 #include "engine/input/keys.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -153,7 +154,9 @@ void KeybindBlock::update_overlay() {
     InputSettings* settings = settings_.get();
     std::string label =
         settings ? settings->get_action_label(_pending_rebind_action) : _pending_rebind_action;
-    overlay->set_text(rw::tr("SETTINGS_PRESS_KEY", label));
+    if (rw::SceneTree* tree = overlay->tree()) {
+        overlay->set_text(rw::tr(*tree, "SETTINGS_PRESS_KEY", label));
+    }
     overlay->set_modulate(overlay->modulate().with_alpha(1.0f));
 }
 

@@ -7,7 +7,9 @@
 #include "engine/render/view.h"
 #include "engine/resources/class_registry.h"
 #include "engine/resources/resource_root.h"
+#include "engine/resources/resource_services.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/storage/user_dir.h"
 #include "engine/ui/base_button.h"
 #include "engine/ui/check_button.h"
 #include "engine/ui/h_slider.h"
@@ -43,7 +45,11 @@ void MainMenu::register_type(rw::ClassRegistry& registry) {
 }
 
 const rw::ResourceRoot* MainMenu::_resources() const {
-    return resources_ ? resources_ : rw::ResourceRoot::global();
+    if (resources_ || !tree()) {
+        return resources_;
+    }
+    rw::ResourceServices* services = rw::ResourceServices::of(*tree());
+    return services ? &services->root : nullptr;
 }
 
 rw::Node* MainMenu::settings_box() const {
@@ -61,7 +67,7 @@ void MainMenu::_ready() {
         panel->set_theme(settings_theme());
     }
     if (auto* button = get_node_as<rw::BaseButton>("%ContinueButton")) {
-        button->set_disabled(!ContinuePoint().exists());
+        button->set_disabled(!ContinuePoint(rw::UserDir::of(*tree())).exists());
     }
     if (auto* sizes = get_node_as<rw::OptionButton>("%ResolutionOptions")) {
         populate_resolutions(*sizes);
@@ -139,7 +145,7 @@ void MainMenu::_unhandled_input(rw::InputEvent& event) {
 
 void MainMenu::_on_start_pressed() {
     // The continue point first, so it is written before the loading screen shows.
-    ContinuePoint().store(FIRST_LEVEL);
+    ContinuePoint(rw::UserDir::of(*tree())).store(FIRST_LEVEL);
     if (auto* changer = find_service<LevelChanger>(*this)) {
         changer->change_level(FIRST_LEVEL);
     }
@@ -147,7 +153,7 @@ void MainMenu::_on_start_pressed() {
 
 void MainMenu::_on_continue_pressed() {
     const rw::ResourceRoot* resources = _resources();
-    std::string target = resources ? ContinuePoint().load(*resources) : FIRST_LEVEL;
+    std::string target = resources ? ContinuePoint(rw::UserDir::of(*tree())).load(*resources) : FIRST_LEVEL;
     if (auto* changer = find_service<LevelChanger>(*this)) {
         changer->change_level(target);
     }

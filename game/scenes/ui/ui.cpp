@@ -130,16 +130,16 @@ void Ui::_build_run_time_elements() {
     panel->set_mouse_filter(rw::MouseFilter::Ignore);
     // Tight lines keep the three labels inside the 72 px panel.
     panel->set_separation(0);
-    _eco_points_label = add_label(panel, "EcoPointsLabel", hud_text("HUD_ECO", int64_t{0}), 18,
+    _eco_points_label = add_label(panel, "EcoPointsLabel", hud_text(*this, "HUD_ECO", int64_t{0}), 18,
                                   rw::HAlign::Right, rw::Color());
     _restoration_label =
-        add_label(panel, "RestorationLabel", hud_text("HUD_RESTORATION", int64_t{0}), 14,
+        add_label(panel, "RestorationLabel", hud_text(*this, "HUD_RESTORATION", int64_t{0}), 14,
                   rw::HAlign::Right, kRestorationTint);
-    _future_notice = add_label(panel, "FutureNotice", hud_text("HUD_FUTURE_CHANGED"), 15,
+    _future_notice = add_label(panel, "FutureNotice", hud_text(*this, "HUD_FUTURE_CHANGED"), 15,
                                rw::HAlign::Right, kNoticeTint);
 
     rw::Label* prompt =
-        add_label(this, "InteractionPrompt", hud_text("HUD_CLEAN_POLLUTION", DEFAULT_INTERACT_KEY),
+        add_label(this, "InteractionPrompt", hud_text(*this, "HUD_CLEAN_POLLUTION", DEFAULT_INTERACT_KEY),
                   18, rw::HAlign::Center, kPromptTint);
     place(*prompt, rw::LayoutPreset::CenterBottom, -150, -108, 150, -72);
     prompt->set_vertical_alignment(rw::VAlign::Center);
@@ -262,7 +262,7 @@ void Ui::hide_interaction_prompt() {
 }
 
 void Ui::show_eco_popup(rw::Vec2 world_position, int64_t points) {
-    rw::Label* popup = add_label(this, "EcoPopup", hud_text("HUD_ECO_POPUP", points), 18,
+    rw::Label* popup = add_label(this, "EcoPopup", hud_text(*this, "HUD_ECO_POPUP", points), 18,
                                  rw::HAlign::Left, kPopupTint);
     // Placed once: the popup keeps its screen path if the camera moves.
     const rw::Vec2 at =
@@ -280,14 +280,14 @@ void Ui::show_eco_popup(rw::Vec2 world_position, int64_t points) {
 
 void Ui::_on_eco_points_changed(int64_t points, int64_t /*delta*/) {
     if (rw::Label* label = eco_points_label()) {
-        label->set_text(hud_text("HUD_ECO", points));
+        label->set_text(hud_text(*this, "HUD_ECO", points));
     }
 }
 
 void Ui::_on_restoration_changed(double percent, double /*restored_weight*/,
                                  double /*total_weight*/) {
     if (rw::Label* label = restoration_label()) {
-        label->set_text(hud_text("HUD_RESTORATION", round_percent(percent)));
+        label->set_text(hud_text(*this, "HUD_RESTORATION", round_percent(percent)));
     }
     _show_restoration_milestone(_last_restoration_percent, percent);
     _last_restoration_percent = percent;
@@ -295,12 +295,12 @@ void Ui::_on_restoration_changed(double percent, double /*restored_weight*/,
 
 void Ui::_show_restoration_milestone(double previous, double current) {
     if (const char* key = restoration_milestone(previous, current)) {
-        _show_future_notice(hud_text(key));
+        _show_future_notice(hud_text(*this, key));
     }
 }
 
 void Ui::_on_future_changed(std::string /*eco_id*/) {
-    _show_future_notice(hud_text("HUD_FUTURE_CHANGED"));
+    _show_future_notice(hud_text(*this, "HUD_FUTURE_CHANGED"));
 }
 
 void Ui::_show_future_notice(const std::string& text) {
@@ -325,18 +325,18 @@ void Ui::_show_future_notice(const std::string& text) {
 void Ui::_on_locale_changed() {
     EcoManager* eco = _eco_manager.get();
     if (rw::Label* label = eco_points_label()) {
-        label->set_text(hud_text("HUD_ECO", eco ? eco->eco_points() : 0));
+        label->set_text(hud_text(*this, "HUD_ECO", eco ? eco->eco_points() : 0));
     }
     if (rw::Label* label = restoration_label()) {
         label->set_text(
-            hud_text("HUD_RESTORATION", eco ? round_percent(eco->get_restoration_percent()) : 0));
+            hud_text(*this, "HUD_RESTORATION", eco ? round_percent(eco->get_restoration_percent()) : 0));
     }
     if (rw::Label* notice = future_notice()) {
-        notice->set_text(hud_text("HUD_FUTURE_CHANGED"));
+        notice->set_text(hud_text(*this, "HUD_FUTURE_CHANGED"));
     }
     // A hidden prompt keeps its old text: the next show brings a fresh one.
     if (rw::Label* prompt = interaction_prompt(); prompt && opacity(prompt) > 0.0f) {
-        prompt->set_text(hud_text("HUD_CLEAN_POLLUTION", interact_key_name(*this)));
+        prompt->set_text(hud_text(*this, "HUD_CLEAN_POLLUTION", interact_key_name(*this)));
     }
 }
 

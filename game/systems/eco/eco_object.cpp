@@ -27,9 +27,11 @@ constexpr rw::Vec2 kSquashScale{1.25f, 0.65f};
 constexpr double kSquashSeconds = 0.12;
 constexpr double kFadeSeconds = 0.28;
 
-// The one place the spot reaches the translation service.
-std::string translate_prompt(const std::string& key_text) {
-    return rw::TranslationServer::global().translate("HUD_CLEAN_POLLUTION", key_text);
+// The one place the spot reaches the translation service: its tree's.
+std::string translate_prompt(const rw::Node& spot, const std::string& key_text) {
+    rw::SceneTree* tree = spot.tree();
+    return tree ? rw::tr(*tree, "HUD_CLEAN_POLLUTION", key_text)
+                : rw::TranslationServer().translate("HUD_CLEAN_POLLUTION", key_text);
 }
 
 void set_opacity(rw::CanvasItem& item, float alpha) {
@@ -322,7 +324,7 @@ std::string EcoObject::interaction_text() const {
     if (auto* input = find_service<InputSettings>(*this)) {
         key_text = input->get_binding_text("interact");
     }
-    return translate_prompt(key_text);
+    return translate_prompt(*this, key_text);
 }
 
 void EcoObject::_show_prompt() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/i18n/translation_server.h"
+#include "engine/input/input.h"
 #include "engine/input/input_event.h"
 #include "engine/input/input_map.h"
 #include "engine/input/keys.h"
@@ -94,8 +95,9 @@ std::string capitalized(std::string_view name) {
 
 } // namespace
 
-InputSettings::InputSettings(rw::InputMap& map)
-    : InputSettings(map, rw::TranslationServer::global(), rw::user_dir::file(kSaveFileName)) {}
+InputSettings::InputSettings(rw::SceneTree& tree)
+    : InputSettings(rw::Input::of(tree).map(), rw::TranslationServer::of(tree),
+                    rw::UserDir::of(tree).file(kSaveFileName)) {}
 
 InputSettings::InputSettings(rw::InputMap& map, rw::TranslationServer& translations,
                              std::filesystem::path save_path)

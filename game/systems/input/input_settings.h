@@ -35,9 +35,9 @@ public:
     static constexpr const char* kServiceName = "InputSettings";
     static constexpr const char* kSaveFileName = "input_bindings.cfg";
 
-    // The game's service on `map`: global translations, the file in the
-    // per-user folder.
-    explicit InputSettings(rw::InputMap& map);
+    // The game's service on `tree`: its action map and translations, the
+    // file in its per-user folder.
+    explicit InputSettings(rw::SceneTree& tree);
     // Ensures the actions and their defaults, then loads the file.
     InputSettings(rw::InputMap& map, rw::TranslationServer& translations,
                   std::filesystem::path save_path);

@@ -28,8 +28,8 @@ int find_supported(std::string_view locale) {
 
 } // namespace
 
-LocaleManager::LocaleManager()
-    : LocaleManager(rw::TranslationServer::global(), rw::user_dir::file(kSaveFileName),
+LocaleManager::LocaleManager(rw::SceneTree& tree)
+    : LocaleManager(rw::TranslationServer::of(tree), rw::UserDir::of(tree).file(kSaveFileName),
                     rw::system_locale()) {}
 
 LocaleManager::LocaleManager(rw::TranslationServer& translations, std::filesystem::path save_path,

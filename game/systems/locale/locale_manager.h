@@ -35,9 +35,9 @@ public:
     static constexpr const char* kServiceName = "LocaleManager";
     static constexpr const char* kSaveFileName = "locale.cfg";
 
-    // The game's service: the global translation service, `locale.cfg` in the
-    // per-user folder, and the system's language when there is no file.
-    LocaleManager();
+    // The game's service on `tree`: its translation service, `locale.cfg` in
+    // its per-user folder, and the system's language when there is no file.
+    explicit LocaleManager(rw::SceneTree& tree);
     // Applies the stored language at once. With no usable file (missing,
     // damaged, or a code the translation service refuses) the locale becomes
     // `system_locale` when its language is one of ours, otherwise English.

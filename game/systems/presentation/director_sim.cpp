@@ -54,7 +54,7 @@ void register_director_sim(rw::SimRegistry& registry) {
     registry.add_summary_provider([](rw::App& app, rw::json::Json& summary) {
         auto* level = dynamic_cast<LevelBase*>(app.tree().current_scene());
         auto* director =
-            level ? dynamic_cast<EcoPolishDirector*>(level->eco_polish_director.get()) : nullptr;
+            level ? dynamic_cast<EcoPolishDirector*>(level->eco_polish_director()) : nullptr;
         summary["director"] = director ? director_summary(*director) : rw::json::Json();
     });
 }

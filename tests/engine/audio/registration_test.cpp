@@ -26,12 +26,9 @@ protected:
         register_scene_types(registry);
         register_audio_types(registry);
         register_audio_resources(cache);
-        ResourceCache::set_global(&cache);
+        tree.attach(cache);
     }
-    ~AudioResourcesTest() override {
-        ResourceCache::set_global(nullptr);
-        std::filesystem::remove_all(dir);
-    }
+    ~AudioResourcesTest() override { std::filesystem::remove_all(dir); }
     void set(Node& node, const char* setting, const Variant& value) {
         const SettingInfo* info = registry.find_setting("AudioStreamPlayer", setting);
         ASSERT_NE(info, nullptr) << setting;
@@ -41,7 +38,7 @@ protected:
     }
 
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
-        ("rewild_audio_resources_" + std::to_string(::getpid()));
+                                ("rewild_audio_resources_" + std::to_string(::getpid()));
     ResourceRoot root{dir};
     ResourceCache cache{root};
     ClassRegistry registry;
@@ -56,6 +53,8 @@ TEST_F(AudioResourcesTest, ScenesSetEveryPlayerSetting) {
     set(p, "pitch_scale", 0.5);
     set(p, "bus", "Music");
     set(p, "autoplay", true);
+    // The sound loads as the player enters the tree, before it autoplays.
+    auto* player = static_cast<AudioStreamPlayer*>(tree.root()->add_child(std::move(node)));
     ASSERT_NE(p.stream(), nullptr);
     EXPECT_EQ(p.stream()->resource_path(), "audio/Tone.OGG");
     EXPECT_EQ(p.volume_db(), -6.0);
@@ -65,7 +64,6 @@ TEST_F(AudioResourcesTest, ScenesSetEveryPlayerSetting) {
     EXPECT_NE(registry.find_signal("AudioStreamPlayer", "finished"), nullptr);
     EXPECT_NE(registry.find_handler("AudioStreamPlayer", "stop"), nullptr);
 
-    auto* player = static_cast<AudioStreamPlayer*>(tree.root()->add_child(std::move(node)));
     EXPECT_TRUE(player->playing()); // autoplay
     run_seconds(0.35);
     EXPECT_TRUE(player->playing()); // 0.2 s at half speed lasts 0.4 s
@@ -74,7 +72,8 @@ TEST_F(AudioResourcesTest, ScenesSetEveryPlayerSetting) {
 }
 
 TEST_F(AudioResourcesTest, StreamsLoadOnceAndBadPathsLeaveNoStream) {
-    AudioStreamPlayer a, b;
+    auto& a = *tree.root()->add_new<AudioStreamPlayer>();
+    auto& b = *tree.root()->add_new<AudioStreamPlayer>();
     a.set_stream_path("audio/Tone.OGG");
     b.set_stream_path("audio/Tone.OGG");
     EXPECT_EQ(a.stream(), b.stream());

@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/render/animated_sprite_2d.h"
+#include "engine/render/render_types.h"
+#include "engine/resources/resource_cache.h"
 #include "engine/resources/resource_root.h"
 
 #include <gtest/gtest.h>
@@ -122,18 +124,19 @@ TEST(SpriteFramesFile, BrokenFilesGiveNothingAndOneError) {
     }
 
     LogCapture log;
-    EXPECT_EQ(load_sprite_frames("../outside.frames.json"), nullptr);
+    ResourceRoot root(REWILD_TEST_ASSET_DIR);
+    ResourceCache cache(root);
+    register_render_resources(cache);
+    EXPECT_EQ(load_sprite_frames(cache, "../outside.frames.json"), nullptr);
     EXPECT_EQ(log.count(LogLevel::Error), 1u);
 
     // A sheet cut into frames far narrower than a pixel has no column count.
-    ResourceRoot root(REWILD_TEST_ASSET_DIR);
-    ResourceRoot::set_global(&root);
     log.clear();
     EXPECT_EQ(SpriteFrames::from_json(R"({"texture": "textures/ui/icon.png",
-        "frame_size": [1e-10, 1], "animations": {"a": {"frames": [1]}}})"),
+        "frame_size": [1e-10, 1], "animations": {"a": {"frames": [1]}}})",
+                                      "sprite frames", &cache),
               nullptr);
     EXPECT_EQ(log.count(LogLevel::Error), 1u);
-    ResourceRoot::set_global(nullptr);
 }
 
 } // namespace

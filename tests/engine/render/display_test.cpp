@@ -3,7 +3,6 @@
 #include "engine/core/log.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/display.h"
-#include "engine/render/showcase.h"
 #include "engine/render/view.h"
 #include "engine/scene/scene_tree.h"
 
@@ -41,20 +40,6 @@ TEST(Display, WithoutAWindowItRemembersItsSettingsAndTellsTheView) {
     EXPECT_EQ(display.safe_area(), Rect2(0, 0, 1600, 900));
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(view.size(), View::kLogicalSize);
-}
-
-TEST(NullRenderer, AcceptsAWholeFrameAndDrawsNothing) {
-    LogCapture log; // no resource root here: the showcase falls back to plain colours
-    SceneTree tree;
-    tree.set_current_scene(make_render_showcase());
-    NullRenderer null;
-    CanvasRenderer canvas(null);
-    canvas.render(tree);
-    EXPECT_GT(null.draw_calls(), 20u);
-    EXPECT_GE(canvas.stats().items, 20);
-    EXPECT_TRUE(canvas.capture().empty());
-    EXPECT_FALSE(canvas.save_png("/nonexistent/never.png"));
-    EXPECT_TRUE(log.contains("no frame to save"));
 }
 
 } // namespace

@@ -24,7 +24,6 @@ TEST(RenderTypes, ASceneFileBuildsTheNodeKindsWithTheirSettings) {
     ResourceRoot root(REWILD_TEST_ASSET_DIR);
     ResourceCache cache(root);
     register_render_resources(cache);
-    ResourceCache::set_global(&cache);
     SceneInstancer instancer(cache, registry);
     auto scene = PackedScene::parse(R"({
       "root": {"type": "Node2D", "name": "Level", "children": [
@@ -45,9 +44,13 @@ TEST(RenderTypes, ASceneFileBuildsTheNodeKindsWithTheirSettings) {
       ]}})",
                                     "test_scene");
     ASSERT_TRUE(scene);
-    std::unique_ptr<Node> level = instancer.instance(*scene);
-    ResourceCache::set_global(nullptr);
-    ASSERT_TRUE(level);
+    std::unique_ptr<Node> instanced = instancer.instance(*scene);
+    ASSERT_TRUE(instanced);
+    // Pictures and frames load as the scene enters a tree with resources.
+    SceneTree tree;
+    tree.attach(cache);
+    tree.set_current_scene(std::move(instanced));
+    Node* level = tree.current_scene();
 
     auto* far = level->get_node_as<ParallaxLayer>("Back/Far");
     ASSERT_TRUE(far);

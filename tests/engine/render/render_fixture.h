@@ -1,11 +1,13 @@
 #pragma once
 // A tree drawn by the software renderer into a 1280x720 offscreen frame, with
-// the built assets as the resource root, and pixel probes.
+// the built assets as its resources, and pixel probes.
 
 #include "engine/core/log.h"
 #include "engine/render/canvas_renderer.h"
+#include "engine/render/font.h"
+#include "engine/render/render_types.h"
 #include "engine/render/sdl_renderer.h"
-#include "engine/resources/resource_root.h"
+#include "engine/resources/resource_cache.h"
 #include "engine/scene/scene_tree.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +28,10 @@ inline ::testing::AssertionResult colour_near(Color got, Color want, float tol =
 
 class RenderTest : public ::testing::Test {
 protected:
-    RenderTest() : root_(REWILD_TEST_ASSET_DIR) {
-        ResourceRoot::set_global(&root_);
+    RenderTest() : root_(REWILD_TEST_ASSET_DIR), cache_(root_) {
+        register_render_resources(cache_);
+        tree_.attach(cache_);
+        Font::use_resources(&root_);
         renderer_ = SdlRenderer::create_offscreen({1280, 720});
         canvas_ = std::make_unique<CanvasRenderer>(*renderer_);
         canvas_->set_clear_color({0, 0, 0, 1});
@@ -36,7 +40,7 @@ protected:
     ~RenderTest() override {
         canvas_.reset();
         renderer_.reset();
-        ResourceRoot::set_global(nullptr);
+        Font::stop_using_resources(&root_);
     }
 
     Node* scene() { return tree_.current_scene(); }
@@ -52,6 +56,7 @@ protected:
 
     LogCapture log_;
     ResourceRoot root_;
+    ResourceCache cache_;
     SceneTree tree_;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<CanvasRenderer> canvas_;

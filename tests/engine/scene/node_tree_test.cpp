@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace rw {
@@ -135,6 +136,23 @@ TEST(NodeTree, DeferredCallsRunAtTheEndOfTheFrameUnlessTheirOwnerIsFreed) {
     EXPECT_TRUE(calls.empty());
     tree.step_frame(1.0 / 60, 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"keep"}));
+}
+
+// Handles convert up the class tree on their own; going down is a checked
+// cast that reads as empty for a node of another kind.
+static_assert(std::is_convertible_v<NodeRef<Probe>, NodeRef<Node>>);
+static_assert(!std::is_convertible_v<NodeRef<Node>, NodeRef<Probe>>);
+static_assert(!std::is_constructible_v<NodeRef<Probe>, NodeRef<Node>>);
+
+TEST(NodeTree, HandlesDownCastOnlyThroughACheck) {
+    SceneTree tree;
+    NodeRef<Node> probe = tree.root()->add_new<Probe>("P");
+    NodeRef<Node> plain = tree.root()->add_new<Node>("N");
+    EXPECT_EQ(ref_cast<Probe>(probe).get(), probe.get());
+    EXPECT_FALSE(ref_cast<Probe>(plain));
+    probe->queue_free();
+    tree.step_frame(1.0 / 60.0, 0);
+    EXPECT_FALSE(ref_cast<Probe>(probe)) << "freed";
 }
 
 TEST(NodeTree, PauseStopsPausableNodesOnly) {

@@ -171,7 +171,7 @@ namespace rw::test {
 namespace {
 
 TEST_F(Layout, TextsFollowTheLanguageAndTheirLayoutFollowsTheText) {
-    auto& ts = TranslationServer::global();
+    auto& ts = TranslationServer::of(h_.tree());
     PoCatalogue en, ru;
     en.set("TEST_UI_TITLE", "Map");
     ru.set("TEST_UI_TITLE", "Карта местности");
@@ -193,9 +193,6 @@ TEST_F(Layout, TextsFollowTheLanguageAndTheirLayoutFollowsTheText) {
     EXPECT_EQ(title->shown_text(), "Карта местности");
     EXPECT_GT(title->size().x, narrow * 2);
     EXPECT_GT(after->position().x, after_x) << "the row makes room for the longer text";
-    ts.set_locale("en");
-    ts.add_catalogue("ru", PoCatalogue());
-    ts.add_catalogue("en", PoCatalogue());
 }
 
 } // namespace

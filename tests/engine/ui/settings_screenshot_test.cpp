@@ -116,7 +116,7 @@ Sample build_sample(Node* layer) {
     for (const char* item : {"English", "Русский", "Қазақша"}) {
         lang->add_item(item);
     }
-    const std::string& locale = TranslationServer::global().locale();
+    const std::string& locale = TranslationServer::of(*layer->tree()).locale();
     lang->select(locale == "ru" ? 1 : locale == "kk" ? 2 : 0);
     s.language = lang;
 
@@ -140,7 +140,7 @@ Sample build_sample(Node* layer) {
 }
 
 // Texts for when the translation files are not in the assets folder.
-void add_fallback_texts() {
+void add_fallback_texts(TranslationServer& ts) {
     struct Text {
         const char* key;
         const char* en;
@@ -159,7 +159,6 @@ void add_fallback_texts() {
         ru.set(t.key, t.ru);
         kk.set(t.key, t.kk);
     }
-    auto& ts = TranslationServer::global();
     ts.add_catalogue("en", std::move(en));
     ts.add_catalogue("ru", std::move(ru));
     ts.add_catalogue("kk", std::move(kk));
@@ -183,17 +182,14 @@ int bright_pixels(const PixelBuffer& px, const Rect2& r, float floor) {
 class SettingsScreenshot : public RenderTest {
 protected:
     SettingsScreenshot() {
-        auto& ts = TranslationServer::global();
+        auto& ts = TranslationServer::of(tree_);
         std::filesystem::path dir = std::filesystem::path(REWILD_TEST_ASSET_DIR) / "translations";
         ts.set_catalogue_dir(dir);
         if (!std::filesystem::exists(dir / "ru.po")) {
-            add_fallback_texts();
+            add_fallback_texts(ts);
         }
     }
-    ~SettingsScreenshot() override {
-        TranslationServer::global().set_locale("en");
-        TranslationServer::global().set_catalogue_dir({});
-    }
+    TranslationServer& translations() { return TranslationServer::of(tree_); }
 };
 
 TEST_F(SettingsScreenshot, ReadsInEveryLanguageWithClearStates) {
@@ -201,7 +197,7 @@ TEST_F(SettingsScreenshot, ReadsInEveryLanguageWithClearStates) {
     auto* layer = add<CanvasLayer>("Menu");
     std::vector<int> title_ink;
     for (const char* locale : {"en", "ru", "kk"}) {
-        ASSERT_TRUE(TranslationServer::global().set_locale(locale));
+        ASSERT_TRUE(translations().set_locale(locale));
         while (layer->child_count() > 0) {
             layer->remove_child(layer->child(0));
         }
@@ -217,7 +213,7 @@ TEST_F(SettingsScreenshot, ReadsInEveryLanguageWithClearStates) {
         EXPECT_TRUE(canvas_->save_png("ui_screens/settings_" + std::string(locale) + ".png"));
 
         // The title is the translated text, in ink on the panel.
-        EXPECT_EQ(s.title->shown_text(), tr("SETTINGS_TITLE"));
+        EXPECT_EQ(s.title->shown_text(), tr(tree_, "SETTINGS_TITLE"));
         int ink = bright_pixels(px, s.title->get_global_rect(), 0.7f);
         EXPECT_GT(ink, 150) << locale;
         title_ink.push_back(ink);
@@ -269,7 +265,7 @@ TEST_F(SettingsScreenshot, ReadsInEveryLanguageWithClearStates) {
 }
 
 TEST_F(SettingsScreenshot, AnOpenListLiesOverThePanelWithItsRowLit) {
-    ASSERT_TRUE(TranslationServer::global().set_locale("kk"));
+    ASSERT_TRUE(translations().set_locale("kk"));
     Sample s = build_sample(add<CanvasLayer>("Menu"));
     s.language->grab_focus();
     InputEventKey enter(key::Enter, true), down(key::Down, true);

@@ -7,6 +7,9 @@
 #include "engine/input/input_event.h"
 #include "engine/input/keys.h"
 #include "engine/render/canvas_layer.h"
+#include "engine/render/font.h"
+#include "engine/render/render_types.h"
+#include "engine/resources/resource_cache.h"
 #include "engine/resources/resource_root.h"
 #include "engine/ui/gui.h"
 #include "tests/support/harness.h"
@@ -31,12 +34,14 @@ public:
 
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() : root_(REWILD_TEST_ASSET_DIR) {
-        ResourceRoot::set_global(&root_);
+    UiTest() : root_(REWILD_TEST_ASSET_DIR), cache_(root_) {
+        register_render_resources(cache_);
+        h_.tree().attach(cache_);
+        Font::use_resources(&root_);
         spy_ = h_.add<UnhandledSpy>();
         layer_ = h_.add<CanvasLayer>("Hud");
     }
-    ~UiTest() override { ResourceRoot::set_global(nullptr); }
+    ~UiTest() override { Font::stop_using_resources(&root_); }
 
     template <class T, class... A> T* ui(A&&... args) {
         return layer_->add_new<T>(std::forward<A>(args)...);
@@ -71,6 +76,7 @@ protected:
     int unhandled_presses() const { return spy_->presses; }
 
     ResourceRoot root_;
+    ResourceCache cache_;
     Harness h_;
     UnhandledSpy* spy_;
     CanvasLayer* layer_;

@@ -3,8 +3,10 @@
 
 #include "tests/tools/artgen/art_fixture.h"
 
+#include "engine/render/render_types.h"
 #include "engine/render/sprite_frames.h"
 #include "engine/render/texture.h"
+#include "engine/resources/resource_cache.h"
 #include "engine/resources/resource_root.h"
 
 #include <gtest/gtest.h>
@@ -108,10 +110,9 @@ TEST(GeneratedArt, BackdropsRepeatSideBySideWithoutASeam) {
 
 TEST(GeneratedArt, RobotExplosionAndGarbageLoadAsSpriteFrames) {
     ResourceRoot root(REWILD_TEST_ASSET_DIR);
-    ResourceRoot* before = ResourceRoot::global();
-    ResourceRoot::set_global(&root);
-    clear_texture_cache();
-    auto read = [](const std::string& rel) { return load_sprite_frames(rel); };
+    ResourceCache cache(root);
+    register_render_resources(cache);
+    auto read = [&cache](const std::string& rel) { return load_sprite_frames(cache, rel); };
     auto robot = read("textures/player/robot.frames.json");
     ASSERT_TRUE(robot);
     for (const char* name : {"idle", "walk"}) {
@@ -131,8 +132,6 @@ TEST(GeneratedArt, RobotExplosionAndGarbageLoadAsSpriteFrames) {
     auto garbage = read("textures/objects/garbage.frames.json");
     ASSERT_TRUE(garbage);
     EXPECT_GE(garbage->animation_names().size(), 3u);
-    clear_texture_cache();
-    ResourceRoot::set_global(before);
 }
 
 TEST(GeneratedArt, RobotLooksLeftInEveryFrame) {

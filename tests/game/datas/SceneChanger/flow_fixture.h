@@ -70,12 +70,11 @@ protected:
     FlowFixture() {
         rw::register_engine_types(registry);
         register_game_types(registry);
-        rw::user_dir::set_override(user.path());
+        h.tree().make_attached<rw::UserDir>(user.path());
         auto old = std::make_unique<rw::Node>("Old");
         old->set_scene_file_path("scenes/old");
         h.set_scene(std::move(old));
     }
-    ~FlowFixture() override { rw::user_dir::set_override({}); }
 
     // Builds the services and the changer once the fixture files are written.
     SceneChanger* start_changer() {

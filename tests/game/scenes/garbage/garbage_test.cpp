@@ -48,6 +48,7 @@ protected:
     // A fresh tree seeded with `seed`, with the hub and the level current.
     void start(uint64_t seed) {
         h = std::make_unique<rw::test::Harness>(seed);
+        services.install(h->tree()); // sprite frames load through the tree's cache
         bus = h->tree().root()->add_new<EventBus>();
         h->tree().set_scene_loader([this](const std::string& id) -> std::unique_ptr<rw::Node> {
             if (id != kLevel) {
@@ -76,7 +77,6 @@ protected:
     }
 
     void SetUp() override {
-        services.make_global(); // sprite frames load through the global cache
         rw::register_render_resources(services.cache);
     }
 

@@ -90,8 +90,8 @@ protected:
 TEST_F(LevelBaseTest, EnteringShowsThePastAndASwitchChangesTheWholeLevel) {
     LevelBase* lvl = start();
     EXPECT_EQ(eco->get_current_level_id(), "scenes/maps/test/TestLevel");
-    EXPECT_FALSE(lvl->is_future);
-    EXPECT_FALSE(player()->is_in_future);
+    EXPECT_FALSE(lvl->is_future());
+    EXPECT_FALSE(player()->is_in_future());
     EXPECT_TRUE(layer(LevelBase::NATURE_LAYER_PATH)->is_shown());
     EXPECT_TRUE(layer(LevelBase::NATURE_LAYER_PATH)->is_enabled());
     EXPECT_FALSE(layer(LevelBase::TRASH_LAYER_PATH)->is_shown());
@@ -100,14 +100,14 @@ TEST_F(LevelBaseTest, EnteringShowsThePastAndASwitchChangesTheWholeLevel) {
     EXPECT_EQ(tint(), rw::Color(1, 1, 1, 1));
     EXPECT_FLOAT_EQ(opacity(LevelBase::NATURE_BACKGROUND_PATH), 1.0f);
     EXPECT_FLOAT_EQ(opacity(LevelBase::TRASH_BACKGROUND_PATH), 0.0f);
-    ASSERT_NE(lvl->eco_polish_director.get(), nullptr);
-    EXPECT_EQ(lvl->eco_polish_director->name(), "EcoPolishDirector");
+    ASSERT_NE(lvl->eco_polish_director(), nullptr);
+    EXPECT_EQ(lvl->eco_polish_director()->name(), "EcoPolishDirector");
     // Each box: once from its own start, once from the level's first update.
     EXPECT_EQ(cues.count("time_object_ghost"), 2u);
 
     switch_time();
-    EXPECT_TRUE(lvl->is_future);
-    EXPECT_TRUE(player()->is_in_future);
+    EXPECT_TRUE(lvl->is_future());
+    EXPECT_TRUE(player()->is_in_future());
     EXPECT_EQ(CueLog::volume_of(cues.last("time_switch_ok")), -4.0);
     EXPECT_FALSE(layer(LevelBase::NATURE_LAYER_PATH)->is_enabled());
     EXPECT_EQ(layer(LevelBase::NATURE_LAYER_PATH)->process_mode(), rw::ProcessMode::Disabled);
@@ -115,7 +115,7 @@ TEST_F(LevelBaseTest, EnteringShowsThePastAndASwitchChangesTheWholeLevel) {
     EXPECT_TRUE(layer(LevelBase::TRASH_LAYER_PATH)->is_enabled());
     EXPECT_EQ(layer(LevelBase::TRASH_LAYER_PATH)->process_mode(), rw::ProcessMode::Inherit);
     EXPECT_EQ(tint(), rw::Color(0.3f, 0.3f, 0.35f, 1.0f));
-    EXPECT_TRUE(box()->current_is_future);
+    EXPECT_TRUE(box()->current_is_future());
     EXPECT_TRUE(box()->future_trash()->is_visible());
     // The backgrounds crossfade over 0.5 s.
     h.frames(15);
@@ -136,9 +136,9 @@ TEST_F(LevelBaseTest, InterruptedBackgroundFadeContinuesFromWhereItStands) {
     const float trash = opacity(LevelBase::TRASH_BACKGROUND_PATH);
     ASSERT_GT(nature, 0.3f);
     ASSERT_LT(nature, 0.7f);
-    player()->current_health = 0.0; // the automatic return, half-way through the fade
+    player()->set_current_health(0.0); // the automatic return, half-way through the fade
     h.frames(1);
-    ASSERT_FALSE(lvl->is_future);
+    ASSERT_FALSE(lvl->is_future());
     EXPECT_NEAR(opacity(LevelBase::NATURE_BACKGROUND_PATH), nature, 0.1f);
     EXPECT_NEAR(opacity(LevelBase::TRASH_BACKGROUND_PATH), trash, 0.1f);
     h.frames(31);
@@ -153,7 +153,7 @@ TEST_F(LevelBaseTest, LedgerReplaysLastInEveryUpdate) {
     eco->restoration_changed.connect_fn(eco, [this, &box_era_at_replay](double, double, double) {
         auto* b = dynamic_cast<TimeObject*>(h.tree().get_first_node_in_group("time_objects"));
         if (b) {
-            box_era_at_replay.push_back(b->current_is_future);
+            box_era_at_replay.push_back(b->current_is_future());
         }
     });
     start();
@@ -165,22 +165,22 @@ TEST_F(LevelBaseTest, LedgerReplaysLastInEveryUpdate) {
 TEST_F(LevelBaseTest, SwitchIsRefusedInsideTheCooldownBeforeTheChargeRule) {
     LevelBase* lvl = start();
     switch_time();
-    ASSERT_TRUE(lvl->is_future);
+    ASSERT_TRUE(lvl->is_future());
     h.frames(30);
     // A second press 0.5 s later: refused at -9 dB whatever the charge.
     switch_time();
-    EXPECT_TRUE(lvl->is_future);
+    EXPECT_TRUE(lvl->is_future());
     EXPECT_EQ(CueLog::volume_of(cues.last("time_switch_denied")), -9.0);
     h.frames(100);
     switch_time();
-    ASSERT_FALSE(lvl->is_future); // back to the past: no charge needed
+    ASSERT_FALSE(lvl->is_future()); // back to the past: no charge needed
 
     // In the past, inside the cooldown and with too little charge: the
     // cooldown answers, and no line is printed.
-    player()->current_health = 3.0;
+    player()->set_current_health(3.0);
     cues.clear();
     switch_time();
-    EXPECT_FALSE(lvl->is_future);
+    EXPECT_FALSE(lvl->is_future());
     EXPECT_EQ(cues.count("time_switch_denied"), 1u);
     EXPECT_EQ(CueLog::volume_of(cues.last("time_switch_denied")), -9.0);
     EXPECT_EQ(count_progress(kLowChargeLine), 0);
@@ -188,46 +188,46 @@ TEST_F(LevelBaseTest, SwitchIsRefusedInsideTheCooldownBeforeTheChargeRule) {
 
 TEST_F(LevelBaseTest, ChargeRuleAtFiveAndJustAbove) {
     LevelBase* lvl = start();
-    player()->current_health = 5.0;
+    player()->set_current_health(5.0);
     switch_time();
-    EXPECT_FALSE(lvl->is_future);
+    EXPECT_FALSE(lvl->is_future());
     EXPECT_EQ(count_progress(kLowChargeLine), 1);
     EXPECT_EQ(CueLog::volume_of(cues.last("time_switch_denied")), -8.0);
-    EXPECT_EQ(lvl->time_cooldown_timer, 0.0);
+    EXPECT_EQ(lvl->time_cooldown_timer(), 0.0);
 
-    player()->current_health = 5.01;
+    player()->set_current_health(5.01);
     switch_time();
-    EXPECT_TRUE(lvl->is_future);
+    EXPECT_TRUE(lvl->is_future());
     EXPECT_EQ(cues.count("time_switch_ok"), 1u);
-    EXPECT_EQ(lvl->time_cooldown_timer, LevelBase::TIME_COOLDOWN_DURATION);
+    EXPECT_EQ(lvl->time_cooldown_timer(), LevelBase::TIME_COOLDOWN_DURATION);
 }
 
 TEST_F(LevelBaseTest, KeyRepeatsDoNotSwitch) {
     LevelBase* lvl = start();
     h.bind("switch_time", {rw::key::E});
     h.key(rw::key::E, true, /*echo=*/true);
-    EXPECT_FALSE(lvl->is_future);
+    EXPECT_FALSE(lvl->is_future());
     h.key(rw::key::E, true);
-    EXPECT_TRUE(lvl->is_future);
+    EXPECT_TRUE(lvl->is_future());
 }
 
 TEST_F(LevelBaseTest, EmptyChargeReturnsToThePastInsideTheCooldownWithoutResettingIt) {
     LevelBase* lvl = start(kSafeX, /*with_hud=*/true);
     switch_time();
-    ASSERT_TRUE(lvl->is_future);
+    ASSERT_TRUE(lvl->is_future());
     EXPECT_EQ(hud()->tunnels, 1);
     h.frames(30);
-    const double cooldown = lvl->time_cooldown_timer;
+    const double cooldown = lvl->time_cooldown_timer();
     ASSERT_GT(cooldown, 1.0);
-    player()->current_health = 0.0;
-    player()->is_in_future = false; // keep the robot from refilling before the level looks
+    player()->set_current_health(0.0);
+    player()->change_time_state(false); // keep the robot from refilling before the level looks
     player()->set_physics_process(false);
     h.frames(1);
-    EXPECT_FALSE(lvl->is_future);
+    EXPECT_FALSE(lvl->is_future());
     EXPECT_EQ(hud()->tunnels, 2);
     EXPECT_EQ(count_progress(kEjectLine), 1);
     EXPECT_EQ(CueLog::volume_of(cues.last("time_auto_eject")), -5.0);
-    EXPECT_NEAR(lvl->time_cooldown_timer, cooldown - kStep, 1e-9);
+    EXPECT_NEAR(lvl->time_cooldown_timer(), cooldown - kStep, 1e-9);
     h.frames(1);
     EXPECT_EQ(count_progress(kEjectLine), 1); // once: the past does not eject
 }
@@ -235,18 +235,18 @@ TEST_F(LevelBaseTest, EmptyChargeReturnsToThePastInsideTheCooldownWithoutResetti
 TEST_F(LevelBaseTest, DyingFreezesTheEraButTheCancelActionStillLeaves) {
     LevelBase* lvl = start();
     switch_time();
-    ASSERT_TRUE(lvl->is_future);
-    player()->is_dying = true;
-    player()->current_health = 0.0;
-    const double cooldown = lvl->time_cooldown_timer;
+    ASSERT_TRUE(lvl->is_future());
+    player()->start_death();
+    player()->set_current_health(0.0);
+    const double cooldown = lvl->time_cooldown_timer();
     // Long enough for the death sequence to end (1.2 s), short of the
     // reload that follows it 2.0 s later.
     h.frames(150);
     ASSERT_EQ(h.tree().reload_count(), 0);
     switch_time();
-    EXPECT_TRUE(lvl->is_future); // no switch and no automatic return
+    EXPECT_TRUE(lvl->is_future()); // no switch and no automatic return
     EXPECT_EQ(cues.count("time_switch_denied"), 0u);
-    EXPECT_EQ(lvl->time_cooldown_timer, cooldown);
+    EXPECT_EQ(lvl->time_cooldown_timer(), cooldown);
 
     h.press("ui_cancel");
     h.frames(1);
@@ -302,7 +302,7 @@ TEST_F(LevelBaseTest, CrushReloadsTheLevelOnceTwoSecondsAfterPlayerCrushed) {
     start(kInsideFutureBlockX, /*with_hud=*/true);
     switch_time();
     h.physics_steps(1);
-    ASSERT_TRUE(player()->is_dying);
+    ASSERT_TRUE(player()->is_dying());
     int crushed_after = steps_until([&] { return hud()->crushed_screens > 0; }, 120);
     ASSERT_GT(crushed_after, 0);
     const uint64_t crushed_step = h.tree().physics_frames();
@@ -317,8 +317,8 @@ TEST_F(LevelBaseTest, CrushReloadsTheLevelOnceTwoSecondsAfterPlayerCrushed) {
     h.seconds(3.0);
     EXPECT_EQ(h.tree().reload_count(), 1);
     // The new level starts over in the past with a fresh robot.
-    EXPECT_FALSE(level()->is_future);
-    EXPECT_FALSE(player()->is_dying);
+    EXPECT_FALSE(level()->is_future());
+    EXPECT_FALSE(player()->is_dying());
     EXPECT_EQ(eco->get_current_level_id(), "scenes/maps/test/TestLevel");
 }
 
@@ -332,13 +332,13 @@ TEST_F(LevelBaseTest, FallingBelowTheMapKillsTheRobotAndReloadsTheLevel) {
     start_level(p);
     const float map_bottom = float(p.nature.size()) * kTile;
     EXPECT_FLOAT_EQ(player()->fall_limit(), map_bottom);
-    ASSERT_GT(steps_until([&] { return player()->is_dying; }, 120), 0);
+    ASSERT_GT(steps_until([&] { return player()->is_dying(); }, 120), 0);
     EXPECT_GT(player()->global_position().y, map_bottom);
     EXPECT_LT(player()->global_position().y, map_bottom + 16.0f);
     ASSERT_GT(steps_until([&] { return hud()->crushed_screens > 0; }, 120), 0);
     ASSERT_GT(steps_until([&] { return h.tree().reload_count() > 0; }, 200), 0);
     h.physics_steps(2);
-    EXPECT_FALSE(player()->is_dying);
+    EXPECT_FALSE(player()->is_dying());
 }
 
 TEST_F(LevelBaseTest, LeavingDuringTheRestartWaitDropsTheRestart) {
@@ -358,8 +358,8 @@ TEST_F(LevelBaseTest, HudFollowsTheChargeAndTheLedger) {
     start(kSafeX, /*with_hud=*/true);
     EXPECT_EQ(hud()->ledger, eco);
     EXPECT_EQ(hud()->ledger_calls, 1);
+    player()->set_current_health(50.0);
     hud()->health.clear();
-    player()->current_health = 50.0;
     h.physics_steps(2);
     ASSERT_EQ(hud()->health.size(), 2u);
     EXPECT_NEAR(hud()->health[1], 50.0 + 2 * 20.0 / 60.0, 1e-9);
@@ -376,7 +376,7 @@ TEST_F(LevelBaseTest, FinalSequenceShowsTheFutureFadesAndHandsOverTheTarget) {
     rw::TaskHandle run =
         lvl->play_final_sequence("scenes/ui/ending_screen", robot_at + rw::Vec2(100, 0));
     EXPECT_TRUE(run.is_running());
-    EXPECT_TRUE(lvl->is_future);
+    EXPECT_TRUE(lvl->is_future());
     EXPECT_FALSE(player()->is_physics_processing());
     EXPECT_EQ(player()->velocity(), rw::Vec2());
     const CueLog::Cue* cue = cues.last("future_changed");
@@ -395,9 +395,9 @@ TEST_F(LevelBaseTest, FinalSequenceShowsTheFutureFadesAndHandsOverTheTarget) {
     EXPECT_EQ(cues.count("time_switch_ok"), 0u);
 
     // An empty charge does not throw the last view back to the past.
-    player()->current_health = 0.0;
+    player()->set_current_health(0.0);
     h.seconds(1.0);
-    EXPECT_TRUE(lvl->is_future);
+    EXPECT_TRUE(lvl->is_future());
     EXPECT_EQ(cues.count("time_auto_eject"), 0u);
     EXPECT_TRUE(changer->targets.empty());
     EXPECT_EQ(cam->zoom(), zoom * 1.25f);

@@ -104,12 +104,12 @@ TEST_F(TimeObjectTest, RobotPushesTheBoxWithThePushCueAtMostEveryTwentyTwoHundre
 // back to its start a second later and turns solid three seconds after that.
 TEST_F(TimeObjectTest, BreakLastsFourSecondsAndTheBrokenBoxIsFaintAndPassable) {
     TimeObject* box = add_box(200.0f);
-    const rw::Vec2 start = box->start_position;
+    const rw::Vec2 start = box->start_position();
     box->past_box()->set_velocity({120.0f, 0.0f});
     h.physics_steps(20); // slid away from its start
     ASSERT_GT(box->past_box()->global_position().x, start.x + 5.0f);
     Player* robot = add_player({box->past_box()->global_position().x, kFloorTop - 40.0f});
-    int landed = steps_until([&] { return box->is_box_broken; }, 60);
+    int landed = steps_until([&] { return box->is_box_broken(); }, 60);
     ASSERT_GT(landed, 0);
     // The step that broke it counts as the first of each wait.
     const uint64_t broke_at = h.tree().physics_frames() - 1;
@@ -127,11 +127,11 @@ TEST_F(TimeObjectTest, BreakLastsFourSecondsAndTheBrokenBoxIsFaintAndPassable) {
     EXPECT_EQ(h.tree().physics_frames() - broke_at, 60u);
     EXPECT_EQ(box->past_box()->global_position(), start);
     EXPECT_EQ(box->future_trash()->global_position(), start);
-    EXPECT_TRUE(box->is_box_broken);
+    EXPECT_TRUE(box->is_box_broken());
 
     steps_until([&] { return count_progress(kSolidLine) == 1; }, 300);
     EXPECT_EQ(h.tree().physics_frames() - broke_at, 240u);
-    EXPECT_FALSE(box->is_box_broken);
+    EXPECT_FALSE(box->is_box_broken());
     EXPECT_EQ(cues.count("time_object_respawn"), 1u);
     EXPECT_EQ(CueLog::volume_of(cues.last("time_object_respawn")), -10.0);
     EXPECT_FLOAT_EQ(box->past_box()->modulate().a, 1.0f);
@@ -151,7 +151,7 @@ TEST_F(TimeObjectTest, HeapOfABoxBrokenBeforeTheSwitchIsFaintUntilTheRespawn) {
     EXPECT_NEAR(robot->global_position().y, kFloorTop - kRobotFeet, 0.5f);
     robot->queue_free();
 
-    steps_until([&] { return !box->is_box_broken; }, 300);
+    steps_until([&] { return !box->is_box_broken(); }, 300);
     EXPECT_TRUE(box->future_trash()->is_visible());
     EXPECT_FLOAT_EQ(box->future_trash()->modulate().a, 1.0f);
     EXPECT_TRUE(collides(box->future_trash()));
@@ -167,7 +167,7 @@ TEST_F(TimeObjectTest, FutureHeapCarriesTheRobot) {
     h.physics_steps(30);
     EXPECT_TRUE(robot->is_on_floor());
     EXPECT_NEAR(robot->global_position().y, kFloorTop - kTile - kRobotFeet, 0.5f);
-    EXPECT_FALSE(box->is_box_broken);
+    EXPECT_FALSE(box->is_box_broken());
 }
 
 // Standing on a box top renews the jump lock-out every step, so no jump
@@ -175,6 +175,7 @@ TEST_F(TimeObjectTest, FutureHeapCarriesTheRobot) {
 TEST_F(TimeObjectTest, RobotCannotJumpOffABoxTop) {
     auto holder = std::make_unique<rw::StaticBody2D>("Crate");
     auto* past = holder->add_new<rw::CharacterBody2D>("PastBox");
+    past->add_to_group(PAST_BOX_GROUP);
     past->set_position({200.0f, kFloorTop - kTile * 0.5f});
     past->add_new<rw::CollisionShape2D>("CollisionShape2D")->set_size({kTile, kTile});
     h.scene()->add_child(std::move(holder));
@@ -193,7 +194,7 @@ TEST_F(TimeObjectTest, RobotCannotJumpOffABoxTop) {
     // jumping is still refused until it is back on the floor.
     TimeObject* box = add_box(400.0f);
     robot->set_global_position({400.0f, kFloorTop - kTile - 20.0f});
-    ASSERT_GT(steps_until([&] { return box->is_box_broken; }, 60), 0);
+    ASSERT_GT(steps_until([&] { return box->is_box_broken(); }, 60), 0);
     int steps = 0;
     while (!robot->is_on_floor() && steps < 60) {
         h.press("jump");

@@ -43,8 +43,8 @@ protected:
 TEST_F(PlayerTest, ReadyJoinsGroupTakesChargeAndAnnouncesRespawn) {
     Player* robot = add_player({100.0f, kFloorTop}, 80.0);
     EXPECT_TRUE(robot->is_in_group("player"));
-    EXPECT_DOUBLE_EQ(robot->current_health, 80.0);
-    EXPECT_FLOAT_EQ(static_cast<float>(robot->gravity), 980.0f);
+    EXPECT_DOUBLE_EQ(robot->current_health(), 80.0);
+    EXPECT_FLOAT_EQ(static_cast<float>(robot->gravity()), 980.0f);
     ASSERT_EQ(cues.count("respawn"), 1u);
     EXPECT_EQ(CueLog::volume_of(cues.last("respawn")), -9.0);
 }
@@ -148,7 +148,7 @@ TEST_F(PlayerTest, FootstepsByEraAtTheirInterval) {
     Player* robot = standing_player(40.0f);
     h.press("move_right");
     h.physics_steps(60);
-    robot->is_in_future = true;
+    robot->change_time_state(true);
     h.physics_steps(60);
     std::vector<uint64_t> swamp = cues.steps_of("footstep_swamp");
     std::vector<uint64_t> trash = cues.steps_of("footstep_trash");
@@ -192,22 +192,22 @@ TEST_F(PlayerTest, NoFootstepsWhileWalkingIntoAWall) {
 TEST_F(PlayerTest, ChargeDrainsInTheFutureAndRefillsInThePast) {
     Player* robot = standing_player();
     rw::test::SignalSpy<double> health(robot->health_changed);
-    robot->is_in_future = true;
+    robot->change_time_state(true);
     // 100 / 15 s = 400 steps.
     h.physics_steps(399);
-    EXPECT_GT(robot->current_health, 0.0);
+    EXPECT_GT(robot->current_health(), 0.0);
     h.physics_steps(1);
-    EXPECT_NEAR(robot->current_health, 0.0, 1e-9);
+    EXPECT_NEAR(robot->current_health(), 0.0, 1e-9);
     h.physics_steps(5);
-    EXPECT_EQ(robot->current_health, 0.0);
+    EXPECT_EQ(robot->current_health(), 0.0);
     EXPECT_EQ(health.count(), 405u); // every step, changed or not
-    robot->is_in_future = false;
+    robot->change_time_state(false);
     h.physics_steps(299);
-    EXPECT_LT(robot->current_health, 100.0);
+    EXPECT_LT(robot->current_health(), 100.0);
     h.physics_steps(1);
-    EXPECT_NEAR(robot->current_health, 100.0, 1e-9);
+    EXPECT_NEAR(robot->current_health(), 100.0, 1e-9);
     h.physics_steps(1);
-    EXPECT_EQ(robot->current_health, 100.0);
+    EXPECT_EQ(robot->current_health(), 100.0);
 }
 
 TEST_F(PlayerTest, MaxHealthSetsOnlyTheStartingCharge) {
@@ -220,11 +220,11 @@ TEST_F(PlayerTest, MaxHealthSetsOnlyTheStartingCharge) {
         h.set_scene(std::make_unique<rw::Node>("Scene"));
         add_floor();
         Player* robot = add_player({100.0f, kFloorTop}, c.max_health);
-        EXPECT_DOUBLE_EQ(robot->current_health, c.max_health);
+        EXPECT_DOUBLE_EQ(robot->current_health(), c.max_health);
         h.physics_steps(1);
-        EXPECT_NEAR(robot->current_health, c.after_first_step, 1e-9);
+        EXPECT_NEAR(robot->current_health(), c.after_first_step, 1e-9);
         h.physics_steps(60 * 5);
-        EXPECT_DOUBLE_EQ(robot->current_health, 100.0); // the past refills to 100 regardless
+        EXPECT_DOUBLE_EQ(robot->current_health(), 100.0); // the past refills to 100 regardless
     }
 }
 
@@ -249,12 +249,12 @@ TEST(LowChargeState, OnBelowFortyAndAboveEmpty) {
 
 TEST_F(PlayerTest, LivingStepsReportTheLowChargeStateToTheAudioService) {
     Player* robot = standing_player();
-    robot->is_in_future = true;
-    robot->current_health = 20.0 + 15.0 / 60.0;
+    robot->change_time_state(true);
+    robot->set_current_health(20.0 + 15.0 / 60.0);
     h.physics_steps(1);
     EXPECT_TRUE(audio->low_hp_active());
     EXPECT_NEAR(audio->low_hp_intensity(), 0.5, 1e-9);
-    robot->current_health = 100.0;
+    robot->set_current_health(100.0);
     h.physics_steps(1);
     EXPECT_FALSE(audio->low_hp_active());
 }
@@ -268,10 +268,10 @@ TEST_F(PlayerTest, CrushStartsTheDeathSequence) {
     // Terrain appears where the robot stands.
     h.scene()->add_child(make_tiles("Wall", {"......#####", "......#####", "......#####"}));
     h.physics_steps(1);
-    ASSERT_TRUE(robot->is_dying);
+    ASSERT_TRUE(robot->is_dying());
     ASSERT_EQ(cues.count("death"), 1u);
     EXPECT_EQ(CueLog::volume_of(cues.last("death")), -2.0);
-    EXPECT_EQ(robot->target_death_zoom, rw::Vec2(5.0f, 5.0f));
+    EXPECT_EQ(robot->target_death_zoom(), rw::Vec2(5.0f, 5.0f));
     EXPECT_EQ(robot->velocity(), rw::Vec2());
     const rw::Vec2 where = robot->position();
     h.physics_steps(30);

@@ -45,11 +45,10 @@ protected:
         audio = static_cast<AudioManager*>(root->add_child(std::make_unique<AudioManager>()));
         changer =
             static_cast<RecordingChanger*>(root->add_child(std::make_unique<RecordingChanger>()));
-        rw::TranslationServer::global().set_catalogue_dir(
+        rw::TranslationServer::of(tree_).set_catalogue_dir(
             std::filesystem::path(REWILD_TEST_ASSET_DIR) / "translations");
-        rw::TranslationServer::global().set_locale("en");
+        rw::TranslationServer::of(tree_).set_locale("en");
     }
-    ~EndingScreenTest() override { rw::TranslationServer::global().set_catalogue_dir({}); }
 
     // The journey's restoration becomes `percent` (of a weight of 1000).
     void restore(double percent) {

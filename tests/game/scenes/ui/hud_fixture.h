@@ -5,6 +5,7 @@
 
 #include "engine/app/engine_types.h"
 #include "engine/i18n/translation_server.h"
+#include "engine/render/font.h"
 #include "engine/resources/resource_services.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
@@ -43,8 +44,8 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         // Labels measure their texts in the built font.
-        rw::ResourceRoot::set_global(&services.root);
-        auto& ts = rw::TranslationServer::global();
+        rw::Font::use_resources(&services.root);
+        auto& ts = rw::TranslationServer::of(h.tree());
         ts.set_catalogue_dir(std::filesystem::path(REWILD_TEST_ASSET_DIR) / "translations");
         rw::Node* root = h.tree().root();
         locale = static_cast<LocaleManager*>(root->add_child(
@@ -52,11 +53,10 @@ protected:
         bindings = static_cast<InputSettings*>(root->add_child(std::make_unique<InputSettings>(
             h.input_map(), ts, folder / InputSettings::kSaveFileName)));
     }
-    void TearDown() override {
-        auto& ts = rw::TranslationServer::global();
-        ts.set_locale("en");
-        ts.set_catalogue_dir({});
-        rw::ResourceRoot::set_global(nullptr);
+    void TearDown() override { rw::Font::stop_using_resources(&services.root); }
+
+    template <class... A> std::string tr(std::string_view key, A... args) {
+        return rw::tr(h.tree(), key, args...);
     }
 
     std::unique_ptr<Ui> make_hud() {

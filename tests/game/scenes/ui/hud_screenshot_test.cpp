@@ -23,7 +23,6 @@ namespace {
 
 using rw::Color;
 using rw::Rect2;
-using rw::tr;
 
 const Color kBackdrop{0.18f, 0.24f, 0.3f, 1.0f};
 const char* const kLocales[] = {"en", "ru", "kk"};
@@ -57,19 +56,19 @@ protected:
     HudScreenshot() : services_(REWILD_TEST_ASSET_DIR, registry_) {
         rw::register_engine_types(registry_);
         register_game_types(registry_);
-        rw::TranslationServer::global().set_catalogue_dir(
+        rw::TranslationServer::of(tree_).set_catalogue_dir(
             std::filesystem::path(REWILD_TEST_ASSET_DIR) / "translations");
         std::filesystem::create_directories("hud_screens");
     }
-    ~HudScreenshot() override {
-        rw::TranslationServer::global().set_locale("en");
-        rw::TranslationServer::global().set_catalogue_dir({});
+
+    template <class... A> std::string tr(std::string_view key, A... args) {
+        return rw::tr(tree_, key, args...);
     }
 
     // A fresh backdrop and HUD in `locale`, with a ledger of four spots of
     // which `cleaned` are clean (25 points each).
     Ui* build(const char* locale, int cleaned = 0) {
-        EXPECT_TRUE(rw::TranslationServer::global().set_locale(locale));
+        EXPECT_TRUE(rw::TranslationServer::of(tree_).set_locale(locale));
         tree_.set_current_scene(std::make_unique<rw::Node>("Scene"));
         auto* backdrop = add<rw::ColorRect>("Backdrop", kBackdrop);
         backdrop->set_anchors_and_offsets_preset(rw::LayoutPreset::FullRect);
@@ -185,7 +184,7 @@ TEST_F(HudScreenshot, ThePanelReadsRightAlignedInEveryLanguage) {
 
 TEST_F(HudScreenshot, EveryHudTextFitsItsPlaceInEveryLanguage) {
     for (const char* locale : kLocales) {
-        ASSERT_TRUE(rw::TranslationServer::global().set_locale(locale));
+        ASSERT_TRUE(rw::TranslationServer::of(tree_).set_locale(locale));
         struct Text {
             std::string text;
             int size;

@@ -18,7 +18,6 @@
 namespace rewild::test {
 namespace {
 
-using rw::tr;
 
 class Hud : public HudFixture {};
 

@@ -45,7 +45,7 @@ protected:
         register_game_types(registry);
         services = std::make_unique<rw::ResourceServices>(REWILD_TEST_ASSET_DIR, registry);
         services->install(tree_);
-        rw::user_dir::set_override(user.path());
+        tree_.make_attached<rw::UserDir>(user.path());
         translations().set_catalogue_dir(std::filesystem::path(REWILD_TEST_ASSET_DIR) /
                                          "translations");
         translations().set_locale("en");
@@ -58,11 +58,8 @@ protected:
             translations(), user / LocaleManager::kSaveFileName, "en")));
     }
     ~MainMenuFixture() override {
-        translations().set_locale("en");
-        translations().set_catalogue_dir({});
-        rw::user_dir::set_override({});
     }
-    static rw::TranslationServer& translations() { return rw::TranslationServer::global(); }
+    rw::TranslationServer& translations() { return rw::TranslationServer::of(tree_); }
 
     // A fresh menu becomes the current scene.
     MainMenu* open() {

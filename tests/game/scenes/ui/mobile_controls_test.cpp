@@ -292,10 +292,10 @@ TEST_F(MobileControlsInLevelTest, TwoFingersRunAndJumpAndEachButtonCountsOnce) {
     // The level switches on the injected event, once for a long hold.
     touch(2, c->button_center("switch_time"), true);
     h.physics_steps(60);
-    EXPECT_TRUE(level()->is_future);
+    EXPECT_TRUE(level()->is_future());
     touch(2, c->button_center("switch_time"), false);
     h.physics_steps(2);
-    EXPECT_TRUE(level()->is_future);
+    EXPECT_TRUE(level()->is_future());
     EXPECT_EQ(cues.count("time_switch_ok"), 1u);
 }
 

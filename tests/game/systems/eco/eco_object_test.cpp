@@ -213,7 +213,7 @@ TEST_F(EcoObjectTest, CleanedByDefaultCountsTowardsRestorationWithoutPoints) {
 TEST_F(EcoObjectTest, ManualSpotsPromptAndConsumeInteractInBothEras) {
     rw::PoCatalogue texts;
     texts.set("HUD_CLEAN_POLLUTION", "Press {0} to clean");
-    rw::TranslationServer::global().add_catalogue("en", std::move(texts));
+    rw::TranslationServer::of(h.tree()).add_catalogue("en", std::move(texts));
     struct Case {
         bool with_input_service;
         bool future;
@@ -226,7 +226,7 @@ TEST_F(EcoObjectTest, ManualSpotsPromptAndConsumeInteractInBothEras) {
         SCOPED_TRACE(fmt::format("input {} future {}", c.with_input_service, c.future));
         eco->reset_journey_progress();
         if (c.with_input_service) {
-            h.tree().root()->add_new<InputSettings>(h.input_map(), rw::TranslationServer::global(),
+            h.tree().root()->add_new<InputSettings>(h.input_map(), rw::TranslationServer::of(h.tree()),
                                                     std::filesystem::path("/nonexistent/x.cfg"));
             h.bind("interact", {rw::key::E});
         } else {
@@ -269,7 +269,7 @@ TEST_F(EcoObjectTest, ManualSpotsPromptAndConsumeInteractInBothEras) {
 }
 
 TEST_F(EcoObjectTest, APromptOnShowFollowsTheLanguage) {
-    rw::TranslationServer& texts = rw::TranslationServer::global();
+    rw::TranslationServer& texts = rw::TranslationServer::of(h.tree());
     for (auto [locale, text] : {std::pair{"en", "Press {0} to clean"}, {"ru", "Нажми {0}"}}) {
         rw::PoCatalogue catalogue;
         catalogue.set("HUD_CLEAN_POLLUTION", text);

@@ -105,7 +105,7 @@ TEST_F(GamepadTest, APadPlaysTheLevel) {
     EXPECT_EQ(cues.count("jump"), 1u);
     EXPECT_GT(player()->position().x, x0 + 40.0f);
     pad.tap(SDL_CONTROLLER_BUTTON_Y);
-    EXPECT_TRUE(level()->is_future);
+    EXPECT_TRUE(level()->is_future());
 }
 
 TEST_F(GamepadTest, TheDpadWalksAMenuAndSouthAndEastAcceptAndCancel) {

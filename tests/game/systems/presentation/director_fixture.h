@@ -49,7 +49,7 @@ protected:
         return start_level(plan);
     }
     EcoPolishDirector* director() {
-        return level() ? dynamic_cast<EcoPolishDirector*>(level()->eco_polish_director.get())
+        return level() ? dynamic_cast<EcoPolishDirector*>(level()->eco_polish_director())
                        : nullptr;
     }
     std::vector<rw::Node2D*> clusters() {

@@ -1,9 +1,11 @@
 // The showcase scene draws without errors, its disabled layer stays hidden,
 // and it can be saved as a PNG.
 
+#include "engine/render/canvas_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screenshots.h"
-#include "engine/render/showcase.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tools/sim/render_showcase.h"
 
 #include <filesystem>
 
@@ -11,7 +13,7 @@ namespace rw::test {
 namespace {
 
 TEST_F(RenderTest, ShowcaseDrawsEveryKindAndSavesAPng) {
-    tree_.set_current_scene(make_render_showcase());
+    tree_.set_current_scene(make_render_showcase(&cache_));
     tree_.step_frame(1.0 / 60.0, 1);
     const PixelBuffer& px = frame();
     ASSERT_FALSE(px.empty());
@@ -37,6 +39,20 @@ TEST_F(RenderTest, ShowcaseDrawsEveryKindAndSavesAPng) {
     ASSERT_EQ(shots.saved().size(), 1u);
     EXPECT_GT(std::filesystem::file_size(file), 10000u);
     std::filesystem::remove(file);
+}
+
+TEST(NullRenderer, AcceptsAWholeFrameAndDrawsNothing) {
+    LogCapture log; // no resource root here: the showcase falls back to plain colours
+    SceneTree tree;
+    tree.set_current_scene(make_render_showcase(nullptr));
+    NullRenderer null;
+    CanvasRenderer canvas(null);
+    canvas.render(tree);
+    EXPECT_GT(null.draw_calls(), 20u);
+    EXPECT_GE(canvas.stats().items, 20);
+    EXPECT_TRUE(canvas.capture().empty());
+    EXPECT_FALSE(canvas.save_png("/nonexistent/never.png"));
+    EXPECT_TRUE(log.contains("no frame to save"));
 }
 
 } // namespace

@@ -1,4 +1,6 @@
-#include "engine/render/showcase.h"
+#include "tools/sim/render_showcase.h"
+
+#include "engine/resources/resource_cache.h"
 
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/camera_2d.h"
@@ -9,6 +11,7 @@
 #include "engine/render/polygon_2d.h"
 #include "engine/render/sprite_2d.h"
 #include "engine/render/tile_layer.h"
+#include "engine/resources/resource_cache.h"
 
 #include <cmath>
 #include <string>
@@ -17,8 +20,8 @@ namespace rw {
 
 namespace {
 
-std::shared_ptr<Texture> art(const char* path, int w, int h, Color fallback) {
-    auto t = load_texture(path);
+std::shared_ptr<Texture> art(ResourceCache* cache, const char* path, int w, int h, Color fallback) {
+    auto t = cache ? load_texture(*cache, path) : nullptr;
     return t ? t : Texture::solid(w, h, fallback);
 }
 
@@ -76,7 +79,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<Node> make_render_showcase() {
+std::unique_ptr<Node> make_render_showcase(ResourceCache* cache) {
     auto scene = std::make_unique<Node2D>("RenderShowcase");
 
     auto* bg = scene->add_new<ParallaxBackground>("Background");
@@ -88,12 +91,13 @@ std::unique_ptr<Node> make_render_showcase() {
         layer->set_motion_scale({0.1f + 0.35f * float(i), 0.1f + 0.35f * float(i)});
         layer->set_motion_mirroring({640, 0});
         auto* s = layer->add_new<Sprite2D>();
-        s->set_texture(art(layers[i], 640, 360, Color(0.5f, 0.7f, 0.8f, i == 0 ? 1.0f : 0.0f)));
+        s->set_texture(
+            art(cache, layers[i], 640, 360, Color(0.5f, 0.7f, 0.8f, i == 0 ? 1.0f : 0.0f)));
         s->set_centered(false);
     }
 
     auto* world = scene->add_new<Node2D>("World");
-    auto swamp = load_texture("textures/tilesets/swamp.png");
+    auto swamp = (cache ? load_texture(*cache, "textures/tilesets/swamp.png") : nullptr);
     auto grid = std::make_shared<TileGrid>();
     grid->resize(60, 24);
     grid->tileset.columns = 20;
@@ -119,13 +123,14 @@ std::unique_ptr<Node> make_render_showcase() {
     trash->set_enabled(false); // must not show: magenta
 
     auto* robot = world->add_new<AnimatedSprite2D>("Robot");
-    robot->set_sprite_frames(load_sprite_frames("textures/player/robot.frames.json"));
+    robot->set_sprite_frames(cache ? load_sprite_frames(*cache, "textures/player/robot.frames.json")
+                                   : nullptr);
     if (robot->sprite_frames()) {
         robot->play("idle");
     }
     robot->set_position({300, 228});
 
-    auto box_tex = art("textures/objects/box.png", 24, 24, {0.7f, 0.5f, 0.3f, 1});
+    auto box_tex = art(cache, "textures/objects/box.png", 24, 24, {0.7f, 0.5f, 0.3f, 1});
     for (int i = 0; i < 3; ++i) {
         auto* box = world->add_new<Sprite2D>("Box");
         box->set_texture(box_tex);
@@ -133,7 +138,7 @@ std::unique_ptr<Node> make_render_showcase() {
         box->set_flip_h(i == 1);
         box->set_modulate(Color(1, 1, 1, 1.0f - 0.3f * float(i)));
     }
-    auto garbage = art("textures/objects/garbage.png", 64, 16, {0.6f, 0.6f, 0.6f, 1});
+    auto garbage = art(cache, "textures/objects/garbage.png", 64, 16, {0.6f, 0.6f, 0.6f, 1});
     for (int i = 0; i < 4; ++i) {
         auto* g = world->add_new<Sprite2D>("Garbage");
         g->set_texture(garbage);
@@ -165,7 +170,7 @@ std::unique_ptr<Node> make_render_showcase() {
     auto* hud = scene->add_new<CanvasLayer>("UI");
     hud->set_layer(1);
     auto* drawing = hud->add_new<ShowcaseHud>();
-    drawing->icon = load_texture("textures/ui/icon.png");
+    drawing->icon = cache ? load_texture(*cache, "textures/ui/icon.png") : nullptr;
     hud->add_new<EffectArea>(Rect2(0, 300, 1280, 90), ShaderMaterial::kScreenGlitch, "shake_power",
                              0.02f)
         ->set_shader_parameter("shake_color_rate", 0.01f);

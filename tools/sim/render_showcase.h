@@ -5,15 +5,16 @@
 // flips, an animated sprite, a concave polygon, the canvas tint, a zoomed
 // camera, and an overlay layer with custom drawing (circles, arcs, polylines,
 // text, colour and picture rectangles) and both screen effects at partial
-// strength. Uses the game's art when the assets are there, plain colours
-// otherwise.
+// strength. Uses the game's art when `cache` is given and holds it, plain
+// colours otherwise. A tool of the runner, not part of the engine.
 
 #include <memory>
 
 namespace rw {
 
 class Node;
+class ResourceCache;
 
-std::unique_ptr<Node> make_render_showcase();
+std::unique_ptr<Node> make_render_showcase(ResourceCache* cache);
 
 } // namespace rw
