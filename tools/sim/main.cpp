@@ -9,6 +9,7 @@
 #include "game/datas/SceneChanger/scene_sim.h"
 #include "game/datas/audio/audio_sim.h"
 #include "game/scenes/maps/level_sim.h"
+#include "game/scenes/ui/ending_sim.h"
 #include "game/scenes/ui/hud_sim.h"
 #include "game/scenes/ui/menu_sim.h"
 #include "game/systems/eco/eco_sim.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     rewild::register_scene_sim(registry);
     // The main menu: focus, panel, pending rebind and the window (menu).
     rewild::register_menu_sim(registry);
+    // The ending screen: which ending and the restoration it read (ending).
+    rewild::register_ending_sim(registry);
 
     // The restoration director's atmosphere and payoff clusters (director).
     rewild::register_director_sim(registry);

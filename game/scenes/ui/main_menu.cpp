@@ -22,6 +22,7 @@
 #include "game/scenes/ui/settings_audio.h"
 #include "game/scenes/ui/settings_theme.h"
 #include "game/scenes/ui/settings_window.h"
+#include "game/systems/accessibility/motion_settings.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
 
@@ -40,6 +41,8 @@ void MainMenu::register_type(rw::ClassRegistry& registry) {
         .handler("_on_music_slider_value_changed", &MainMenu::_on_music_slider_value_changed)
         .handler("_on_sfx_slider_value_changed", &MainMenu::_on_sfx_slider_value_changed)
         .handler("_on_fullscreen_toggle_toggled", &MainMenu::_on_fullscreen_toggle_toggled)
+        .handler("_on_reduced_motion_toggle_toggled",
+                 &MainMenu::_on_reduced_motion_toggle_toggled)
         .handler("_on_resolution_options_item_selected",
                  &MainMenu::_on_resolution_options_item_selected);
 }
@@ -101,6 +104,10 @@ void MainMenu::_sync_audio_sliders() {
         }
     }
     _sync_fullscreen_toggle();
+    auto* motion = find_service<MotionSettings>(*this);
+    if (auto* toggle = get_node_as<rw::BaseButton>("%ReducedMotionToggle")) {
+        toggle->set_pressed_no_signal(motion && motion->reduced_motion());
+    }
 }
 
 void MainMenu::_sync_fullscreen_toggle() {
@@ -205,6 +212,12 @@ void MainMenu::_on_sfx_slider_value_changed(double value) {
 
 void MainMenu::_on_fullscreen_toggle_toggled(bool toggled_on) {
     apply_fullscreen(rw::View::of(*tree()).display(), toggled_on);
+}
+
+void MainMenu::_on_reduced_motion_toggle_toggled(bool toggled_on) {
+    if (auto* motion = find_service<MotionSettings>(*this)) {
+        motion->set_reduced_motion(toggled_on);
+    }
 }
 
 void MainMenu::_on_resolution_options_item_selected(int64_t index) {

@@ -23,9 +23,10 @@
 //
 // Nodes, by unique name: SettingsPanel (with SettingsBox as its child),
 // ContinueButton, MasterSlider, MusicSlider, SfxSlider, FullscreenToggle,
-// ResolutionOptions; Title and MenuButtons (hidden while the panel is open),
-// StartButton and SettingsButton (where the focus goes); the background is
-// the direct child MenuBackground. All are optional.
+// ResolutionOptions, ReducedMotionToggle (in AccessibilityRow); Title and
+// MenuButtons (hidden while the panel is open), StartButton and
+// SettingsButton (where the focus goes); the background is the direct child
+// MenuBackground. All are optional.
 
 #include "engine/ui/control.h"
 #include "game/datas/SceneChanger/continue_point.h"
@@ -79,6 +80,8 @@ public:
     void _on_music_slider_value_changed(double value);
     void _on_sfx_slider_value_changed(double value);
     void _on_fullscreen_toggle_toggled(bool toggled_on);
+    // Stores the reduced-motion choice (MotionSettings) at once.
+    void _on_reduced_motion_toggle_toggled(bool toggled_on);
     void _on_resolution_options_item_selected(int64_t index);
     void _on_language_selected(int64_t index);
 

@@ -13,6 +13,7 @@
 #include "game/scenes/maps/service_lookup.h"
 #include "game/scenes/ui/hud_texts.h"
 #include "game/scenes/ui/round_progress_bar.h"
+#include "game/systems/accessibility/motion_settings.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
@@ -181,8 +182,9 @@ void Ui::update_sprout_ui(double health_value) {
     }
     glitch->show();
     const double intensity = 1.0 - health_value / LOW_CHARGE;
-    glitch->set_shader_parameter("shake_power", static_cast<float>(0.05 * intensity));
-    glitch->set_shader_parameter("shake_color_rate", static_cast<float>(0.02 * intensity));
+    const double motion = MotionSettings::scale_for(*this);
+    glitch->set_shader_parameter("shake_power", static_cast<float>(0.05 * intensity * motion));
+    glitch->set_shader_parameter("shake_color_rate", static_cast<float>(0.02 * intensity * motion));
     set_opacity(glitch, static_cast<float>(1.0 - 0.7 * health_value / LOW_CHARGE));
 }
 

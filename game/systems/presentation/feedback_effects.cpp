@@ -5,6 +5,7 @@
 #include "engine/render/polygon_2d.h"
 #include "engine/scene/tween.h"
 #include "engine/ui/color_rect.h"
+#include "game/systems/accessibility/motion_settings.h"
 
 #include <cmath>
 #include <numbers>
@@ -71,7 +72,9 @@ void pulse_screen(rw::Node& owner, rw::ColorRect* flash, const ScreenPulse& puls
     if (!flash) {
         return;
     }
-    flash->set_color(pulse.color);
+    // Reduced motion dims the flash's peak; its timing stays.
+    const float peak = float(double(pulse.color.a) * MotionSettings::scale_for(owner));
+    flash->set_color(pulse.color.with_alpha(peak));
     rw::Tween* tween = owner.create_tween();
     tween->tween_property<float>(
         [flash] { return flash->color().a; },
@@ -85,10 +88,11 @@ void shake_camera(rw::Node& owner, rw::Camera2D* camera, const CameraShake& shak
         return;
     }
     const rw::Vec2 start = camera->offset();
+    const double amount = double(shake.amount) * MotionSettings::scale_for(owner);
     const int steps = shake_steps(shake.duration);
     rw::Tween* tween = owner.create_tween();
     for (int i = 0; i < steps; ++i) {
-        const double strength = double(shake.amount) * (1.0 - double(i) / steps);
+        const double strength = amount * (1.0 - double(i) / steps);
         const rw::Vec2 to(float(random.randf_range(-strength, strength)),
                           float(random.randf_range(-strength, strength)));
         tween->tween_property(camera, &rw::Camera2D::offset, &rw::Camera2D::set_offset, to,

@@ -8,11 +8,14 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/base_button.h"
 #include "engine/ui/button.h"
+#include "game/systems/accessibility/motion_settings.h"
 #include "game/systems/eco/eco_ui.h"
 #include "game/scenes/ui/hud_texts.h"
 #include "tests/game/scenes/ui/hud_fixture.h"
 
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 namespace rewild::test {
@@ -98,6 +101,21 @@ TEST_F(Hud, ChargeDrivesTheGaugeAndTheGlitchAroundTheLowChargeLine) {
     }
     // Hidden overlays keep their last strengths.
     EXPECT_NEAR(shader_param(glitch, "shake_power"), 0.04875f, 1e-6f);
+}
+
+TEST_F(Hud, ReducedMotionCalmsTheGlitchsShakeButNotItsOpacity) {
+    auto* motion = static_cast<MotionSettings*>(h.tree().root()->add_child(
+        std::make_unique<MotionSettings>(std::filesystem::path())));
+    motion->set_reduced_motion(true);
+    Ui* hud = add_hud();
+    rw::ColorRect* glitch = hud->glitch_effect();
+    hud->update_sprout_ui(20.0);
+    EXPECT_NEAR(shader_param(glitch, "shake_power"), 0.025f * 0.25f, 1e-6f);
+    EXPECT_NEAR(shader_param(glitch, "shake_color_rate"), 0.01f * 0.25f, 1e-6f);
+    EXPECT_NEAR(opacity_of(glitch), 0.65f, 1e-5f);
+    motion->set_reduced_motion(false);
+    hud->update_sprout_ui(20.0);
+    EXPECT_NEAR(shader_param(glitch, "shake_power"), 0.025f, 1e-6f);
 }
 
 TEST_F(Hud, TheLowChargeCuePlaysOncePerDipBelowForty) {

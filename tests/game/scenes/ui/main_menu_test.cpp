@@ -16,6 +16,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/option_button.h"
 #include "game/datas/SceneChanger/scene_changer.h"
+#include "game/systems/accessibility/motion_settings.h"
 
 #include <cmath>
 
@@ -178,6 +179,29 @@ TEST_F(MainMenuTest, WindowSizesComeInOrderAndActOnTheWindowWithoutTouchingItsMo
     display.toggle_fullscreen(); // Alt+Enter
     rw::View::of(tree_).notify_size_changed();
     EXPECT_TRUE(part<rw::CheckButton>("%FullscreenToggle")->is_pressed());
+}
+
+TEST_F(MainMenuTest, TheReducedMotionToggleIsStoredAndShownAfterARestart) {
+    const auto file = user / MotionSettings::kSaveFileName;
+    auto* motion = static_cast<MotionSettings*>(
+        tree_.root()->add_child(std::make_unique<MotionSettings>(file)));
+    open();
+    auto* toggle = part<rw::CheckButton>("%ReducedMotionToggle");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->shown_text(), "Reduced motion");
+    EXPECT_FALSE(toggle->is_pressed());
+    toggle->set_pressed(true);
+    EXPECT_TRUE(motion->reduced_motion());
+    rw::ConfigFile stored;
+    ASSERT_EQ(stored.load(file), rw::ConfigError::Ok);
+    EXPECT_TRUE(stored.get_value("motion", "reduced_motion").as_bool());
+
+    // A new run reads the file; the next menu shows the choice.
+    motion->queue_free();
+    frame_step();
+    tree_.root()->add_child(std::make_unique<MotionSettings>(file));
+    open();
+    EXPECT_TRUE(part<rw::CheckButton>("%ReducedMotionToggle")->is_pressed());
 }
 
 TEST_F(MainMenuTest, ARebindWaitsForAFreshUnconsumedKeyAndSurvivesARestart) {
