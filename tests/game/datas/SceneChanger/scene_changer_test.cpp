@@ -67,7 +67,10 @@ TEST_F(SceneChangerTest, AnInstantLoadFillsTheBarAlongTheCurveAndLastsAbout2_1Se
         ++fade_in;
     }
     EXPECT_NEAR(fade_in / 60.0, SceneChanger::FADE_DURATION, 1.5 / 60.0);
-    EXPECT_EQ(bar()->value(), 0.0) << "nothing loaded yet";
+    // That pass reads the load's status right after asking for it: nothing
+    // yet, or (when the loader thread was quicker) done, so the curve's first
+    // frame.
+    EXPECT_LE(bar()->value(), 100.0 * SceneChanger::curve(1.0 / 60.0) + 1e-9);
     frame();
     EXPECT_NEAR(bar()->value(), 100.0 * SceneChanger::curve(2.0 / 60.0), 1e-9);
     for (int i = 0; i < 43; ++i) {
