@@ -5,7 +5,7 @@
 #   install_test.sh deb <build dir> <app id>       cpack -G DEB, unpacked with dpkg -x
 # Exits 77 (skipped) when a tool it needs is missing. The installed game runs
 # for a few seconds under Xvfb when xvfb-run is there (with its window's class
-# checked when xprop is); without it the binary must still load and say that
+# and icon checked when xprop is); without it the binary must still load and say that
 # there is no display.
 set -eu
 mode=$1
@@ -77,18 +77,21 @@ cat >"$tmp/run.sh" <<'RUN'
 game=$!
 sleep 3
 if command -v xprop >/dev/null; then
-    xprop -name Rewild WM_CLASS >"$2/class" 2>&1 || true
+    xprop -name Rewild WM_CLASS _NET_WM_ICON >"$2/window" 2>&1 || true
 fi
 kill -TERM "$game"
 wait "$game"
 RUN
 env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x720x24" sh "$tmp/run.sh" "$root/bin/rewild" "$tmp" ||
     { cat "$tmp/err"; fail "the installed game did not run and quit cleanly"; }
-if grep -q "ERROR" "$tmp/err"; then
+# A missing scene or icon is a logged line, not a crash.
+if grep -q "ERROR\|no window icon" "$tmp/err"; then
     cat "$tmp/err"
     fail "the installed game logged errors"
 fi
-if [ -f "$tmp/class" ]; then
-    grep -q "\"$id\"" "$tmp/class" || { cat "$tmp/class"; fail "the window's class is not $id"; }
+if [ -f "$tmp/window" ]; then
+    grep -q "WM_CLASS.*\"$id\"" "$tmp/window" || { head -n 2 "$tmp/window"; fail "the window's class is not $id"; }
+    # The game's 64-pixel icon, not the engine's drawn stand-in.
+    grep -q "Icon (64 x 64)" "$tmp/window" || { head -n 2 "$tmp/window"; fail "the window has not the game's icon"; }
 fi
 echo "ok: the installed game ran under Xvfb"
