@@ -92,11 +92,15 @@ bool App::start() {
     }
 #endif
     if (!options_.app_id.empty()) {
-        // The window's class on X11 and its app id on Wayland. This SDL reads
-        // them from the environment when the window is made; a value the
-        // player set is kept.
+        // The window's class on X11 and its app id on Wayland. SDL 2.26 reads
+        // them from the environment when the window is made (later versions
+        // from the hints); a value the player set is kept.
+        SDL_SetHint("SDL_VIDEO_X11_WMCLASS", options_.app_id.c_str());
+        SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", options_.app_id.c_str());
+#ifdef __unix__
         setenv("SDL_VIDEO_X11_WMCLASS", options_.app_id.c_str(), 0);
         setenv("SDL_VIDEO_WAYLAND_WMCLASS", options_.app_id.c_str(), 0);
+#endif
     }
     if (!options_.title.empty()) {
         SDL_SetHint(SDL_HINT_APP_NAME, options_.title.c_str());
