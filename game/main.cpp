@@ -9,6 +9,10 @@ int main() {
     options.application = "Rewild";
     options.title = "Rewild";
     options.icon = "textures/ui/icon.png";
+    // Installed, the data is in <prefix>/share/rewild; the window's class
+    // is the desktop entry's id (set by the build).
+    options.data_name = "rewild";
+    options.app_id = REWILD_APP_ID;
     rw::App app(options);
     if (!app.start()) {
         return app.exit_code();

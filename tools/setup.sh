@@ -1,13 +1,16 @@
 #!/bin/sh
 # Installs the Debian packages Rewild needs to build, test and play, if any are
 # missing, plus any packages named on the command line (CI asks for clang).
-# Quiet when everything is already there.
+# Quiet when everything is already there. The last line's packages serve the
+# install tests: the desktop files' validators, the .deb's dependencies and a
+# virtual display to start the installed game on.
 set -eu
 
 PACKAGES="cmake ninja-build g++ pkg-config ccache \
 libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libvorbis-dev libogg-dev \
 nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev googletest libbenchmark-dev libebur128-dev \
-fonts-dejavu-core $*"
+fonts-dejavu-core \
+desktop-file-utils appstream dpkg-dev xvfb xauth x11-utils $*"
 
 missing=""
 for p in $PACKAGES; do

@@ -27,7 +27,8 @@
 namespace rw {
 
 App::App(AppOptions options) : options_(std::move(options)), tree_(std::make_unique<SceneTree>()) {
-    asset_dir_ = options_.asset_dir.empty() ? default_asset_dir() : options_.asset_dir;
+    asset_dir_ =
+        options_.asset_dir.empty() ? default_asset_dir(options_.data_name) : options_.asset_dir;
     if (options_.seed) {
         seed_ = *options_.seed;
     } else if (!options_.headless) {
@@ -66,16 +67,15 @@ App::~App() {
     }
 }
 
-std::filesystem::path App::default_asset_dir() {
+std::filesystem::path App::default_asset_dir(std::string_view data_name) {
+    // SDL reads the executable's real place (symbolic links resolved).
     char* base = SDL_GetBasePath();
     if (!base) {
         return std::filesystem::path("assets");
     }
-    std::filesystem::path dir = std::filesystem::path(base) / ".." / "assets";
+    std::filesystem::path exe_dir(base);
     SDL_free(base);
-    std::error_code ec;
-    auto canonical = std::filesystem::weakly_canonical(dir, ec);
-    return ec ? dir : canonical;
+    return ResourceRoot::find_beside(exe_dir, data_name);
 }
 
 bool App::start() {
@@ -91,6 +91,20 @@ bool App::start() {
         return false;
     }
 #endif
+    if (!options_.app_id.empty()) {
+        // The window's class on X11 and its app id on Wayland. SDL 2.26 reads
+        // them from the environment when the window is made (later versions
+        // from the hints); a value the player set is kept.
+        SDL_SetHint("SDL_VIDEO_X11_WMCLASS", options_.app_id.c_str());
+        SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", options_.app_id.c_str());
+#ifdef __unix__
+        setenv("SDL_VIDEO_X11_WMCLASS", options_.app_id.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options_.app_id.c_str(), 0);
+#endif
+    }
+    if (!options_.title.empty()) {
+        SDL_SetHint(SDL_HINT_APP_NAME, options_.title.c_str());
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "%s: no display to open a window on (%s)\n", options_.title.c_str(),
                      SDL_GetError());

@@ -30,8 +30,14 @@ struct AppOptions {
     std::filesystem::path user_dir;
     std::string organisation;
     std::string application;
-    // Resource folder; empty: "<folder of the executable>/../assets".
+    // Resource folder; empty: "<folder of the executable>/../assets" in a
+    // build tree, "<folder of the executable>/../share/<data_name>" in an
+    // install (ResourceRoot::find_beside).
     std::filesystem::path asset_dir;
+    std::string data_name;
+    // The desktop's name for the app (its desktop entry's id), given to the
+    // window as its class so the desktop matches the window to its entry.
+    std::string app_id;
     // Random seed for the tree's generator; empty: from the
     // clock (headless runs default to kDefaultSeed).
     std::optional<uint64_t> seed;
@@ -77,8 +83,9 @@ public:
     // The resource root, cache, instancer and loader of the asset folder.
     ResourceServices& resources() { return *resources_; }
 
-    // The asset folder beside the executable's folder (build/<preset>/assets).
-    static std::filesystem::path default_asset_dir();
+    // The asset folder found beside the executable's folder: build/<preset>/assets,
+    // or <prefix>/share/<data_name> when installed.
+    static std::filesystem::path default_asset_dir(std::string_view data_name = {});
 
 private:
     void poll_events();

@@ -17,6 +17,22 @@ constexpr size_t kMaxSceneBytes = size_t{16} << 20;
 
 ResourceRoot::ResourceRoot(fs::path dir) : dir_(std::move(dir)) {}
 
+fs::path ResourceRoot::find_beside(const fs::path& exe_dir, std::string_view data_name) {
+    auto tidy = [](const fs::path& dir) {
+        std::error_code ec;
+        fs::path canonical = fs::weakly_canonical(dir, ec);
+        return ec ? dir : canonical;
+    };
+    fs::path build_tree = tidy(exe_dir / ".." / "assets");
+    std::error_code ec;
+    if (fs::is_directory(build_tree, ec) || data_name.empty() || data_name == "." ||
+        data_name.find('/') != data_name.npos || !is_confined(data_name)) {
+        return build_tree;
+    }
+    fs::path installed = tidy(exe_dir / ".." / "share" / std::string(data_name));
+    return fs::is_directory(installed, ec) ? installed : build_tree;
+}
+
 bool ResourceRoot::is_confined(std::string_view path) {
     if (path.find('\0') != std::string_view::npos || path.find('\\') != std::string_view::npos ||
         path.find(':') != std::string_view::npos) {

@@ -30,6 +30,14 @@ public:
 
     const std::filesystem::path& dir() const { return dir_; }
 
+    // The resource folder of a program in `exe_dir`, found relative to it so a
+    // moved install still finds its data: "<exe_dir>/../assets" in a build
+    // tree, else "<exe_dir>/../share/<data_name>" in an install's bin/ and
+    // share/ layout. The build tree's path when neither is a folder (or
+    // `data_name` is empty or not one plain folder name).
+    static std::filesystem::path find_beside(const std::filesystem::path& exe_dir,
+                                             std::string_view data_name);
+
     // Whether a resource path stays inside the root (see above). "" and "."
     // name the root itself.
     static bool is_confined(std::string_view path);

@@ -76,6 +76,11 @@ void sprites(Output& out) {
                           {"battery", 3, 1, 1, false}}));
     out.png("textures/ui/icon.png", window_icon());
     out.png("textures/ui/leaf.png", leaf_icon());
+    // The desktop's icon theme sizes; the install names them after the app.
+    for (int size : kAppIconSizes) {
+        const std::string dir = std::to_string(size) + "x" + std::to_string(size);
+        out.png("icons/hicolor/" + dir + "/apps/rewild.png", app_icon(size), false);
+    }
 }
 
 void pictures(Output& out) {

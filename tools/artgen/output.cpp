@@ -17,7 +17,7 @@ std::filesystem::path Output::prepare(const std::string& rel) {
     return path;
 }
 
-void Output::png(const std::string& rel, const Image& img) {
+void Output::png(const std::string& rel, const Image& img, bool on_sheet) {
     std::filesystem::path path = prepare(rel);
     if (!img.save_png(path.string())) {
         ok_ = false;
@@ -25,7 +25,9 @@ void Output::png(const std::string& rel, const Image& img) {
     }
     std::error_code ec;
     bytes_ += size_t(std::filesystem::file_size(path, ec));
-    pictures_.push_back({rel, img});
+    if (on_sheet) {
+        pictures_.push_back({rel, img});
+    }
 }
 
 void Output::text(const std::string& rel, const std::string& content) {

@@ -15,7 +15,8 @@ public:
     explicit Output(std::filesystem::path root) : root_(std::move(root)) {}
 
     // `rel` is the resource path below the assets folder ("textures/...").
-    void png(const std::string& rel, const Image& img);
+    // Pictures off the sheet (the desktop's icon sizes) are only written.
+    void png(const std::string& rel, const Image& img, bool on_sheet = true);
     void text(const std::string& rel, const std::string& content);
 
     struct Picture {

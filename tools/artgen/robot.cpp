@@ -5,6 +5,7 @@
 #include "tools/artgen/noise.h"
 #include "tools/artgen/sprites.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rw::art {
@@ -237,8 +238,10 @@ Image strip(const std::vector<Image>& frames) {
     return out;
 }
 
-Image window_icon() {
-    // The head at 32x32, doubled: big enough to read in a task bar.
+namespace {
+
+// The robot's head with its sprout, 32x32.
+Image icon_head() {
     Image h(32, 32);
     h.fill_round_rect(3, 9, 26, 20, 4, pal::grey5);
     h.hline(6, 25, 9, pal::grey6);
@@ -267,8 +270,19 @@ Image window_icon() {
     h.fill_polygon({{22, 4}, {28, 0}, {29, 2}, {25, 5}}, pal::green3);
     h.line(24, 3, 27, 1, pal::green5);
     h.outline(pal::ink);
-    Image icon(64, 64);
-    icon.blit_scaled(h, 0, 0, 2);
+    return h;
+}
+
+} // namespace
+
+Image window_icon() {
+    // Doubled: big enough to read in a task bar.
+    return app_icon(64);
+}
+
+Image app_icon(int size) {
+    Image icon(size, size);
+    icon.blit_scaled(icon_head(), 0, 0, std::max(1, size / 32));
     return icon;
 }
 

@@ -26,7 +26,10 @@ Image trash_heap(); // the same footprint in the future, 16x16
 std::vector<Image> garbage_pieces();
 
 Image window_icon(); // 64x64 robot head
-Image leaf_icon();   // 16x16 sprout for the charge gauge
+// The head at a desktop icon size, a multiple of 32 (whole pixels, kept sharp).
+Image app_icon(int size);
+inline constexpr int kAppIconSizes[] = {32, 64, 128, 256, 512};
+Image leaf_icon(); // 16x16 sprout for the charge gauge
 // The robot drawn `scale` times larger, for the pictures.
 Image robot_pose(int scale, bool sad);
 

@@ -13,6 +13,37 @@
 namespace rw {
 namespace {
 
+TEST(ResourceRoot, FindsItsFolderBesideTheProgramInABuildTreeOrAnInstall) {
+    testing::TempFolder dir;
+    dir.write("build/assets/scenes/a.scene.json", "{}");
+    dir.write("build/bin/.keep", "");
+    dir.write("prefix/share/rewild/scenes/a.scene.json", "{}");
+    dir.write("prefix/bin/.keep", "");
+    dir.write("bare/bin/.keep", "");
+    dir.write("bare/share/file", "");
+    namespace fs = std::filesystem;
+    auto canonical = [](const fs::path& p) { return fs::weakly_canonical(p); };
+    struct Case {
+        std::string exe_dir, data_name, found;
+    } cases[] = {
+        {"build/bin", "rewild", "build/assets"},
+        {"prefix/bin", "rewild", "prefix/share/rewild"},
+        // Nothing there: the build tree's path, so the errors name it.
+        {"bare/bin", "rewild", "bare/assets"},
+        {"prefix/bin", "", "prefix/assets"},
+        {"prefix/bin", "../share/rewild", "prefix/assets"},
+        {"prefix/bin", "..", "prefix/assets"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ResourceRoot::find_beside(dir / c.exe_dir, c.data_name), canonical(dir / c.found))
+            << c.exe_dir << " " << c.data_name;
+    }
+    // A moved install finds its data where it went.
+    fs::rename(dir / "prefix", dir / "moved");
+    EXPECT_EQ(ResourceRoot::find_beside(dir / "moved/bin", "rewild"),
+              canonical(dir / "moved/share/rewild"));
+}
+
 TEST(ResourceRoot, OutsidePathsAreNoSuchResource) {
     testing::TempFolder dir;
     dir.write("assets/maps/a.tmj", "{}");
