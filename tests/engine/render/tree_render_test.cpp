@@ -110,7 +110,7 @@ TEST_F(RenderTree, ConcavePolygonFillsItsArmsAndLeavesItsNotch) {
 }
 
 TEST_F(RenderTree, WorldPointLandsWhereTheCameraTransformSays) {
-    auto* player = add<Node2D>("Player");
+    auto* player = add<CanvasItem2D>("Player");
     player->set_position({1000, 600});
     auto* cam = player->add_new<Camera2D>();
     cam->set_zoom({2, 2});
@@ -165,7 +165,7 @@ TEST_F(RenderTree, ParallaxLayersScrollByTheirMotionScaleAndMirror) {
 }
 
 // A strip that counts how often it is drawn and says how wide it is.
-class CountedStrip : public Node2D {
+class CountedStrip : public CanvasItem2D {
 public:
     float width = 20;
     int draws = 0;
@@ -209,8 +209,8 @@ TEST_F(RenderTree, TinyMirroringPeriodsDrawOnlyTheCopiesThatCoverTheView) {
 // opacity and blended once, so its own layers never show through each other.
 TEST_F(RenderTree, FadingBackgroundSetsAreComposedBeforeTheyBlend) {
     auto* bg = add<ParallaxBackground>();
-    auto* past = bg->add_new<Node2D>("Past");
-    auto* future = bg->add_new<Node2D>("Future");
+    auto* past = bg->add_new<CanvasItem2D>("Past");
+    auto* future = bg->add_new<CanvasItem2D>("Future");
     auto* past_sky = past->add_new<ParallaxLayer>();
     square(past_sky, {0, 0}, 1280, {0, 0, 1, 1});
     auto* past_near = past->add_new<ParallaxLayer>();
@@ -288,7 +288,7 @@ TEST_P(RenderEffects, AtZeroStrengthTheFrameIsUnchangedAndAtFullItChanges) {
     }
     PixelBuffer before = frame();
     auto* overlay = add<CanvasLayer>("Overlay");
-    auto* fx = overlay->add_new<Node2D>("Effect");
+    auto* fx = overlay->add_new<CanvasItem2D>("Effect");
     auto material = std::make_shared<ShaderMaterial>(c.effect);
     material->set_shader_parameter(c.param, 0.0f);
     fx->set_material(material);
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(Effects, RenderEffects,
                          });
 
 TEST(RenderMaterial, ShaderParametersWithoutAShaderMaterialAreIgnored) {
-    Node2D plain;
+    CanvasItem2D plain;
     EXPECT_FALSE(plain.set_shader_parameter("effect_power", 1.0f));
     EXPECT_EQ(plain.shader_material(), nullptr);
     plain.set_material(std::make_shared<Material>());
