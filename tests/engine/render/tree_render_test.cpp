@@ -109,6 +109,27 @@ TEST_F(RenderTree, ConcavePolygonFillsItsArmsAndLeavesItsNotch) {
     EXPECT_TRUE(colour_near(at(300, 290), {0, 0, 0, 1}));
 }
 
+// A plain 2D node (a physics body made in code) is not drawn but places its
+// drawn children, under a drawn parent and directly in the scene.
+TEST_F(RenderTree, PlainNode2DCarriesItsTransformToDrawnChildren) {
+    auto* group = add<CanvasItem2D>("Group");
+    group->set_position({100, 0});
+    auto* plain = group->add_new<Node2D>("Plain");
+    plain->set_position({100, 100});
+    plain->set_scale({2, 2});
+    square(plain, {10, 10}, 8, {1, 0, 0, 1}); // covers (220, 120) to (236, 136)
+    auto* loose = add<Node2D>("Loose");
+    loose->set_position({400, 300});
+    square(loose, {0, 0}, 10, {0, 0, 1, 1});
+    frame();
+    EXPECT_TRUE(colour_near(at(222, 122), {1, 0, 0, 1}));
+    EXPECT_TRUE(colour_near(at(234, 134), {1, 0, 0, 1}));
+    EXPECT_TRUE(colour_near(at(218, 118), {0, 0, 0, 1}));
+    EXPECT_TRUE(colour_near(at(238, 138), {0, 0, 0, 1}));
+    EXPECT_TRUE(colour_near(at(405, 305), {0, 0, 1, 1}));
+    EXPECT_TRUE(colour_near(at(395, 295), {0, 0, 0, 1}));
+}
+
 TEST_F(RenderTree, WorldPointLandsWhereTheCameraTransformSays) {
     auto* player = add<CanvasItem2D>("Player");
     player->set_position({1000, 600});
