@@ -52,7 +52,7 @@ std::shared_ptr<Texture> pattern(int w, int h, uint8_t base, bool holes) {
     return Texture::from_pixels(w, h, std::move(px));
 }
 
-class Labels : public Node2D {
+class Labels : public CanvasItem2D {
 public:
     void _draw(Canvas& c) override {
         for (int i = 0; i < 10; ++i) {
@@ -68,7 +68,7 @@ struct BusyLevel {
     Camera2D* camera = nullptr;
 
     BusyLevel() {
-        auto scene = std::make_unique<Node2D>("Level");
+        auto scene = std::make_unique<CanvasItem2D>("Level");
         auto* bg = scene->add_new<ParallaxBackground>();
         for (int i = 0; i < 2; ++i) {
             auto* layer = bg->add_new<ParallaxLayer>();
@@ -78,7 +78,7 @@ struct BusyLevel {
             s->set_texture(pattern(640, 360, uint8_t(40 + i * 60), i == 1));
             s->set_centered(false);
         }
-        auto* world = scene->add_new<Node2D>("World");
+        auto* world = scene->add_new<CanvasItem2D>("World");
         auto atlas = pattern(128, 128, 90, false);
         for (int l = 0; l < 2; ++l) {
             auto grid = std::make_shared<TileGrid>();
@@ -116,7 +116,7 @@ struct BusyLevel {
         }
         auto* tint = scene->add_new<CanvasModulate>();
         tint->set_color({0.9f, 0.95f, 0.85f, 1});
-        auto* player = world->add_new<Node2D>("Player");
+        auto* player = world->add_new<CanvasItem2D>("Player");
         player->set_position({1300, 520});
         camera = player->add_new<Camera2D>();
         camera->set_zoom({2, 2});
@@ -128,11 +128,11 @@ struct BusyLevel {
             wash->set_color(i == 0 ? Color(0.3f, 0.35f, 0.2f, 0.2f) : Color(0.5f, 1, 0.7f, 0.1f));
         }
         hud->add_new<Labels>();
-        auto* fx = hud->add_new<Node2D>("GlitchEffect");
+        auto* fx = hud->add_new<CanvasItem2D>("GlitchEffect");
         glitch = std::make_shared<ShaderMaterial>(ShaderMaterial::kScreenGlitch);
         fx->set_material(glitch);
         // Invisible (and free) until a case turns it up.
-        auto* warp = hud->add_new<Node2D>("TunnelEffect");
+        auto* warp = hud->add_new<CanvasItem2D>("TunnelEffect");
         tunnel = std::make_shared<ShaderMaterial>(ShaderMaterial::kTimeTunnel);
         tunnel->set_shader_parameter("effect_power", 0.0f);
         warp->set_material(tunnel);

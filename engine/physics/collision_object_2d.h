@@ -5,7 +5,7 @@
 // detects a body when the area's mask has a bit of the body's layer.
 
 #include "engine/physics/narrowphase.h"
-#include "engine/render/node_2d.h"
+#include "engine/scene/node_2d.h"
 
 #include <cstdint>
 #include <vector>

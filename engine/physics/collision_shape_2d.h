@@ -11,7 +11,7 @@
 
 #include "engine/physics/narrowphase.h"
 #include "engine/physics/shape_2d.h"
-#include "engine/render/node_2d.h"
+#include "engine/scene/node_2d.h"
 
 #include <vector>
 

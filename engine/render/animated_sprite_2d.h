@@ -5,7 +5,7 @@
 // first frame. A non-looping animation stops on its last frame once that frame
 // has been shown for its time, then emits animation_finished.
 
-#include "engine/render/node_2d.h"
+#include "engine/render/canvas_item_2d.h"
 #include "engine/render/sprite_frames.h"
 
 #include <memory>
@@ -16,9 +16,9 @@ namespace rw {
 
 class ClassRegistry;
 
-class AnimatedSprite2D : public Node2D {
+class AnimatedSprite2D : public CanvasItem2D {
 public:
-    using Node2D::Node2D;
+    using CanvasItem2D::CanvasItem2D;
     // Scene-file type and settings (see render_types.h).
     static void register_type(ClassRegistry& registry);
     const char* type_name() const override { return "AnimatedSprite2D"; }

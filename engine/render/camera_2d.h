@@ -8,15 +8,15 @@
 // The current camera is the one made current last, else the first enabled
 // camera in tree order.
 
-#include "engine/render/node_2d.h"
+#include "engine/render/canvas_item_2d.h"
 
 namespace rw {
 
 class ClassRegistry;
 
-class Camera2D : public Node2D {
+class Camera2D : public CanvasItem2D {
 public:
-    using Node2D::Node2D;
+    using CanvasItem2D::CanvasItem2D;
     // Scene-file type and settings (see render_types.h).
     static void register_type(ClassRegistry& registry);
     const char* type_name() const override { return "Camera2D"; }

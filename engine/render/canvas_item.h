@@ -1,11 +1,13 @@
 #pragma once
 // Base of everything drawn on a canvas: 2D nodes and interface controls.
+// Node is a virtual base (see node_2d.h).
 // Visibility and tint multiply down the tree; opacity is the tint's alpha.
 // `self_modulate` tints this item alone, not its children.
 
 #include "engine/core/math.h"
 #include "engine/render/material.h"
 #include "engine/scene/node.h"
+#include "engine/scene/node_2d.h"
 
 #include <memory>
 
@@ -15,9 +17,10 @@ class ClassRegistry;
 
 class Canvas;
 
-class CanvasItem : public Node {
+class CanvasItem : public virtual Node, public CanvasPlacement {
 public:
-    using Node::Node;
+    CanvasItem() = default;
+    explicit CanvasItem(std::string name) { set_name(std::move(name)); }
     // Scene-file type and settings (see render_types.h).
     static void register_type(ClassRegistry& registry);
     const char* type_name() const override { return "CanvasItem"; }
@@ -45,7 +48,7 @@ public:
     int absolute_z_index() const;
 
     // Transform from this item's local space to its canvas.
-    virtual Transform2D get_global_transform() const { return {}; }
+    Transform2D get_global_transform() const override { return {}; }
 
     // Asks for the draw callback to run again before the next frame is drawn.
     void queue_redraw() { redraw_queued_ = true; }

@@ -4,15 +4,15 @@
 // layers keep their colours. Only the first visible one of a canvas counts.
 // Components above 1 act as 1 (the tint darkens and colours, never brightens).
 
-#include "engine/render/node_2d.h"
+#include "engine/render/canvas_item_2d.h"
 
 namespace rw {
 
 class ClassRegistry;
 
-class CanvasModulate : public Node2D {
+class CanvasModulate : public CanvasItem2D {
 public:
-    using Node2D::Node2D;
+    using CanvasItem2D::CanvasItem2D;
     // Scene-file type and settings (see render_types.h).
     static void register_type(ClassRegistry& registry);
     const char* type_name() const override { return "CanvasModulate"; }

@@ -6,7 +6,7 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/render/canvas_modulate.h"
 #include "engine/render/font.h"
-#include "engine/render/node_2d.h"
+#include "engine/render/canvas_item_2d.h"
 #include "engine/render/parallax_background.h"
 #include "engine/render/view.h"
 #include "engine/scene/scene_tree.h"
@@ -108,8 +108,15 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
         auto* item = dynamic_cast<CanvasItem*>(child);
         if (!item) {
             Ctx c = ctx;
-            c.xf = {};
-            c.parent_is_item = false;
+            if (auto* placed = dynamic_cast<Node2D*>(child)) {
+                // A plain 2D node (a physics body) places its drawn children
+                // without being drawn itself.
+                c.xf = ctx.parent_is_item ? ctx.xf * placed->get_transform() : placed->get_transform();
+                c.parent_is_item = true;
+            } else {
+                c.xf = {};
+                c.parent_is_item = false;
+            }
             collect(child, c);
             continue;
         }

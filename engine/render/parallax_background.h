@@ -13,7 +13,7 @@
 // `motion_mirroring` pixels (times zoom) across the screen.
 
 #include "engine/render/canvas_layer.h"
-#include "engine/render/node_2d.h"
+#include "engine/render/canvas_item_2d.h"
 
 namespace rw {
 
@@ -48,9 +48,9 @@ private:
     bool ignore_camera_zoom_ = false;
 };
 
-class ParallaxLayer : public Node2D {
+class ParallaxLayer : public CanvasItem2D {
 public:
-    using Node2D::Node2D;
+    using CanvasItem2D::CanvasItem2D;
     // Scene-file type and settings (see render_types.h).
     static void register_type(ClassRegistry& registry);
     const char* type_name() const override { return "ParallaxLayer"; }

@@ -2,7 +2,7 @@
 // A filled polygon of one colour. Any simple outline works, concave included;
 // it is cut into triangles (ear clipping) when the points change.
 
-#include "engine/render/node_2d.h"
+#include "engine/render/canvas_item_2d.h"
 
 #include <vector>
 
@@ -10,9 +10,9 @@ namespace rw {
 
 class ClassRegistry;
 
-class Polygon2D : public Node2D {
+class Polygon2D : public CanvasItem2D {
 public:
-    using Node2D::Node2D;
+    using CanvasItem2D::CanvasItem2D;
     // Scene-file type and settings (see render_types.h).
     static void register_type(ClassRegistry& registry);
     const char* type_name() const override { return "Polygon2D"; }

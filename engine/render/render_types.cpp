@@ -17,7 +17,7 @@ namespace rw {
 
 void register_render_types(ClassRegistry& registry) {
     CanvasItem::register_type(registry);
-    Node2D::register_type(registry);
+    CanvasItem2D::register_type(registry);
     Sprite2D::register_type(registry);
     AnimatedSprite2D::register_type(registry);
     Polygon2D::register_type(registry);

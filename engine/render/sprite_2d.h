@@ -2,7 +2,7 @@
 // A picture: the whole texture, one atlas region of it, or one cell of a
 // sheet cut into hframes x vframes. Drawn centred on the node by default.
 
-#include "engine/render/node_2d.h"
+#include "engine/render/canvas_item_2d.h"
 #include "engine/render/texture.h"
 
 #include <memory>
@@ -11,9 +11,9 @@ namespace rw {
 
 class ClassRegistry;
 
-class Sprite2D : public Node2D {
+class Sprite2D : public CanvasItem2D {
 public:
-    using Node2D::Node2D;
+    using CanvasItem2D::CanvasItem2D;
     // Scene-file type and settings (see render_types.h).
     static void register_type(ClassRegistry& registry);
     const char* type_name() const override { return "Sprite2D"; }

@@ -3,7 +3,7 @@
 // the world at all; a disabled layer neither draws nor collides. Its
 // processing flag follows the node's own process flag.
 
-#include "engine/render/node_2d.h"
+#include "engine/render/canvas_item_2d.h"
 #include "engine/render/texture.h"
 #include "engine/resources/tile_collider.h"
 #include "engine/resources/tile_grid.h"
@@ -15,9 +15,9 @@ namespace rw {
 
 class ClassRegistry;
 
-class TileLayer : public Node2D, public TileCollider {
+class TileLayer : public CanvasItem2D, public TileCollider {
 public:
-    using Node2D::Node2D;
+    using CanvasItem2D::CanvasItem2D;
     // Scene-file type and settings (see render_types.h).
     static void register_type(ClassRegistry& registry);
     const char* type_name() const override { return "TileLayer"; }

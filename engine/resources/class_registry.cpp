@@ -287,3 +287,11 @@ void register_scene_types(ClassRegistry& registry) {
 }
 
 } // namespace rw
+
+namespace rw::detail {
+
+void report_wrong_kind(const Node& node, std::string_view member) {
+    log::warning("'{}' ({}) has no '{}'", node.name(), node.type_name(), member);
+}
+
+} // namespace rw::detail

@@ -133,6 +133,18 @@ template <class V> constexpr SettingKind setting_kind_of() {
         static_assert(sizeof(D) == 0, "unsupported setting type");
     }
 }
+// Logs one line: a setting or signal of one class was used on a node of
+// another kind (a canvas setting on a physics body, say).
+void report_wrong_kind(const Node& node, std::string_view member);
+// Node as the class that declares a member; nodes are cast at run time
+// because Node is a virtual base of the 2D canvas kinds.
+template <class U> U* node_as(Node& n, std::string_view member) {
+    U* self = dynamic_cast<U*>(&n);
+    if (!self) {
+        report_wrong_kind(n, member);
+    }
+    return self;
+}
 template <class V> V variant_as(const Variant& v) {
     using D = std::decay_t<V>;
     if constexpr (std::is_same_v<D, bool>) {
@@ -174,8 +186,10 @@ public:
         SettingInfo s;
         s.name = name;
         s.kind = detail::setting_kind_of<V>();
-        s.set_value = [setter](Node& n, const Variant& v) {
-            (static_cast<T&>(n).*setter)(detail::variant_as<std::decay_t<V>>(v));
+        s.set_value = [setter, name](Node& n, const Variant& v) {
+            if (U* self = detail::node_as<U>(n, name)) {
+                (self->*setter)(detail::variant_as<std::decay_t<V>>(v));
+            }
         };
         return add_setting(std::move(s));
     }
@@ -184,8 +198,10 @@ public:
         SettingInfo s;
         s.name = name;
         s.kind = detail::setting_kind_of<V>();
-        s.set_value = [fn](Node& n, const Variant& v) {
-            fn(static_cast<T&>(n), detail::variant_as<std::decay_t<V>>(v));
+        s.set_value = [fn, name](Node& n, const Variant& v) {
+            if (T* self = detail::node_as<T>(n, name)) {
+                fn(*self, detail::variant_as<std::decay_t<V>>(v));
+            }
         };
         return add_setting(std::move(s));
     }
@@ -198,8 +214,10 @@ public:
         s.name = name;
         s.kind = SettingKind::Enum;
         s.enum_names = std::move(names);
-        s.set_value = [setter](Node& n, const Variant& v) {
-            (static_cast<T&>(n).*setter)(static_cast<std::decay_t<E>>(v.as_int()));
+        s.set_value = [setter, name](Node& n, const Variant& v) {
+            if (U* self = detail::node_as<U>(n, name)) {
+                (self->*setter)(static_cast<std::decay_t<E>>(v.as_int()));
+            }
         };
         return add_setting(std::move(s));
     }
@@ -209,8 +227,10 @@ public:
         SettingInfo s;
         s.name = name;
         s.kind = SettingKind::ResourcePath;
-        s.set_value = [setter](Node& n, const Variant& v) {
-            (static_cast<T&>(n).*setter)(v.as_text());
+        s.set_value = [setter, name](Node& n, const Variant& v) {
+            if (U* self = detail::node_as<U>(n, name)) {
+                (self->*setter)(v.as_text());
+            }
         };
         return add_setting(std::move(s));
     }
@@ -221,13 +241,16 @@ public:
         SettingInfo s;
         s.name = name;
         s.kind = SettingKind::NodePath;
-        s.set_node = [setter](Node& n, Node* target) {
+        s.set_node = [setter, name](Node& n, Node* target) {
             P* typed = dynamic_cast<P*>(target);
             if (target && !typed) {
                 return false;
             }
-            (static_cast<T&>(n).*setter)(typed);
-            return true;
+            U* self = detail::node_as<U>(n, name);
+            if (self) {
+                (self->*setter)(typed);
+            }
+            return self != nullptr;
         };
         return add_setting(std::move(s));
     }
@@ -237,8 +260,10 @@ public:
         SettingInfo s;
         s.name = name;
         s.kind = SettingKind::NodePathList;
-        s.set_nodes = [setter](Node& n, const std::vector<Node*>& targets) {
-            (static_cast<T&>(n).*setter)(targets);
+        s.set_nodes = [setter, name](Node& n, const std::vector<Node*>& targets) {
+            if (U* self = detail::node_as<U>(n, name)) {
+                (self->*setter)(targets);
+            }
         };
         return add_setting(std::move(s));
     }
@@ -249,7 +274,11 @@ public:
         s.name = name;
         s.args = typeid(std::tuple<std::decay_t<A>...>);
         s.connect = [member, name](Node& from, Node& to, const HandlerInfo& h, std::string* why) {
-            Signal<A...>& sig = static_cast<T&>(from).*member;
+            U* self = detail::node_as<U>(from, name);
+            if (!self) {
+                return false;
+            }
+            Signal<A...>& sig = self->*member;
             std::any bound = h.bind(to);
             if (h.arity == 0) {
                 auto* f = std::any_cast<std::function<void()>>(&bound);
@@ -283,7 +312,10 @@ public:
         h.args = typeid(std::tuple<std::decay_t<A>...>);
         h.arity = sizeof...(A);
         h.bind = [method](Node& target) -> std::any {
-            T* self = &static_cast<T&>(target);
+            U* self = dynamic_cast<U*>(&target);
+            if (!self) {
+                return {};
+            }
             return std::function<void(std::decay_t<A>...)>(
                 [self, method](std::decay_t<A>... args) { (self->*method)(args...); });
         };
@@ -320,6 +352,19 @@ public:
         }
         check_registration(info);
         return ClassBuilder<T>(info);
+    }
+
+    // Makes the registered `name` build a T from now on, keeping its base,
+    // settings, signals and handlers (T is a kind derived from the registered
+    // one, e.g. a drawn physics body). false for an unknown name.
+    template <class T> bool set_factory(std::string_view name) {
+        static_assert(std::is_base_of_v<Node, T> && std::is_default_constructible_v<T>);
+        auto it = classes_.find(name);
+        if (it == classes_.end()) {
+            return false;
+        }
+        it->second.factory = [] { return std::unique_ptr<Node>(std::make_unique<T>()); };
+        return true;
     }
 
     const ClassInfo* find(std::string_view type) const;

@@ -38,7 +38,11 @@ void enum_fn(ClassBuilder<T>& b, std::string name, std::vector<std::string> name
     s.name = name;
     s.kind = SettingKind::Enum;
     s.enum_names = std::move(names);
-    s.set_value = [fn](Node& n, const Variant& v) { fn(static_cast<T&>(n), int(v.as_int())); };
+    s.set_value = [fn, name](Node& n, const Variant& v) {
+        if (T* self = detail::node_as<T>(n, name)) {
+            fn(*self, int(v.as_int()));
+        }
+    };
     b.info().settings[name] = std::move(s);
 }
 
@@ -47,12 +51,13 @@ template <class T, class F> void control_path_fn(ClassBuilder<T>& b, std::string
     SettingInfo s;
     s.name = name;
     s.kind = SettingKind::NodePath;
-    s.set_node = [fn](Node& n, Node* target) {
+    s.set_node = [fn, name](Node& n, Node* target) {
         auto* c = dynamic_cast<Control*>(target);
-        if (target && !c) {
+        T* self = detail::node_as<T>(n, name);
+        if ((target && !c) || !self) {
             return false;
         }
-        fn(static_cast<T&>(n), c);
+        fn(*self, c);
         return true;
     };
     b.info().settings[name] = std::move(s);

@@ -26,7 +26,7 @@ std::shared_ptr<Texture> art(ResourceCache* cache, const char* path, int w, int 
 }
 
 // The overlay's custom drawing: a charge gauge, shapes, text and rectangles.
-class ShowcaseHud : public Node2D {
+class ShowcaseHud : public CanvasItem2D {
 public:
     void _draw(Canvas& c) override {
         const Color ring{0.1f, 0.14f, 0.12f, 0.85f}, charge{0.45f, 0.95f, 0.55f, 1};
@@ -64,7 +64,7 @@ public:
 };
 
 // A rectangle of the overlay that post-processes what lies under it.
-class EffectArea : public Node2D {
+class EffectArea : public CanvasItem2D {
 public:
     EffectArea(Rect2 r, const char* effect, const char* param, float value) : rect_(r) {
         auto m = std::make_shared<ShaderMaterial>(effect);
@@ -80,7 +80,7 @@ private:
 } // namespace
 
 std::unique_ptr<Node> make_render_showcase(ResourceCache* cache) {
-    auto scene = std::make_unique<Node2D>("RenderShowcase");
+    auto scene = std::make_unique<CanvasItem2D>("RenderShowcase");
 
     auto* bg = scene->add_new<ParallaxBackground>("Background");
     const char* layers[] = {"textures/backgrounds/past_sky.png",
@@ -96,7 +96,7 @@ std::unique_ptr<Node> make_render_showcase(ResourceCache* cache) {
         s->set_centered(false);
     }
 
-    auto* world = scene->add_new<Node2D>("World");
+    auto* world = scene->add_new<CanvasItem2D>("World");
     auto swamp = (cache ? load_texture(*cache, "textures/tilesets/swamp.png") : nullptr);
     auto grid = std::make_shared<TileGrid>();
     grid->resize(60, 24);
@@ -160,7 +160,7 @@ std::unique_ptr<Node> make_render_showcase(ResourceCache* cache) {
 
     auto* tint = scene->add_new<CanvasModulate>("CanvasTint");
     tint->set_color({1, 0.97f, 0.9f, 1});
-    auto* focus = world->add_new<Node2D>("Focus");
+    auto* focus = world->add_new<CanvasItem2D>("Focus");
     focus->set_position({420, 180});
     auto* cam = focus->add_new<Camera2D>();
     cam->set_zoom({2, 2});

@@ -6,7 +6,7 @@
 // operations of its own.
 
 #include "engine/core/math.h"
-#include "engine/render/node_2d.h"
+#include "engine/render/canvas_item_2d.h"
 
 #include <cstdint>
 
@@ -16,7 +16,7 @@ class ClassRegistry;
 
 namespace rewild {
 
-class Level1GarbageSpawner : public rw::Node2D {
+class Level1GarbageSpawner : public rw::CanvasItem2D {
 public:
     static constexpr int64_t GARBAGE_COUNT_MIN = 5;
     static constexpr int64_t GARBAGE_COUNT_MAX = 7; // inclusive
@@ -24,7 +24,7 @@ public:
     static constexpr double SPREAD_RADIUS = 120.0;
     static constexpr const char* GARBAGE_SCENE = "scenes/objects/garbage/garbage_collectible";
 
-    Level1GarbageSpawner() : rw::Node2D("Level1GarbageSpawner") {}
+    Level1GarbageSpawner() : rw::CanvasItem2D("Level1GarbageSpawner") {}
     const char* type_name() const override { return "level_1_garbage_spawner"; }
     static void register_type(rw::ClassRegistry& registry);
 

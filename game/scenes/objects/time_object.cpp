@@ -4,6 +4,7 @@
 #include "engine/physics/character_body_2d.h"
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/canvas_item.h"
 #include "engine/resources/class_registry.h"
 #include "engine/scene/task.h"
 #include "game/scenes/maps/service_lookup.h"
@@ -28,8 +29,22 @@ void set_collision(rw::CollisionObject2D& body, bool on) {
     }
 }
 
-void set_opacity(rw::CanvasItem& item, float alpha) {
-    item.set_modulate(item.modulate().with_alpha(alpha));
+// Shows or hides a body with its era's opacity; a body made in code rather
+// than from a scene file is not drawn and has nothing to show.
+void show_body(rw::CollisionObject2D& body, bool shown, float alpha) {
+    auto* item = dynamic_cast<rw::CanvasItem*>(&body);
+    if (!item) {
+        return;
+    }
+    item->set_visible(shown);
+    if (shown) {
+        item->set_modulate(item->modulate().with_alpha(alpha));
+    }
+}
+
+bool is_shown(const rw::CollisionObject2D& body) {
+    auto* item = dynamic_cast<const rw::CanvasItem*>(&body);
+    return !item || item->is_visible();
 }
 
 } // namespace
@@ -58,7 +73,7 @@ void TimeObject::_physics_process(double delta) {
     if (!box) {
         return;
     }
-    if (box->is_visible() && !is_box_broken_) {
+    if (is_shown(*box) && !is_box_broken_) {
         rw::Vec2 v = box->velocity();
         if (!box->is_on_floor()) {
             v.y += static_cast<float>(gravity_ * delta);
@@ -88,11 +103,10 @@ void TimeObject::change_time_state(bool is_future) {
     // shown one is solid and opaque unless the box is broken.
     rw::CollisionObject2D& shown = is_future ? static_cast<rw::CollisionObject2D&>(*heap) : *box;
     rw::CollisionObject2D& hidden = is_future ? static_cast<rw::CollisionObject2D&>(*box) : *heap;
-    shown.show();
-    hidden.hide();
+    show_body(shown, true, is_box_broken_ ? BROKEN_OPACITY : 1.0f);
+    show_body(hidden, false, 1.0f);
     set_collision(hidden, false);
     set_collision(shown, !is_box_broken_);
-    set_opacity(shown, is_box_broken_ ? BROKEN_OPACITY : 1.0f);
 }
 
 void TimeObject::destroy_box_effect() {

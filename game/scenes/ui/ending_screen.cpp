@@ -2,7 +2,7 @@
 
 #include "game/scenes/ui/hud_texts.h"
 #include "engine/input/input_event.h"
-#include "engine/render/node_2d.h"
+#include "engine/render/canvas_item_2d.h"
 #include "engine/render/polygon_2d.h"
 #include "engine/resources/class_registry.h"
 #include "engine/scene/scene_tree.h"
@@ -156,7 +156,7 @@ void EndingScreen::_build_plants() {
     }
     const EndingLook& look = _look();
     for (int i = 0; i < look.sprouts; ++i) {
-        auto* sprout = plants->add_new<rw::Node2D>("Sprout" + std::to_string(i));
+        auto* sprout = plants->add_new<rw::CanvasItem2D>("Sprout" + std::to_string(i));
         sprout->set_position(sprout_position(i));
         float s = sprout_scale(i);
         sprout->set_scale({s, s});

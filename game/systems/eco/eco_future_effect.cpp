@@ -34,7 +34,7 @@ EffectView effect_view(EffectType type, bool f, bool c) {
     return {};
 }
 
-EcoFutureEffect::EcoFutureEffect() : rw::Node2D("EcoFutureEffect") {}
+EcoFutureEffect::EcoFutureEffect() : rw::CanvasItem2D("EcoFutureEffect") {}
 
 void EcoFutureEffect::register_type(rw::ClassRegistry& registry) {
     registry.add<EcoFutureEffect>("EcoFutureEffect", "Node2D")

@@ -10,7 +10,7 @@
 // fade. Shapes are looked up anew at every refresh and
 // switched off at the end of the physics step (on at once).
 
-#include "engine/render/node_2d.h"
+#include "engine/render/canvas_item_2d.h"
 #include "game/scenes/maps/time_state_receiver.h"
 #include "game/systems/eco/eco_state_receiver.h"
 
@@ -42,7 +42,7 @@ struct EffectView {
 };
 EffectView effect_view(EffectType type, bool is_future, bool is_cleaned);
 
-class EcoFutureEffect : public rw::Node2D, public TimeStateReceiver, public EcoStateReceiver {
+class EcoFutureEffect : public rw::CanvasItem2D, public TimeStateReceiver, public EcoStateReceiver {
 public:
     EcoFutureEffect();
     const char* type_name() const override { return "EcoFutureEffect"; }

@@ -59,7 +59,7 @@ std::string path_suffix(const std::string& path) {
 
 } // namespace
 
-EcoObject::EcoObject() : rw::Area2D("EcoObject") {}
+EcoObject::EcoObject() : rw::Drawn2D<rw::Area2D>("EcoObject") {}
 
 void EcoObject::register_type(rw::ClassRegistry& registry) {
     registry.add<EcoObject>("EcoObject", "Area2D")
@@ -88,8 +88,8 @@ void EcoObject::_ready() {
             }
         }
     }
-    dirty_visual_ = get_node_as<rw::Node2D>("DirtyVisual");
-    clean_visual_ = get_node_as<rw::Node2D>("CleanVisual");
+    dirty_visual_ = get_node_as<rw::CanvasItem2D>("DirtyVisual");
+    clean_visual_ = get_node_as<rw::CanvasItem2D>("CleanVisual");
 
     _ensure_unique_id();
     add_to_group("eco_objects");
@@ -143,7 +143,7 @@ void EcoObject::_ensure_unique_id() {
 }
 
 void EcoObject::_build_pixel_trash() {
-    rw::Node2D* dirty = dirty_visual_.get();
+    rw::CanvasItem2D* dirty = dirty_visual_.get();
     if (!dirty || dirty->has_node("PixelTrashCluster")) {
         return;
     }
@@ -190,10 +190,10 @@ void EcoObject::apply_eco_state(const std::string& target_eco_id, bool cleaned_s
 
 void EcoObject::_refresh_visual_state() {
     set_visible(!(_is_cleaned && hide_when_cleaned_));
-    if (rw::Node2D* dirty = dirty_visual_.get()) {
+    if (rw::CanvasItem2D* dirty = dirty_visual_.get()) {
         dirty->set_visible(!_is_cleaned);
     }
-    if (rw::Node2D* clean = clean_visual_.get()) {
+    if (rw::CanvasItem2D* clean = clean_visual_.get()) {
         clean->set_visible(_is_cleaned);
     }
 }
@@ -274,7 +274,7 @@ void EcoObject::_play_cleanup_animation() {
     if (!parent_2d || !tree()) {
         return;
     }
-    rw::Node2D* dirty = dirty_visual_.get();
+    rw::CanvasItem2D* dirty = dirty_visual_.get();
     if (dirty) {
         set_visible(true);
         dirty->set_visible(true);
@@ -286,7 +286,7 @@ void EcoObject::_play_cleanup_animation() {
         auto spark = std::make_unique<rw::Polygon2D>("EcoSpark");
         spark->set_polygon({{0, -4}, {3, 0}, {0, 4}, {-3, 0}});
         spark->set_color(kSparkColor);
-        auto* added = static_cast<rw::Polygon2D*>(parent_2d->add_child(std::move(spark)));
+        auto* added = dynamic_cast<rw::Polygon2D*>(parent_2d->add_child(std::move(spark)));
         added->set_global_position(origin);
         double angle = 2.0 * std::numbers::pi * i / SPARK_COUNT;
         float distance = float(rng.randf_range(SPARK_MIN_DISTANCE, SPARK_MAX_DISTANCE));
@@ -308,7 +308,7 @@ void EcoObject::_play_cleanup_animation() {
                            kSquashSeconds);
     squash->tween_property(dirty, &rw::CanvasItem::modulate, &rw::CanvasItem::set_modulate,
                            dirty->modulate().with_alpha(0.0f), kFadeSeconds);
-    rw::NodeRef<rw::Node2D> dirty_ref(dirty);
+    rw::NodeRef<rw::CanvasItem2D> dirty_ref(dirty);
     squash->tween_callback(
         [this, dirty_ref] {
             if (rw::Node2D* d = dirty_ref.get()) {

@@ -15,6 +15,7 @@
 // first collision shape child), `DirtyVisual` and `CleanVisual` (2D nodes).
 
 #include "engine/physics/area_2d.h"
+#include "engine/render/canvas_item_2d.h"
 #include "game/scenes/maps/time_state_receiver.h"
 #include "game/systems/eco/eco_state_receiver.h"
 
@@ -34,7 +35,7 @@ class LocaleManager;
 
 enum class CleanupMode { ON_TOUCH, MANUAL };
 
-class EcoObject : public rw::Area2D, public TimeStateReceiver, public EcoStateReceiver {
+class EcoObject : public rw::Drawn2D<rw::Area2D>, public TimeStateReceiver, public EcoStateReceiver {
 public:
     static constexpr int SPARK_COUNT = 12;
     static constexpr double SPARK_SECONDS = 0.35;
@@ -113,8 +114,8 @@ private:
     bool _current_is_future = false;
     rw::NodeRef<rw::Node> _nearby_actor;
     rw::NodeRef<rw::CollisionShapeBase> collision_shape_;
-    rw::NodeRef<rw::Node2D> dirty_visual_;
-    rw::NodeRef<rw::Node2D> clean_visual_;
+    rw::NodeRef<rw::CanvasItem2D> dirty_visual_;
+    rw::NodeRef<rw::CanvasItem2D> clean_visual_;
     rw::NodeRef<EcoManager> ledger_;
     rw::NodeRef<LocaleManager> locale_;
     bool prompt_shown_ = false;

@@ -61,7 +61,7 @@ const PixelTrashVariant& pixel_trash_variant(std::string_view eco_id) {
 
 std::unique_ptr<rw::Node2D> build_pixel_trash_cluster(std::string_view eco_id) {
     const PixelTrashVariant& variant = pixel_trash_variant(eco_id);
-    auto cluster = std::make_unique<rw::Node2D>("PixelTrashCluster");
+    auto cluster = std::make_unique<rw::CanvasItem2D>("PixelTrashCluster");
     int n = 0;
     for (const PixelTrashSprite& s : variant.sprites) {
         auto sprite = std::make_unique<rw::Sprite2D>("Trash" + std::to_string(++n));

@@ -60,7 +60,7 @@ void set_bus_volume(rw::AudioServer* server, const char* bus, double db) {
 
 } // namespace
 
-EcoPolishDirector::EcoPolishDirector() : rw::Node2D(kNodeName) {}
+EcoPolishDirector::EcoPolishDirector() : rw::CanvasItem2D(kNodeName) {}
 
 EcoManager* EcoPolishDirector::_manager() const {
     return find_service<EcoManager>(*this);
@@ -80,9 +80,9 @@ void EcoPolishDirector::setup(rw::Node* level, rw::Node2D* world, Player* player
 
 void EcoPolishDirector::_build_layers() {
     if (rw::Node2D* world = _world.get()) {
-        _impact_layer = world->add_new<rw::Node2D>("EcoImpactLayer");
+        _impact_layer = world->add_new<rw::CanvasItem2D>("EcoImpactLayer");
         // After the clusters, so bursts and waves are drawn over them.
-        _particle_layer = world->add_new<rw::Node2D>("RestorationParticles");
+        _particle_layer = world->add_new<rw::CanvasItem2D>("RestorationParticles");
     }
     rw::Node* level = _level.get();
     if (!level) {
@@ -117,7 +117,7 @@ void EcoPolishDirector::_create_payoff_cluster(const std::string& eco_id, rw::Ve
     if (!layer) {
         return;
     }
-    auto* cluster = static_cast<rw::Node2D*>(layer->add_child(make_payoff_cluster(eco_id, origin)));
+    auto* cluster = dynamic_cast<rw::Node2D*>(layer->add_child(make_payoff_cluster(eco_id, origin)));
     _update_cluster_visibility(*cluster, false);
 }
 

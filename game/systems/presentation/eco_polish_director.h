@@ -22,7 +22,7 @@
 // shake once. The director does no work of its own per frame.
 
 #include "engine/core/math.h"
-#include "engine/render/node_2d.h"
+#include "engine/render/canvas_item_2d.h"
 #include "game/scenes/maps/level_director.h"
 
 #include <array>
@@ -42,7 +42,7 @@ namespace rewild {
 class EcoFutureEffect;
 class EcoManager;
 
-class EcoPolishDirector : public rw::Node2D, public LevelDirector {
+class EcoPolishDirector : public rw::CanvasItem2D, public LevelDirector {
 public:
     static constexpr std::array<double, 3> RESTORATION_THRESHOLDS{25.0, 50.0, 75.0};
     static constexpr const char* kNodeName = "EcoPolishDirector";

@@ -23,7 +23,7 @@ constexpr double kSparkMaxTravel = 0.8;
 // A wave's band starts 64 px wide at its top edge: half of that is its scale 1.
 constexpr float kWaveHalfWidth = 32.0f;
 
-void tween_opacity(rw::Tween& tween, rw::Node2D* item, float target, double duration) {
+void tween_opacity(rw::Tween& tween, rw::CanvasItem2D* item, float target, double duration) {
     tween.tween_property<float>(
         [item] { return item->modulate().a; },
         [item](float a) { item->set_modulate(item->modulate().with_alpha(a)); }, target, duration,

@@ -66,7 +66,7 @@ void add_sprouts(rw::Node2D& clean, const std::string& id, int n) {
     for (int i = 0; i < n; ++i) {
         const float a = ring_angle(i, n);
         const float radius = 38.0f + 16.0f * float(i % 5);
-        auto* sprout = clean.add_new<rw::Node2D>("Sprout" + std::to_string(i));
+        auto* sprout = clean.add_new<rw::CanvasItem2D>("Sprout" + std::to_string(i));
         sprout->set_position({radius * std::cos(a), 0.45f * radius * std::sin(a) - 8.0f});
         const float scale = 0.75f + 0.18f * float(i % 4);
         sprout->set_scale({scale, scale});
@@ -82,7 +82,7 @@ void add_sprouts(rw::Node2D& clean, const std::string& id, int n) {
 void add_extra(rw::Node2D& cluster, const char* extra) {
     const std::string name = extra ? extra : "";
     if (name == kWowSunRays) {
-        auto* rays = cluster.add_new<rw::Node2D>(kWowSunRays);
+        auto* rays = cluster.add_new<rw::CanvasItem2D>(kWowSunRays);
         for (int k = 0; k < 5; ++k) {
             auto* ray =
                 add_polygon(*rays, "Ray" + std::to_string(k), kSunRay, {1.0f, 0.86f, 0.45f, 0.18f});
@@ -113,12 +113,12 @@ PayoffKind payoff_kind(const std::string& eco_id) {
 }
 
 std::unique_ptr<rw::Node2D> make_payoff_cluster(const std::string& eco_id, rw::Vec2 origin) {
-    auto cluster = std::make_unique<rw::Node2D>("Payoff_" + eco_id);
+    auto cluster = std::make_unique<rw::CanvasItem2D>("Payoff_" + eco_id);
     cluster->set_position(origin);
     const PayoffKind kind = payoff_kind(eco_id);
     add_extra(*cluster, kind.extra);
-    add_debris(*cluster->add_new<rw::Node2D>(kDirtyPayoff), eco_id, kind.debris);
-    add_sprouts(*cluster->add_new<rw::Node2D>(kCleanPayoff), eco_id, kind.sprouts);
+    add_debris(*cluster->add_new<rw::CanvasItem2D>(kDirtyPayoff), eco_id, kind.debris);
+    add_sprouts(*cluster->add_new<rw::CanvasItem2D>(kCleanPayoff), eco_id, kind.sprouts);
     cluster->set_meta(kClusterIdMeta, eco_id);
     return cluster;
 }

@@ -2,7 +2,7 @@
 #include "engine/app/input_script.h"
 #include "engine/app/sim_runner.h"
 #include "engine/input/input.h"
-#include "engine/render/node_2d.h"
+#include "engine/render/canvas_item_2d.h"
 #include "engine/input/keys.h"
 
 #include "tests/support/harness.h"
@@ -253,9 +253,9 @@ TEST_F(SimRunnerTest, TheDefaultUserFolderIsTemporary) {
 }
 
 // Counts how often the renderer asked it to draw.
-class DrawProbe : public Node2D {
+class DrawProbe : public CanvasItem2D {
 public:
-    DrawProbe() : Node2D("DrawProbe") {}
+    DrawProbe() : CanvasItem2D("DrawProbe") {}
     int draws = 0;
     void _draw(Canvas&) override { ++draws; }
 };

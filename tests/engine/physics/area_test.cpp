@@ -134,7 +134,7 @@ TEST_F(AreaTest, BodiesLeavingTheTreeOrLosingTheirShapeAreReportedExited) {
     tree.step_frame(kStep, 0);
     EXPECT_EQ(log.take(), StringList{"-Robot"});
 
-    static_cast<CollisionShape2D*>(box->get_node("Shape"))->set_disabled(true);
+    dynamic_cast<CollisionShape2D*>(box->get_node("Shape"))->set_disabled(true);
     step({});
     EXPECT_EQ(log.take(), StringList{"-Box"});
 }

@@ -365,7 +365,7 @@ TEST_F(CharacterBodyTest, OneWayPlatformStopsOnlyBodiesComingDown) {
 
 TEST_F(CharacterBodyTest, ShapeSwitchedOffMidStepStillCarriesUntilTheStepEnds) {
     auto* floor = add_wall("Floor", {100, 100}, {200, 16});
-    auto* shape = static_cast<CollisionShape2D*>(floor->get_node("Shape"));
+    auto* shape = dynamic_cast<CollisionShape2D*>(floor->get_node("Shape"));
     auto* robot = add_body("Robot", {100, 80});
     for (int i = 0; i < 10; ++i) {
         robot->set_velocity({0, 300});
@@ -404,7 +404,7 @@ TEST_F(CharacterBodyTest, ShapeSwitchedOffMidStepStillCarriesUntilTheStepEnds) {
 
 TEST_F(CharacterBodyTest, ShapeSwitchedOffOutsideAStepGoesAtOnce) {
     auto* floor = add_wall("Floor", {100, 100}, {200, 16});
-    auto* shape = static_cast<CollisionShape2D*>(floor->get_node("Shape"));
+    auto* shape = dynamic_cast<CollisionShape2D*>(floor->get_node("Shape"));
     auto* robot = add_body("Robot", {100, 100});
     EXPECT_TRUE(robot->is_inside_solid());
     shape->set_disabled(true);
@@ -444,7 +444,7 @@ TEST_F(CharacterBodyTest, RoundAndSlopedShapes) {
     auto ball = std::make_unique<CharacterBody2D>("Ball");
     ball->set_position({60, 100});
     ball->add_new<CollisionShape2D>("Shape")->set_radius(6);
-    auto* b = static_cast<CharacterBody2D*>(level->add_child(std::move(ball)));
+    auto* b = dynamic_cast<CharacterBody2D*>(level->add_child(std::move(ball)));
     for (int i = 0; i < 30; ++i) {
         b->set_velocity({0, 400});
         step({b});

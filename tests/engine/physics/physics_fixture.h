@@ -67,7 +67,7 @@ protected:
         auto obj = std::make_unique<T>(name);
         obj->set_position(pos);
         obj->template add_new<CollisionShape2D>("Shape")->set_size(size);
-        return static_cast<T*>((parent ? parent : level)->add_child(std::move(obj)));
+        return dynamic_cast<T*>((parent ? parent : level)->add_child(std::move(obj)));
     }
     CharacterBody2D* add_body(const std::string& name, Vec2 pos, Vec2 size = {12, 16}) {
         return add_box_object<CharacterBody2D>(name, pos, size);

@@ -51,7 +51,7 @@ TEST_F(PhysicsRegistrationTest, ScenesCanBuildBodiesAreasAndShapes) {
     auto area = registry.create("Area2D");
     set(*area, "monitoring", false);
     set(*area, "collision_mask", 6);
-    auto* a = static_cast<Area2D*>(area.get());
+    auto* a = dynamic_cast<Area2D*>(area.get());
     EXPECT_FALSE(a->is_monitoring());
     EXPECT_EQ(a->collision_mask(), 6u);
     EXPECT_NE(registry.find_signal("Area2D", "body_entered"), nullptr);
@@ -60,7 +60,7 @@ TEST_F(PhysicsRegistrationTest, ScenesCanBuildBodiesAreasAndShapes) {
     auto shape = registry.create("CollisionShape2D");
     set(*shape, "radius", 5.0);
     set(*shape, "disabled", true);
-    auto* s = static_cast<CollisionShape2D*>(shape.get());
+    auto* s = dynamic_cast<CollisionShape2D*>(shape.get());
     EXPECT_EQ(s->shape().type, ShapeType::Circle);
     EXPECT_TRUE(s->is_disabled());
     set(*shape, "points", json_value("[[0, 0], [8, 0], {\"x\": 4, \"y\": 6}]"));
@@ -68,11 +68,11 @@ TEST_F(PhysicsRegistrationTest, ScenesCanBuildBodiesAreasAndShapes) {
 
     auto poly = registry.create("CollisionPolygon2D");
     set(*poly, "polygon", json_value("[[0, 0], [30, 0], [30, 10], [10, 10], [10, 30], [0, 30]]"));
-    EXPECT_GE(static_cast<CollisionPolygon2D*>(poly.get())->piece_count(), 2u);
+    EXPECT_GE(dynamic_cast<CollisionPolygon2D*>(poly.get())->piece_count(), 2u);
 
     auto body = registry.create("CharacterBody2D");
     set(*body, "velocity", VariantList{Variant(3.0), Variant(-4.0)});
-    EXPECT_EQ(static_cast<CharacterBody2D*>(body.get())->velocity(), Vec2(3, -4));
+    EXPECT_EQ(dynamic_cast<CharacterBody2D*>(body.get())->velocity(), Vec2(3, -4));
 }
 
 TEST_F(PhysicsRegistrationTest, PointListsAreListsOfPoints) {

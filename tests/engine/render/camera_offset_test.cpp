@@ -11,7 +11,7 @@ namespace {
 using CameraOffset = RenderTest;
 
 TEST_F(CameraOffset, MovesTheViewPastItsLimitsAtEveryZoom) {
-    auto* player = add<Node2D>("Player");
+    auto* player = add<CanvasItem2D>("Player");
     auto* cam = player->add_new<Camera2D>();
     cam->set_limit_left(0);
     cam->set_limit_top(0);

@@ -52,7 +52,7 @@ TEST(Triangulate, CoversEveryOutlineExactlyOnce) {
 }
 
 // An item whose drawing is a callback, placed in an overlay at full resolution.
-class Drawing : public Node2D {
+class Drawing : public CanvasItem2D {
 public:
     std::function<void(Canvas&)> fn;
     void _draw(Canvas& c) override { fn(c); }

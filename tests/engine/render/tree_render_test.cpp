@@ -109,8 +109,29 @@ TEST_F(RenderTree, ConcavePolygonFillsItsArmsAndLeavesItsNotch) {
     EXPECT_TRUE(colour_near(at(300, 290), {0, 0, 0, 1}));
 }
 
+// A plain 2D node (a physics body made in code) is not drawn but places its
+// drawn children, under a drawn parent and directly in the scene.
+TEST_F(RenderTree, PlainNode2DCarriesItsTransformToDrawnChildren) {
+    auto* group = add<CanvasItem2D>("Group");
+    group->set_position({100, 0});
+    auto* plain = group->add_new<Node2D>("Plain");
+    plain->set_position({100, 100});
+    plain->set_scale({2, 2});
+    square(plain, {10, 10}, 8, {1, 0, 0, 1}); // covers (220, 120) to (236, 136)
+    auto* loose = add<Node2D>("Loose");
+    loose->set_position({400, 300});
+    square(loose, {0, 0}, 10, {0, 0, 1, 1});
+    frame();
+    EXPECT_TRUE(colour_near(at(222, 122), {1, 0, 0, 1}));
+    EXPECT_TRUE(colour_near(at(234, 134), {1, 0, 0, 1}));
+    EXPECT_TRUE(colour_near(at(218, 118), {0, 0, 0, 1}));
+    EXPECT_TRUE(colour_near(at(238, 138), {0, 0, 0, 1}));
+    EXPECT_TRUE(colour_near(at(405, 305), {0, 0, 1, 1}));
+    EXPECT_TRUE(colour_near(at(395, 295), {0, 0, 0, 1}));
+}
+
 TEST_F(RenderTree, WorldPointLandsWhereTheCameraTransformSays) {
-    auto* player = add<Node2D>("Player");
+    auto* player = add<CanvasItem2D>("Player");
     player->set_position({1000, 600});
     auto* cam = player->add_new<Camera2D>();
     cam->set_zoom({2, 2});
@@ -165,7 +186,7 @@ TEST_F(RenderTree, ParallaxLayersScrollByTheirMotionScaleAndMirror) {
 }
 
 // A strip that counts how often it is drawn and says how wide it is.
-class CountedStrip : public Node2D {
+class CountedStrip : public CanvasItem2D {
 public:
     float width = 20;
     int draws = 0;
@@ -209,8 +230,8 @@ TEST_F(RenderTree, TinyMirroringPeriodsDrawOnlyTheCopiesThatCoverTheView) {
 // opacity and blended once, so its own layers never show through each other.
 TEST_F(RenderTree, FadingBackgroundSetsAreComposedBeforeTheyBlend) {
     auto* bg = add<ParallaxBackground>();
-    auto* past = bg->add_new<Node2D>("Past");
-    auto* future = bg->add_new<Node2D>("Future");
+    auto* past = bg->add_new<CanvasItem2D>("Past");
+    auto* future = bg->add_new<CanvasItem2D>("Future");
     auto* past_sky = past->add_new<ParallaxLayer>();
     square(past_sky, {0, 0}, 1280, {0, 0, 1, 1});
     auto* past_near = past->add_new<ParallaxLayer>();
@@ -288,7 +309,7 @@ TEST_P(RenderEffects, AtZeroStrengthTheFrameIsUnchangedAndAtFullItChanges) {
     }
     PixelBuffer before = frame();
     auto* overlay = add<CanvasLayer>("Overlay");
-    auto* fx = overlay->add_new<Node2D>("Effect");
+    auto* fx = overlay->add_new<CanvasItem2D>("Effect");
     auto material = std::make_shared<ShaderMaterial>(c.effect);
     material->set_shader_parameter(c.param, 0.0f);
     fx->set_material(material);
@@ -311,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Effects, RenderEffects,
                          });
 
 TEST(RenderMaterial, ShaderParametersWithoutAShaderMaterialAreIgnored) {
-    Node2D plain;
+    CanvasItem2D plain;
     EXPECT_FALSE(plain.set_shader_parameter("effect_power", 1.0f));
     EXPECT_EQ(plain.shader_material(), nullptr);
     plain.set_material(std::make_shared<Material>());

@@ -9,6 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/camera_2d.h"
+#include "engine/render/canvas_item_2d.h"
 #include "engine/render/canvas_modulate.h"
 #include "engine/render/parallax_background.h"
 #include "engine/render/sprite_frames.h"
@@ -138,14 +139,17 @@ inline std::unique_ptr<Player> make_player(rw::Vec2 feet, double max_health = 10
     return robot;
 }
 
+// The canvas side of a drawn body (visibility, tint).
+inline rw::CanvasItem* drawn(rw::Node* body) { return dynamic_cast<rw::CanvasItem*>(body); }
+
 // A 16 x 16 box resting with its bottom on `floor_y`, centred on `x`.
 inline std::unique_ptr<TimeObject> make_box(const std::string& name, float x, float floor_y) {
     auto box = std::make_unique<TimeObject>();
     box->set_name(name);
     box->set_position({x, floor_y - kTile * 0.5f - 0.05f});
-    auto* past = box->add_new<rw::CharacterBody2D>("PastBox");
+    auto* past = box->add_new<rw::Drawn2D<rw::CharacterBody2D>>("PastBox");
     past->add_new<rw::CollisionShape2D>("CollisionShape2D")->set_size({kTile, kTile});
-    auto* heap = box->add_new<rw::StaticBody2D>("FutureTrash");
+    auto* heap = box->add_new<rw::Drawn2D<rw::StaticBody2D>>("FutureTrash");
     heap->add_new<rw::CollisionShape2D>("CollisionShape2D")->set_size({kTile, kTile});
     return box;
 }
@@ -178,7 +182,7 @@ inline std::unique_ptr<LevelBase> make_level(const LevelPlan& plan) {
     auto level = std::make_unique<LevelBase>();
     level->set_name(plan.name);
     level->set_scene_file_path(plan.scene_path);
-    auto* world = level->add_new<rw::Node2D>("World");
+    auto* world = level->add_new<rw::CanvasItem2D>("World");
     world->add_child(make_tiles("NatureLayer", plan.nature));
     world->add_child(make_tiles("TrashLayer", plan.trash));
     auto* bg = level->add_new<rw::ParallaxBackground>("Background");

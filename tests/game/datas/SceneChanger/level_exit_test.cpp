@@ -37,7 +37,7 @@ struct ExitPlan {
 };
 
 LevelExit* add_exit(rw::Node& parent, const ExitPlan& e) {
-    rw::Node* holder = e.nested ? parent.add_new<rw::Node2D>("Props") : &parent;
+    rw::Node* holder = e.nested ? parent.add_new<rw::CanvasItem2D>("Props") : &parent;
     auto* exit = holder->add_new<LevelExit>();
     exit->set_position({e.x, kFeet - 16.0f});
     exit->add_new<rw::CollisionShape2D>("CollisionShape2D")->set_size({24.0f, 32.0f});

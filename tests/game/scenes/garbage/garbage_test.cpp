@@ -54,7 +54,7 @@ protected:
             if (id != kLevel) {
                 return services.instancer.instance(id);
             }
-            auto level = std::make_unique<rw::Node2D>("Level1");
+            auto level = std::make_unique<rw::CanvasItem2D>("Level1");
             level->set_scene_file_path(id);
             level->add_new<Spawner>()->set_position(kSpawnerAt);
             return level;

@@ -116,7 +116,7 @@ TEST_F(LevelBaseTest, EnteringShowsThePastAndASwitchChangesTheWholeLevel) {
     EXPECT_EQ(layer(LevelBase::TRASH_LAYER_PATH)->process_mode(), rw::ProcessMode::Inherit);
     EXPECT_EQ(tint(), rw::Color(0.3f, 0.3f, 0.35f, 1.0f));
     EXPECT_TRUE(box()->current_is_future());
-    EXPECT_TRUE(box()->future_trash()->is_visible());
+    EXPECT_TRUE(drawn(box()->future_trash())->is_visible());
     // The backgrounds crossfade over 0.5 s.
     h.frames(15);
     EXPECT_GT(opacity(LevelBase::NATURE_BACKGROUND_PATH), 0.0f);

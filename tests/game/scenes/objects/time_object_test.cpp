@@ -32,12 +32,12 @@ protected:
         h.scene()->add_child(make_tiles("Floor", kRoom));
     }
     TimeObject* add_box(float x) {
-        auto* box = static_cast<TimeObject*>(h.scene()->add_child(make_box("Box", x, kFloorTop)));
+        auto* box = dynamic_cast<TimeObject*>(h.scene()->add_child(make_box("Box", x, kFloorTop)));
         h.physics_steps(2);
         return box;
     }
     Player* add_player(rw::Vec2 feet) {
-        return static_cast<Player*>(h.scene()->add_child(make_player(feet)));
+        return dynamic_cast<Player*>(h.scene()->add_child(make_player(feet)));
     }
 };
 
@@ -46,18 +46,18 @@ TEST_F(TimeObjectTest, StartsInThePastAndAnnouncesItsGhostOnEveryEraChange) {
     EXPECT_TRUE(box->is_in_group("time_objects"));
     EXPECT_EQ(cues.count("time_object_ghost"), 1u);
     EXPECT_EQ(CueLog::volume_of(cues.last("time_object_ghost")), -12.0);
-    EXPECT_TRUE(box->past_box()->is_visible());
-    EXPECT_FALSE(box->future_trash()->is_visible());
+    EXPECT_TRUE(drawn(box->past_box())->is_visible());
+    EXPECT_FALSE(drawn(box->future_trash())->is_visible());
     EXPECT_TRUE(collides(box->past_box()));
     EXPECT_FALSE(collides(box->future_trash()));
 
     box->change_time_state(true);
     EXPECT_EQ(cues.count("time_object_ghost"), 2u);
-    EXPECT_FALSE(box->past_box()->is_visible());
-    EXPECT_TRUE(box->future_trash()->is_visible());
+    EXPECT_FALSE(drawn(box->past_box())->is_visible());
+    EXPECT_TRUE(drawn(box->future_trash())->is_visible());
     EXPECT_FALSE(collides(box->past_box()));
     EXPECT_TRUE(collides(box->future_trash()));
-    EXPECT_FLOAT_EQ(box->future_trash()->modulate().a, 1.0f);
+    EXPECT_FLOAT_EQ(drawn(box->future_trash())->modulate().a, 1.0f);
 }
 
 TEST_F(TimeObjectTest, PushedBoxStopsWithinAFifteenthOfASecondAndFutureHeapFollows) {
@@ -115,7 +115,7 @@ TEST_F(TimeObjectTest, BreakLastsFourSecondsAndTheBrokenBoxIsFaintAndPassable) {
     const uint64_t broke_at = h.tree().physics_frames() - 1;
     EXPECT_EQ(count_progress(kBreakLine), 1);
     EXPECT_EQ(CueLog::volume_of(cues.last("time_object_break")), -6.0);
-    EXPECT_FLOAT_EQ(box->past_box()->modulate().a, TimeObject::BROKEN_OPACITY);
+    EXPECT_FLOAT_EQ(drawn(box->past_box())->modulate().a, TimeObject::BROKEN_OPACITY);
     // The robot falls through once the step ends.
     EXPECT_EQ(steps_until([&] { return robot->is_on_floor(); }, 60) > 0, true);
     EXPECT_NEAR(robot->global_position().y, kFloorTop - kRobotFeet, 0.5f);
@@ -134,7 +134,7 @@ TEST_F(TimeObjectTest, BreakLastsFourSecondsAndTheBrokenBoxIsFaintAndPassable) {
     EXPECT_FALSE(box->is_box_broken());
     EXPECT_EQ(cues.count("time_object_respawn"), 1u);
     EXPECT_EQ(CueLog::volume_of(cues.last("time_object_respawn")), -10.0);
-    EXPECT_FLOAT_EQ(box->past_box()->modulate().a, 1.0f);
+    EXPECT_FLOAT_EQ(drawn(box->past_box())->modulate().a, 1.0f);
     EXPECT_TRUE(collides(box->past_box()));
 }
 
@@ -142,8 +142,8 @@ TEST_F(TimeObjectTest, HeapOfABoxBrokenBeforeTheSwitchIsFaintUntilTheRespawn) {
     TimeObject* box = add_box(200.0f);
     box->destroy_box_effect();
     box->change_time_state(true);
-    EXPECT_TRUE(box->future_trash()->is_visible());
-    EXPECT_FLOAT_EQ(box->future_trash()->modulate().a, TimeObject::BROKEN_OPACITY);
+    EXPECT_TRUE(drawn(box->future_trash())->is_visible());
+    EXPECT_FLOAT_EQ(drawn(box->future_trash())->modulate().a, TimeObject::BROKEN_OPACITY);
     EXPECT_FALSE(collides(box->future_trash()));
     // A robot dropped onto the faint heap falls through it.
     Player* robot = add_player({200.0f, kFloorTop - 30.0f});
@@ -152,8 +152,8 @@ TEST_F(TimeObjectTest, HeapOfABoxBrokenBeforeTheSwitchIsFaintUntilTheRespawn) {
     robot->queue_free();
 
     steps_until([&] { return !box->is_box_broken(); }, 300);
-    EXPECT_TRUE(box->future_trash()->is_visible());
-    EXPECT_FLOAT_EQ(box->future_trash()->modulate().a, 1.0f);
+    EXPECT_TRUE(drawn(box->future_trash())->is_visible());
+    EXPECT_FLOAT_EQ(drawn(box->future_trash())->modulate().a, 1.0f);
     EXPECT_TRUE(collides(box->future_trash()));
     EXPECT_FALSE(collides(box->past_box()));
 }

@@ -18,10 +18,10 @@ constexpr float kFloorTop = 48.0f;
 class PlayerTest : public SceneFixture {
 protected:
     Player* add_player(rw::Vec2 feet, double max_health = 100.0) {
-        return static_cast<Player*>(h.scene()->add_child(make_player(feet, max_health)));
+        return dynamic_cast<Player*>(h.scene()->add_child(make_player(feet, max_health)));
     }
     rw::TileLayer* add_floor() {
-        return static_cast<rw::TileLayer*>(h.scene()->add_child(make_tiles("Floor", kFloor)));
+        return dynamic_cast<rw::TileLayer*>(h.scene()->add_child(make_tiles("Floor", kFloor)));
     }
     // A robot settled on the floor.
     Player* standing_player(float x = 100.0f) {
@@ -164,7 +164,7 @@ TEST_F(PlayerTest, FootstepsByEraAtTheirInterval) {
 // must not restart there, while standing against a wall stays silent.
 TEST_F(PlayerTest, FootstepsKeepTheWalkRhythmWhilePushingABox) {
     standing_player(40.0f);
-    auto* box = static_cast<TimeObject*>(h.scene()->add_child(make_box("Box", 70.0f, kFloorTop)));
+    auto* box = dynamic_cast<TimeObject*>(h.scene()->add_child(make_box("Box", 70.0f, kFloorTop)));
     h.physics_steps(2);
     cues.clear();
     h.press("move_right");

@@ -7,7 +7,7 @@
 #include "engine/i18n/translation_server.h"
 #include "engine/input/input_event.h"
 #include "engine/input/keys.h"
-#include "engine/render/node_2d.h"
+#include "engine/render/canvas_item_2d.h"
 #include "engine/render/polygon_2d.h"
 #include "engine/resources/class_registry.h"
 #include "engine/resources/resource_services.h"

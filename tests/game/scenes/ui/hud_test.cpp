@@ -318,7 +318,7 @@ TEST_F(Hud, EcoObjectsShowAndHideThePromptThroughTheGroup) {
 TEST_F(Hud, APopupRisesFromTheSpotOnScreenFadesAndFreesItself) {
     // A camera at (300, 200) with zoom 2: world (350, 230) is on screen at
     // the centre plus (100, 60).
-    auto* eye = h.add<rw::Node2D>("Eye");
+    auto* eye = h.add<rw::CanvasItem2D>("Eye");
     eye->set_position({300, 200});
     auto* cam = eye->add_new<rw::Camera2D>("Camera");
     cam->set_zoom({2, 2});

@@ -142,7 +142,7 @@ TEST_F(MainMenuScreenshot, EverySettingFitsThePanelWithRoomForOneMoreRow) {
                 continue;
             }
             ++texts;
-            Rect2 r = static_cast<rw::Control*>(n)->get_global_rect();
+            Rect2 r = dynamic_cast<rw::Control*>(n)->get_global_rect();
             EXPECT_GT(ink_in(px, r, 0.6f), 25) << language << ": " << n->get_path();
         }
         EXPECT_GE(texts, 25) << language;

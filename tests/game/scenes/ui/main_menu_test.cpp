@@ -273,7 +273,7 @@ TEST_F(MainMenuTest, EscapeAndBackCancelARebindAndAKeyBoundElsewhereIsSharedByBo
     block.key_button("move_left")->pressed.emit();
     rw::Node* reset = box()->find_child(MainMenu::RESET_CONTROLS_NAME, false);
     ASSERT_NE(reset, nullptr);
-    static_cast<rw::Button*>(reset)->pressed.emit();
+    dynamic_cast<rw::Button*>(reset)->pressed.emit();
     EXPECT_EQ(block.pending_rebind_action(), "");
     EXPECT_EQ(block.key_button("jump")->text(), "Space");
     EXPECT_EQ(block.key_button("move_left")->text(), "A / Left");

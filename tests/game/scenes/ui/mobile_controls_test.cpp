@@ -32,7 +32,7 @@ MobileControls* add_controls(rw::Node& parent, bool show_on_desktop = false) {
     auto* layer = parent.add_new<rw::CanvasLayer>("MobileControls");
     auto controls = std::make_unique<MobileControls>();
     controls->set_show_on_desktop(show_on_desktop);
-    return static_cast<MobileControls*>(layer->add_child(std::move(controls)));
+    return dynamic_cast<MobileControls*>(layer->add_child(std::move(controls)));
 }
 
 class MobileControlsTest : public ::testing::Test {

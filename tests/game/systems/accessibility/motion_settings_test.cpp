@@ -5,7 +5,7 @@
 
 #include "engine/core/random.h"
 #include "engine/render/camera_2d.h"
-#include "engine/render/node_2d.h"
+#include "engine/render/canvas_item_2d.h"
 #include "engine/ui/color_rect.h"
 #include "game/systems/presentation/feedback_effects.h"
 #include "engine/storage/config_file.h"
@@ -57,7 +57,7 @@ TEST_F(MotionSettingsTest, ShakesAndPulsesStartedInTheTreeAreScaledDown) {
     // the effects start them through scale_for.
     constexpr double kShake = 8.0, kPulse = 0.6;
     rw::test::Harness h;
-    auto* camera = h.add<rw::Node2D>("Camera");
+    auto* camera = h.add<rw::CanvasItem2D>("Camera");
     EXPECT_DOUBLE_EQ(kShake * MotionSettings::scale_for(*camera), 8.0); // no service: as is
 
     auto* settings = static_cast<MotionSettings*>(

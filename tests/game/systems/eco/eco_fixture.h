@@ -49,9 +49,9 @@ inline std::unique_ptr<EcoObject> make_spot(const std::string& name, const std::
     spot->set_cleanup_mode(mode);
     spot->set_position(at);
     spot->add_new<rw::CollisionShape2D>("CollisionShape2D")->set_size({kSpotSize, kSpotSize});
-    auto* dirty = spot->add_new<rw::Node2D>("DirtyVisual");
+    auto* dirty = spot->add_new<rw::CanvasItem2D>("DirtyVisual");
     dirty->add_new<rw::Polygon2D>("Blob")->set_polygon({{-8, 0}, {8, 0}, {0, -8}});
-    spot->add_new<rw::Node2D>("CleanVisual");
+    spot->add_new<rw::CanvasItem2D>("CleanVisual");
     return spot;
 }
 
@@ -65,15 +65,15 @@ protected:
         if (with_ledger && !eco) {
             eco = h.tree().root()->add_new<EcoManager>();
         }
-        auto level = std::make_unique<rw::Node2D>("Level");
+        auto level = std::make_unique<rw::CanvasItem2D>("Level");
         hud = level->add_new<HudStandIn>();
         hud->add_to_group(EcoUi::kGroup);
         h.set_scene(std::move(level));
     }
-    rw::Node2D* level() { return static_cast<rw::Node2D*>(h.scene()); }
+    rw::Node2D* level() { return dynamic_cast<rw::Node2D*>(h.scene()); }
     EcoObject* add_spot(const std::string& name, const std::string& eco_id, rw::Vec2 at,
                         CleanupMode mode = CleanupMode::ON_TOUCH) {
-        return static_cast<EcoObject*>(level()->add_child(make_spot(name, eco_id, at, mode)));
+        return dynamic_cast<EcoObject*>(level()->add_child(make_spot(name, eco_id, at, mode)));
     }
     rw::CharacterBody2D* add_robot(rw::Vec2 at = {-500, -500}) {
         auto* robot = level()->add_new<rw::CharacterBody2D>("Player");

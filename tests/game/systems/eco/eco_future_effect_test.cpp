@@ -20,13 +20,13 @@ protected:
         effect->set_effect_type(type);
         effect->set_fade_seconds(fade);
         effect->add_new<rw::Sprite2D>("Dirty");
-        effect->add_new<rw::Node2D>("Clean");
+        effect->add_new<rw::CanvasItem2D>("Clean");
         auto* wall = effect->add_new<rw::StaticBody2D>("Wall");
         wall->add_new<rw::CollisionShape2D>("Shape")->set_size({16, 16});
         effect->set_dirty_node_path("Dirty");
         effect->set_clean_node_path("Clean");
         effect->set_affected_collision_paths({"Missing/Shape", "Wall", "Wall/Shape"});
-        return static_cast<EcoFutureEffect*>(level()->add_child(std::move(effect)));
+        return dynamic_cast<EcoFutureEffect*>(level()->add_child(std::move(effect)));
     }
     static rw::CollisionShapeBase* shape(EcoFutureEffect* e) {
         return e->get_node_as<rw::CollisionShapeBase>("Wall/Shape");
@@ -152,7 +152,7 @@ TEST_F(EcoFutureEffectTest, PathsThatLeadNowhereGiveNoItem) {
     effect->add_new<rw::Node>("Plain");
     effect->set_dirty_node_path("Plain");
     effect->set_clean_node_path("Nowhere");
-    auto* e = static_cast<EcoFutureEffect*>(level()->add_child(std::move(effect)));
+    auto* e = dynamic_cast<EcoFutureEffect*>(level()->add_child(std::move(effect)));
     h.frames(1);
     EXPECT_EQ(e->dirty_node(), nullptr);
     EXPECT_EQ(e->clean_node(), nullptr);

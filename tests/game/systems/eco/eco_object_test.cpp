@@ -66,7 +66,7 @@ TEST_F(EcoObjectTest, TouchInThePastCleansOnceWithPopupSparksAndSquash) {
 
     // The animation shows the dirty look again while it squashes and fades.
     EXPECT_EQ(count_sparks(level()), EcoObject::SPARK_COUNT);
-    auto* dirty = spot->get_node_as<rw::Node2D>("DirtyVisual");
+    auto* dirty = spot->get_node_as<rw::CanvasItem2D>("DirtyVisual");
     EXPECT_TRUE(spot->is_visible());
     EXPECT_TRUE(dirty->is_visible());
     h.seconds(0.12);
@@ -91,10 +91,10 @@ TEST_F(EcoObjectTest, SparksFlyOutwardInTwelveDirections) {
     auto* robot = add_robot();
     h.frames(1);
     move(robot, kInside);
-    std::vector<rw::Node2D*> sparks;
+    std::vector<rw::CanvasItem2D*> sparks;
     for (const auto& child : level()->children()) {
         if (child->name().starts_with("EcoSpark")) {
-            sparks.push_back(static_cast<rw::Node2D*>(child.get()));
+            sparks.push_back(dynamic_cast<rw::CanvasItem2D*>(child.get()));
         }
     }
     ASSERT_EQ(sparks.size(), 12u);
@@ -122,7 +122,7 @@ TEST_F(EcoObjectTest, TheEraDecidesWhetherATouchCleans) {
         build(true);
         auto spot_node = make_spot("Spot", "trash_01", kSpotAt);
         spot_node->set_clean_requires_past(c.requires_past);
-        auto* spot = static_cast<EcoObject*>(level()->add_child(std::move(spot_node)));
+        auto* spot = dynamic_cast<EcoObject*>(level()->add_child(std::move(spot_node)));
         auto* robot = add_robot();
         h.frames(1);
         spot->change_time_state(c.future);
@@ -302,7 +302,7 @@ TEST_F(EcoObjectWithoutLedger, TheDefaultStandsCleanupsAreRefusedAndThePressIsCo
     EcoObject* spot = add_spot("Spot", "trash_01", kSpotAt, CleanupMode::MANUAL);
     auto node = make_spot("Clean", "trash_02", {400, 100});
     node->set_cleaned_by_default(true);
-    auto* clean = static_cast<EcoObject*>(level()->add_child(std::move(node)));
+    auto* clean = dynamic_cast<EcoObject*>(level()->add_child(std::move(node)));
     auto* late = h.scene()->add_new<LateReceiver>("Late");
     h.scene()->move_child(late, 0); // input reaches the last node first
     auto* robot = add_robot();
@@ -323,27 +323,27 @@ TEST_F(EcoObjectWithoutLedger, TheDefaultStandsCleanupsAreRefusedAndThePressIsCo
 
 TEST_F(EcoObjectTest, CleanupWithoutA2DParentCountsAndPopsUpWithoutSparks) {
     auto* holder = level()->add_new<rw::Node>("Holder");
-    auto* spot = static_cast<EcoObject*>(holder->add_child(make_spot("Spot", "trash_01", kSpotAt)));
+    auto* spot = dynamic_cast<EcoObject*>(holder->add_child(make_spot("Spot", "trash_01", kSpotAt)));
     h.frames(1);
     hud->take();
     EXPECT_TRUE(spot->request_cleanup());
     EXPECT_EQ(hud->take(), (Calls{"hide", "hide", "hide", "popup 200,68 10"}));
     EXPECT_EQ(count_sparks(holder), 0);
     EXPECT_EQ(count_sparks(level()), 0);
-    EXPECT_EQ(spot->get_node_as<rw::Node2D>("DirtyVisual")->scale(), rw::Vec2(1, 1));
+    EXPECT_EQ(spot->get_node_as<rw::CanvasItem2D>("DirtyVisual")->scale(), rw::Vec2(1, 1));
     EXPECT_FALSE(spot->is_visible());
 }
 
 TEST_F(EcoObjectTest, KeepingTheCleanedSpotVisibleShowsItsCleanLook) {
     auto node = make_spot("Spot", "trash_01", kSpotAt);
     node->set_hide_when_cleaned(false);
-    auto* spot = static_cast<EcoObject*>(level()->add_child(std::move(node)));
+    auto* spot = dynamic_cast<EcoObject*>(level()->add_child(std::move(node)));
     h.frames(1);
     ASSERT_TRUE(spot->request_cleanup());
     h.seconds(0.5);
     EXPECT_TRUE(spot->is_visible());
-    EXPECT_TRUE(spot->get_node_as<rw::Node2D>("CleanVisual")->is_visible());
-    EXPECT_FALSE(spot->get_node_as<rw::Node2D>("DirtyVisual")->is_visible());
+    EXPECT_TRUE(spot->get_node_as<rw::CanvasItem2D>("CleanVisual")->is_visible());
+    EXPECT_FALSE(spot->get_node_as<rw::CanvasItem2D>("DirtyVisual")->is_visible());
 }
 
 TEST_F(EcoObjectTest, TheIdPicksThePixelTrashVariantAndItReplacesThePolygons) {

@@ -177,9 +177,9 @@ TEST(PayoffCluster, TheIdChoosesTheKindAndTheColoursFirstMatchWinning) {
         rw::Node* clean = cluster->get_node(kCleanPayoff);
         EXPECT_EQ(dirty->child_count(), c.debris);
         EXPECT_EQ(clean->child_count(), c.sprouts);
-        EXPECT_TRUE(near(static_cast<rw::Polygon2D*>(dirty->child(0))->color(), c.debris_colour));
+        EXPECT_TRUE(near(dynamic_cast<rw::Polygon2D*>(dirty->child(0))->color(), c.debris_colour));
         const bool toxic_tint = std::string(c.id).find("toxic") != std::string::npos;
-        EXPECT_EQ(near(static_cast<rw::Node2D*>(clean->child(0))->modulate(),
+        EXPECT_EQ(near(dynamic_cast<rw::CanvasItem2D*>(clean->child(0))->modulate(),
                        {1.08f, 1.16f, 0.82f, 1.0f}),
                   toxic_tint);
     }

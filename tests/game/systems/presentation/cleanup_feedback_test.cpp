@@ -37,7 +37,7 @@ protected:
         std::vector<rw::Polygon2D*> out;
         for (const auto& child : director()->particle_layer()->children()) {
             if (child->name().starts_with(name)) {
-                out.push_back(static_cast<rw::Polygon2D*>(child.get()));
+                out.push_back(dynamic_cast<rw::Polygon2D*>(child.get()));
             }
         }
         return out;
@@ -126,7 +126,7 @@ TEST_F(CleanupFeedback, TheBurstStartsAtTheEffectTheSpotOrTheRobot) {
     // Without an effect for the id, the spot that asked; without a 2D spot,
     // the robot.
     start_with("trash_01", false);
-    auto* spot = level()->add_new<rw::Node2D>("Spot");
+    auto* spot = level()->add_new<rw::CanvasItem2D>("Spot");
     spot->set_global_position({150, 30});
     eco->clean_eco_object("trash_01", -1, -1.0, spot);
     EXPECT_TRUE(particles("BurstParticle").at(0)->position().is_equal_approx({150, 30}));

@@ -55,7 +55,7 @@ protected:
     std::vector<rw::Node2D*> clusters() {
         std::vector<rw::Node2D*> out;
         for (const auto& child : director()->impact_layer()->children()) {
-            out.push_back(static_cast<rw::Node2D*>(child.get()));
+            out.push_back(dynamic_cast<rw::Node2D*>(child.get()));
         }
         return out;
     }

@@ -1,25 +1,39 @@
 #pragma once
-// A canvas item with a position, rotation and scale. Its global transform
-// chains through 2D ancestors; a non-2D canvas item parent (an interface
-// control) contributes its own global transform; any other node ends it.
+// A node placed in 2D: a position, rotation and scale within its parent,
+// and nothing else (drawing, visibility and tint belong to canvas items).
+// Its global transform chains through 2D ancestors; a parent that places 2D
+// children without being 2D itself (an interface control) contributes its
+// own global transform; any other node ends the chain.
+//
+// Node is a virtual base, so a drawable 2D node can be both a Node2D and a
+// canvas item over one node.
 
-#include "engine/render/canvas_item.h"
+#include "engine/core/math.h"
+#include "engine/scene/node.h"
 
 namespace rw {
 
-class ClassRegistry;
-
-class Node2D : public CanvasItem {
+// Implemented by nodes that give their 2D children a frame without being a
+// Node2D (interface controls).
+class CanvasPlacement {
 public:
-    using CanvasItem::CanvasItem;
-    // Scene-file type and settings (see render_types.h).
-    static void register_type(ClassRegistry& registry);
+    virtual Transform2D get_global_transform() const = 0;
+
+protected:
+    ~CanvasPlacement() = default;
+};
+
+class Node2D : public virtual Node {
+public:
+    Node2D() = default;
+    explicit Node2D(std::string name) { set_name(std::move(name)); }
     const char* type_name() const override { return "Node2D"; }
 
     Vec2 position() const { return position_; }
     void set_position(Vec2 p) { position_ = p; }
     float rotation() const { return rotation_; }
     void set_rotation(float r) { rotation_ = r; }
+    void set_rotation_degrees(double degrees) { rotation_ = float(degrees * kPi / 180.0); }
     Vec2 scale() const { return scale_; }
     void set_scale(Vec2 s) { scale_ = s; }
 
@@ -28,7 +42,7 @@ public:
     virtual Transform2D get_transform() const {
         return Transform2D::from_parts(position_, rotation_, scale_);
     }
-    Transform2D get_global_transform() const override;
+    virtual Transform2D get_global_transform() const;
     Vec2 global_position() const { return get_global_transform().origin; }
     void set_global_position(Vec2 p);
     // Converts between this node's local space and its canvas.
