@@ -369,13 +369,15 @@ TEST_F(MainMenuTest, TheLanguagePairIsReusedWholeReplacedWhenHalfAndPlacedBefore
                 settings->add_new<rw::Button>(name);
             }
         }
+        // A handle, not the pointer: a freed list's memory may hold the new one.
+        rw::NodeRef<rw::OptionButton> scene_ref = scene_list;
         tree_.set_current_scene(std::move(menu_root));
         std::vector<std::string> expected = c.after;
         expected.insert(expected.end(), block.begin(), block.end());
         EXPECT_EQ(child_names(*settings), expected) << c.box.size();
         auto* list = dynamic_cast<rw::OptionButton*>(settings->find_child(O, false));
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list == scene_list, c.reused);
+        EXPECT_EQ(scene_ref.get() == list, c.reused);
         EXPECT_EQ(list->selected(), 0) << "the current language is shown";
         if (!c.reused) {
             EXPECT_EQ(list->item_count(), 3);
