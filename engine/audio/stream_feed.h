@@ -15,10 +15,10 @@ inline constexpr int kFeedChunkFrames = 1024;
 inline constexpr size_t kFeedChunks = 32; // ~0.7 s of 48 kHz audio decoded ahead
 // A looping voice this quiet (the game's "silent" layer volume, -40 dB, and
 // below) is not decoded: its chunks are silence that keeps the loop's
-// position in step, written only this many chunks (~130 ms) ahead, so it
+// position in step, written only this many chunks (~85 ms) ahead, so it
 // sounds again that soon after its volume rises.
 inline constexpr float kFeedQuietGain = 0.0101f;
-inline constexpr size_t kFeedQuietChunks = 6;
+inline constexpr size_t kFeedQuietChunks = 4;
 
 struct FeedChunk {
     uint32_t seq = 0;
