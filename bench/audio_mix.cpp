@@ -9,7 +9,10 @@
 // of one core that playing this in real time takes (target: under 1.5 %).
 // With the argument 1 the loops are decoded whole beforehand instead, which
 // leaves the audio thread's own share: mixing, resampling and the effects;
-// the difference is what the decoder thread spends.
+// the difference is what the decoder thread spends. With the argument 2 the
+// voices are as in play: of the six loops, the other era's music and ambience
+// and the two event layers (low charge, loading) wait at the game's silent
+// volume, -40 dB, where they are not decoded but keep their place.
 #include "engine/audio/audio_server.h"
 #include "engine/core/random.h"
 
@@ -107,13 +110,14 @@ void BM_RealtimeMix(benchmark::State& state) {
     const char* layer_buses[] = {"Music", "Music", "Ambient", "Ambient", "Glitch", "UI"};
     int streamed = 0;
     for (int i = 0; i < 6; ++i) {
-        auto mode = state.range(0) ? AudioStreamMode::Decoded : AudioStreamMode::Auto;
+        auto mode = state.range(0) == 1 ? AudioStreamMode::Decoded : AudioStreamMode::Auto;
         auto s =
             AudioStream::load_ogg(layer_files[size_t(i)].bytes, layer_files[size_t(i)].name, mode);
         streamed += s && s->is_streamed();
         int v = server.create_voice();
         server.voice_set_bus(v, layer_buses[i]);
-        server.voice_set_volume_db(v, -14.0 - 4.0 * i);
+        bool waiting = state.range(0) == 2 && (i % 2 == 1 || i >= 4);
+        server.voice_set_volume_db(v, waiting ? -40.0 : -14.0 - 4.0 * i);
         server.voice_play(v, s);
     }
     Random rng(1);
@@ -144,7 +148,7 @@ void BM_RealtimeMix(benchmark::State& state) {
     state.counters["streamed"] = streamed;
     state.counters["core_pct"] = 100.0 * mixing / (double(state.iterations()) * kBlockSeconds);
 }
-BENCHMARK(BM_RealtimeMix)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RealtimeMix)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -222,6 +222,12 @@ int App::run() {
         last = now;
         tree_->advance(std::min(delta, kMaxFrameDelta));
         draw_frame();
+        if (first_frame_ms_ < 0.0) {
+            first_frame_ms_ = std::chrono::duration<double, std::milli>(
+                                  std::chrono::steady_clock::now() - created_)
+                                  .count();
+            log::info("first frame after {:.1f} ms", first_frame_ms_);
+        }
         // Whole milliseconds: the pacer's deadlines absorb the rounding.
         if (double wait = pacer.wait(seconds()); wait >= 0.0005) {
             SDL_Delay(static_cast<Uint32>(std::lround(wait * 1000.0)));

@@ -9,6 +9,7 @@
 #include "engine/app/sdl_input.h"
 #include "engine/scene/scene_tree.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -80,6 +81,9 @@ public:
     uint64_t seed() const { return seed_; }
     int exit_code() const { return exit_code_; }
     bool has_window() const { return display_ != nullptr; }
+    // Milliseconds from this app's construction to its first presented
+    // windowed frame; negative until that frame. run() logs it once.
+    double first_frame_ms() const { return first_frame_ms_; }
     // The resource root, cache, instancer and loader of the asset folder.
     ResourceServices& resources() { return *resources_; }
 
@@ -93,6 +97,8 @@ private:
     void draw_frame();
     void close_window();
 
+    // First, so it is taken before any other start-up work.
+    std::chrono::steady_clock::time_point created_ = std::chrono::steady_clock::now();
     AppOptions options_;
     std::unique_ptr<ResourceServices> resources_;
     std::unique_ptr<SceneTree> tree_;
@@ -105,6 +111,7 @@ private:
     std::unique_ptr<Display> display_;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<CanvasRenderer> canvas_;
+    double first_frame_ms_ = -1.0;
 };
 
 } // namespace rw

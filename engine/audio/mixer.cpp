@@ -378,6 +378,7 @@ void Mixer::mix_block(float* out, int frames) {
         bool alive;
         bool audible = g > 0.0f || target > 0.0f;
         if (v.feed) {
+            v.feed->set_quiet(g <= kFeedQuietGain && target <= kFeedQuietGain);
             alive = audible ? render_streamed<true>(v, bus.samples, frames, g, dg)
                             : render_streamed<false>(v, bus.samples, frames, g, dg);
         } else {

@@ -21,6 +21,7 @@ struct StreamDecoder::Job {
     int64_t next_frame = 0;
     int64_t loop_end = 0;
     int64_t since_seek = 0;
+    bool skipped = false; // quiet chunks were written: the reader lags behind
 
     bool open(int64_t from_frame) {
         opened = true;
@@ -49,6 +50,19 @@ struct StreamDecoder::Job {
     // audio ends.
     int decode(FeedChunk& c) {
         const bool loop = stream->is_looping();
+        if (loop && feed->quiet()) {
+            return skip(c);
+        }
+        if (skipped) {
+            skipped = false;
+            if (!reader.seek(next_frame)) {
+                log::warning("audio: '{}' cannot seek back into step; it stops here",
+                             stream->name());
+                ended = true;
+                return 0;
+            }
+            since_seek = 0;
+        }
         int frames = 0;
         while (frames < kFeedChunkFrames && !ended) {
             if (loop && next_frame >= loop_end) {
@@ -86,6 +100,20 @@ struct StreamDecoder::Job {
             next_frame += n;
             since_seek += n;
         }
+        return frames;
+    }
+
+    // A quiet loop's chunk: silence as long as the audio it stands for, up
+    // to the loop end, decoding nothing.
+    int skip(FeedChunk& c) {
+        if (next_frame >= loop_end) {
+            next_frame = stream->loop_start();
+            c.source_start = next_frame;
+        }
+        int frames = static_cast<int>(std::min<int64_t>(kFeedChunkFrames, loop_end - next_frame));
+        std::fill_n(c.samples, 2 * frames, 0.0f);
+        next_frame += frames;
+        skipped = true;
         return frames;
     }
 };
@@ -134,7 +162,9 @@ void StreamDecoder::fill(Job& job, size_t max_chunks) {
         job.ended = true;
     }
     for (size_t n = 0; n < max_chunks && !job.done; ++n) {
-        FeedChunk* c = job.feed->begin_write();
+        bool quiet = job.stream->is_looping() && job.feed->quiet();
+        FeedChunk* c = quiet && job.feed->queued() >= kFeedQuietChunks ? nullptr
+                                                                        : job.feed->begin_write();
         if (!c) {
             return;
         }

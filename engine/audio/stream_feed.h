@@ -13,6 +13,12 @@ namespace rw {
 
 inline constexpr int kFeedChunkFrames = 1024;
 inline constexpr size_t kFeedChunks = 32; // ~0.7 s of 48 kHz audio decoded ahead
+// A looping voice this quiet (the game's "silent" layer volume, -40 dB, and
+// below) is not decoded: its chunks are silence that keeps the loop's
+// position in step, written only this many chunks (~85 ms) ahead, so it
+// sounds again that soon after its volume rises.
+inline constexpr float kFeedQuietGain = 0.0101f;
+inline constexpr size_t kFeedQuietChunks = 4;
 
 struct FeedChunk {
     uint32_t seq = 0;
@@ -48,10 +54,19 @@ public:
         read_.store(read_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     }
 
+    // Chunks written and not yet read (producer side).
+    size_t queued() const {
+        return write_.load(std::memory_order_relaxed) - read_.load(std::memory_order_acquire);
+    }
+    // Set by the consumer from the voice's volume; read by the producer.
+    void set_quiet(bool quiet) { quiet_.store(quiet, std::memory_order_relaxed); }
+    bool quiet() const { return quiet_.load(std::memory_order_relaxed); }
+
 private:
     std::array<FeedChunk, kFeedChunks> chunks_;
     alignas(64) std::atomic<size_t> write_{0};
     alignas(64) std::atomic<size_t> read_{0};
+    std::atomic<bool> quiet_{false};
 };
 
 // Fills a feed on demand from the thread that reads it; used when there is no

@@ -138,6 +138,38 @@ TEST_F(AudioTest, StreamedAndDecodedSoundsMixAlike) {
     EXPECT_GT(rms(out[1], out[1].size() / 2 - 4800), 0.3f);
 }
 
+// A loop waiting at the silent volume is not decoded, yet stays in step:
+// once raised it sounds as the same loop decoded whole, sample for sample.
+TEST_F(AudioTest, AQuietLoopKeepsItsPlaceAndSoundsAgainInStep) {
+    auto bytes = encode_tone({.seconds = 0.5, .channels = 2, .tags = {{"LOOPSTART", "6000"}}});
+    std::vector<float> out[2];
+    double position[2] = {};
+    int i = 0;
+    for (auto mode : {AudioStreamMode::Decoded, AudioStreamMode::Streamed}) {
+        auto* p = add_player(AudioStream::load_ogg(bytes, "layer", mode));
+        server.clear_captured();
+        p->set_volume_db(-40.0);
+        p->play();
+        run_seconds(1.3); // past the loop end twice
+        p->set_volume_db(0.0);
+        run_seconds(1.0);
+        position[i] = p->get_playback_position();
+        out[i++] = mix();
+        p->queue_free();
+    }
+    EXPECT_NEAR(position[0], position[1], 1.5 / 48000); // a streamed voice holds one frame more
+    ASSERT_EQ(out[0].size(), out[1].size());
+    // From 0.3 s after the rise: the quiet chunks written ahead have played.
+    const size_t from = size_t(2 * 48000 * 1.6);
+    ASSERT_LT(from, out[0].size());
+    float worst = 0.0f;
+    for (size_t k = from; k < out[0].size(); ++k) {
+        worst = std::max(worst, std::fabs(out[0][k] - out[1][k]));
+    }
+    EXPECT_LT(worst, 1e-4f);
+    EXPECT_GT(rms(out[1], long(from / 2)), 0.3f);
+}
+
 TEST_F(AudioTest, WithoutAStreamOrOutsideATreeNothingPlays) {
     LogCapture log;
     auto* p = add_player(nullptr);

@@ -2,6 +2,7 @@
 // render target, on one picture: each must change the frame visibly, and the
 // two must look the same within a small pixel difference.
 
+#include "engine/render/display.h"
 #include "engine/render/screen_effects.h"
 #include "engine/render/sdl_renderer.h"
 
@@ -11,6 +12,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <tuple>
 
 namespace rw::test {
 namespace {
@@ -79,18 +83,45 @@ struct PathCase {
     float shake, color, power, opacity;
 };
 
-class ScreenEffectPaths : public ::testing::TestWithParam<PathCase> {
+// Where the effects draw: the software renderer always; a GPU renderer only
+// where a window with one opens (a desktop, or Xvfb with GL and
+// SDL_VIDEODRIVER=x11), skipped elsewhere.
+enum class Backend { Software, Accelerated };
+
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(Backend b, std::ostream* os) { *os << (b == Backend::Software ? "software" : "GPU"); }
+
+class ScreenEffectPaths : public ::testing::TestWithParam<std::tuple<PathCase, Backend>> {
 protected:
-    ScreenEffectPaths() {
-        renderer_ = SdlRenderer::create_offscreen({kW, kH});
+    void SetUp() override {
+        if (std::get<Backend>(GetParam()) == Backend::Software) {
+            renderer_ = SdlRenderer::create_offscreen({kW, kH});
+        } else {
+            DisplayOptions opts;
+            opts.title = "effects";
+            opts.vsync = false;
+            if (display_.open(opts)) {
+                renderer_ = SdlRenderer::create_for_display(display_);
+            }
+            if (!renderer_ || renderer_->is_software()) {
+                GTEST_SKIP() << "no accelerated renderer here";
+            }
+        }
+        ASSERT_TRUE(renderer_);
         std::vector<uint8_t> px = picture();
         source_ = renderer_->create_texture(kW, kH, px.data());
         frame_ = renderer_->create_target(kW, kH);
     }
 
+    void TearDown() override {
+        renderer_.reset();
+        display_.close();
+    }
+
     // The picture with the case's effect applied by `path`.
     PixelBuffer run(ScreenEffects::Path path, bool with_effect = true) {
-        const PathCase& c = GetParam();
+        const PathCase& c = std::get<PathCase>(GetParam());
         renderer_->set_target(frame_);
         renderer_->set_clip(nullptr);
         Rect2 all(0, 0, kW, kH);
@@ -110,6 +141,7 @@ protected:
         return renderer_->read_pixels();
     }
 
+    Display display_;
     std::unique_ptr<SdlRenderer> renderer_;
     TextureId source_ = 0, frame_ = 0;
 };
@@ -130,12 +162,17 @@ TEST_P(ScreenEffectPaths, DrawsLookLikeThePixelPath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Effects, ScreenEffectPaths,
-    ::testing::Values(PathCase{"GlitchFull", ShaderMaterial::kScreenGlitch, 0.05f, 0.02f, 0, 1},
-                      PathCase{"GlitchHalfOpaque", ShaderMaterial::kScreenGlitch, 0.03f, 0.01f, 0,
-                               0.5f},
-                      PathCase{"TunnelFull", ShaderMaterial::kTimeTunnel, 0, 0, 1.0f, 1},
-                      PathCase{"TunnelHalf", ShaderMaterial::kTimeTunnel, 0, 0, 0.5f, 1}),
-    [](const ::testing::TestParamInfo<PathCase>& p) { return std::string(p.param.name); });
+    ::testing::Combine(
+        ::testing::Values(PathCase{"GlitchFull", ShaderMaterial::kScreenGlitch, 0.05f, 0.02f, 0, 1},
+                          PathCase{"GlitchHalfOpaque", ShaderMaterial::kScreenGlitch, 0.03f, 0.01f,
+                                   0, 0.5f},
+                          PathCase{"TunnelFull", ShaderMaterial::kTimeTunnel, 0, 0, 1.0f, 1},
+                          PathCase{"TunnelHalf", ShaderMaterial::kTimeTunnel, 0, 0, 0.5f, 1}),
+        ::testing::Values(Backend::Software, Backend::Accelerated)),
+    [](const ::testing::TestParamInfo<std::tuple<PathCase, Backend>>& p) {
+        bool gpu = std::get<Backend>(p.param) == Backend::Accelerated;
+        return std::string(std::get<PathCase>(p.param).name) + (gpu ? "OnGpu" : "InSoftware");
+    });
 
 // A translucent layer laid over the frame (a fading background set): the
 // CPU blend matches the renderer's alpha-modulated copy.
