@@ -8,6 +8,8 @@
 #include "game/scenes/maps/level_sim.h"
 #include "game/systems/eco/eco_sim.h"
 
+#include "tests/support/sim_summary.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -36,17 +38,8 @@ rw::json::Json run_level(int frames, bool skip_toxic_pool = false) {
             }
         });
     }
-    EXPECT_TRUE(runner.parse_args({"--frames", std::to_string(frames), "--scene",
-                                   "scenes/maps/tutorial/TutorialLevel", "--input", kScript}));
-    std::ostringstream out;
-    EXPECT_EQ(runner.run(out), 0);
-    std::string text = out.str();
-    size_t start = text.rfind('\n', text.size() >= 2 ? text.size() - 2 : 0);
-    rw::json::Json summary = rw::json::Json::parse(
-        start == std::string::npos ? text : text.substr(start + 1), nullptr, false);
-    EXPECT_FALSE(summary.is_discarded()) << text;
-    EXPECT_EQ(summary.value("log_errors", -1), 0);
-    return summary;
+    return rw::test::run_sim_summary(runner, {"--frames", std::to_string(frames), "--scene",
+                                   "scenes/maps/tutorial/TutorialLevel", "--input", kScript});
 }
 
 using Ids = std::vector<std::string>;

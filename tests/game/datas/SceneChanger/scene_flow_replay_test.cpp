@@ -10,6 +10,8 @@
 #include "game/scenes/player/player.h"
 #include "tests/engine/storage/temp_folder.h"
 
+#include "tests/support/sim_summary.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -44,18 +46,9 @@ rw::json::Json run_to(int frames) {
             exit->next_level_path.clear();
         }
     });
-    EXPECT_TRUE(runner.parse_args({"--frames", std::to_string(frames), "--scene",
+    return rw::test::run_sim_summary(runner, {"--frames", std::to_string(frames), "--scene",
                                    "scenes/maps/tutorial/TutorialLevel", "--input", input,
-                                   "--user-dir", dir.path().string()}));
-    std::ostringstream out;
-    EXPECT_EQ(runner.run(out), 0);
-    std::string text = out.str();
-    size_t start = text.rfind('\n', text.size() >= 2 ? text.size() - 2 : 0);
-    rw::json::Json summary = rw::json::Json::parse(
-        start == std::string::npos ? text : text.substr(start + 1), nullptr, false);
-    EXPECT_FALSE(summary.is_discarded()) << text;
-    EXPECT_EQ(summary.value("log_errors", -1), 0);
-    return summary;
+                                   "--user-dir", dir.path().string()});
 }
 
 TEST(SceneFlowReplay, FromTheLastExitThroughTheEndingBackToTheMainMenu) {
