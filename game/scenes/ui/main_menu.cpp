@@ -65,6 +65,7 @@ bool MainMenu::is_settings_open() const {
 }
 
 void MainMenu::_ready() {
+    background_ = dynamic_cast<rw::ParallaxBackground*>(find_child(BACKGROUND_NAME, false));
     if (auto* panel = get_node_as<rw::Control>("%SettingsPanel")) {
         panel->hide();
         panel->set_theme(settings_theme());
@@ -136,8 +137,7 @@ void MainMenu::_refresh_keybind_labels() {
 }
 
 void MainMenu::_process(double delta) {
-    auto* background = dynamic_cast<rw::ParallaxBackground*>(find_child(BACKGROUND_NAME, false));
-    if (background) {
+    if (rw::ParallaxBackground* background = background_.get()) {
         rw::Vec2 offset = background->scroll_offset();
         offset.x += float(SCROLL_SPEED * delta);
         background->set_scroll_offset(offset);

@@ -28,6 +28,7 @@
 // SettingsButton (where the focus goes); the background is the direct child
 // MenuBackground. All are optional.
 
+#include "engine/render/parallax_background.h"
 #include "engine/ui/control.h"
 #include "game/datas/SceneChanger/continue_point.h"
 #include "game/scenes/ui/keybind_block.h"
@@ -104,6 +105,8 @@ private:
     const rw::ResourceRoot* _resources() const;
 
     const rw::ResourceRoot* resources_ = nullptr;
+    // The scrolling backdrop, found once when ready.
+    rw::NodeRef<rw::ParallaxBackground> background_;
     LanguageSelector language_;
     KeybindBlock keybinds_;
 };
