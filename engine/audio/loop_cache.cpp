@@ -1,0 +1,80 @@
+#include "engine/audio/loop_cache.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rw {
+
+namespace {
+
+constexpr float kScale = 16384.0f; // 16 bits over [-2, 2)
+constexpr float kInvScale = 1.0f / kScale;
+
+inline int16_t to_stored(float v) {
+    v = std::clamp(v * kScale, -32768.0f, 32767.0f);
+    return static_cast<int16_t>(std::lrint(v));
+}
+
+} // namespace
+
+LoopCache::LoopCache(int64_t loop_start, int64_t loop_end, int channels)
+    : loop_start_(loop_start), loop_end_(loop_end), channels_(channels), filled_to_(loop_start) {}
+
+bool LoopCache::fits(int64_t frames, int channels) {
+    return frames > 0 && bytes_for(frames, channels) <= kMaxBytes;
+}
+
+size_t LoopCache::memory_bytes() const {
+    return filled_to() > loop_start_ ? bytes_for(loop_end_ - loop_start_, channels_) : 0;
+}
+
+void LoopCache::round(float* samples, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        samples[i] = float(to_stored(samples[i])) * kInvScale;
+    }
+}
+
+void LoopCache::offer(int64_t first, const float* stereo, int frames) {
+    const int64_t at = filled_to_.load(std::memory_order_relaxed);
+    if (frames <= 0 || first > at || first + frames <= at || at >= loop_end_ ||
+        writing_.test_and_set(std::memory_order_acquire)) {
+        return;
+    }
+    // Another offer may have moved the fill point before this one took over.
+    const int64_t from = filled_to_.load(std::memory_order_relaxed);
+    const int64_t to = std::min<int64_t>(first + frames, loop_end_);
+    if (from >= first && from < to) {
+        if (!samples_) {
+            samples_ = std::make_unique<int16_t[]>(size_t(loop_end_ - loop_start_) * channels_);
+        }
+        const float* src = stereo + 2 * (from - first);
+        int16_t* dst = samples_.get() + size_t(from - loop_start_) * channels_;
+        const size_t n = size_t(to - from);
+        if (channels_ == 2) {
+            for (size_t i = 0; i < 2 * n; ++i) {
+                dst[i] = to_stored(src[i]);
+            }
+        } else {
+            for (size_t i = 0; i < n; ++i) {
+                dst[i] = to_stored(src[2 * i]); // both sides hold the one channel
+            }
+        }
+        filled_to_.store(to, std::memory_order_release);
+    }
+    writing_.clear(std::memory_order_release);
+}
+
+void LoopCache::read(int64_t first, int frames, float* stereo) const {
+    const int16_t* src = samples_.get() + size_t(first - loop_start_) * channels_;
+    if (channels_ == 2) {
+        for (int i = 0; i < 2 * frames; ++i) {
+            stereo[i] = float(src[i]) * kInvScale;
+        }
+    } else {
+        for (int i = 0; i < frames; ++i) {
+            stereo[2 * i] = stereo[2 * i + 1] = float(src[i]) * kInvScale;
+        }
+    }
+}
+
+} // namespace rw
