@@ -107,7 +107,7 @@ void BM_RealtimeMix(benchmark::State& state) {
     comp->set_release_ms(180);
     server.add_bus_effect(server.get_bus_index("Glitch"), comp, 0);
 
-    std::vector<std::shared_ptr<const AudioStream>> effects;
+    std::vector<std::shared_ptr<const AudioStream>> effects, layers;
     for (const auto& f : effect_files) {
         effects.push_back(AudioStream::load_ogg(f.bytes, f.name));
     }
@@ -120,6 +120,7 @@ void BM_RealtimeMix(benchmark::State& state) {
             AudioStream::load_ogg(layer_files[size_t(i)].bytes, layer_files[size_t(i)].name, mode);
         streamed += s && s->is_streamed();
         longest = std::max(longest, s ? s->length_frames() : 0);
+        layers.push_back(s);
         int v = server.create_voice();
         server.voice_set_bus(v, layer_buses[i]);
         bool waiting = state.range(0) == 2 && (i % 2 == 1 || i >= 4);
@@ -161,6 +162,11 @@ void BM_RealtimeMix(benchmark::State& state) {
         mix_block();
     }
     state.counters["streamed"] = streamed;
+    double in_memory = 0.0;
+    for (const auto& s : layers) {
+        in_memory += s && s->loop_cache() ? double(s->loop_cache()->memory_bytes()) : 0.0;
+    }
+    state.counters["loops_in_memory_MiB"] = in_memory / (1 << 20);
     state.counters["core_pct"] = 100.0 * mixing / (double(state.iterations()) * kBlockSeconds);
 }
 // A fixed count (32 s of audio), so the untimed first lap is mixed only once.

@@ -1,7 +1,6 @@
 #include "engine/audio/loop_cache.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace rw {
 
@@ -10,9 +9,12 @@ namespace {
 constexpr float kScale = 16384.0f; // 16 bits over [-2, 2)
 constexpr float kInvScale = 1.0f / kScale;
 
+// Rounded to the nearest step (ties to even) by adding and taking away
+// 1.5 * 2^23, which leaves no fraction bits: no library call per sample.
 inline int16_t to_stored(float v) {
+    constexpr float kRound = 12582912.0f;
     v = std::clamp(v * kScale, -32768.0f, 32767.0f);
-    return static_cast<int16_t>(std::lrint(v));
+    return static_cast<int16_t>((v + kRound) - kRound);
 }
 
 } // namespace
