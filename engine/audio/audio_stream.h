@@ -8,7 +8,8 @@
 // share one. A stream loops when its Vorbis comments say so: LOOPSTART (and
 // optionally LOOPLENGTH), in frames, or LOOP=1 for the whole file. A streamed
 // loop up to LoopCache::kMaxBytes keeps its loop in memory once it has been
-// decoded, so only its first lap is decoded.
+// decoded (the one part that changes, under the cache's own rules), so only
+// its first lap is decoded.
 
 #include "engine/audio/loop_cache.h"
 #include "engine/resources/resource.h"

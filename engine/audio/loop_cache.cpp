@@ -47,7 +47,8 @@ void LoopCache::offer(int64_t first, const float* stereo, int frames) {
     const int64_t to = std::min<int64_t>(first + frames, loop_end_);
     if (from >= first && from < to) {
         if (!samples_) {
-            samples_ = std::make_unique<int16_t[]>(size_t(loop_end_ - loop_start_) * channels_);
+            samples_ = std::make_unique_for_overwrite<int16_t[]>(size_t(loop_end_ - loop_start_) *
+                                                                 channels_);
         }
         const float* src = stereo + 2 * (from - first);
         int16_t* dst = samples_.get() + size_t(from - loop_start_) * channels_;

@@ -11,6 +11,7 @@ namespace rw::simd {
 
 typedef float v4f __attribute__((vector_size(16)));
 typedef int32_t v4i __attribute__((vector_size(16)));
+typedef uint32_t v4u __attribute__((vector_size(16)));
 typedef double v2d __attribute__((vector_size(16)));
 
 inline v4f splat(float v) {
@@ -57,7 +58,8 @@ inline v4f exp4(v4f x) {
     y = y * x + 1.6666665459e-1f;
     y = y * x + 5.0000001201e-1f;
     y = y * z + x + 1.0f;
-    return (v4f)((v4i)y + ((n + 127) << 23) - (127 << 23));
+    // 2^n added straight to the exponent bits (unsigned: it wraps, never overflows).
+    return (v4f)((v4u)y + ((v4u)n << 23));
 }
 
 // ln x for positive, finite x (smaller inputs act as the smallest normal).
