@@ -1,5 +1,7 @@
 #include "engine/audio/loop_cache.h"
 
+#include "engine/audio/simd.h"
+
 #include <algorithm>
 
 namespace rw {
@@ -9,12 +11,16 @@ namespace {
 constexpr float kScale = 16384.0f; // 16 bits over [-2, 2)
 constexpr float kInvScale = 1.0f / kScale;
 
-// Rounded to the nearest step (ties to even) by adding and taking away
+// In steps, rounded to the nearest (ties to even) by adding and taking away
 // 1.5 * 2^23, which leaves no fraction bits: no library call per sample.
-inline int16_t to_stored(float v) {
+inline simd::v4f in_steps(simd::v4f v) {
     constexpr float kRound = 12582912.0f;
-    v = std::clamp(v * kScale, -32768.0f, 32767.0f);
-    return static_cast<int16_t>((v + kRound) - kRound);
+    v = simd::min4(simd::max4(v * kScale, simd::splat(-32768.0f)), simd::splat(32767.0f));
+    return (v + kRound) - kRound;
+}
+
+inline int16_t to_stored(float v) {
+    return static_cast<int16_t>(in_steps(simd::splat(v))[0]);
 }
 
 } // namespace
@@ -31,7 +37,11 @@ size_t LoopCache::memory_bytes() const {
 }
 
 void LoopCache::round(float* samples, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        simd::store4(samples + i, in_steps(simd::load4(samples + i)) * kInvScale);
+    }
+    for (; i < count; ++i) {
         samples[i] = float(to_stored(samples[i])) * kInvScale;
     }
 }
@@ -54,7 +64,14 @@ void LoopCache::offer(int64_t first, const float* stereo, int frames) {
         int16_t* dst = samples_.get() + size_t(from - loop_start_) * channels_;
         const size_t n = size_t(to - from);
         if (channels_ == 2) {
-            for (size_t i = 0; i < 2 * n; ++i) {
+            size_t i = 0;
+            for (; i + 4 <= 2 * n; i += 4) {
+                simd::v4i q = __builtin_convertvector(in_steps(simd::load4(src + i)), simd::v4i);
+                for (int k = 0; k < 4; ++k) {
+                    dst[i + k] = static_cast<int16_t>(q[k]);
+                }
+            }
+            for (; i < 2 * n; ++i) {
                 dst[i] = to_stored(src[i]);
             }
         } else {
