@@ -53,13 +53,11 @@ struct StreamDecoder::Job {
     // audio ends.
     int decode(FeedChunk& c) {
         const bool loop = stream->is_looping();
-        // A loop in memory is copied even while quiet: it costs next to
-        // nothing, and the chunks ahead sound at once when it is raised.
-        if (int n = recall(c); n > 0) {
-            return n;
-        }
         if (loop && feed->quiet()) {
             return skip(c);
+        }
+        if (int n = recall(c); n > 0) {
+            return n;
         }
         if (reader_behind) {
             reader_behind = false;

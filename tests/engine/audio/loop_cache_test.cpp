@@ -144,26 +144,35 @@ TEST_F(AudioTest, AStreamedLoopIsDecodedOnceAndSoundsAlikeEveryLap) {
     EXPECT_GT(rms(out[0], long(lap)), 0.3f);
 }
 
-// A loop in memory that waits quiet is copied rather than left silent, so it
-// sounds as soon as it is raised, sample for sample as decoded whole.
-TEST_F(AudioTest, AQuietLoopInMemorySoundsAtOnceWhenRaised) {
+// A loop in memory that waits quiet stays silent as any quiet loop does,
+// keeps its place, and once raised plays from memory in step with the same
+// loop decoded whole.
+TEST_F(AudioTest, AQuietLoopInMemoryKeepsItsPlace) {
     auto bytes = encode_tone({.seconds = 0.5, .channels = 2, .tags = {{"LOOP", "1"}}});
     std::vector<float> out[2];
     int i = 0;
     for (auto mode : {AudioStreamMode::Decoded, AudioStreamMode::Streamed}) {
-        auto* p = add_player(AudioStream::load_ogg(bytes, "layer", mode));
+        auto s = AudioStream::load_ogg(bytes, "layer", mode);
+        auto* p = add_player(s);
         p->play();
         run_seconds(0.6); // past one lap: in memory
         p->set_volume_db(-40.0);
-        run_seconds(1.0);
+        run_seconds(0.8); // the chunks decoded ahead while it was loud have played
+        server.clear_captured();
+        run_seconds(0.3);
+        if (s->is_streamed()) {
+            EXPECT_TRUE(s->loop_cache()->is_complete());
+            EXPECT_EQ(peak(mix()), 0.0f); // quiet chunks are silence
+        }
         server.clear_captured();
         p->set_volume_db(0.0);
-        run_seconds(0.5);
+        run_seconds(0.6);
         out[i++] = mix();
         p->queue_free();
     }
-    EXPECT_LT(largest_difference(out[0], out[1]), 1e-4f);
-    EXPECT_GT(rms(out[1], 800, 1600), 0.3f); // sounding from the second frame on
+    // From 0.3 s after the rise: the quiet chunks written ahead have played.
+    EXPECT_LT(largest_difference(out[0], out[1], 2 * 14400), 1e-4f);
+    EXPECT_GT(rms(out[1], 14400), 0.3f);
 }
 
 } // namespace
