@@ -5,8 +5,12 @@
 // voices (the 6 long loops streamed, 40 effects at random pitches, restarted
 // as they end) on the game's 6 buses with the Master limiter and the Glitch
 // compressor, in 512-frame blocks. The server mixes by the clock here, so
-// each block also pays for decoding the streamed loops. core_pct is the share
-// of one core that playing this in real time takes (target: under 1.5 %).
+// each block also pays for what the decoder thread does in the game: decoding
+// the streamed loops on their first lap, copying them from memory afterwards.
+// The loops first play one lap of the longest one untimed, as in the game's
+// first half minute; first_lap_pct is that lap's share of one core, when every
+// sounding loop is still decoded. core_pct is the share of one core that
+// playing on takes in real time (target: under 1 %).
 // With the argument 1 the loops are decoded whole beforehand instead, which
 // leaves the audio thread's own share: mixing, resampling and the effects;
 // the difference is what the decoder thread spends. With the argument 2 the
@@ -103,17 +107,20 @@ void BM_RealtimeMix(benchmark::State& state) {
     comp->set_release_ms(180);
     server.add_bus_effect(server.get_bus_index("Glitch"), comp, 0);
 
-    std::vector<std::shared_ptr<const AudioStream>> effects;
+    std::vector<std::shared_ptr<const AudioStream>> effects, layers;
     for (const auto& f : effect_files) {
         effects.push_back(AudioStream::load_ogg(f.bytes, f.name));
     }
     const char* layer_buses[] = {"Music", "Music", "Ambient", "Ambient", "Glitch", "UI"};
     int streamed = 0;
+    int64_t longest = 0;
     for (int i = 0; i < 6; ++i) {
         auto mode = state.range(0) == 1 ? AudioStreamMode::Decoded : AudioStreamMode::Auto;
         auto s =
             AudioStream::load_ogg(layer_files[size_t(i)].bytes, layer_files[size_t(i)].name, mode);
         streamed += s && s->is_streamed();
+        longest = std::max(longest, s ? s->length_frames() : 0);
+        layers.push_back(s);
         int v = server.create_voice();
         server.voice_set_bus(v, layer_buses[i]);
         bool waiting = state.range(0) == 2 && (i % 2 == 1 || i >= 4);
@@ -139,16 +146,31 @@ void BM_RealtimeMix(benchmark::State& state) {
     };
     restart_idle();
     double mixing = 0.0;
-    for (auto _ : state) {
+    auto mix_block = [&] {
         auto t0 = std::chrono::steady_clock::now();
         server.mix_seconds(kBlockSeconds);
         mixing += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         restart_idle();
+    };
+    const int64_t first_lap_blocks = longest / kBlock + 1;
+    for (int64_t i = 0; i < first_lap_blocks; ++i) {
+        mix_block();
+    }
+    state.counters["first_lap_pct"] = 100.0 * mixing / (double(first_lap_blocks) * kBlockSeconds);
+    mixing = 0.0;
+    for (auto _ : state) {
+        mix_block();
     }
     state.counters["streamed"] = streamed;
+    double in_memory = 0.0;
+    for (const auto& s : layers) {
+        in_memory += s && s->loop_cache() ? double(s->loop_cache()->memory_bytes()) : 0.0;
+    }
+    state.counters["loops_in_memory_MiB"] = in_memory / (1 << 20);
     state.counters["core_pct"] = 100.0 * mixing / (double(state.iterations()) * kBlockSeconds);
 }
-BENCHMARK(BM_RealtimeMix)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+// A fixed count (32 s of audio), so the untimed first lap is mixed only once.
+BENCHMARK(BM_RealtimeMix)->Arg(0)->Arg(1)->Arg(2)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_effect.h"
 
 #include "engine/audio/audio_format.h"
+#include "engine/audio/simd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,19 @@ inline float peak_of(const float* frame) {
     return std::max(std::fabs(frame[0]), std::fabs(frame[1]));
 }
 
+// Scales up to four stereo frames by one gain each.
+inline void apply_gains(float* s, simd::v4f g, int frames) {
+    if (frames == 4) {
+        simd::store4(s, simd::load4(s) * __builtin_shufflevector(g, g, 0, 0, 1, 1));
+        simd::store4(s + 4, simd::load4(s + 4) * __builtin_shufflevector(g, g, 2, 2, 3, 3));
+        return;
+    }
+    for (int i = 0; i < frames; ++i) {
+        s[2 * i] *= g[i];
+        s[2 * i + 1] *= g[i];
+    }
+}
+
 constexpr float kLn10Over20 = 0.11512925464970229f; // dB -> natural log of amplitude
 
 // Both effects follow the bus's peak level with an envelope; in silence it
@@ -49,20 +63,8 @@ public:
 
     void process(float* s, int frames) override {
         refresh();
-        for (int i = 0; i < frames; ++i, s += 2) {
-            float p = peak_of(s);
-            env_ = std::max(p, env_ * release_);
-            if (env_ <= threshold_) {
-                continue;
-            }
-            // Natural-log domain: x is the envelope level, y the level it maps to.
-            float x = std::log(env_);
-            float y = knee_ > 0.0f
-                          ? log_threshold_ + knee_ * (1.0f - std::exp((log_threshold_ - x) / knee_))
-                          : log_ceiling_;
-            float g = std::exp(y - x);
-            s[0] *= g;
-            s[1] *= g;
+        for (int done = 0; done < frames; done += kMixBlockFrames) {
+            limit(s + 2 * done, std::min(kMixBlockFrames, frames - done));
         }
     }
 
@@ -80,12 +82,43 @@ private:
         log_threshold_ = t * kLn10Over20;
         knee_ = log_ceiling_ - log_threshold_;
         threshold_ = std::exp(log_threshold_);
+        ceiling_ = std::exp(log_ceiling_);
         release_ = pole(r / 1000.0);
+    }
+
+    // The envelope runs frame by frame; the gains it asks for, where it is
+    // over the threshold, are then worked out four frames at a time.
+    void limit(float* s, int frames) {
+        alignas(16) float env[kMixBlockFrames + 3];
+        float highest = 0.0f;
+        for (int i = 0; i < frames; ++i) {
+            env_ = std::max(peak_of(s + 2 * i), env_ * release_);
+            env[i] = env_;
+            highest = std::max(highest, env_);
+        }
+        if (highest <= threshold_) {
+            return;
+        }
+        std::fill(env + frames, env + frames + 3, 0.0f);
+        for (int i = 0; i < frames; i += 4) {
+            simd::v4f e = simd::load4(env + i);
+            simd::v4f g;
+            if (knee_ > 0.0f) {
+                // Natural-log domain: over the threshold by u, mapped to
+                // threshold + knee (1 - e^(-u / knee)).
+                simd::v4f u = simd::log4(e) - log_threshold_;
+                g = simd::exp4(knee_ * (1.0f - simd::exp4(u * (-1.0f / knee_))) - u);
+            } else {
+                g = ceiling_ / simd::max4(e, simd::splat(1e-30f));
+            }
+            g = simd::select(e > threshold_, g, simd::splat(1.0f));
+            apply_gains(s + 2 * i, g, std::min(4, frames - i));
+        }
     }
 
     const AudioEffectLimiter& fx_;
     float ceiling_db_ = NAN, threshold_db_ = NAN, release_ms_ = NAN;
-    float log_ceiling_ = 0, log_threshold_ = 0, knee_ = 0, threshold_ = 1;
+    float log_ceiling_ = 0, log_threshold_ = 0, knee_ = 0, threshold_ = 1, ceiling_ = 1;
 };
 
 class CompressorInstance final : public EnvelopeInstance {
@@ -94,18 +127,8 @@ public:
 
     void process(float* s, int frames) override {
         refresh();
-        for (int i = 0; i < frames; ++i, s += 2) {
-            float p = peak_of(s);
-            env_ = p + (p > env_ ? attack_ : release_) * (env_ - p);
-            float g = makeup_;
-            if (env_ > threshold_) {
-                // Over the threshold by `over` (natural log); keep 1/ratio of it.
-                float over = std::log(env_) - log_threshold_;
-                g *= std::exp(over * slope_);
-            }
-            g = g * mix_ + dry_;
-            s[0] *= g;
-            s[1] *= g;
+        for (int done = 0; done < frames; done += kMixBlockFrames) {
+            compress(s + 2 * done, std::min(kMixBlockFrames, frames - done));
         }
     }
 
@@ -125,6 +148,25 @@ private:
         makeup_ = gain_from_db(g);
         mix_ = m;
         dry_ = 1.0f - m;
+    }
+
+    // As the limiter: the envelope frame by frame, then the gains four at a time.
+    void compress(float* s, int frames) {
+        alignas(16) float env[kMixBlockFrames + 3];
+        for (int i = 0; i < frames; ++i) {
+            float p = peak_of(s + 2 * i);
+            env_ = p + (p > env_ ? attack_ : release_) * (env_ - p);
+            env[i] = env_;
+        }
+        std::fill(env + frames, env + frames + 3, 0.0f);
+        for (int i = 0; i < frames; i += 4) {
+            simd::v4f e = simd::load4(env + i);
+            // Over the threshold by `over` (natural log); keep 1/ratio of it.
+            simd::v4f over = simd::log4(e) - log_threshold_;
+            simd::v4f g =
+                simd::select(e > threshold_, simd::exp4(over * slope_), simd::splat(1.0f));
+            apply_gains(s + 2 * i, (g * makeup_) * mix_ + dry_, std::min(4, frames - i));
+        }
     }
 
     const AudioEffectCompressor& fx_;

@@ -92,6 +92,10 @@ std::shared_ptr<AudioStream> AudioStream::load_ogg(std::span<const unsigned char
         s->pending_ = !stream;
         s->read_loop_tags(reader.comments());
         s->encoded_.assign(bytes.begin(), bytes.end());
+        if (stream && s->loop_ && LoopCache::fits(s->loop_end_ - s->loop_start_, s->channels_)) {
+            s->loop_cache_ =
+                std::make_unique<LoopCache>(s->loop_start_, s->loop_end_, s->channels_);
+        }
         return s;
     }
     if (!s->decode_all(reader)) {

@@ -6,8 +6,12 @@
 // so a sound is never played silent for not being ready.
 // Immutable once loaded, so any number of players and the audio thread can
 // share one. A stream loops when its Vorbis comments say so: LOOPSTART (and
-// optionally LOOPLENGTH), in frames, or LOOP=1 for the whole file.
+// optionally LOOPLENGTH), in frames, or LOOP=1 for the whole file. A streamed
+// loop up to LoopCache::kMaxBytes keeps its loop in memory once it has been
+// decoded (the one part that changes, under the cache's own rules), so only
+// its first lap is decoded.
 
+#include "engine/audio/loop_cache.h"
 #include "engine/resources/resource.h"
 
 #include <cstdint>
@@ -72,7 +76,12 @@ public:
     }
     // Streamed: the compressed file.
     const std::vector<unsigned char>& encoded() const { return encoded_; }
-    size_t memory_bytes() const { return pcm_.size() * sizeof(float) + encoded_.size(); }
+    // Streamed loops that fit in memory: where their decoders keep the loop.
+    LoopCache* loop_cache() const { return loop_cache_.get(); }
+    size_t memory_bytes() const {
+        return pcm_.size() * sizeof(float) + encoded_.size() +
+               (loop_cache_ ? loop_cache_->memory_bytes() : 0);
+    }
 
 private:
     AudioStream() = default;
@@ -94,6 +103,7 @@ private:
     mutable std::once_flag decoded_;
     mutable std::vector<float> pcm_;
     mutable std::vector<unsigned char> encoded_; // streamed, or waiting to be decoded
+    std::unique_ptr<LoopCache> loop_cache_;
 };
 
 // Teaches the resource cache to load ".ogg" files as AudioStreams (decoded

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_effect.h"
 #include "engine/audio/audio_stream.h"
+#include "engine/audio/mix_kernels.h"
 #include "engine/audio/stream_feed.h"
 
 #include <algorithm>
@@ -11,83 +12,15 @@ namespace rw {
 
 namespace {
 
-constexpr float kInvFraction = 1.0f / 4294967296.0f;
 // Chunks decoded ahead per block and streamed voice when mixing offline.
 constexpr size_t kTopUpChunks = 2;
 // Enough source frames for one block at the highest pitch and sample rate.
 constexpr int kScratchFrames =
     kMixBlockFrames * int(kMaxPitchScale * kMaxStreamRate / kMixRate) + 4;
 
-// Positions are 32.32 fixed point in source frames.
-inline float fraction(uint64_t pos) {
-    return float(uint32_t(pos)) * kInvFraction;
-}
-
-// Four floats in one register (portable vector extension: SSE, NEON, ...).
-typedef float v4f __attribute__((vector_size(16)));
-
-inline v4f load4(const float* p) {
-    v4f v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline void add4(float* p, v4f v) {
-    v4f d = load4(p) + v;
-    std::memcpy(p, &d, sizeof d);
-}
-
-// Adds `n` output frames, linearly interpolated from `src` (C channels) at
-// `pos`, advancing by `step`, with the gain ramping by `dg` per frame. The
-// caller guarantees that every frame read (index and index + 1) exists.
-// Each frame's position and gain come from the start rather than from the
-// frame before, so frames do not wait on each other; frames go four (mono)
-// or two (stereo) at a time, with a scalar tail.
-template <int C, bool Audible>
-inline void resample(const float* src, uint64_t& pos, uint64_t step, float* dst, int n, float& g,
-                     float dg) {
-    if constexpr (Audible) {
-        const uint64_t p0 = pos;
-        const float g0 = g;
-        constexpr int kLanes = C == 1 ? 4 : 2;
-        int k = 0;
-        for (; k + kLanes <= n; k += kLanes) {
-            uint64_t p[kLanes];
-            for (int j = 0; j < kLanes; ++j) {
-                p[j] = p0 + step * uint64_t(k + j);
-            }
-            if constexpr (C == 1) {
-                const uint64_t i0 = p[0] >> 32, i1 = p[1] >> 32, i2 = p[2] >> 32, i3 = p[3] >> 32;
-                v4f a = {src[i0], src[i1], src[i2], src[i3]};
-                v4f b = {src[i0 + 1], src[i1 + 1], src[i2 + 1], src[i3 + 1]};
-                v4f f = {fraction(p[0]), fraction(p[1]), fraction(p[2]), fraction(p[3])};
-                v4f gk = g0 + dg * v4f{float(k), float(k + 1), float(k + 2), float(k + 3)};
-                v4f s = (a + (b - a) * f) * gk;
-                add4(dst + 2 * k, __builtin_shufflevector(s, s, 0, 0, 1, 1));
-                add4(dst + 2 * k + 4, __builtin_shufflevector(s, s, 2, 2, 3, 3));
-            } else {
-                const float* q0 = src + 2 * (p[0] >> 32);
-                const float* q1 = src + 2 * (p[1] >> 32);
-                v4f x = {q0[0], q0[1], q1[0], q1[1]};
-                v4f y = {q0[2], q0[3], q1[2], q1[3]};
-                float f0 = fraction(p[0]), f1 = fraction(p[1]);
-                float ga = g0 + dg * float(k), gb = g0 + dg * float(k + 1);
-                add4(dst + 2 * k, (x + (y - x) * v4f{f0, f0, f1, f1}) * v4f{ga, ga, gb, gb});
-            }
-        }
-        for (; k < n; ++k) {
-            uint64_t p = p0 + step * uint64_t(k);
-            uint64_t i = p >> 32;
-            float f = fraction(p);
-            float gk = g0 + dg * float(k);
-            for (int c = 0; c < 2; ++c) {
-                const float* q = src + C * i + (c % C);
-                dst[2 * k + c] += (q[0] + (q[C] - q[0]) * f) * gk;
-            }
-        }
-    }
-    pos += step * uint64_t(n);
-    g += dg * float(n);
-}
+using mix::add_ramped;
+using mix::fraction;
+using mix::resample;
 
 // How many frames `resample` may render from `pos` while index + 1 < avail.
 inline uint64_t frames_before(uint64_t pos, int64_t avail, uint64_t step) {
@@ -98,13 +31,6 @@ inline uint64_t frames_before(uint64_t pos, int64_t avail, uint64_t step) {
 inline uint64_t step_for(const VoiceControl& c, const AudioStream& s) {
     double step = double(c.pitch.load(std::memory_order_relaxed)) * s.sample_rate() / kMixRate;
     return std::max<uint64_t>(1, uint64_t(step * 4294967296.0));
-}
-
-void add_ramped(float* dst, const float* src, int frames, float g, float dg) {
-    for (int k = 0; k < frames; ++k, g += dg) {
-        dst[2 * k] += src[2 * k] * g;
-        dst[2 * k + 1] += src[2 * k + 1] * g;
-    }
 }
 
 void clear(BusRuntime& bus, int frames) {

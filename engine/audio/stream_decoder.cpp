@@ -1,6 +1,7 @@
 #include "engine/audio/stream_decoder.h"
 
 #include "engine/audio/audio_stream.h"
+#include "engine/audio/loop_cache.h"
 #include "engine/audio/ogg_reader.h"
 #include "engine/core/log.h"
 
@@ -21,7 +22,9 @@ struct StreamDecoder::Job {
     int64_t next_frame = 0;
     int64_t loop_end = 0;
     int64_t since_seek = 0;
-    bool skipped = false; // quiet chunks were written: the reader lags behind
+    // Chunks were written without reading (quiet, or copied from the loop
+    // cache): the reader lags behind next_frame.
+    bool reader_behind = false;
 
     bool open(int64_t from_frame) {
         opened = true;
@@ -53,8 +56,11 @@ struct StreamDecoder::Job {
         if (loop && feed->quiet()) {
             return skip(c);
         }
-        if (skipped) {
-            skipped = false;
+        if (int n = recall(c); n > 0) {
+            return n;
+        }
+        if (reader_behind) {
+            reader_behind = false;
             if (!reader.seek(next_frame)) {
                 log::warning("audio: '{}' cannot seek back into step; it stops here",
                              stream->name());
@@ -100,7 +106,35 @@ struct StreamDecoder::Job {
             next_frame += n;
             since_seek += n;
         }
+        remember(c, frames);
         return frames;
+    }
+
+    // A chunk of a loop already in memory, copied from there.
+    int recall(FeedChunk& c) {
+        LoopCache* cache = stream->loop_cache();
+        if (!cache) {
+            return 0;
+        }
+        int64_t at = next_frame >= loop_end ? stream->loop_start() : next_frame;
+        int frames = static_cast<int>(std::min<int64_t>(kFeedChunkFrames, loop_end - at));
+        if (frames <= 0 || at < cache->loop_start() || at + frames > cache->filled_to()) {
+            return 0;
+        }
+        cache->read(at, frames, c.samples);
+        c.source_start = at;
+        next_frame = at + frames;
+        reader_behind = true;
+        return frames;
+    }
+
+    // Decoded frames of a cached loop are rounded as the cache stores them
+    // (so every lap sounds alike) and handed to it.
+    void remember(FeedChunk& c, int frames) {
+        if (LoopCache* cache = stream->loop_cache(); cache && frames > 0) {
+            LoopCache::round(c.samples, 2 * size_t(frames));
+            cache->offer(c.source_start, c.samples, frames);
+        }
     }
 
     // A quiet loop's chunk: silence as long as the audio it stands for, up
@@ -113,7 +147,7 @@ struct StreamDecoder::Job {
         int frames = static_cast<int>(std::min<int64_t>(kFeedChunkFrames, loop_end - next_frame));
         std::fill_n(c.samples, 2 * frames, 0.0f);
         next_frame += frames;
-        skipped = true;
+        reader_behind = true;
         return frames;
     }
 };
@@ -163,8 +197,8 @@ void StreamDecoder::fill(Job& job, size_t max_chunks) {
     }
     for (size_t n = 0; n < max_chunks && !job.done; ++n) {
         bool quiet = job.stream->is_looping() && job.feed->quiet();
-        FeedChunk* c = quiet && job.feed->queued() >= kFeedQuietChunks ? nullptr
-                                                                        : job.feed->begin_write();
+        FeedChunk* c =
+            quiet && job.feed->queued() >= kFeedQuietChunks ? nullptr : job.feed->begin_write();
         if (!c) {
             return;
         }

@@ -4,6 +4,8 @@
 // milliseconds and keeps every feed full; without one (offline mixing) the
 // mixer asks it to fill a feed when it needs more, on the mixing thread.
 // Loops are decoded in place: at the loop end it seeks back to the loop start.
+// A loop with a LoopCache is decoded once: what was decoded goes into the
+// cache, and the frames found there are copied from it instead.
 
 #include "engine/audio/stream_feed.h"
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace rw::test {
@@ -160,6 +161,17 @@ long sounding_frames(const std::vector<float>& mix, float floor) {
         }
     }
     return first < 0 ? 0 : last - first + 1;
+}
+
+float largest_difference(const std::vector<float>& a, const std::vector<float>& b, size_t from) {
+    if (a.size() != b.size()) {
+        return std::numeric_limits<float>::infinity();
+    }
+    float worst = 0.0f;
+    for (size_t k = from; k < a.size(); ++k) {
+        worst = std::max(worst, std::fabs(a[k] - b[k]));
+    }
+    return worst;
 }
 
 } // namespace rw::test

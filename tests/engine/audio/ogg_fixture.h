@@ -32,6 +32,9 @@ float peak(const std::vector<float>& mix, long from = 0, long to = -1);
 float rms(const std::vector<float>& mix, long from = 0, long to = -1);
 // Frames from the first to the last one louder than `floor`; 0 if none.
 long sounding_frames(const std::vector<float>& mix, float floor = 1e-3f);
+// The largest sample difference between two mixes of one length, from
+// interleaved sample `from` on (infinity when the lengths differ).
+float largest_difference(const std::vector<float>& a, const std::vector<float>& b, size_t from = 0);
 
 } // namespace rw::test
 

@@ -98,6 +98,8 @@ TEST_F(AudioTest, DeviceMixesOnItsOwnThread) {
     EXPECT_FALSE(effect->playing());
     EXPECT_TRUE(bed->playing());
     EXPECT_GT(bed->get_playback_position(), 0.0);
+    // Decoded once, on the decoder thread, which ran more than a lap ahead.
+    EXPECT_TRUE(bed->stream()->loop_cache()->is_complete());
     server.close_device();
     EXPECT_EQ(server.output(), AudioOutput::Offline);
     server.clear_captured();

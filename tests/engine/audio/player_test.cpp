@@ -129,12 +129,7 @@ TEST_F(AudioTest, StreamedAndDecodedSoundsMixAlike) {
         out[i++] = mix();
         p->queue_free();
     }
-    ASSERT_EQ(out[0].size(), out[1].size());
-    float worst = 0.0f;
-    for (size_t k = 0; k < out[0].size(); ++k) {
-        worst = std::max(worst, std::fabs(out[0][k] - out[1][k]));
-    }
-    EXPECT_LT(worst, 1e-4f);
+    EXPECT_LT(largest_difference(out[0], out[1]), 1e-4f);
     EXPECT_GT(rms(out[1], out[1].size() / 2 - 4800), 0.3f);
 }
 
@@ -158,15 +153,10 @@ TEST_F(AudioTest, AQuietLoopKeepsItsPlaceAndSoundsAgainInStep) {
         p->queue_free();
     }
     EXPECT_NEAR(position[0], position[1], 1.5 / 48000); // a streamed voice holds one frame more
-    ASSERT_EQ(out[0].size(), out[1].size());
     // From 0.3 s after the rise: the quiet chunks written ahead have played.
     const size_t from = size_t(2 * 48000 * 1.6);
     ASSERT_LT(from, out[0].size());
-    float worst = 0.0f;
-    for (size_t k = from; k < out[0].size(); ++k) {
-        worst = std::max(worst, std::fabs(out[0][k] - out[1][k]));
-    }
-    EXPECT_LT(worst, 1e-4f);
+    EXPECT_LT(largest_difference(out[0], out[1], from), 1e-4f);
     EXPECT_GT(rms(out[1], long(from / 2)), 0.3f);
 }
 
