@@ -86,23 +86,42 @@ Span clip_area(Rect2 r, Size2i size) {
 
 } // namespace
 
-bool ScreenEffects::read(const Area& a) {
-    src_.resize(size_t(a.w) * size_t(a.h));
-    out_.resize(src_.size());
-    return renderer_.read_argb(a.x, a.y, a.w, a.h, src_.data());
+bool ScreenEffects::read(const Area& a, std::vector<uint32_t>& into) {
+    into.resize(size_t(a.w) * size_t(a.h));
+    return renderer_.read_argb(a.x, a.y, a.w, a.h, into.data());
 }
 
-void ScreenEffects::write(TextureId target, const Area& a) {
+void ScreenEffects::write(TextureId target, const Area& a, const uint32_t* pixels) {
     if (stream_ == 0 || stream_size_.w < a.w || stream_size_.h < a.h) {
         renderer_.destroy_texture(stream_);
         stream_size_ = {std::max(a.w, stream_size_.w), std::max(a.h, stream_size_.h)};
         stream_ = renderer_.create_streaming(stream_size_.w, stream_size_.h);
     }
-    renderer_.update_argb(stream_, a.w, a.h, out_.data());
+    renderer_.update_argb(stream_, a.w, a.h, pixels);
     renderer_.set_target(target);
     renderer_.set_clip(nullptr);
     Rect2 r(float(a.x), float(a.y), float(a.w), float(a.h));
     renderer_.copy(stream_, Rect2(0, 0, float(a.w), float(a.h)), r, {}, BlendMode::None);
+}
+
+bool ScreenEffects::open(TextureId target, const Area& a, Pixels& px) {
+    Size2i size;
+    if (uint32_t* mem = renderer_.argb_pixels(target, &size);
+        mem && a.x + a.w <= size.w && a.y + a.h <= size.h) {
+        px = {mem + size_t(a.y) * size_t(size.w) + size_t(a.x), size_t(size.w), true};
+        return true;
+    }
+    if (!read(a, src_)) {
+        return false;
+    }
+    px = {src_.data(), size_t(a.w), false};
+    return true;
+}
+
+void ScreenEffects::finish(TextureId target, const Area& a, const Pixels& px) {
+    if (!px.direct) {
+        write(target, a, px.base);
+    }
 }
 
 ScreenEffects::Path ScreenEffects::path_for(TextureId target) const {
@@ -156,25 +175,49 @@ void ScreenEffects::blend_layer(TextureId layer, TextureId target, Size2i target
         draw();
         return;
     }
-    // The layer's pixels into out_, the target's into src_.
-    renderer_.set_target(layer);
-    bool ok = read(a);
-    out_.swap(src_);
-    renderer_.set_target(target);
-    if (!ok || !read(a)) {
+    // The layer's pixels, read in place or into a copy; the target's to change.
+    Size2i layer_size;
+    const uint32_t* lay = renderer_.argb_pixels(layer, &layer_size);
+    size_t lay_stride = size_t(layer_size.w);
+    if (lay && (a.x + a.w > layer_size.w || a.y + a.h > layer_size.h)) {
+        lay = nullptr;
+    }
+    if (lay) {
+        lay += size_t(a.y) * lay_stride + size_t(a.x);
+    } else {
+        renderer_.set_target(layer);
+        bool ok = read(a, layer_px_);
+        renderer_.set_target(target);
+        if (!ok) {
+            draw();
+            return;
+        }
+        lay = layer_px_.data();
+        lay_stride = size_t(a.w);
+    }
+    Pixels px;
+    if (!open(target, a, px)) {
         draw();
         return;
     }
     const uint32_t op = uint32_t(std::lround(opacity * 256.0f));
-    for (size_t i = 0; i < out_.size(); ++i) {
-        uint32_t src = out_[i], dst = src_[i];
-        uint32_t w = (ch(src, 24) * op) >> 8; // 0..255
-        w += w >> 7;                          // 0..256
-        auto lerp = [w](uint32_t d, uint32_t v) { return (d * (256 - w) + v * w) >> 8; };
-        out_[i] = pack(lerp(ch(dst, 24), 255), lerp(ch(dst, 16), ch(src, 16)),
-                       lerp(ch(dst, 8), ch(src, 8)), lerp(ch(dst, 0), ch(src, 0)));
+    for (int y = 0; y < a.h; ++y) {
+        const uint32_t* in = lay + size_t(y) * lay_stride;
+        uint32_t* out = px.row(y);
+        for (int x = 0; x < a.w; ++x) {
+            uint32_t src = in[x];
+            uint32_t w = (ch(src, 24) * op) >> 8; // 0..255
+            if (w == 0) {
+                continue;
+            }
+            w += w >> 7; // 0..256
+            uint32_t dst = out[x];
+            auto lerp = [w](uint32_t d, uint32_t v) { return (d * (256 - w) + v * w) >> 8; };
+            out[x] = pack(lerp(ch(dst, 24), 255), lerp(ch(dst, 16), ch(src, 16)),
+                          lerp(ch(dst, 8), ch(src, 8)), lerp(ch(dst, 0), ch(src, 0)));
+        }
     }
-    write(target, a);
+    finish(target, a, px);
 }
 
 // What one glitch frame does, drawn from the generator in a fixed order so
@@ -247,51 +290,91 @@ void ScreenEffects::glitch(TextureId target, Size2i target_size, Rect2 rect, flo
     }
     if (path_for(target) == Path::Draws) {
         glitch_draws(plan, target, a);
-    } else if (read(a)) {
+    } else {
         glitch_pixels(plan, target, a);
     }
 }
 
 void ScreenEffects::glitch_pixels(const GlitchPlan& plan, TextureId target, const Area& a) {
+    Pixels px;
+    if (!open(target, a, px)) {
+        return;
+    }
     const int W = a.w, H = a.h;
     row_.resize(size_t(W) * 2);
     auto wrap = [W](int v) { return ((v % W) + W) % W; };
+    // The torn blocks by row, in drawing order, so each row is finished in
+    // one go and the picture can be changed in place.
+    block_rows_.clear();
+    for (size_t i = 0; i < plan.blocks.size(); ++i) {
+        const GlitchPlan::Block& bk = plan.blocks[i];
+        for (int y = bk.y; y < std::min(H, bk.y + bk.h); ++y) {
+            block_rows_.emplace_back(y, int(i));
+        }
+    }
+    std::stable_sort(block_rows_.begin(), block_rows_.end(),
+                     [](const auto& l, const auto& r) { return l.first < r.first; });
+    size_t next_block = 0;
     for (int y = 0; y < H; ++y) {
-        const uint32_t* in = &src_[size_t(y) * size_t(W)];
-        uint32_t* out = &out_[size_t(y) * size_t(W)];
-        // The row twice over, so every shifted read is a plain offset.
-        std::copy(in, in + W, row_.begin());
-        std::copy(in, in + W, row_.begin() + W);
+        uint32_t* line = px.row(y);
+        // The row as it was, twice over, so every shifted read is a plain
+        // offset; blocks and the mix read it too.
+        std::copy(line, line + W, row_.begin());
+        std::copy(line, line + W, row_.begin() + W);
+        const uint32_t* in = row_.data();
         int dx = plan.push[size_t(y)];
         const uint32_t* pr = &row_[size_t(wrap(plan.split - dx))];
         const uint32_t* pg = &row_[size_t(wrap(-dx))];
         const uint32_t* pb = &row_[size_t(wrap(-plan.split - dx))];
         uint32_t m = plan.row_mul[size_t(y)], add = plan.row_add[size_t(y)];
-        for (int x = 0; x < W; ++x) {
+        int x = 0;
+#if defined(__SSE2__)
+        // Red, green and blue from their own offsets, then the row's
+        // darkening (alpha scaled by 256, which keeps it) and flicker.
+        const __m128i scale =
+            _mm_set1_epi64x(int64_t(0x0100000000000000ull | uint64_t(m) * 0x0000000100010001ull));
+        const __m128i bright = _mm_set1_epi32(int(add * 0x010101u));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i red = _mm_set1_epi32(0x00FF0000), blue = _mm_set1_epi32(0x000000FF);
+        const __m128i alpha_green = _mm_set1_epi32(int(0xFF00FF00u));
+        for (; x + 4 <= W; x += 4) {
+            auto load = [](const uint32_t* q) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+            };
+            __m128i c = _mm_or_si128(_mm_or_si128(_mm_and_si128(load(pr + x), red),
+                                                  _mm_and_si128(load(pb + x), blue)),
+                                     _mm_and_si128(load(pg + x), alpha_green));
+            __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), scale), 8);
+            __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), scale), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x),
+                             _mm_adds_epu8(_mm_packus_epi16(lo, hi), bright));
+        }
+#endif
+        for (; x < W; ++x) {
             uint32_t r = sat(((ch(pr[x], 16) * m) >> 8) + add);
             uint32_t g = sat(((ch(pg[x], 8) * m) >> 8) + add);
             uint32_t b = sat(((ch(pb[x], 0) * m) >> 8) + add);
-            out[x] = pack(ch(pg[x], 24), r, g, b);
+            line[x] = pack(ch(pg[x], 24), r, g, b);
         }
         if (plan.keep < 256) {
-            for (int x = 0; x < W; ++x) {
-                out[x] = mix(in[x], out[x], plan.keep);
+            for (int k = 0; k < W; ++k) {
+                line[k] = mix(in[k], line[k], plan.keep);
             }
         }
-    }
-    for (const GlitchPlan::Block& bk : plan.blocks) {
-        uint32_t st = bk.strength;
-        for (int y = bk.y; y < std::min(H, bk.y + bk.h); ++y) {
-            for (int x = bk.x; x < std::min(W, bk.x + bk.w); ++x) {
-                uint32_t p = src_[size_t(y) * size_t(W) + size_t(wrap(x + bk.from))];
+        for (; next_block < block_rows_.size() && block_rows_[next_block].first == y;
+             ++next_block) {
+            const GlitchPlan::Block& bk = plan.blocks[size_t(block_rows_[next_block].second)];
+            uint32_t st = bk.strength;
+            for (int k = bk.x; k < std::min(W, bk.x + bk.w); ++k) {
+                uint32_t p = in[wrap(k + bk.from)];
                 uint32_t r = sat(ch(p, 16) + (bk.cyan ? st / 4 : st));
                 uint32_t g = sat(ch(p, 8) + (bk.cyan ? st : st / 5));
                 uint32_t b = sat(ch(p, 0) + (bk.cyan ? st : st / 2));
-                out_[size_t(y) * size_t(W) + size_t(x)] = pack(ch(p, 24), r, g, b);
+                line[k] = pack(ch(p, 24), r, g, b);
             }
         }
     }
-    write(target, a);
+    finish(target, a, px);
 }
 
 void ScreenEffects::glitch_draws(const GlitchPlan& plan, TextureId target, const Area& a) {
@@ -434,7 +517,7 @@ void ScreenEffects::tunnel(TextureId target, Size2i target_size, Rect2 rect, flo
     plan.rim_gain = clampf(e * 0.9f, 0.0f, 1.0f);
     if (path_for(target) == Path::Draws) {
         tunnel_draws(plan, target, a);
-    } else if (read(a)) {
+    } else {
         tunnel_pixels(plan, target, a);
     }
 }
@@ -490,6 +573,10 @@ void ScreenEffects::tunnel_draws(const TunnelPlan& plan, TextureId target, const
 }
 
 void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, const Area& a) {
+    Pixels px;
+    if (!open(target, a, px)) {
+        return;
+    }
     const int W = a.w, H = a.h;
     const float cx = float(W) * 0.5f, cy = float(H) * 0.5f;
     // The copies and the rim are smooth, and the world under them is pixel
@@ -543,7 +630,7 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
     // a quarter of the memory.
     half_.resize(size_t(BW) * size_t(BH));
     for (int by = 0; by < BH; ++by) {
-        const uint32_t* in = &src_[size_t(2 * by) * size_t(W)];
+        const uint32_t* in = px.row(2 * by);
         uint32_t* h = &half_[size_t(by) * size_t(BW)];
         for (int bx = 0; bx < BW; ++bx) {
             h[bx] = in[2 * bx];
@@ -592,8 +679,9 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
         // The original at full resolution, scaled by what is left for it,
         // plus the block's colour, saturating.
         for (int y = 2 * by; y < std::min(H, 2 * by + 2); ++y) {
-            const uint32_t* in = &src_[size_t(y) * size_t(W)];
-            uint32_t* out = &out_[size_t(y) * size_t(W)];
+            // In place: each pixel depends only on itself and the block.
+            uint32_t* out = px.row(y);
+            const uint32_t* in = out;
             int x = 0;
 #if defined(__SSE2__)
             // Alpha is scaled by 256, which keeps it.
@@ -617,7 +705,7 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
             }
         }
     }
-    write(target, a);
+    finish(target, a, px);
 }
 
 } // namespace rw
