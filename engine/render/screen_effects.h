@@ -80,6 +80,9 @@ private:
     void glitch_pixels(const GlitchPlan& plan, TextureId target, const Area& a);
     void glitch_draws(const GlitchPlan& plan, TextureId target, const Area& a);
     void tunnel_pixels(const TunnelPlan& plan, TextureId target, const Area& a);
+    // The tunnel's copies and rim on the pixel path are worked out once per
+    // block of this many pixels across and down.
+    static constexpr int kBlockX = 4, kBlockY = 2;
     void tunnel_draws(const TunnelPlan& plan, TextureId target, const Area& a);
     // Copies `area` of `target` into the snapshot target (at its origin) and
     // leaves `target` current, clipped to `area`.
@@ -91,7 +94,8 @@ private:
     void write(TextureId target, const Area& area, const uint32_t* pixels);
 
     Renderer& renderer_;
-    std::vector<uint32_t> src_, layer_px_, row_, half_;
+    std::vector<uint32_t> src_, layer_px_, row_;
+    std::vector<uint64_t> half_; // the tunnel's half-size source, channels spread to 16 bits
     std::vector<std::pair<int, int>> block_rows_; // (row, block) of the torn blocks
     TextureId stream_ = 0;
     Size2i stream_size_;
