@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -459,9 +460,20 @@ void SoftwareRenderer::copy(TextureId id, const Rect2& src_rect, const Rect2& ds
     // Whole-number scales up (the world onto the frame) repeat each texel.
     const int times = !flip_h && dw % sw == 0 ? dw / sw : 0;
     const bool plain = mode == BlendMode::None && !m.rgb() && m.a == 255;
-    // Straight blends of an unmodulated picture copy its opaque stretches.
-    const bool spans = straight && mode == BlendMode::Blend && !m.rgb() && m.a == 255 &&
-                       !tex->rows.empty() && tex != current_;
+    // Blends of an unmodulated picture skip its empty ends and copy its
+    // opaque stretches without blending.
+    const bool spans = mode == BlendMode::Blend && !m.rgb() && m.a == 255 && !tex->rows.empty() &&
+                       tex != current_;
+    RowFn opaque_fn = row_fn(BlendMode::None, m);
+    // The first destination column (within the picture, before mirroring)
+    // that samples source column c or one after it.
+    auto first_sampling = [&](int c) {
+        if (sw == dw) {
+            return c;
+        }
+        int64_t num = (int64_t(c) << 16) - inc_x / 2;
+        return num <= 0 ? 0 : int((num + inc_x - 1) / inc_x);
+    };
     int last_row = -1;
     for (int y = r.y0; y < r.y1; ++y) {
         int64_t k = y - dy;
@@ -479,17 +491,23 @@ void SoftwareRenderer::copy(TextureId id, const Rect2& src_rect, const Rect2& ds
         last_row = row;
         if (spans) {
             const RowSpan& span = tex->rows[size_t(sy0 + row)];
+            int lo = std::max(0, span.begin - sx0), hi = std::min(sw, span.end - sx0);
+            if (hi <= lo) {
+                continue;
+            }
             // The stretch in destination columns, within the clipped row.
-            int from = std::max(r.x0, dx + span.begin - sx0), to = std::min(r.x1, dx + span.end - sx0);
+            int kf = first_sampling(lo), kt = std::min(dw, first_sampling(hi));
+            if (flip_h) {
+                std::tie(kf, kt) = std::pair(dw - kt, dw - kf);
+            }
+            int from = std::max(r.x0, dx + kf), to = std::min(r.x1, dx + kt);
             if (to <= from) {
                 continue;
             }
-            const uint32_t* at = s + (from - dx);
-            if (span.opaque) {
-                std::memcpy(d + (from - r.x0), at, size_t(to - from) * 4);
-            } else {
-                fn(d + (from - r.x0), at, nullptr, to - from, m);
-            }
+            int skip = from - r.x0;
+            const uint32_t* at = straight ? s + (from - dx) : s;
+            const int* at_cols = straight ? nullptr : cols + skip;
+            (span.opaque ? opaque_fn : fn)(d + skip, at, at_cols, to - from, m);
             continue;
         }
         if (plain && times > 1) {
@@ -570,7 +588,26 @@ void SoftwareRenderer::triangle(const Vertex& a, const Vertex& b0, const Vertex&
     for (int y = y0; y < y1; ++y) {
         float cy = float(y) + 0.5f;
         uint32_t* row = &out.px[size_t(y) * size_t(out.w)];
-        for (int x = x0; x < x1; ++x) {
+        // Each edge is a line across the row: the columns inside all three,
+        // widened by a pixel each way and tested exactly below, so long thin
+        // triangles (strokes) do not walk their whole bounding box.
+        float lo = float(x0), hi = float(x1);
+        for (const Edge& ed : e) {
+            // E(x) = (to.x - from.x) * (cy - from.y) - (to.y - from.y) * (x - from.x)
+            float slope = -(ed.to.y - ed.from.y);
+            float at0 = (ed.to.x - ed.from.x) * (cy - ed.from.y) + (ed.to.y - ed.from.y) * ed.from.x;
+            if (slope > 0.0f) {
+                lo = std::max(lo, -at0 / slope - 0.5f - 1.0f);
+            } else if (slope < 0.0f) {
+                hi = std::min(hi, -at0 / slope - 0.5f + 2.0f);
+            } else if (at0 < 0.0f) {
+                hi = lo; // the whole row lies outside
+            }
+        }
+        lo = std::clamp(lo, float(x0), float(x1));
+        hi = std::clamp(hi, float(x0), float(x1));
+        int sx0 = int(std::floor(lo)), sx1 = int(std::ceil(hi));
+        for (int x = sx0; x < sx1; ++x) {
             float cx = float(x) + 0.5f;
             float w[3];
             bool inside = true;
