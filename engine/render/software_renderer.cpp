@@ -261,7 +261,8 @@ TextureId SoftwareRenderer::store(int w, int h) {
     s.h = h;
     s.px.assign(size_t(w) * size_t(h), 0);
     s.live = true;
-    s.rows.clear();
+    s.runs.clear();
+    s.first.clear();
     return id;
 }
 
@@ -273,29 +274,52 @@ TextureId SoftwareRenderer::create_texture(int w, int h, const uint8_t* rgba) {
             const uint8_t* p = rgba + i * 4;
             s.px[i] = pack(p[3], p[0], p[1], p[2]);
         }
-        s.rows.resize(size_t(h));
-        for (int y = 0; y < h; ++y) {
-            const uint32_t* row = &s.px[size_t(y) * size_t(w)];
-            RowSpan& span = s.rows[size_t(y)];
-            span.begin = w;
-            span.end = 0;
-            span.opaque = true;
-            for (int x = 0; x < w; ++x) {
-                uint32_t a = row[x] >> 24;
-                if (a != 0) {
-                    span.begin = std::min(span.begin, x);
-                    span.end = x + 1;
-                }
-                span.opaque = span.opaque && (a == 255 || a == 0);
-            }
-            // Transparent pixels inside the stretch would be copied over what
-            // is under them: only a stretch with none of them is opaque.
-            for (int x = span.begin; x < span.end && span.opaque; ++x) {
-                span.opaque = (row[x] >> 24) == 255;
-            }
-        }
+        find_runs(s);
     }
     return id;
+}
+
+void SoftwareRenderer::find_runs(Surface& s) {
+    // Runs shorter than this, and gaps shorter than this, are not worth a
+    // call of their own: they join their neighbours as blended pixels.
+    constexpr int kShort = 4;
+    s.first.assign(size_t(s.h) + 1, 0);
+    for (int y = 0; y < s.h; ++y) {
+        s.first[size_t(y)] = uint32_t(s.runs.size());
+        const uint32_t* row = &s.px[size_t(y) * size_t(s.w)];
+        const size_t row_start = s.runs.size();
+        int x = 0;
+        while (x < s.w) {
+            uint32_t a = row[x] >> 24;
+            if (a == 0) {
+                ++x;
+                continue;
+            }
+            bool opaque = a == 255;
+            int end = x + 1;
+            while (end < s.w && (row[end] >> 24) != 0 && ((row[end] >> 24) == 255) == opaque) {
+                ++end;
+            }
+            Run run{x, end, opaque && end - x >= kShort};
+            if (s.runs.size() > row_start) {
+                Run& last = s.runs.back();
+                bool close = run.begin - last.end < kShort;
+                if (close && !last.opaque && !run.opaque) {
+                    last.end = run.end; // one blended run over the small gap
+                    x = end;
+                    continue;
+                }
+                if (close && run.begin == last.end && last.opaque == run.opaque) {
+                    last.end = run.end;
+                    x = end;
+                    continue;
+                }
+            }
+            s.runs.push_back(run);
+            x = end;
+        }
+    }
+    s.first[size_t(s.h)] = uint32_t(s.runs.size());
 }
 
 TextureId SoftwareRenderer::create_target(int w, int h) {
@@ -462,7 +486,7 @@ void SoftwareRenderer::copy(TextureId id, const Rect2& src_rect, const Rect2& ds
     const bool plain = mode == BlendMode::None && !m.rgb() && m.a == 255;
     // Blends of an unmodulated picture skip its empty ends and copy its
     // opaque stretches without blending.
-    const bool spans = mode == BlendMode::Blend && !m.rgb() && m.a == 255 && !tex->rows.empty() &&
+    const bool spans = mode == BlendMode::Blend && !m.rgb() && m.a == 255 && !tex->first.empty() &&
                        tex != current_;
     RowFn opaque_fn = row_fn(BlendMode::None, m);
     // The first destination column (within the picture, before mirroring)
@@ -490,24 +514,27 @@ void SoftwareRenderer::copy(TextureId id, const Rect2& src_rect, const Rect2& ds
         const uint32_t* s = pixels + size_t(sy0 + row) * size_t(tex->w) + size_t(sx0);
         last_row = row;
         if (spans) {
-            const RowSpan& span = tex->rows[size_t(sy0 + row)];
-            int lo = std::max(0, span.begin - sx0), hi = std::min(sw, span.end - sx0);
-            if (hi <= lo) {
-                continue;
+            const uint32_t y_src = uint32_t(sy0 + row);
+            for (uint32_t i = tex->first[y_src]; i < tex->first[y_src + 1]; ++i) {
+                const Run& run = tex->runs[i];
+                int lo = std::max(0, run.begin - sx0), hi = std::min(sw, run.end - sx0);
+                if (hi <= lo) {
+                    continue;
+                }
+                // The run in destination columns, within the clipped row.
+                int kf = first_sampling(lo), kt = std::min(dw, first_sampling(hi));
+                if (flip_h) {
+                    std::tie(kf, kt) = std::pair(dw - kt, dw - kf);
+                }
+                int from = std::max(r.x0, dx + kf), to = std::min(r.x1, dx + kt);
+                if (to <= from) {
+                    continue;
+                }
+                int skip = from - r.x0;
+                const uint32_t* at = straight ? s + (from - dx) : s;
+                const int* at_cols = straight ? nullptr : cols + skip;
+                (run.opaque ? opaque_fn : fn)(d + skip, at, at_cols, to - from, m);
             }
-            // The stretch in destination columns, within the clipped row.
-            int kf = first_sampling(lo), kt = std::min(dw, first_sampling(hi));
-            if (flip_h) {
-                std::tie(kf, kt) = std::pair(dw - kt, dw - kf);
-            }
-            int from = std::max(r.x0, dx + kf), to = std::min(r.x1, dx + kt);
-            if (to <= from) {
-                continue;
-            }
-            int skip = from - r.x0;
-            const uint32_t* at = straight ? s + (from - dx) : s;
-            const int* at_cols = straight ? nullptr : cols + skip;
-            (span.opaque ? opaque_fn : fn)(d + skip, at, at_cols, to - from, m);
             continue;
         }
         if (plain && times > 1) {
@@ -607,19 +634,52 @@ void SoftwareRenderer::triangle(const Vertex& a, const Vertex& b0, const Vertex&
         lo = std::clamp(lo, float(x0), float(x1));
         hi = std::clamp(hi, float(x0), float(x1));
         int sx0 = int(std::floor(lo)), sx1 = int(std::ceil(hi));
+        auto inside = [&](int x) {
+            float cx = float(x) + 0.5f;
+            for (const Edge& ed : e) {
+                float w = edge(ed.from, ed.to, cx, cy);
+                if (w < 0.0f || (w == 0.0f && ed.bias < 0.0f)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        // A triangle is convex: the pixels inside on a row are one run.
+        while (sx0 < sx1 && !inside(sx0)) {
+            ++sx0;
+        }
+        while (sx1 > sx0 && !inside(sx1 - 1)) {
+            --sx1;
+        }
+        if (sx1 <= sx0) {
+            continue;
+        }
+        if (flat && !tex) {
+            const Mod& k = col[0];
+            uint32_t* run = row + sx0;
+            const int len = sx1 - sx0;
+            if (mode == BlendMode::None || (mode == BlendMode::Blend && k.a == 255)) {
+                std::fill(run, run + len, pack(mode == BlendMode::None ? k.a : 255, k.r, k.g, k.b));
+            } else if (mode == BlendMode::Blend) {
+                if (k.a > 0) {
+                    blend_fill_row(run, len, k);
+                }
+            } else {
+                for (int i = 0; i < len; ++i) {
+                    if (mode == BlendMode::Add) {
+                        put<BlendMode::Add>(run[i], k.a, k.r, k.g, k.b);
+                    } else {
+                        put<BlendMode::Mod>(run[i], k.a, k.r, k.g, k.b);
+                    }
+                }
+            }
+            continue;
+        }
         for (int x = sx0; x < sx1; ++x) {
             float cx = float(x) + 0.5f;
             float w[3];
-            bool inside = true;
             for (int k = 0; k < 3; ++k) {
                 w[k] = edge(e[k].from, e[k].to, cx, cy);
-                if (w[k] < 0.0f || (w[k] == 0.0f && e[k].bias < 0.0f)) {
-                    inside = false;
-                    break;
-                }
-            }
-            if (!inside) {
-                continue;
             }
             float l0 = w[0] / area, l1 = w[1] / area, l2 = 1.0f - l0 - l1;
             Mod m = col[0];
@@ -694,7 +754,8 @@ void SoftwareRenderer::update_argb(TextureId id, int w, int h, const uint32_t* p
     if (!s || !pixels) {
         return;
     }
-    s->rows.clear();
+    s->runs.clear();
+    s->first.clear();
     const int stride = w;
     w = std::min(w, s->w);
     h = std::min(h, s->h);

@@ -53,10 +53,10 @@ public:
     void present() override {}
 
 private:
-    // Where a row of a picture shows anything: [begin, end) holds every
-    // pixel that is not fully transparent, and `opaque` says all of them are
-    // fully opaque. Blending such a row is a plain copy of that stretch.
-    struct RowSpan {
+    // A stretch of a picture's row that shows something: [begin, end), all
+    // of it fully opaque or not. Blending the row skips what lies between
+    // runs and copies opaque runs without blending.
+    struct Run {
         int begin = 0, end = 0;
         bool opaque = false;
     };
@@ -64,7 +64,10 @@ private:
         int w = 0, h = 0;
         std::vector<uint32_t> px;
         bool live = false;
-        std::vector<RowSpan> rows; // static pictures only; empty when drawn to
+        // Static pictures only (empty when drawn to): the runs of row y are
+        // runs[first[y]] .. runs[first[y + 1] - 1].
+        std::vector<Run> runs;
+        std::vector<uint32_t> first;
     };
     struct Box {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // half-open
@@ -73,6 +76,7 @@ private:
     Surface* surface(TextureId id);
     const Surface* surface(TextureId id) const;
     TextureId store(int w, int h);
+    static void find_runs(Surface& s);
     // The current target's drawable area: its bounds within the clip.
     Box drawable() const;
     void triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Surface* tex,
