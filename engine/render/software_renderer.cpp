@@ -13,6 +13,16 @@ namespace rw {
 
 namespace {
 
+// A coordinate as a whole pixel, as a cast would truncate it, kept far
+// inside int so a huge or broken value cannot overflow (NaN reads as 0).
+int pixel(float v) {
+    constexpr float kFar = float(1 << 24);
+    return v > -kFar && v < kFar ? int(v) : (v >= kFar ? int(kFar) : (v <= -kFar ? -int(kFar) : 0));
+}
+int pixel_round(float v) {
+    return pixel(std::round(v));
+}
+
 uint32_t to_byte(float v) {
     return uint32_t(std::lround(clampf(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -367,9 +377,9 @@ void SoftwareRenderer::set_clip(const Rect2* rect) {
     clipped_ = rect != nullptr;
     if (rect) {
         // Rounded like the SDL backend's clip rectangles.
-        int x0 = int(std::lround(rect->position.x)), y0 = int(std::lround(rect->position.y));
-        int x1 = int(std::lround(rect->position.x + rect->size.x));
-        int y1 = int(std::lround(rect->position.y + rect->size.y));
+        int x0 = pixel_round(rect->position.x), y0 = pixel_round(rect->position.y);
+        int x1 = pixel_round(rect->position.x + rect->size.x);
+        int y1 = pixel_round(rect->position.y + rect->size.y);
         clip_ = {x0, y0, x1, y1};
     }
 }
@@ -391,8 +401,8 @@ void SoftwareRenderer::clear(Color c) {
 
 void SoftwareRenderer::fill_rect(const Rect2& rect, Color c, BlendMode mode) {
     // SDL truncates a float rectangle to whole pixels, at least one wide.
-    int x = int(rect.position.x), y = int(rect.position.y);
-    int w = std::max(1, int(rect.size.x)), h = std::max(1, int(rect.size.y));
+    int x = pixel(rect.position.x), y = pixel(rect.position.y);
+    int w = std::max(1, pixel(rect.size.x)), h = std::max(1, pixel(rect.size.y));
     if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) {
         return;
     }
@@ -440,13 +450,13 @@ void SoftwareRenderer::copy(TextureId id, const Rect2& src_rect, const Rect2& ds
     Rect2 dst = normalised(dst_rect, flip_h, flip_v);
     // The source rounded to whole texels and kept inside the texture (the
     // destination is not adjusted, as in SDL).
-    int sx0 = std::max(0, int(std::lround(src_rect.position.x)));
-    int sy0 = std::max(0, int(std::lround(src_rect.position.y)));
-    int sx1 = std::min(tex->w, int(std::lround(src_rect.position.x + src_rect.size.x)));
-    int sy1 = std::min(tex->h, int(std::lround(src_rect.position.y + src_rect.size.y)));
+    int sx0 = std::max(0, pixel_round(src_rect.position.x));
+    int sy0 = std::max(0, pixel_round(src_rect.position.y));
+    int sx1 = std::min(tex->w, pixel_round(src_rect.position.x + src_rect.size.x));
+    int sy1 = std::min(tex->h, pixel_round(src_rect.position.y + src_rect.size.y));
     int sw = sx1 - sx0, sh = sy1 - sy0;
-    int dx = int(dst.position.x), dy = int(dst.position.y);
-    int dw = int(dst.size.x), dh = int(dst.size.y);
+    int dx = pixel(dst.position.x), dy = pixel(dst.position.y);
+    int dw = pixel(dst.size.x), dh = pixel(dst.size.y);
     if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) {
         return;
     }
@@ -588,8 +598,8 @@ void SoftwareRenderer::triangle(const Vertex& a, const Vertex& b0, const Vertex&
     const Vec2 p[3] = {a.position, b.position, c.position};
     float minx = std::min({p[0].x, p[1].x, p[2].x}), maxx = std::max({p[0].x, p[1].x, p[2].x});
     float miny = std::min({p[0].y, p[1].y, p[2].y}), maxy = std::max({p[0].y, p[1].y, p[2].y});
-    int x0 = std::max(box.x0, int(std::floor(minx))), x1 = std::min(box.x1, int(std::ceil(maxx)));
-    int y0 = std::max(box.y0, int(std::floor(miny))), y1 = std::min(box.y1, int(std::ceil(maxy)));
+    int x0 = std::max(box.x0, pixel(std::floor(minx))), x1 = std::min(box.x1, pixel(std::ceil(maxx)));
+    int y0 = std::max(box.y0, pixel(std::floor(miny))), y1 = std::min(box.y1, pixel(std::ceil(maxy)));
     if (x1 <= x0 || y1 <= y0) {
         return;
     }
@@ -739,7 +749,7 @@ PixelBuffer SoftwareRenderer::read_pixels() {
 
 bool SoftwareRenderer::read_argb(int x, int y, int w, int h, uint32_t* out) {
     const Surface& s = *current_;
-    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > s.w || y + h > s.h) {
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || int64_t(x) + w > s.w || int64_t(y) + h > s.h) {
         return false;
     }
     for (int row = 0; row < h; ++row) {

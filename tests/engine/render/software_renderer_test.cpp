@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +196,29 @@ TEST(SoftwareRenderer, ClippingAScaledCopyDoesNotShiftIt) {
         }
     }
     EXPECT_TRUE(cut.at(5, 5).is_equal_approx({0, 0, 0, 1}));
+}
+
+// Coordinates from broken animations or scripts (huge, infinite, NaN) clip
+// or draw nothing; they never overflow into a crash.
+TEST(SoftwareRenderer, BrokenCoordinatesNeverOverflow) {
+    SoftwareRenderer r({16, 16});
+    std::vector<uint8_t> sp = sprite();
+    TextureId picture = r.create_texture(16, 12, sp.data());
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = 1e30f;
+    r.fill_rect({-1e7f, -1e7f, 2e7f, 2e7f}, {1, 0, 0, 1}, BlendMode::None);
+    EXPECT_TRUE(r.read_pixels().at(8, 8).is_equal_approx({1, 0, 0, 1})) << "clipped to the target";
+    r.fill_rect({-inf, -inf, 2 * inf, 2 * inf}, {0, 0, 1, 1}, BlendMode::None);
+    r.fill_rect({nan, 0, 4, 4}, {0, 1, 0, 0.5f}, BlendMode::Blend);
+    r.copy(picture, {0, 0, 16, 12}, {-inf, 0, inf, inf}, {}, BlendMode::Blend, false, false);
+    r.copy(picture, {nan, nan, 16, 12}, {0, 0, nan, 8}, {}, BlendMode::Blend, true, true);
+    r.copy(picture, {0, 0, 1e9f, 1e9f}, {0, 0, 1e9f, 4}, {}, BlendMode::None, false, false);
+    const Vertex tri[3] = {{{0, 0}, {1, 1, 1, 1}, {}},
+                           {{inf, 0}, {1, 1, 1, 1}, {}},
+                           {{0, nan}, {1, 1, 1, 1}, {}}};
+    const int idx[3] = {0, 1, 2};
+    r.geometry(picture, tri, idx, BlendMode::Blend);
+    uint32_t word = 0;
+    EXPECT_FALSE(r.read_argb(1, 1, std::numeric_limits<int>::max(), 1, &word));
 }
 
 // Like SDL: a texture target starts unclipped, the output's clip comes back,
