@@ -17,7 +17,7 @@
 #include "engine/render/parallax_background.h"
 #include "engine/render/polygon_2d.h"
 #include "engine/render/screen_effects.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/render/software_renderer.h"
 #include "engine/render/sprite_2d.h"
 #include "engine/render/tile_layer.h"
 #include "engine/resources/resource_root.h"
@@ -156,7 +156,7 @@ void time_frames(benchmark::State& state, BusyLevel& level, CanvasRenderer& canv
 void BM_RenderFrame(benchmark::State& state) {
     ResourceRoot root(REWILD_BENCH_ASSET_DIR);
     Font::use_resources(&root);
-    auto renderer = SdlRenderer::create_offscreen({1280, 720});
+    auto renderer = std::make_unique<SoftwareRenderer>(Size2i{1280, 720});
     CanvasRenderer canvas(*renderer);
     BusyLevel level;
     float power = state.range(0) ? 1.0f : 0.0f;
@@ -182,7 +182,7 @@ void BM_RenderFrameHud(benchmark::State& state) {
     rewild::register_game_types(registry);
     ResourceServices services(REWILD_BENCH_ASSET_DIR, registry);
     Font::use_resources(&services.root);
-    auto renderer = SdlRenderer::create_offscreen({1280, 720});
+    auto renderer = std::make_unique<SoftwareRenderer>(Size2i{1280, 720});
     CanvasRenderer canvas(*renderer);
     BusyLevel level;
     auto* hud = dynamic_cast<rewild::Ui*>(
@@ -210,7 +210,7 @@ BENCHMARK(BM_RenderFrameHud)
 void BM_RenderFrameTunnel(benchmark::State& state) {
     ResourceRoot root(REWILD_BENCH_ASSET_DIR);
     Font::use_resources(&root);
-    auto renderer = SdlRenderer::create_offscreen({1280, 720});
+    auto renderer = std::make_unique<SoftwareRenderer>(Size2i{1280, 720});
     CanvasRenderer canvas(*renderer);
     BusyLevel level;
     level.tunnel->set_shader_parameter("effect_power", float(state.range(0)) / 100.0f);
@@ -230,7 +230,7 @@ BENCHMARK(BM_RenderFrameTunnel)
 void BM_TunnelEffect(benchmark::State& state) {
     ResourceRoot root(REWILD_BENCH_ASSET_DIR);
     Font::use_resources(&root);
-    auto renderer = SdlRenderer::create_offscreen({1280, 720});
+    auto renderer = std::make_unique<SoftwareRenderer>(Size2i{1280, 720});
     CanvasRenderer canvas(*renderer);
     BusyLevel level;
     canvas.render(level.tree);
@@ -258,7 +258,7 @@ void BM_SoftwareStartup(benchmark::State& state) {
     Font::use_resources(&root);
     BusyLevel level;
     for (auto _ : state) {
-        auto renderer = SdlRenderer::create_offscreen({1280, 720});
+        auto renderer = std::make_unique<SoftwareRenderer>(Size2i{1280, 720});
         CanvasRenderer canvas(*renderer);
         canvas.render(level.tree);
         benchmark::DoNotOptimize(canvas.stats().items);

@@ -7,7 +7,7 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/font.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/render/software_renderer.h"
 #include "engine/resources/resource_root.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/box_container.h"
@@ -31,13 +31,13 @@ using namespace rw;
 struct Screen {
     ResourceRoot root{REWILD_BENCH_ASSET_DIR};
     SceneTree tree;
-    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<SoftwareRenderer> renderer;
     std::unique_ptr<CanvasRenderer> canvas;
     CanvasLayer* layer = nullptr;
 
     Screen() {
         Font::use_resources(&root);
-        renderer = SdlRenderer::create_offscreen({1280, 720});
+        renderer = std::make_unique<SoftwareRenderer>(Size2i{1280, 720});
         canvas = std::make_unique<CanvasRenderer>(*renderer);
         tree.set_current_scene(std::make_unique<Node>("Scene"));
         layer = tree.current_scene()->add_new<CanvasLayer>("UI");

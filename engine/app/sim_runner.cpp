@@ -6,7 +6,7 @@
 #include "engine/input/input_event.h"
 #include "engine/input/keys.h"
 #include "engine/render/canvas_renderer.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/render/software_renderer.h"
 #include "engine/render/display.h"
 #include "engine/render/view.h"
 
@@ -267,12 +267,12 @@ int SimRunner::run(std::ostream& out) {
     }
 
     // Drawing the frame the way a window would, into a software target.
-    std::unique_ptr<SdlRenderer> software;
+    std::unique_ptr<SoftwareRenderer> software;
     std::unique_ptr<CanvasRenderer> canvas;
     if (options_.render) {
         Renderer* renderer = options_.renderer;
         if (!renderer) {
-            software = SdlRenderer::create_offscreen({1280, 720});
+            software = std::make_unique<SoftwareRenderer>(Size2i{1280, 720});
             renderer = software.get();
         }
         if (!renderer) {

@@ -250,11 +250,19 @@ void CanvasRenderer::draw(SceneTree& tree) {
     Vec2 vs = view.size();
     viewport_ = letterbox(renderer_.output_size(), vs);
     Size2i fs{std::max(1, int(viewport_.size.x)), std::max(1, int(viewport_.size.y))};
-    if (frame_ == 0 || fs != frame_size_) {
+    Size2i in_memory;
+    direct_ = renderer_.argb_pixels(0, &in_memory) != nullptr && in_memory == fs &&
+              viewport_.position == Vec2(0, 0) && renderer_.logical_size() == Size2i{};
+    if (direct_) {
+        renderer_.destroy_texture(frame_);
+        frame_ = 0;
+        frame_size_ = fs;
+    } else if (frame_ == 0 || fs != frame_size_) {
         renderer_.destroy_texture(frame_);
         frame_ = renderer_.create_target(fs.w, fs.h);
         frame_size_ = fs;
     }
+    drawn_ = direct_ || frame_ != 0;
     float s = float(fs.w) / vs.x;
 
     canvases_.clear();
@@ -322,6 +330,10 @@ void CanvasRenderer::present() {
     renderer_.set_target(0);
     renderer_.set_clip(nullptr);
     // Only letterbox bars need clearing: the frame's copy covers the rest.
+    if (direct_) {
+        renderer_.present();
+        return;
+    }
     Size2i out = renderer_.output_size();
     if (frame_ == 0 || viewport_ != Rect2(0, 0, float(out.w), float(out.h))) {
         renderer_.clear({0, 0, 0, 1});
@@ -337,7 +349,7 @@ void CanvasRenderer::present() {
 }
 
 PixelBuffer CanvasRenderer::capture() {
-    if (frame_ == 0) {
+    if (!drawn_) {
         return {};
     }
     TextureId previous = renderer_.target();

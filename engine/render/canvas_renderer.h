@@ -130,6 +130,11 @@ private:
     Size2i group_alloc_;
     int order_ = 0;
     TextureId frame_ = 0;
+    // The frame is drawn straight into the output where the backend keeps
+    // it in memory at the frame's size (the CPU renderer): nothing to copy
+    // when presenting.
+    bool direct_ = false;
+    bool drawn_ = false;
     Size2i frame_alloc_;
     Size2i frame_size_;
     TextureId world_ = 0;

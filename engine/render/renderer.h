@@ -105,6 +105,10 @@ public:
     // A texture whose pixels are replaced often (update_argb).
     virtual TextureId create_streaming(int w, int h) = 0;
     virtual void update_argb(TextureId id, int w, int h, const uint32_t* pixels) = 0;
+    // The words of a texture or render target (0: the output), row after
+    // row, `size` of them, where the backend keeps them in memory; nullptr
+    // elsewhere (a GPU). Screen effects work on them in place.
+    virtual uint32_t* argb_pixels(TextureId, Size2i*) { return nullptr; }
     virtual void present() = 0;
 
     // GPU copy of a texture resource, uploaded on first use and again when the

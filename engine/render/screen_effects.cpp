@@ -86,23 +86,42 @@ Span clip_area(Rect2 r, Size2i size) {
 
 } // namespace
 
-bool ScreenEffects::read(const Area& a) {
-    src_.resize(size_t(a.w) * size_t(a.h));
-    out_.resize(src_.size());
-    return renderer_.read_argb(a.x, a.y, a.w, a.h, src_.data());
+bool ScreenEffects::read(const Area& a, std::vector<uint32_t>& into) {
+    into.resize(size_t(a.w) * size_t(a.h));
+    return renderer_.read_argb(a.x, a.y, a.w, a.h, into.data());
 }
 
-void ScreenEffects::write(TextureId target, const Area& a) {
+void ScreenEffects::write(TextureId target, const Area& a, const uint32_t* pixels) {
     if (stream_ == 0 || stream_size_.w < a.w || stream_size_.h < a.h) {
         renderer_.destroy_texture(stream_);
         stream_size_ = {std::max(a.w, stream_size_.w), std::max(a.h, stream_size_.h)};
         stream_ = renderer_.create_streaming(stream_size_.w, stream_size_.h);
     }
-    renderer_.update_argb(stream_, a.w, a.h, out_.data());
+    renderer_.update_argb(stream_, a.w, a.h, pixels);
     renderer_.set_target(target);
     renderer_.set_clip(nullptr);
     Rect2 r(float(a.x), float(a.y), float(a.w), float(a.h));
     renderer_.copy(stream_, Rect2(0, 0, float(a.w), float(a.h)), r, {}, BlendMode::None);
+}
+
+bool ScreenEffects::open(TextureId target, const Area& a, Pixels& px) {
+    Size2i size;
+    if (uint32_t* mem = renderer_.argb_pixels(target, &size);
+        mem && a.x + a.w <= size.w && a.y + a.h <= size.h) {
+        px = {mem + size_t(a.y) * size_t(size.w) + size_t(a.x), size_t(size.w), true};
+        return true;
+    }
+    if (!read(a, src_)) {
+        return false;
+    }
+    px = {src_.data(), size_t(a.w), false};
+    return true;
+}
+
+void ScreenEffects::finish(TextureId target, const Area& a, const Pixels& px) {
+    if (!px.direct) {
+        write(target, a, px.base);
+    }
 }
 
 ScreenEffects::Path ScreenEffects::path_for(TextureId target) const {
@@ -156,25 +175,81 @@ void ScreenEffects::blend_layer(TextureId layer, TextureId target, Size2i target
         draw();
         return;
     }
-    // The layer's pixels into out_, the target's into src_.
-    renderer_.set_target(layer);
-    bool ok = read(a);
-    out_.swap(src_);
-    renderer_.set_target(target);
-    if (!ok || !read(a)) {
+    // The layer's pixels, read in place or into a copy; the target's to change.
+    Size2i layer_size;
+    const uint32_t* lay = renderer_.argb_pixels(layer, &layer_size);
+    size_t lay_stride = size_t(layer_size.w);
+    if (lay && (a.x + a.w > layer_size.w || a.y + a.h > layer_size.h)) {
+        lay = nullptr;
+    }
+    if (lay) {
+        lay += size_t(a.y) * lay_stride + size_t(a.x);
+    } else {
+        renderer_.set_target(layer);
+        bool ok = read(a, layer_px_);
+        renderer_.set_target(target);
+        if (!ok) {
+            draw();
+            return;
+        }
+        lay = layer_px_.data();
+        lay_stride = size_t(a.w);
+    }
+    Pixels px;
+    if (!open(target, a, px)) {
         draw();
         return;
     }
     const uint32_t op = uint32_t(std::lround(opacity * 256.0f));
-    for (size_t i = 0; i < out_.size(); ++i) {
-        uint32_t src = out_[i], dst = src_[i];
-        uint32_t w = (ch(src, 24) * op) >> 8; // 0..255
-        w += w >> 7;                          // 0..256
-        auto lerp = [w](uint32_t d, uint32_t v) { return (d * (256 - w) + v * w) >> 8; };
-        out_[i] = pack(lerp(ch(dst, 24), 255), lerp(ch(dst, 16), ch(src, 16)),
-                       lerp(ch(dst, 8), ch(src, 8)), lerp(ch(dst, 0), ch(src, 0)));
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+    const __m128i opv = _mm_set1_epi32(int(op)), solid = _mm_set1_epi32(int(0xFF000000u));
+    // Each pixel's weight in the four 16-bit lanes of its channels.
+    auto lanes = [](__m128i w32, int pair) {
+        __m128i t = pair == 0 ? _mm_shuffle_epi32(w32, _MM_SHUFFLE(1, 1, 0, 0))
+                              : _mm_shuffle_epi32(w32, _MM_SHUFFLE(3, 3, 2, 2));
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0), 0);
+    };
+#endif
+    for (int y = 0; y < a.h; ++y) {
+        const uint32_t* in = lay + size_t(y) * lay_stride;
+        uint32_t* out = px.row(y);
+        int x0 = 0;
+#if defined(__SSE2__)
+        for (; x0 + 4 <= a.w; x0 += 4) {
+            __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x0));
+            __m128i w = _mm_srli_epi32(_mm_mullo_epi16(_mm_srli_epi32(src, 24), opv), 8);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(w, zero)) == 0xFFFF) {
+                continue;
+            }
+            w = _mm_add_epi32(w, _mm_srli_epi32(w, 7));
+            __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x0));
+            // Alpha goes towards opaque, the colours towards the layer's.
+            __m128i v = _mm_or_si128(src, solid);
+            auto half = [&](__m128i d, __m128i sv, __m128i wl) {
+                return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, wl)),
+                                                    _mm_mullo_epi16(sv, wl)),
+                                      8);
+            };
+            __m128i lo = half(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi8(v, zero), lanes(w, 0));
+            __m128i hi = half(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi8(v, zero), lanes(w, 1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x0), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (int x = x0; x < a.w; ++x) {
+            uint32_t src = in[x];
+            uint32_t w = (ch(src, 24) * op) >> 8; // 0..255
+            if (w == 0) {
+                continue;
+            }
+            w += w >> 7; // 0..256
+            uint32_t dst = out[x];
+            auto lerp = [w](uint32_t d, uint32_t v) { return (d * (256 - w) + v * w) >> 8; };
+            out[x] = pack(lerp(ch(dst, 24), 255), lerp(ch(dst, 16), ch(src, 16)),
+                          lerp(ch(dst, 8), ch(src, 8)), lerp(ch(dst, 0), ch(src, 0)));
+        }
     }
-    write(target, a);
+    finish(target, a, px);
 }
 
 // What one glitch frame does, drawn from the generator in a fixed order so
@@ -247,51 +322,108 @@ void ScreenEffects::glitch(TextureId target, Size2i target_size, Rect2 rect, flo
     }
     if (path_for(target) == Path::Draws) {
         glitch_draws(plan, target, a);
-    } else if (read(a)) {
+    } else {
         glitch_pixels(plan, target, a);
     }
 }
 
 void ScreenEffects::glitch_pixels(const GlitchPlan& plan, TextureId target, const Area& a) {
+    Pixels px;
+    if (!open(target, a, px)) {
+        return;
+    }
     const int W = a.w, H = a.h;
     row_.resize(size_t(W) * 2);
     auto wrap = [W](int v) { return ((v % W) + W) % W; };
+    // The torn blocks by row, in drawing order, so each row is finished in
+    // one go and the picture can be changed in place.
+    block_rows_.clear();
+    for (size_t i = 0; i < plan.blocks.size(); ++i) {
+        const GlitchPlan::Block& bk = plan.blocks[i];
+        for (int y = bk.y; y < std::min(H, bk.y + bk.h); ++y) {
+            block_rows_.emplace_back(y, int(i));
+        }
+    }
+    std::stable_sort(block_rows_.begin(), block_rows_.end(),
+                     [](const auto& l, const auto& r) { return l.first < r.first; });
+    size_t next_block = 0;
     for (int y = 0; y < H; ++y) {
-        const uint32_t* in = &src_[size_t(y) * size_t(W)];
-        uint32_t* out = &out_[size_t(y) * size_t(W)];
-        // The row twice over, so every shifted read is a plain offset.
-        std::copy(in, in + W, row_.begin());
-        std::copy(in, in + W, row_.begin() + W);
+        uint32_t* line = px.row(y);
+        // The row as it was, twice over, so every shifted read is a plain
+        // offset; blocks and the mix read it too.
+        std::copy(line, line + W, row_.begin());
+        std::copy(line, line + W, row_.begin() + W);
+        const uint32_t* in = row_.data();
         int dx = plan.push[size_t(y)];
         const uint32_t* pr = &row_[size_t(wrap(plan.split - dx))];
         const uint32_t* pg = &row_[size_t(wrap(-dx))];
         const uint32_t* pb = &row_[size_t(wrap(-plan.split - dx))];
         uint32_t m = plan.row_mul[size_t(y)], add = plan.row_add[size_t(y)];
-        for (int x = 0; x < W; ++x) {
+        int x = 0;
+#if defined(__SSE2__)
+        // Red, green and blue from their own offsets, then the row's
+        // darkening (alpha scaled by 256, which keeps it) and flicker.
+        const __m128i scale =
+            _mm_set1_epi64x(int64_t(0x0100000000000000ull | uint64_t(m) * 0x0000000100010001ull));
+        const __m128i bright = _mm_set1_epi32(int(add * 0x010101u));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i red = _mm_set1_epi32(0x00FF0000), blue = _mm_set1_epi32(0x000000FF);
+        const __m128i alpha_green = _mm_set1_epi32(int(0xFF00FF00u));
+        // A translucent glitch mixes with the row as it was: colour by the
+        // effect's share, alpha kept.
+        const uint64_t keep = plan.keep;
+        const __m128i take = _mm_set1_epi64x(int64_t(keep * 0x0000000100010001ull));
+        const __m128i leave =
+            _mm_set1_epi64x(int64_t(0x0100000000000000ull | (256 - keep) * 0x0000000100010001ull));
+        auto load = [](const uint32_t* q) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        };
+        for (; x + 4 <= W; x += 4) {
+            __m128i c = _mm_or_si128(_mm_or_si128(_mm_and_si128(load(pr + x), red),
+                                                  _mm_and_si128(load(pb + x), blue)),
+                                     _mm_and_si128(load(pg + x), alpha_green));
+            __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), scale), 8);
+            __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), scale), 8);
+            __m128i g = _mm_adds_epu8(_mm_packus_epi16(lo, hi), bright);
+            if (keep < 256) {
+                __m128i o = load(in + x);
+                auto blend = [&](__m128i was, __m128i now) {
+                    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(was, leave),
+                                                        _mm_mullo_epi16(now, take)),
+                                          8);
+                };
+                g = _mm_packus_epi16(
+                    blend(_mm_unpacklo_epi8(o, zero), _mm_unpacklo_epi8(g, zero)),
+                    blend(_mm_unpackhi_epi8(o, zero), _mm_unpackhi_epi8(g, zero)));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), g);
+        }
+#endif
+        for (; x < W; ++x) {
             uint32_t r = sat(((ch(pr[x], 16) * m) >> 8) + add);
             uint32_t g = sat(((ch(pg[x], 8) * m) >> 8) + add);
             uint32_t b = sat(((ch(pb[x], 0) * m) >> 8) + add);
-            out[x] = pack(ch(pg[x], 24), r, g, b);
-        }
-        if (plan.keep < 256) {
-            for (int x = 0; x < W; ++x) {
-                out[x] = mix(in[x], out[x], plan.keep);
+            line[x] = pack(ch(pg[x], 24), r, g, b);
+            if (plan.keep < 256) {
+                line[x] = mix(in[x], line[x], plan.keep);
             }
         }
-    }
-    for (const GlitchPlan::Block& bk : plan.blocks) {
-        uint32_t st = bk.strength;
-        for (int y = bk.y; y < std::min(H, bk.y + bk.h); ++y) {
-            for (int x = bk.x; x < std::min(W, bk.x + bk.w); ++x) {
-                uint32_t p = src_[size_t(y) * size_t(W) + size_t(wrap(x + bk.from))];
+        for (; next_block < block_rows_.size() && block_rows_[next_block].first == y;
+             ++next_block) {
+            const GlitchPlan::Block& bk = plan.blocks[size_t(block_rows_[next_block].second)];
+            uint32_t st = bk.strength;
+            // Read from the doubled row: one wrap for the whole block.
+            const uint32_t* from = in + wrap(bk.x + bk.from) - bk.x;
+            for (int k = bk.x; k < std::min(W, bk.x + bk.w); ++k) {
+                uint32_t p = from[k];
                 uint32_t r = sat(ch(p, 16) + (bk.cyan ? st / 4 : st));
                 uint32_t g = sat(ch(p, 8) + (bk.cyan ? st : st / 5));
                 uint32_t b = sat(ch(p, 0) + (bk.cyan ? st : st / 2));
-                out_[size_t(y) * size_t(W) + size_t(x)] = pack(ch(p, 24), r, g, b);
+                line[k] = pack(ch(p, 24), r, g, b);
             }
         }
     }
-    write(target, a);
+    finish(target, a, px);
 }
 
 void ScreenEffects::glitch_draws(const GlitchPlan& plan, TextureId target, const Area& a) {
@@ -434,7 +566,7 @@ void ScreenEffects::tunnel(TextureId target, Size2i target_size, Rect2 rect, flo
     plan.rim_gain = clampf(e * 0.9f, 0.0f, 1.0f);
     if (path_for(target) == Path::Draws) {
         tunnel_draws(plan, target, a);
-    } else if (read(a)) {
+    } else {
         tunnel_pixels(plan, target, a);
     }
 }
@@ -490,16 +622,20 @@ void ScreenEffects::tunnel_draws(const TunnelPlan& plan, TextureId target, const
 }
 
 void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, const Area& a) {
+    Pixels px;
+    if (!open(target, a, px)) {
+        return;
+    }
     const int W = a.w, H = a.h;
     const float cx = float(W) * 0.5f, cy = float(H) * 0.5f;
-    // The copies and the rim are smooth, and the world under them is pixel
-    // art drawn at half size, so they are worked out once per 2x2 block and
-    // only the original is mixed in at full resolution.
+    // The copies and the rim are smooth blurs, so they are worked out once
+    // per block of kBlockX x kBlockY pixels and only the original is mixed in
+    // at full resolution.
     const int n = plan.n;
     const uint32_t keep = plan.keep;
     struct Copy {
-        int32_t ux, uy, vx, vy; // 16.16 half-size source step per block across, down
-        int32_t u0, v0;         // 16.16 half-size source of the first block
+        int32_t ux, uy, vx, vy; // 16.16 block-size source step per block across, down
+        int32_t u0, v0;         // 16.16 block-size source of the first block
         uint32_t weight;        // of 256
     };
     Copy copies[TunnelPlan::kCopies];
@@ -507,15 +643,17 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
         float c = std::cos(plan.angle[k]) / plan.scale[k];
         float sn = std::sin(plan.angle[k]) / plan.scale[k];
         // src = centre + R * (p - centre) / scale, with p the centre of the
-        // first block, halved to land on the half-size source.
-        float bx = 1.0f - cx, by = 1.0f - cy;
+        // first block, scaled down to land on the block-size source.
+        float bx = kBlockX / 2.0f - cx, by = kBlockY / 2.0f - cy;
+        // One block across or down, in blocks of the source.
+        constexpr float kAspect = float(kBlockX) / float(kBlockY);
         auto fx = [](float v) { return int32_t(std::lround(double(v) * 65536.0)); };
         copies[k] = {fx(c),
-                     fx(sn),
-                     fx(-sn),
+                     fx(sn * kAspect),
+                     fx(-sn / kAspect),
                      fx(c),
-                     fx((cx + c * bx - sn * by) * 0.5f),
-                     fx((cy + sn * bx + c * by) * 0.5f),
+                     fx((cx + c * bx - sn * by) / float(kBlockX)),
+                     fx((cy + sn * bx + c * by) / float(kBlockY)),
                      plan.weight[k]};
     }
     // The bright rim looked up by squared distance from the centre.
@@ -525,99 +663,118 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
         ring[i] = uint32_t(plan.glow(float(i) / float(kRing)) * 256.0f);
     }
 
-    const int BW = (W + 1) / 2, BH = (H + 1) / 2;
+    const int BW = (W + kBlockX - 1) / kBlockX, BH = (H + kBlockY - 1) / kBlockY;
     // Per block column: half the squared distance across; per block: the
     // copies summed, red and blue in 16-bit lanes of the low word, green in
     // the high one (the weights add up to at most 256, so no lane carries).
     std::vector<float> col_d2(static_cast<size_t>(BW));
     for (int bx = 0; bx < BW; ++bx) {
-        float dx = (float(2 * bx) + 1.0f - cx) / cx;
+        float dx = (float(kBlockX * bx) + kBlockX / 2.0f - cx) / cx;
         col_d2[size_t(bx)] = dx * dx * 0.5f;
     }
     std::vector<uint64_t> sum(static_cast<size_t>(BW));
     // The copies and the rim of one block row as colours to add, spread to
     // full width (alpha 0).
-    row_.resize(size_t(W) + 1);
+    row_.resize(size_t(BW) * kBlockX);
     uint32_t* add = row_.data();
-    // The source at half size, one pixel of each block, so the copies read
-    // a quarter of the memory.
+    // The source at block size, one pixel of each block, so the copies read
+    // a fraction of the memory; red and blue in 16-bit lanes of the low word,
+    // green in the high one, so a copy's weight multiplies all three at once.
+    auto spread = [](uint32_t q) { return (q & 0x00FF00FFu) | (uint64_t(q & 0xFF00u) << 24); };
     half_.resize(size_t(BW) * size_t(BH));
     for (int by = 0; by < BH; ++by) {
-        const uint32_t* in = &src_[size_t(2 * by) * size_t(W)];
-        uint32_t* h = &half_[size_t(by) * size_t(BW)];
+        // Each block's four corners of its quarters averaged: a box filter,
+        // so small bright details do not flicker in and out of the copies.
+        const uint32_t* top = px.row(kBlockY * by);
+        const uint32_t* low = px.row(std::min(H - 1, kBlockY * by + kBlockY / 2));
+        uint64_t* h = &half_[size_t(by) * size_t(BW)];
         for (int bx = 0; bx < BW; ++bx) {
-            h[bx] = in[2 * bx];
+            int l = kBlockX * bx, r = std::min(W - 1, l + kBlockX / 2);
+            uint64_t sum4 = spread(top[l]) + spread(top[r]) + spread(low[l]) + spread(low[r]);
+            h[bx] = (sum4 >> 2) & 0x000000FF00FF00FFull;
         }
     }
     const int32_t max_u = (BW - 1) << 16, max_v = (BH - 1) << 16;
-    const uint32_t* src = half_.data();
-    auto spread = [](uint32_t q) { return (q & 0x00FF00FFu) | (uint64_t(q & 0xFF00u) << 24); };
-    for (int by = 0; by < BH; ++by) {
-        std::fill(sum.begin(), sum.end(), 0);
-        for (int k = 0; k < n; ++k) {
-            const Copy& cp = copies[k];
-            int32_t u = cp.u0 + cp.vx * by, v = cp.v0 + cp.vy * by;
-            int32_t u1 = u + cp.ux * (BW - 1), v1 = v + cp.uy * (BW - 1);
-            uint64_t w = cp.weight;
-            // Straight lines: when both ends are inside, so is all between.
-            if (std::min(u, u1) >= 0 && std::max(u, u1) <= max_u && std::min(v, v1) >= 0 &&
-                std::max(v, v1) <= max_v) {
-                for (int bx = 0; bx < BW; ++bx) {
-                    uint32_t q = src[size_t(v >> 16) * size_t(BW) + size_t(u >> 16)];
-                    sum[size_t(bx)] += spread(q) * w;
+    const uint64_t* src = half_.data();
+#if defined(__SSE2__)
+    // Alpha is scaled by 256, which keeps it.
+    const __m128i scale =
+        _mm_set1_epi64x(int64_t(0x0100000000000000ull | uint64_t(keep) * 0x0000000100010001ull));
+    const __m128i zero = _mm_setzero_si128();
+#endif
+    // In strips of block columns: a turned copy reads a slanted line of the
+    // source, and a short one stays within a few source rows that the next
+    // block row reads again, so the source stays in the cache.
+    constexpr int kStrip = 64;
+    for (int s0 = 0; s0 < BW; s0 += kStrip) {
+        const int s1 = std::min(BW, s0 + kStrip), sn = s1 - s0;
+        const int x0 = kBlockX * s0, x1 = std::min(W, kBlockX * s1);
+        for (int by = 0; by < BH; ++by) {
+            std::fill(sum.begin(), sum.begin() + sn, 0);
+            for (int k = 0; k < n; ++k) {
+                const Copy& cp = copies[k];
+                int32_t u = cp.u0 + cp.vx * by + cp.ux * s0, v = cp.v0 + cp.vy * by + cp.uy * s0;
+                int32_t u1 = u + cp.ux * (sn - 1), v1 = v + cp.uy * (sn - 1);
+                const uint64_t w = cp.weight;
+                uint64_t* acc = sum.data();
+                // Straight lines: when both ends are inside, so is all between.
+                if (std::min(u, u1) >= 0 && std::max(u, u1) <= max_u && std::min(v, v1) >= 0 &&
+                    std::max(v, v1) <= max_v) {
+                    for (int i = 0; i < sn; ++i) {
+                        acc[i] += src[size_t(v >> 16) * size_t(BW) + size_t(u >> 16)] * w;
+                        u += cp.ux;
+                        v += cp.uy;
+                    }
+                    continue;
+                }
+                for (int i = 0; i < sn; ++i) {
+                    int32_t su = std::clamp(u, 0, max_u), sv = std::clamp(v, 0, max_v);
+                    acc[i] += src[size_t(sv >> 16) * size_t(BW) + size_t(su >> 16)] * w;
                     u += cp.ux;
                     v += cp.uy;
                 }
-                continue;
             }
-            for (int bx = 0; bx < BW; ++bx) {
-                int32_t su = std::clamp(u, 0, max_u), sv = std::clamp(v, 0, max_v);
-                uint32_t q = src[size_t(sv >> 16) * size_t(BW) + size_t(su >> 16)];
-                sum[size_t(bx)] += spread(q) * w;
-                u += cp.ux;
-                v += cp.uy;
+            float dy = (float(kBlockY * by) + kBlockY / 2.0f - cy) / cy;
+            float dy2 = dy * dy * 0.5f;
+            for (int i = 0; i < sn; ++i) {
+                int bx = s0 + i;
+                float d2 = std::min(1.0f, col_d2[size_t(bx)] + dy2);
+                uint32_t glow = ring[int(d2 * float(kRing))];
+                uint64_t t = sum[size_t(i)];
+                uint32_t r = sat((uint32_t(t >> 16 & 0xFFFF) + 140 * glow) >> 8);
+                uint32_t g = sat((uint32_t(t >> 32 & 0xFFFF) + 215 * glow) >> 8);
+                uint32_t b = sat((uint32_t(t & 0xFFFF) + 255 * glow) >> 8);
+                std::fill_n(add + kBlockX * bx, kBlockX, r << 16 | g << 8 | b);
             }
-        }
-        float dy = (float(2 * by) + 1.0f - cy) / cy;
-        float dy2 = dy * dy * 0.5f;
-        for (int bx = 0; bx < BW; ++bx) {
-            float d2 = std::min(1.0f, col_d2[size_t(bx)] + dy2);
-            uint32_t glow = ring[int(d2 * float(kRing))];
-            uint64_t t = sum[size_t(bx)];
-            uint32_t r = sat((uint32_t(t >> 16 & 0xFFFF) + 140 * glow) >> 8);
-            uint32_t g = sat((uint32_t(t >> 32 & 0xFFFF) + 215 * glow) >> 8);
-            uint32_t b = sat((uint32_t(t & 0xFFFF) + 255 * glow) >> 8);
-            add[2 * bx] = add[2 * bx + 1] = r << 16 | g << 8 | b;
-        }
-        // The original at full resolution, scaled by what is left for it,
-        // plus the block's colour, saturating.
-        for (int y = 2 * by; y < std::min(H, 2 * by + 2); ++y) {
-            const uint32_t* in = &src_[size_t(y) * size_t(W)];
-            uint32_t* out = &out_[size_t(y) * size_t(W)];
-            int x = 0;
+            // The original at full resolution, scaled by what is left for
+            // it, plus the block's colour, saturating.
+            for (int y = kBlockY * by; y < std::min(H, kBlockY * by + kBlockY); ++y) {
+                // In place: each pixel depends only on itself and the block.
+                uint32_t* out = px.row(y);
+                int x = x0;
 #if defined(__SSE2__)
-            // Alpha is scaled by 256, which keeps it.
-            const __m128i scale = _mm_set1_epi64x(
-                int64_t(0x0100000000000000ull | uint64_t(keep) * 0x0000000100010001ull));
-            const __m128i zero = _mm_setzero_si128();
-            for (; x + 4 <= W; x += 4) {
-                __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-                __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), scale), 8);
-                __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), scale), 8);
-                __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add + x));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                                 _mm_adds_epu8(_mm_packus_epi16(lo, hi), q));
-            }
+                for (; x + 4 <= x1; x += 4) {
+                    __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+                    __m128i lo =
+                        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), scale), 8);
+                    __m128i hi =
+                        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), scale), 8);
+                    __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add + x));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                                     _mm_adds_epu8(_mm_packus_epi16(lo, hi), q));
+                }
 #endif
-            for (; x < W; ++x) {
-                uint32_t p = in[x], q = add[x];
-                out[x] = (p & 0xFF000000u) | sat(((ch(p, 16) * keep) >> 8) + ch(q, 16)) << 16 |
-                         sat(((ch(p, 8) * keep) >> 8) + ch(q, 8)) << 8 |
-                         sat(((ch(p, 0) * keep) >> 8) + ch(q, 0));
+                for (; x < x1; ++x) {
+                    uint32_t p = out[x], q = add[x];
+                    out[x] = (p & 0xFF000000u) |
+                             sat(((ch(p, 16) * keep) >> 8) + ch(q, 16)) << 16 |
+                             sat(((ch(p, 8) * keep) >> 8) + ch(q, 8)) << 8 |
+                             sat(((ch(p, 0) * keep) >> 8) + ch(q, 0));
+                }
             }
         }
     }
-    write(target, a);
+    finish(target, a, px);
 }
 
 } // namespace rw

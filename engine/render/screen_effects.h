@@ -65,21 +65,38 @@ private:
     };
     struct GlitchPlan;
     struct TunnelPlan;
+    // The pixels of an area being changed in place.
+    struct Pixels {
+        uint32_t* base = nullptr; // the area's first pixel
+        size_t stride = 0;        // words from one row to the next
+        bool direct = false;      // the target's own memory: nothing to write back
+        uint32_t* row(int y) const { return base + size_t(y) * stride; }
+    };
+    // The pixels of `area` of `target` (the current target): the target's
+    // own where the backend keeps them in memory, else a copy in src_ that
+    // finish() writes back. False when they cannot be had.
+    bool open(TextureId target, const Area& area, Pixels& px);
+    void finish(TextureId target, const Area& area, const Pixels& px);
     void glitch_pixels(const GlitchPlan& plan, TextureId target, const Area& a);
     void glitch_draws(const GlitchPlan& plan, TextureId target, const Area& a);
     void tunnel_pixels(const TunnelPlan& plan, TextureId target, const Area& a);
+    // The tunnel's copies and rim on the pixel path are worked out once per
+    // block of this many pixels across and down.
+    static constexpr int kBlockX = 4, kBlockY = 2;
     void tunnel_draws(const TunnelPlan& plan, TextureId target, const Area& a);
     // Copies `area` of `target` into the snapshot target (at its origin) and
     // leaves `target` current, clipped to `area`.
     bool snapshot(TextureId target, const Area& area);
     TextureId scratch(TextureId& id, Size2i& have, const Area& area);
-    // Reads `area` of the current target into src_; false when it cannot.
-    bool read(const Area& area);
-    // Writes out_ back over `area` of `target`.
-    void write(TextureId target, const Area& area);
+    // Reads `area` of the current target into `into`; false when it cannot.
+    bool read(const Area& area, std::vector<uint32_t>& into);
+    // Writes `pixels` (the area's size) back over `area` of `target`.
+    void write(TextureId target, const Area& area, const uint32_t* pixels);
 
     Renderer& renderer_;
-    std::vector<uint32_t> src_, out_, row_, half_;
+    std::vector<uint32_t> src_, layer_px_, row_;
+    std::vector<uint64_t> half_; // the tunnel's half-size source, channels spread to 16 bits
+    std::vector<std::pair<int, int>> block_rows_; // (row, block) of the torn blocks
     TextureId stream_ = 0;
     Size2i stream_size_;
     Path path_ = Path::Auto;

@@ -34,7 +34,7 @@ bool ScreenshotSchedule::add(std::string_view request) {
 void ScreenshotSchedule::take(SceneTree& tree, Shot& shot) {
     shot.done = true;
     if (!renderer_) {
-        renderer_ = SdlRenderer::create_offscreen({1280, 720});
+        renderer_ = std::make_unique<SoftwareRenderer>(Size2i{1280, 720});
         if (!renderer_) {
             return;
         }

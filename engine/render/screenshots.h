@@ -4,7 +4,7 @@
 // into a 1280x720 offscreen surface, made on the first shot.
 
 #include "engine/render/canvas_renderer.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/render/software_renderer.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,7 +45,7 @@ private:
 
     std::vector<Shot> shots_;
     std::vector<std::string> saved_;
-    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SoftwareRenderer> renderer_;
     std::unique_ptr<CanvasRenderer> canvas_;
 };
 

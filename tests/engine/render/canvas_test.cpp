@@ -2,6 +2,7 @@
 
 #include "engine/render/canvas.h"
 #include "engine/render/canvas_layer.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine/render/sprite_2d.h"
 #include "tests/engine/render/render_fixture.h"
 

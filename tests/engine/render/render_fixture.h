@@ -6,7 +6,7 @@
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/font.h"
 #include "engine/render/render_types.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/render/software_renderer.h"
 #include "engine/resources/resource_cache.h"
 #include "engine/scene/scene_tree.h"
 
@@ -32,7 +32,7 @@ protected:
         register_render_resources(cache_);
         tree_.attach(cache_);
         Font::use_resources(&root_);
-        renderer_ = SdlRenderer::create_offscreen({1280, 720});
+        renderer_ = std::make_unique<SoftwareRenderer>(Size2i{1280, 720});
         canvas_ = std::make_unique<CanvasRenderer>(*renderer_);
         canvas_->set_clear_color({0, 0, 0, 1});
         tree_.set_current_scene(std::make_unique<Node>("Scene"));
@@ -58,7 +58,7 @@ protected:
     ResourceRoot root_;
     ResourceCache cache_;
     SceneTree tree_;
-    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SoftwareRenderer> renderer_;
     std::unique_ptr<CanvasRenderer> canvas_;
     PixelBuffer last_;
 };

@@ -1,0 +1,789 @@
+#include "engine/render/software_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <tuple>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace rw {
+
+namespace {
+
+// A coordinate as a whole pixel, as a cast would truncate it, kept far
+// inside int so a huge or broken value cannot overflow (NaN reads as 0).
+int pixel(float v) {
+    constexpr float kFar = float(1 << 24);
+    return v > -kFar && v < kFar ? int(v) : (v >= kFar ? int(kFar) : (v <= -kFar ? -int(kFar) : 0));
+}
+int pixel_round(float v) {
+    return pixel(std::round(v));
+}
+
+uint32_t to_byte(float v) {
+    return uint32_t(std::lround(clampf(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// a * b / 255, rounded, for a and b of 0..255.
+inline uint32_t mul255(uint32_t a, uint32_t b) {
+    uint32_t x = a * b + 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline uint32_t pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+// The four channels of a modulation or a flat colour, 0..255.
+struct Mod {
+    uint32_t r = 255, g = 255, b = 255, a = 255;
+    bool rgb() const { return r != 255 || g != 255 || b != 255; }
+};
+
+Mod mod_of(Color c) {
+    return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
+}
+
+// One source pixel (already modulated: straight colour, alpha sa) onto one
+// destination pixel, by SDL's equations.
+template <BlendMode M>
+inline void put(uint32_t& d, uint32_t sa, uint32_t sr, uint32_t sg, uint32_t sb) {
+    if constexpr (M == BlendMode::None) {
+        d = pack(sa, sr, sg, sb);
+    } else if constexpr (M == BlendMode::Blend) {
+        if (sa == 0) {
+            return;
+        }
+        if (sa == 255) {
+            d = pack(255, sr, sg, sb);
+            return;
+        }
+        uint32_t inv = 255 - sa;
+        uint32_t dv = d;
+        uint32_t r = mul255(sr, sa) + mul255((dv >> 16) & 0xFF, inv);
+        uint32_t g = mul255(sg, sa) + mul255((dv >> 8) & 0xFF, inv);
+        uint32_t b = mul255(sb, sa) + mul255(dv & 0xFF, inv);
+        uint32_t a = sa + mul255(dv >> 24, inv);
+        d = pack(std::min(a, 255u), std::min(r, 255u), std::min(g, 255u), std::min(b, 255u));
+    } else if constexpr (M == BlendMode::Add) {
+        if (sa == 0) {
+            return;
+        }
+        uint32_t dv = d;
+        uint32_t r = std::min(255u, ((dv >> 16) & 0xFF) + mul255(sr, sa));
+        uint32_t g = std::min(255u, ((dv >> 8) & 0xFF) + mul255(sg, sa));
+        uint32_t b = std::min(255u, (dv & 0xFF) + mul255(sb, sa));
+        d = (dv & 0xFF000000u) | r << 16 | g << 8 | b;
+    } else {
+        uint32_t dv = d;
+        d = (dv & 0xFF000000u) | mul255(sr, (dv >> 16) & 0xFF) << 16 |
+            mul255(sg, (dv >> 8) & 0xFF) << 8 | mul255(sb, dv & 0xFF);
+    }
+}
+
+// One texel through a modulation onto a destination pixel.
+template <BlendMode M, bool ModRgb, bool ModA>
+inline void put_texel(uint32_t& d, uint32_t s, const Mod& m) {
+    if constexpr (M == BlendMode::Blend && !ModRgb && !ModA) {
+        uint32_t a = s >> 24;
+        if (a == 255) {
+            d = s;
+            return;
+        }
+        if (a == 0) {
+            return;
+        }
+    }
+    if constexpr (M == BlendMode::None && !ModRgb && !ModA) {
+        d = s;
+        return;
+    }
+    uint32_t a = s >> 24, r = (s >> 16) & 0xFF, g = (s >> 8) & 0xFF, b = s & 0xFF;
+    if constexpr (ModA) {
+        a = mul255(a, m.a);
+    }
+    if constexpr (ModRgb) {
+        r = mul255(r, m.r);
+        g = mul255(g, m.g);
+        b = mul255(b, m.b);
+    }
+    put<M>(d, a, r, g, b);
+}
+
+// A row of texels: `src` read at `cols` (or straight along when null).
+template <BlendMode M, bool ModRgb, bool ModA>
+void copy_row(uint32_t* dst, const uint32_t* src, const int* cols, int n, const Mod& m) {
+    if (cols) {
+        for (int i = 0; i < n; ++i) {
+            put_texel<M, ModRgb, ModA>(dst[i], src[cols[i]], m);
+        }
+    } else if constexpr (M == BlendMode::None && !ModRgb && !ModA) {
+        std::memcpy(dst, src, size_t(n) * 4);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            put_texel<M, ModRgb, ModA>(dst[i], src[i], m);
+        }
+    }
+}
+
+using RowFn = void (*)(uint32_t*, const uint32_t*, const int*, int, const Mod&);
+
+template <BlendMode M> RowFn row_fn(bool mod_rgb, bool mod_a) {
+    if (mod_rgb) {
+        return mod_a ? copy_row<M, true, true> : copy_row<M, true, false>;
+    }
+    return mod_a ? copy_row<M, false, true> : copy_row<M, false, false>;
+}
+
+RowFn row_fn(BlendMode mode, const Mod& m) {
+    bool rgb = m.rgb(), a = m.a != 255;
+    switch (mode) {
+    case BlendMode::None:
+        return row_fn<BlendMode::None>(rgb, a);
+    case BlendMode::Blend:
+        return row_fn<BlendMode::Blend>(rgb, a);
+    case BlendMode::Add:
+        return row_fn<BlendMode::Add>(rgb, a);
+    case BlendMode::Mod:
+        return row_fn<BlendMode::Mod>(rgb, a);
+    }
+    return row_fn<BlendMode::Blend>(rgb, a);
+}
+
+// A flat translucent colour over a row: d = c * a + d * (1 - a).
+void blend_fill_row(uint32_t* d, int n, const Mod& c) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Per 16-bit lane: (c * a + d * (255 - a) + 128) / 255, rounded like mul255.
+    const __m128i inv = _mm_set1_epi16(short(255 - c.a));
+    const __m128i src = _mm_set_epi16(short(c.a * 255), short(c.r * c.a), short(c.g * c.a),
+                                      short(c.b * c.a), short(c.a * 255), short(c.r * c.a),
+                                      short(c.g * c.a), short(c.b * c.a));
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i zero = _mm_setzero_si128();
+    auto lanes = [&](__m128i v) {
+        __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(v, inv), src), half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i lo = lanes(_mm_unpacklo_epi8(p, zero));
+        __m128i hi = lanes(_mm_unpackhi_epi8(p, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        uint32_t dv = d[i], rest = 255 - c.a;
+        auto lane = [&](uint32_t s, uint32_t dc) {
+            uint32_t x = s * c.a + dc * rest + 128;
+            return std::min(255u, (x + (x >> 8)) >> 8);
+        };
+        d[i] = pack(lane(255, dv >> 24), lane(c.r, (dv >> 16) & 0xFF), lane(c.g, (dv >> 8) & 0xFF),
+                    lane(c.b, dv & 0xFF));
+    }
+}
+
+// A row scaled up `times` over: destination columns [first, first + n) of
+// the picture, each texel repeated.
+void widen_row(uint32_t* d, const uint32_t* s, int first, int n, int times) {
+    const uint32_t* texel = s + first / times;
+    int i = 0, phase = first % times;
+    if (phase != 0) {
+        for (; phase < times && i < n; ++phase) {
+            d[i++] = *texel;
+        }
+        ++texel;
+    }
+#if defined(__SSE2__)
+    if (times == 2) {
+        for (; i + 8 <= n; i += 8, texel += 4) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi32(v, v));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), _mm_unpackhi_epi32(v, v));
+        }
+    }
+#endif
+    while (i < n) {
+        uint32_t v = *texel++;
+        for (int k = 0; k < times && i < n; ++k) {
+            d[i++] = v;
+        }
+    }
+}
+
+Rect2 normalised(Rect2 r, bool& flip_h, bool& flip_v) {
+    if (r.size.x < 0) {
+        r.position.x += r.size.x;
+        r.size.x = -r.size.x;
+        flip_h = !flip_h;
+    }
+    if (r.size.y < 0) {
+        r.position.y += r.size.y;
+        r.size.y = -r.size.y;
+        flip_v = !flip_v;
+    }
+    return r;
+}
+
+} // namespace
+
+SoftwareRenderer::SoftwareRenderer(Size2i output) {
+    output_.w = std::max(1, output.w);
+    output_.h = std::max(1, output.h);
+    output_.px.assign(size_t(output_.w) * size_t(output_.h), 0xFF000000u);
+    output_.live = true;
+}
+
+SoftwareRenderer::~SoftwareRenderer() {
+    release_uploads();
+}
+
+SoftwareRenderer::Surface* SoftwareRenderer::surface(TextureId id) {
+    if (id == 0) {
+        return &output_;
+    }
+    return id <= textures_.size() && textures_[id - 1].live ? &textures_[id - 1] : nullptr;
+}
+
+const SoftwareRenderer::Surface* SoftwareRenderer::surface(TextureId id) const {
+    return const_cast<SoftwareRenderer*>(this)->surface(id);
+}
+
+TextureId SoftwareRenderer::store(int w, int h) {
+    if (w <= 0 || h <= 0) {
+        return 0;
+    }
+    TextureId id;
+    if (!free_ids_.empty()) {
+        id = free_ids_.back();
+        free_ids_.pop_back();
+    } else {
+        textures_.emplace_back();
+        id = TextureId(textures_.size());
+    }
+    // Growing the list may have moved the current target.
+    current_ = surface(target_);
+    Surface& s = textures_[id - 1];
+    s.w = w;
+    s.h = h;
+    s.px.assign(size_t(w) * size_t(h), 0);
+    s.live = true;
+    s.runs.clear();
+    s.first.clear();
+    return id;
+}
+
+TextureId SoftwareRenderer::create_texture(int w, int h, const uint8_t* rgba) {
+    TextureId id = store(w, h);
+    if (id != 0 && rgba) {
+        Surface& s = textures_[id - 1];
+        for (size_t i = 0; i < s.px.size(); ++i) {
+            const uint8_t* p = rgba + i * 4;
+            s.px[i] = pack(p[3], p[0], p[1], p[2]);
+        }
+        find_runs(s);
+    }
+    return id;
+}
+
+void SoftwareRenderer::find_runs(Surface& s) {
+    // Runs shorter than this, and gaps shorter than this, are not worth a
+    // call of their own: they join their neighbours as blended pixels.
+    constexpr int kShort = 4;
+    s.first.assign(size_t(s.h) + 1, 0);
+    for (int y = 0; y < s.h; ++y) {
+        s.first[size_t(y)] = uint32_t(s.runs.size());
+        const uint32_t* row = &s.px[size_t(y) * size_t(s.w)];
+        const size_t row_start = s.runs.size();
+        int x = 0;
+        while (x < s.w) {
+            uint32_t a = row[x] >> 24;
+            if (a == 0) {
+                ++x;
+                continue;
+            }
+            bool opaque = a == 255;
+            int end = x + 1;
+            while (end < s.w && (row[end] >> 24) != 0 && ((row[end] >> 24) == 255) == opaque) {
+                ++end;
+            }
+            Run run{x, end, opaque && end - x >= kShort};
+            if (s.runs.size() > row_start) {
+                Run& last = s.runs.back();
+                bool close = run.begin - last.end < kShort;
+                if (close && !last.opaque && !run.opaque) {
+                    last.end = run.end; // one blended run over the small gap
+                    x = end;
+                    continue;
+                }
+                if (close && run.begin == last.end && last.opaque == run.opaque) {
+                    last.end = run.end;
+                    x = end;
+                    continue;
+                }
+            }
+            s.runs.push_back(run);
+            x = end;
+        }
+    }
+    s.first[size_t(s.h)] = uint32_t(s.runs.size());
+}
+
+TextureId SoftwareRenderer::create_target(int w, int h) {
+    return store(w, h);
+}
+
+TextureId SoftwareRenderer::create_streaming(int w, int h) {
+    return store(w, h);
+}
+
+void SoftwareRenderer::destroy_texture(TextureId id) {
+    if (id == 0 || !surface(id)) {
+        return;
+    }
+    if (target_ == id) {
+        set_target(0);
+    }
+    Surface& s = textures_[id - 1];
+    s = Surface{};
+    free_ids_.push_back(id);
+}
+
+Size2i SoftwareRenderer::texture_size(TextureId id) const {
+    const Surface* s = id == 0 ? nullptr : surface(id);
+    return s ? Size2i{s->w, s->h} : Size2i{};
+}
+
+void SoftwareRenderer::set_target(TextureId id) {
+    Surface* s = id == 0 ? nullptr : surface(id);
+    if (target_ == 0 && s) {
+        output_clipped_ = clipped_;
+        output_clip_ = clip_;
+    }
+    if (s) {
+        clipped_ = false;
+    } else if (target_ != 0) {
+        clipped_ = output_clipped_;
+        clip_ = output_clip_;
+    }
+    target_ = s ? id : 0;
+    current_ = s ? s : &output_;
+}
+
+void SoftwareRenderer::set_clip(const Rect2* rect) {
+    clipped_ = rect != nullptr;
+    if (rect) {
+        // Rounded like the SDL backend's clip rectangles.
+        int x0 = pixel_round(rect->position.x), y0 = pixel_round(rect->position.y);
+        int x1 = pixel_round(rect->position.x + rect->size.x);
+        int y1 = pixel_round(rect->position.y + rect->size.y);
+        clip_ = {x0, y0, x1, y1};
+    }
+}
+
+SoftwareRenderer::Box SoftwareRenderer::drawable() const {
+    Box b{0, 0, current_->w, current_->h};
+    if (clipped_) {
+        b = {std::max(b.x0, clip_.x0), std::max(b.y0, clip_.y0), std::min(b.x1, clip_.x1),
+             std::min(b.y1, clip_.y1)};
+    }
+    return b;
+}
+
+void SoftwareRenderer::clear(Color c) {
+    // Like SDL: the whole target, whatever the clip.
+    Mod k = mod_of(c);
+    std::fill(current_->px.begin(), current_->px.end(), pack(k.a, k.r, k.g, k.b));
+}
+
+void SoftwareRenderer::fill_rect(const Rect2& rect, Color c, BlendMode mode) {
+    // SDL truncates a float rectangle to whole pixels, at least one wide.
+    int x = pixel(rect.position.x), y = pixel(rect.position.y);
+    int w = std::max(1, pixel(rect.size.x)), h = std::max(1, pixel(rect.size.y));
+    if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) {
+        return;
+    }
+    Box b = drawable();
+    Box r{std::max(b.x0, x), std::max(b.y0, y), std::min(b.x1, x + w), std::min(b.y1, y + h)};
+    if (r.empty()) {
+        return;
+    }
+    Mod k = mod_of(c);
+    const int n = r.x1 - r.x0;
+    Surface& s = *current_;
+    for (int yy = r.y0; yy < r.y1; ++yy) {
+        uint32_t* row = &s.px[size_t(yy) * size_t(s.w) + size_t(r.x0)];
+        switch (mode) {
+        case BlendMode::None:
+            std::fill(row, row + n, pack(k.a, k.r, k.g, k.b));
+            break;
+        case BlendMode::Blend:
+            if (k.a == 255) {
+                std::fill(row, row + n, pack(255, k.r, k.g, k.b));
+            } else if (k.a > 0) {
+                blend_fill_row(row, n, k);
+            }
+            break;
+        case BlendMode::Add:
+            for (int i = 0; i < n; ++i) {
+                put<BlendMode::Add>(row[i], k.a, k.r, k.g, k.b);
+            }
+            break;
+        case BlendMode::Mod:
+            for (int i = 0; i < n; ++i) {
+                put<BlendMode::Mod>(row[i], k.a, k.r, k.g, k.b);
+            }
+            break;
+        }
+    }
+}
+
+void SoftwareRenderer::copy(TextureId id, const Rect2& src_rect, const Rect2& dst_rect, Color mod,
+                            BlendMode mode, bool flip_h, bool flip_v) {
+    const Surface* tex = id == 0 ? nullptr : surface(id);
+    if (!tex || dst_rect.size.x == 0 || dst_rect.size.y == 0) {
+        return;
+    }
+    Rect2 dst = normalised(dst_rect, flip_h, flip_v);
+    // The source rounded to whole texels and kept inside the texture (the
+    // destination is not adjusted, as in SDL).
+    int sx0 = std::max(0, pixel_round(src_rect.position.x));
+    int sy0 = std::max(0, pixel_round(src_rect.position.y));
+    int sx1 = std::min(tex->w, pixel_round(src_rect.position.x + src_rect.size.x));
+    int sy1 = std::min(tex->h, pixel_round(src_rect.position.y + src_rect.size.y));
+    int sw = sx1 - sx0, sh = sy1 - sy0;
+    int dx = pixel(dst.position.x), dy = pixel(dst.position.y);
+    int dw = pixel(dst.size.x), dh = pixel(dst.size.y);
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) {
+        return;
+    }
+    Box b = drawable();
+    Box r{std::max(b.x0, dx), std::max(b.y0, dy), std::min(b.x1, dx + dw), std::min(b.y1, dy + dh)};
+    if (r.empty()) {
+        return;
+    }
+    // Copying a target onto itself reads what it writes; go through a copy.
+    std::vector<uint32_t> own;
+    const uint32_t* pixels = tex->px.data();
+    if (tex == current_) {
+        own = tex->px;
+        pixels = own.data();
+    }
+    // Nearest sampling at the centre of each destination pixel, in 16.16.
+    const int64_t inc_x = (int64_t(sw) << 16) / dw, inc_y = (int64_t(sh) << 16) / dh;
+    const int n = r.x1 - r.x0;
+    const bool straight = sw == dw && !flip_h;
+    const int* cols = nullptr;
+    if (!straight) {
+        columns_.resize(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            int64_t k = r.x0 + i - dx;
+            if (flip_h) {
+                k = dw - 1 - k;
+            }
+            columns_[size_t(i)] = std::min(sw - 1, int((k * inc_x + inc_x / 2) >> 16));
+        }
+        cols = columns_.data();
+    }
+    Mod m = mod_of(mod);
+    RowFn fn = row_fn(mode, m);
+    Surface& out = *current_;
+    // Whole-number scales up (the world onto the frame) repeat each texel.
+    const int times = !flip_h && dw % sw == 0 ? dw / sw : 0;
+    const bool plain = mode == BlendMode::None && !m.rgb() && m.a == 255;
+    // Blends of an unmodulated picture skip its empty ends and copy its
+    // opaque stretches without blending.
+    const bool spans = mode == BlendMode::Blend && !m.rgb() && m.a == 255 && !tex->first.empty() &&
+                       tex != current_;
+    RowFn opaque_fn = row_fn(BlendMode::None, m);
+    // The first destination column (within the picture, before mirroring)
+    // that samples source column c or one after it.
+    auto first_sampling = [&](int c) {
+        if (sw == dw) {
+            return c;
+        }
+        int64_t num = (int64_t(c) << 16) - inc_x / 2;
+        return num <= 0 ? 0 : int((num + inc_x - 1) / inc_x);
+    };
+    int last_row = -1;
+    for (int y = r.y0; y < r.y1; ++y) {
+        int64_t k = y - dy;
+        if (flip_v) {
+            k = dh - 1 - k;
+        }
+        int row = sh == dh ? int(k) : std::min(sh - 1, int((k * inc_y + inc_y / 2) >> 16));
+        uint32_t* d = &out.px[size_t(y) * size_t(out.w) + size_t(r.x0)];
+        if (mode == BlendMode::None && row == last_row) {
+            // A scaled-up row repeats the one above it.
+            std::memcpy(d, d - out.w, size_t(n) * 4);
+            continue;
+        }
+        const uint32_t* s = pixels + size_t(sy0 + row) * size_t(tex->w) + size_t(sx0);
+        last_row = row;
+        if (spans) {
+            const uint32_t y_src = uint32_t(sy0 + row);
+            for (uint32_t i = tex->first[y_src]; i < tex->first[y_src + 1]; ++i) {
+                const Run& run = tex->runs[i];
+                int lo = std::max(0, run.begin - sx0), hi = std::min(sw, run.end - sx0);
+                if (hi <= lo) {
+                    continue;
+                }
+                // The run in destination columns, within the clipped row.
+                int kf = first_sampling(lo), kt = std::min(dw, first_sampling(hi));
+                if (flip_h) {
+                    std::tie(kf, kt) = std::pair(dw - kt, dw - kf);
+                }
+                int from = std::max(r.x0, dx + kf), to = std::min(r.x1, dx + kt);
+                if (to <= from) {
+                    continue;
+                }
+                int skip = from - r.x0;
+                const uint32_t* at = straight ? s + (from - dx) : s;
+                const int* at_cols = straight ? nullptr : cols + skip;
+                (run.opaque ? opaque_fn : fn)(d + skip, at, at_cols, to - from, m);
+            }
+            continue;
+        }
+        if (plain && times > 1) {
+            widen_row(d, s, r.x0 - dx, n, times);
+            continue;
+        }
+        fn(d, straight ? s + (r.x0 - dx) : s, cols, n, m);
+    }
+}
+
+void SoftwareRenderer::geometry(TextureId tex_id, std::span<const Vertex> vertices,
+                                std::span<const int> indices, BlendMode mode) {
+    if (vertices.empty() || indices.size() < 3) {
+        return;
+    }
+    const Surface* tex = nullptr;
+    if (tex_id != 0) {
+        tex = surface(tex_id);
+        if (!tex || tex == current_) {
+            return;
+        }
+    }
+    Box b = drawable();
+    if (b.empty()) {
+        return;
+    }
+    const size_t count = vertices.size();
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        int i0 = indices[i], i1 = indices[i + 1], i2 = indices[i + 2];
+        if (i0 < 0 || i1 < 0 || i2 < 0 || size_t(i0) >= count || size_t(i1) >= count ||
+            size_t(i2) >= count) {
+            continue;
+        }
+        triangle(vertices[size_t(i0)], vertices[size_t(i1)], vertices[size_t(i2)], tex, mode, b);
+    }
+}
+
+void SoftwareRenderer::triangle(const Vertex& a, const Vertex& b0, const Vertex& c0,
+                                const Surface* tex, BlendMode mode, const Box& box) {
+    auto edge = [](Vec2 p, Vec2 q, float x, float y) {
+        return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
+    };
+    float area = edge(a.position, b0.position, c0.position.x, c0.position.y);
+    if (!(std::fabs(area) > 1e-6f) || !std::isfinite(area)) {
+        return;
+    }
+    // Wound one way, so inside means all three edges non-negative.
+    const Vertex& b = area > 0 ? b0 : c0;
+    const Vertex& c = area > 0 ? c0 : b0;
+    area = std::fabs(area);
+    const Vec2 p[3] = {a.position, b.position, c.position};
+    float minx = std::min({p[0].x, p[1].x, p[2].x}), maxx = std::max({p[0].x, p[1].x, p[2].x});
+    float miny = std::min({p[0].y, p[1].y, p[2].y}), maxy = std::max({p[0].y, p[1].y, p[2].y});
+    int x0 = std::max(box.x0, pixel(std::floor(minx))), x1 = std::min(box.x1, pixel(std::ceil(maxx)));
+    int y0 = std::max(box.y0, pixel(std::floor(miny))), y1 = std::min(box.y1, pixel(std::ceil(maxy)));
+    if (x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    // Edge k is opposite vertex k. A pixel centre exactly on an edge belongs
+    // to the triangle only on a top or left edge, so triangles that share an
+    // edge never both draw it.
+    struct Edge {
+        Vec2 from, to;
+        float bias;
+    };
+    auto make = [](Vec2 from, Vec2 to) {
+        float dy = to.y - from.y, dx = to.x - from.x;
+        bool top_left = dy < 0 || (dy == 0 && dx > 0);
+        return Edge{from, to, top_left ? 0.0f : -1e-7f};
+    };
+    const Edge e[3] = {make(p[1], p[2]), make(p[2], p[0]), make(p[0], p[1])};
+    Mod col[3] = {mod_of(a.color), mod_of(b.color), mod_of(c.color)};
+    bool flat = col[0].r == col[1].r && col[0].r == col[2].r && col[0].g == col[1].g &&
+                col[0].g == col[2].g && col[0].b == col[1].b && col[0].b == col[2].b &&
+                col[0].a == col[1].a && col[0].a == col[2].a;
+    const Vec2 uv[3] = {a.uv, b.uv, c.uv};
+    Surface& out = *current_;
+    for (int y = y0; y < y1; ++y) {
+        float cy = float(y) + 0.5f;
+        uint32_t* row = &out.px[size_t(y) * size_t(out.w)];
+        // Each edge is a line across the row: the columns inside all three,
+        // widened by a pixel each way and tested exactly below, so long thin
+        // triangles (strokes) do not walk their whole bounding box.
+        float lo = float(x0), hi = float(x1);
+        for (const Edge& ed : e) {
+            // E(x) = (to.x - from.x) * (cy - from.y) - (to.y - from.y) * (x - from.x)
+            float slope = -(ed.to.y - ed.from.y);
+            float at0 = (ed.to.x - ed.from.x) * (cy - ed.from.y) + (ed.to.y - ed.from.y) * ed.from.x;
+            if (slope > 0.0f) {
+                lo = std::max(lo, -at0 / slope - 0.5f - 1.0f);
+            } else if (slope < 0.0f) {
+                hi = std::min(hi, -at0 / slope - 0.5f + 2.0f);
+            } else if (at0 < 0.0f) {
+                hi = lo; // the whole row lies outside
+            }
+        }
+        lo = std::clamp(lo, float(x0), float(x1));
+        hi = std::clamp(hi, float(x0), float(x1));
+        int sx0 = int(std::floor(lo)), sx1 = int(std::ceil(hi));
+        auto inside = [&](int x) {
+            float cx = float(x) + 0.5f;
+            for (const Edge& ed : e) {
+                float w = edge(ed.from, ed.to, cx, cy);
+                if (w < 0.0f || (w == 0.0f && ed.bias < 0.0f)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        // A triangle is convex: the pixels inside on a row are one run.
+        while (sx0 < sx1 && !inside(sx0)) {
+            ++sx0;
+        }
+        while (sx1 > sx0 && !inside(sx1 - 1)) {
+            --sx1;
+        }
+        if (sx1 <= sx0) {
+            continue;
+        }
+        if (flat && !tex) {
+            const Mod& k = col[0];
+            uint32_t* run = row + sx0;
+            const int len = sx1 - sx0;
+            if (mode == BlendMode::None || (mode == BlendMode::Blend && k.a == 255)) {
+                std::fill(run, run + len, pack(mode == BlendMode::None ? k.a : 255, k.r, k.g, k.b));
+            } else if (mode == BlendMode::Blend) {
+                if (k.a > 0) {
+                    blend_fill_row(run, len, k);
+                }
+            } else {
+                for (int i = 0; i < len; ++i) {
+                    if (mode == BlendMode::Add) {
+                        put<BlendMode::Add>(run[i], k.a, k.r, k.g, k.b);
+                    } else {
+                        put<BlendMode::Mod>(run[i], k.a, k.r, k.g, k.b);
+                    }
+                }
+            }
+            continue;
+        }
+        for (int x = sx0; x < sx1; ++x) {
+            float cx = float(x) + 0.5f;
+            float w[3];
+            for (int k = 0; k < 3; ++k) {
+                w[k] = edge(e[k].from, e[k].to, cx, cy);
+            }
+            float l0 = w[0] / area, l1 = w[1] / area, l2 = 1.0f - l0 - l1;
+            Mod m = col[0];
+            if (!flat) {
+                auto mix = [&](uint32_t Mod::*ch) {
+                    float v = float(col[0].*ch) * l0 + float(col[1].*ch) * l1 +
+                              float(col[2].*ch) * l2;
+                    return uint32_t(std::clamp(int(v + 0.5f), 0, 255));
+                };
+                m = {mix(&Mod::r), mix(&Mod::g), mix(&Mod::b), mix(&Mod::a)};
+            }
+            uint32_t sa = m.a, sr = m.r, sg = m.g, sb = m.b;
+            if (tex) {
+                float u = uv[0].x * l0 + uv[1].x * l1 + uv[2].x * l2;
+                float v = uv[0].y * l0 + uv[1].y * l1 + uv[2].y * l2;
+                int tx = std::clamp(int(std::floor(u * float(tex->w))), 0, tex->w - 1);
+                int ty = std::clamp(int(std::floor(v * float(tex->h))), 0, tex->h - 1);
+                uint32_t t = tex->px[size_t(ty) * size_t(tex->w) + size_t(tx)];
+                sa = mul255(t >> 24, m.a);
+                sr = mul255((t >> 16) & 0xFF, m.r);
+                sg = mul255((t >> 8) & 0xFF, m.g);
+                sb = mul255(t & 0xFF, m.b);
+            }
+            switch (mode) {
+            case BlendMode::None:
+                put<BlendMode::None>(row[x], sa, sr, sg, sb);
+                break;
+            case BlendMode::Blend:
+                put<BlendMode::Blend>(row[x], sa, sr, sg, sb);
+                break;
+            case BlendMode::Add:
+                put<BlendMode::Add>(row[x], sa, sr, sg, sb);
+                break;
+            case BlendMode::Mod:
+                put<BlendMode::Mod>(row[x], sa, sr, sg, sb);
+                break;
+            }
+        }
+    }
+}
+
+PixelBuffer SoftwareRenderer::read_pixels() {
+    PixelBuffer buf;
+    buf.width = current_->w;
+    buf.height = current_->h;
+    buf.rgba.resize(current_->px.size() * 4);
+    uint8_t* o = buf.rgba.data();
+    for (uint32_t p : current_->px) {
+        o[0] = uint8_t(p >> 16);
+        o[1] = uint8_t(p >> 8);
+        o[2] = uint8_t(p);
+        o[3] = uint8_t(p >> 24);
+        o += 4;
+    }
+    return buf;
+}
+
+bool SoftwareRenderer::read_argb(int x, int y, int w, int h, uint32_t* out) {
+    const Surface& s = *current_;
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || int64_t(x) + w > s.w || int64_t(y) + h > s.h) {
+        return false;
+    }
+    for (int row = 0; row < h; ++row) {
+        std::memcpy(out + size_t(row) * size_t(w),
+                    &s.px[size_t(y + row) * size_t(s.w) + size_t(x)], size_t(w) * 4);
+    }
+    return true;
+}
+
+void SoftwareRenderer::update_argb(TextureId id, int w, int h, const uint32_t* pixels) {
+    Surface* s = id == 0 ? nullptr : surface(id);
+    if (!s || !pixels) {
+        return;
+    }
+    s->runs.clear();
+    s->first.clear();
+    const int stride = w;
+    w = std::min(w, s->w);
+    h = std::min(h, s->h);
+    for (int row = 0; row < h; ++row) {
+        std::memcpy(&s->px[size_t(row) * size_t(s->w)], pixels + size_t(row) * size_t(stride),
+                    size_t(std::max(0, w)) * 4);
+    }
+}
+
+uint32_t* SoftwareRenderer::argb_pixels(TextureId id, Size2i* size) {
+    Surface* s = surface(id);
+    if (!s) {
+        return nullptr;
+    }
+    if (size) {
+        *size = {s->w, s->h};
+    }
+    return s->px.data();
+}
+
+} // namespace rw
