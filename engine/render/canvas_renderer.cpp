@@ -94,19 +94,20 @@ TextureId CanvasRenderer::ensure_target(TextureId& id, Size2i& have, Size2i want
 void CanvasRenderer::collect(Node* node, Ctx ctx) {
     for (const auto& child_ptr : node->children()) {
         Node* child = child_ptr.get();
-        if (auto* layer = dynamic_cast<CanvasLayer*>(child)) {
-            if (!layer->is_visible()) {
-                continue;
-            }
-            CanvasList list;
-            list.layer = layer->layer();
-            list.xf = layer->get_transform();
-            canvases_.push_back(std::move(list));
-            collect(child, Ctx{int(canvases_.size()) - 1, {}, false, {}, 0, {}, -1});
-            continue;
-        }
+        // One cast for most nodes; an item knows its other kinds itself.
         auto* item = dynamic_cast<CanvasItem*>(child);
         if (!item) {
+            if (auto* layer = dynamic_cast<CanvasLayer*>(child)) {
+                if (!layer->is_visible()) {
+                    continue;
+                }
+                CanvasList list;
+                list.layer = layer->layer();
+                list.xf = layer->get_transform();
+                canvases_.push_back(std::move(list));
+                collect(child, Ctx{int(canvases_.size()) - 1, {}, false, {}, 0, {}, -1});
+                continue;
+            }
             Ctx c = ctx;
             if (auto* placed = dynamic_cast<Node2D*>(child)) {
                 // A plain 2D node (a physics body) places its drawn children
@@ -123,8 +124,9 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
         if (!item->is_visible()) {
             continue;
         }
+        const CanvasItemKind& kind = item->canvas_kind();
         Transform2D xf;
-        if (auto* n2 = dynamic_cast<Node2D*>(item)) {
+        if (const Node2D* n2 = kind.placed) {
             xf = ctx.parent_is_item ? ctx.xf * n2->get_transform() : n2->get_transform();
         } else {
             xf = item->get_global_transform();
@@ -132,10 +134,10 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
         Color mod = ctx.modulate * item->modulate();
         int z = item->is_z_relative() ? ctx.z + item->z_index() : item->z_index();
         Vec2 repeat = ctx.repeat;
-        if (auto* pl = dynamic_cast<ParallaxLayer*>(item)) {
-            repeat = pl->screen_period();
+        if (kind.parallax) {
+            repeat = kind.parallax->screen_period();
         }
-        if (auto* cm = dynamic_cast<CanvasModulate*>(item)) {
+        if (CanvasModulate* cm = kind.tint) {
             CanvasList& list = canvases_[size_t(ctx.canvas)];
             if (!list.tint) {
                 list.tint = cm;
