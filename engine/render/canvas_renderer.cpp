@@ -108,6 +108,9 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
                 collect(child, Ctx{int(canvases_.size()) - 1, {}, false, {}, 0, {}, -1});
                 continue;
             }
+            if (child->children().empty()) {
+                continue; // places nothing (a collision shape, a timer)
+            }
             Ctx c = ctx;
             if (auto* placed = dynamic_cast<Node2D*>(child)) {
                 // A plain 2D node (a physics body) places its drawn children
