@@ -2,8 +2,6 @@
 #include "engine/resources/class_registry.h"
 
 #include "engine/render/canvas_layer.h"
-#include "engine/render/canvas_modulate.h"
-#include "engine/render/parallax_background.h"
 
 namespace rw {
 
@@ -57,15 +55,6 @@ int CanvasItem::absolute_z_index() const {
         }
     }
     return z;
-}
-
-const CanvasItemKind& CanvasItem::canvas_kind() {
-    if (!kind_known_) {
-        kind_ = {dynamic_cast<const Node2D*>(this), dynamic_cast<const ParallaxLayer*>(this),
-                 dynamic_cast<CanvasModulate*>(this)};
-        kind_known_ = true;
-    }
-    return kind_;
 }
 
 bool CanvasItem::set_shader_parameter(const std::string& name, float value) {

@@ -16,17 +16,6 @@ namespace rw {
 class ClassRegistry;
 
 class Canvas;
-class CanvasModulate;
-class ParallaxLayer;
-
-// Which engine kinds a canvas item also is, for the canvas renderer's walk
-// over the tree every frame (a cast per kind per node would cost more than
-// the walk itself). Null where the item is not of that kind.
-struct CanvasItemKind {
-    const Node2D* placed = nullptr; // a 2D node: its transform chains to its parent's
-    const ParallaxLayer* parallax = nullptr;
-    CanvasModulate* tint = nullptr;
-};
 
 class CanvasItem : public virtual Node, public CanvasPlacement {
 public:
@@ -85,9 +74,6 @@ public:
     // false) when the item has no shader material.
     bool set_shader_parameter(const std::string& name, float value);
 
-    // Worked out on first use, once the item is fully built.
-    const CanvasItemKind& canvas_kind();
-
     Signal<> visibility_changed;
 
 private:
@@ -98,8 +84,6 @@ private:
     Color modulate_;
     Color self_modulate_;
     std::shared_ptr<Material> material_;
-    bool kind_known_ = false;
-    CanvasItemKind kind_;
 };
 
 } // namespace rw

@@ -94,25 +94,25 @@ TextureId CanvasRenderer::ensure_target(TextureId& id, Size2i& have, Size2i want
 void CanvasRenderer::collect(Node* node, Ctx ctx) {
     for (const auto& child_ptr : node->children()) {
         Node* child = child_ptr.get();
-        // One cast for most nodes; an item knows its other kinds itself.
-        auto* item = dynamic_cast<CanvasItem*>(child);
-        if (!item) {
-            if (auto* layer = dynamic_cast<CanvasLayer*>(child)) {
-                if (!layer->is_visible()) {
-                    continue;
-                }
-                CanvasList list;
-                list.layer = layer->layer();
-                list.xf = layer->get_transform();
-                canvases_.push_back(std::move(list));
-                collect(child, Ctx{int(canvases_.size()) - 1, {}, false, {}, 0, {}, -1});
+        const CanvasItemKinds::Kinds kind = kinds_.of(*child);
+        if (CanvasLayer* layer = kind.layer) {
+            if (!layer->is_visible()) {
                 continue;
             }
+            CanvasList list;
+            list.layer = layer->layer();
+            list.xf = layer->get_transform();
+            canvases_.push_back(std::move(list));
+            collect(child, Ctx{int(canvases_.size()) - 1, {}, false, {}, 0, {}, -1});
+            continue;
+        }
+        CanvasItem* item = kind.item;
+        if (!item) {
             if (child->children().empty()) {
                 continue; // places nothing (a collision shape, a timer)
             }
             Ctx c = ctx;
-            if (auto* placed = dynamic_cast<Node2D*>(child)) {
+            if (const Node2D* placed = kind.placed) {
                 // A plain 2D node (a physics body) places its drawn children
                 // without being drawn itself.
                 c.xf = ctx.parent_is_item ? ctx.xf * placed->get_transform() : placed->get_transform();
@@ -127,7 +127,6 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
         if (!item->is_visible()) {
             continue;
         }
-        const CanvasItemKind& kind = item->canvas_kind();
         Transform2D xf;
         if (const Node2D* n2 = kind.placed) {
             xf = ctx.parent_is_item ? ctx.xf * n2->get_transform() : n2->get_transform();
@@ -161,6 +160,9 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
         (ctx.group >= 0 ? groups_[size_t(ctx.group)].items : canvases_[size_t(ctx.canvas)].items)
             .push_back(entry);
         collect(child, Ctx{ctx.canvas, xf, true, mod, z, repeat, group});
+    }
+    if (!node->parent()) {
+        kinds_.end_walk(); // the whole tree was walked: one frame
     }
 }
 
