@@ -29,6 +29,17 @@ int circle_segments(float radius_px) {
     return std::clamp(int(radius_px * 0.75f), 16, 128);
 }
 
+// Where the first line's baseline goes for text `height` high in `box`.
+float text_top(const Rect2& box, float height, VAlign v_align) {
+    float top = box.position.y;
+    if (v_align == VAlign::Center) {
+        top += (box.size.y - height) * 0.5f;
+    } else if (v_align == VAlign::Bottom) {
+        top += box.size.y - height;
+    }
+    return top;
+}
+
 } // namespace
 
 float Canvas::pixel_scale() const {
@@ -98,21 +109,39 @@ void Canvas::draw_arc(Vec2 center, float radius, float start_angle, float end_an
     if (point_count < 2) {
         return;
     }
-    std::vector<Vec2> pts(static_cast<size_t>(point_count));
-    for (int i = 0; i < point_count; ++i) {
-        float a = start_angle + (end_angle - start_angle) * float(i) / float(point_count - 1);
-        pts[size_t(i)] = center + Vec2(std::cos(a), std::sin(a)) * radius;
-    }
     // A full turn: join the ends without a seam.
     bool closed = std::fabs(end_angle - start_angle) >= float(2 * kPi) - 1e-4f;
-    if (closed) {
-        pts.pop_back();
+    if (off_target(center, std::fabs(radius) + std::fabs(width) * 0.5f)) {
+        return;
     }
-    stroke(pts, closed, color, width, antialiased);
+    ShapeKey key =
+        shape_key(1, point_count, antialiased,
+                  {center.x, center.y, radius, start_angle, end_angle, width}, tinted(color));
+    if (draw_kept(key)) {
+        return;
+    }
+    arc_points_.resize(static_cast<size_t>(point_count));
+    for (int i = 0; i < point_count; ++i) {
+        float a = start_angle + (end_angle - start_angle) * float(i) / float(point_count - 1);
+        arc_points_[size_t(i)] = center + Vec2(std::cos(a), std::sin(a)) * radius;
+    }
+    if (closed) {
+        arc_points_.pop_back();
+    }
+    build_stroke(arc_points_, closed, color, width, antialiased);
+    keep_and_submit(key);
 }
 
 void Canvas::stroke(std::span<const Vec2> points, bool closed, Color color, float width,
                     bool antialiased) {
+    build_stroke(points, closed, color, width, antialiased);
+    submit(0);
+}
+
+void Canvas::build_stroke(std::span<const Vec2> points, bool closed, Color color, float width,
+                          bool antialiased) {
+    verts_.clear();
+    idx_.clear();
     size_t n = points.size();
     if (n < 2) {
         return;
@@ -120,7 +149,8 @@ void Canvas::stroke(std::span<const Vec2> points, bool closed, Color color, floa
     Color c = tinted(color);
     float ps = pixel_scale();
     float w_px = std::max(1.0f, width * ps);
-    std::vector<Vec2> p(n);
+    std::vector<Vec2>& p = stroke_points_;
+    p.resize(n);
     for (size_t i = 0; i < n; ++i) {
         p[i] = to_target(points[i]);
     }
@@ -129,7 +159,8 @@ void Canvas::stroke(std::span<const Vec2> points, bool closed, Color color, floa
         Vec2 d = (p[b] - p[a]).normalized();
         return Vec2(-d.y, d.x);
     };
-    std::vector<Vec2> miter(n);
+    std::vector<Vec2>& miter = stroke_miters_;
+    miter.resize(n);
     for (size_t i = 0; i < n; ++i) {
         bool has_prev = closed || i > 0, has_next = closed || i + 1 < n;
         Vec2 n0 = has_prev ? seg_normal((i + n - 1) % n, i) : Vec2();
@@ -154,16 +185,12 @@ void Canvas::stroke(std::span<const Vec2> points, bool closed, Color color, floa
         float offset;
         float alpha;
     };
-    std::vector<Band> bands;
-    if (antialiased) {
-        float core = std::max(0.0f, half - 0.5f);
-        bands = {{-core - 1.0f, 0}, {-core, 1}, {core, 1}, {core + 1.0f, 0}};
-    } else {
-        bands = {{-half, 1}, {half, 1}};
-    }
+    float core = std::max(0.0f, half - 0.5f);
+    const Band smooth[4] = {{-core - 1.0f, 0}, {-core, 1}, {core, 1}, {core + 1.0f, 0}};
+    const Band hard[2] = {{-half, 1}, {half, 1}};
+    std::span<const Band> bands = antialiased ? std::span<const Band>(smooth) : hard;
     size_t nb = bands.size();
-    verts_.clear();
-    idx_.clear();
+    verts_.reserve(n * nb);
     for (size_t i = 0; i < n; ++i) {
         for (const Band& b : bands) {
             verts_.push_back({p[i] + miter[i] * b.offset, c.with_alpha(c.a * b.alpha), {}});
@@ -177,14 +204,72 @@ void Canvas::stroke(std::span<const Vec2> points, bool closed, Color color, floa
                         {a + k, a + k + 1, bidx + k, a + k + 1, bidx + k + 1, bidx + k});
         }
     }
+}
+
+Canvas::ShapeKey Canvas::shape_key(int kind, int points, bool antialiased,
+                                   std::array<float, 6> shape, Color tint) const {
+    ShapeKey key;
+    key.kind = kind;
+    key.points = points;
+    key.antialiased = antialiased;
+    key.shape = shape;
+    const Transform2D& t = transform_;
+    key.transform = {t.x.x, t.x.y, t.y.x, t.y.y, t.origin.x, t.origin.y};
+    key.color = {tint.r, tint.g, tint.b, tint.a};
+    return key;
+}
+
+bool Canvas::off_target(Vec2 center, float reach) const {
+    if (target_rect_.size.x <= 0 || target_rect_.size.y <= 0) {
+        return false; // no target given: nothing to cull against
+    }
+    // The reach in target pixels along the longer axis, plus a fade pixel
+    // and the widest hairline.
+    float r = reach * std::max(transform_.x.length(), transform_.y.length()) + 2.0f;
+    Vec2 c = to_target(center);
+    Rect2 bounds(c - Vec2(r, r), Vec2(2 * r, 2 * r));
+    return !bounds.intersects(target_rect_);
+}
+
+bool Canvas::draw_kept(const ShapeKey& key) {
+    for (KeptShape& k : kept_) {
+        if (k.key == key) {
+            k.last_used = ++shape_clock_;
+            flush();
+            if (!k.idx.empty()) {
+                renderer_.geometry(0, k.verts, k.idx, BlendMode::Blend);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void Canvas::keep_and_submit(const ShapeKey& key) {
+    KeptShape* slot = nullptr;
+    if (kept_.size() < kKeptShapes) {
+        slot = &kept_.emplace_back();
+    } else {
+        slot = &*std::min_element(
+            kept_.begin(), kept_.end(),
+            [](const KeptShape& a, const KeptShape& b) { return a.last_used < b.last_used; });
+    }
+    slot->key = key;
+    slot->last_used = ++shape_clock_;
+    slot->verts.assign(verts_.begin(), verts_.end());
+    slot->idx.assign(idx_.begin(), idx_.end());
     submit(0);
 }
 
 void Canvas::draw_circle(Vec2 center, float radius, Color color, bool antialiased) {
-    if (radius <= 0) {
+    if (radius <= 0 || off_target(center, radius)) {
         return;
     }
     Color c = tinted(color);
+    ShapeKey key = shape_key(2, 0, antialiased, {center.x, center.y, radius, 0, 0, 0}, c);
+    if (draw_kept(key)) {
+        return;
+    }
     float r_px = radius * pixel_scale();
     int segs = circle_segments(r_px);
     verts_.clear();
@@ -208,7 +293,7 @@ void Canvas::draw_circle(Vec2 center, float radius, Color color, bool antialiase
             idx_.insert(idx_.end(), {a, a + 1, b, b, a + 1, b + 1});
         }
     }
-    submit(0);
+    keep_and_submit(key);
 }
 
 void Canvas::draw_rect(const Rect2& rect, Color color, bool filled, float width) {
@@ -298,21 +383,18 @@ Vec2 Canvas::get_string_size(std::string_view text, int font_size, bool bold) {
     return font.measure(text, font_size);
 }
 
-void Canvas::draw_string(Vec2 position, std::string_view text, int font_size, Color color,
-                         HAlign align, float width, bool bold) {
-    if (text.empty() || font_size <= 0) {
-        return;
-    }
-    Font& font = bold ? Font::bold_font() : Font::default_font();
+int Canvas::text_pixel_size(int font_size) const {
     // Rasterise at the target's pixel size so scaled-up text stays sharp.
+    return std::max(1, int(std::lround(float(font_size) * pixel_scale())));
+}
+
+void Canvas::place_lines(Vec2 position, std::span<const std::shared_ptr<Texture>> lines,
+                         const FontMetrics& pm, Color color, HAlign align, float width) {
     float ps = pixel_scale();
-    int px_size = std::max(1, int(std::lround(float(font_size) * ps)));
-    FontMetrics m = font.metrics(px_size);
-    float line_h = m.line_height / ps;
-    float ascent = m.ascent / ps;
+    float line_h = pm.line_height / ps;
+    float ascent = pm.ascent / ps;
     Vec2 base = position;
-    for (std::string_view line : split_lines(text)) {
-        std::shared_ptr<Texture> tex = font.render_line(line, px_size);
+    for (const std::shared_ptr<Texture>& tex : lines) {
         if (tex) {
             Vec2 size = tex->size() / ps;
             float x = base.x;
@@ -325,19 +407,65 @@ void Canvas::draw_string(Vec2 position, std::string_view text, int font_size, Co
     }
 }
 
+void Canvas::draw_string(Vec2 position, std::string_view text, int font_size, Color color,
+                         HAlign align, float width, bool bold) {
+    if (text.empty() || font_size <= 0) {
+        return;
+    }
+    Font& font = bold ? Font::bold_font() : Font::default_font();
+    int px_size = text_pixel_size(font_size);
+    text_lines_.clear();
+    for_each_line(text, [&](std::string_view line) {
+        text_lines_.push_back(font.render_line(line, px_size));
+    });
+    place_lines(position, text_lines_, font.metrics(px_size), color, align, width);
+    // The font's cache decides how long a line's texture lives, not this scratch list.
+    text_lines_.clear();
+}
+
 void Canvas::draw_text_box(const Rect2& box, std::string_view text, int font_size, Color color,
                            HAlign h_align, VAlign v_align, bool bold) {
     Font& font = bold ? Font::bold_font() : Font::default_font();
     Vec2 size = font.measure(text, font_size);
     FontMetrics m = font.metrics(font_size);
-    float top = box.position.y;
-    if (v_align == VAlign::Center) {
-        top += (box.size.y - size.y) * 0.5f;
-    } else if (v_align == VAlign::Bottom) {
-        top += box.size.y - size.y;
-    }
+    float top = text_top(box, size.y, v_align);
     draw_string({box.position.x, top + m.ascent}, text, font_size, color, h_align, box.size.x,
                 bold);
+}
+
+void Canvas::draw_text_block(const Rect2& box, TextBlock& block, Color color, HAlign h_align,
+                             VAlign v_align) {
+    float top = text_top(box, block.size_.y, v_align);
+    if (block.text_.empty() || block.font_size_ <= 0) {
+        return;
+    }
+    int px_size = text_pixel_size(block.font_size_);
+    if (px_size != block.px_size_) {
+        Font& font = block.font();
+        block.lines_.clear();
+        for_each_line(block.text_, [&](std::string_view line) {
+            block.lines_.push_back(font.render_line(line, px_size));
+        });
+        block.px_metrics_ = font.metrics(px_size);
+        block.px_size_ = px_size;
+    }
+    place_lines({box.position.x, top + block.ascent_}, block.lines_, block.px_metrics_, color,
+                h_align, box.size.x);
+}
+
+void TextBlock::set(std::string_view text, int font_size, bool bold) {
+    if (measured_ && text == text_ && font_size == font_size_ && bold == bold_) {
+        return;
+    }
+    text_.assign(text);
+    font_size_ = font_size;
+    bold_ = bold;
+    Font& f = font();
+    size_ = f.measure(text_, font_size_);
+    ascent_ = f.metrics(font_size_).ascent;
+    measured_ = true;
+    px_size_ = 0;
+    lines_.clear();
 }
 
 std::vector<int> triangulate_polygon(std::span<const Vec2> pts) {

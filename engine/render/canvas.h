@@ -8,18 +8,54 @@
 // classes override CanvasItem::_draw. The interface module's controls
 // (Label, ColorRect, TextureRect) draw through draw_rect, draw_texture_rect
 // and draw_text_box.
+//
+// Most of what is drawn is the same from one frame to the next, so work that
+// does not depend on the pixels is kept: text goes through the font's caches
+// (or a TextBlock the caller keeps), and arcs and circles reuse the
+// triangles built for the same shape, place and colour in a recent frame.
 
 #include "engine/core/math.h"
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
 
+#include <array>
+#include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace rw {
 
 class Texture;
+
+// Text kept ready for drawing again and again (a label and its outline): its
+// measured size and, once drawn, its lines rendered at the target's pixel
+// size. set() with the same text, size and font keeps everything; anything
+// else starts afresh, and a different pixel size renders the lines anew.
+class TextBlock {
+public:
+    void set(std::string_view text, int font_size, bool bold = false);
+    const std::string& text() const { return text_; }
+    int font_size() const { return font_size_; }
+    bool is_bold() const { return bold_; }
+    // Width of the widest line and height of all lines (as Canvas::get_string_size).
+    Vec2 size() const { return size_; }
+
+private:
+    friend class Canvas;
+    Font& font() const { return bold_ ? Font::bold_font() : Font::default_font(); }
+
+    std::string text_;
+    int font_size_ = 0;
+    bool bold_ = false;
+    bool measured_ = false;
+    Vec2 size_;
+    float ascent_ = 0;       // at font_size, local units
+    int px_size_ = 0;        // size the lines below were rendered at; 0: none yet
+    FontMetrics px_metrics_; // at px_size_
+    std::vector<std::shared_ptr<Texture>> lines_;
+};
 
 class Canvas {
 public:
@@ -75,9 +111,16 @@ public:
     void draw_text_box(const Rect2& box, std::string_view text, int font_size, Color color,
                        HAlign h_align = HAlign::Left, VAlign v_align = VAlign::Top,
                        bool bold = false);
+    // The same for text kept in a block: nothing is measured, shaped or
+    // rendered again while the block and the pixel scale stay the same.
+    void draw_text_block(const Rect2& box, TextBlock& block, Color color,
+                         HAlign h_align = HAlign::Left, VAlign v_align = VAlign::Top);
     // Measured size of text in the default font at `font_size` (width of the
     // widest line, height of all lines).
     static Vec2 get_string_size(std::string_view text, int font_size, bool bold = false);
+
+    // Shapes whose triangles are kept for reuse (see draw_arc, draw_circle).
+    static constexpr size_t kKeptShapes = 16;
 
 private:
     Vec2 to_target(Vec2 p) const { return transform_.xform(p); }
@@ -90,7 +133,43 @@ private:
     float pixel_scale() const;
     void stroke(std::span<const Vec2> points, bool closed, Color color, float width,
                 bool antialiased);
+    // Builds a stroke's triangles into verts_ and idx_ without drawing them.
+    void build_stroke(std::span<const Vec2> points, bool closed, Color color, float width,
+                      bool antialiased);
     void submit(TextureId tex, BlendMode mode = BlendMode::Blend);
+    // Lines rendered at `px_size` (metrics `pm`), the first baseline's left
+    // end at `position`, each aligned within `width` when it is positive.
+    void place_lines(Vec2 position, std::span<const std::shared_ptr<Texture>> lines,
+                     const FontMetrics& pm, Color color, HAlign align, float width);
+    // The rasterising size for `font_size` on this canvas.
+    int text_pixel_size(int font_size) const;
+
+    // An arc or a circle as drawn: what it is, where it lands, in which
+    // colour. Equal keys give equal triangles.
+    struct ShapeKey {
+        int kind = 0; // 1 arc, 2 circle
+        int points = 0;
+        bool antialiased = false;
+        std::array<float, 6> shape{}; // centre, radius, then angles and width (arcs)
+        std::array<float, 6> transform{};
+        std::array<float, 4> color{};
+        bool operator==(const ShapeKey&) const = default;
+    };
+    struct KeptShape {
+        ShapeKey key;
+        uint64_t last_used = 0;
+        std::vector<Vertex> verts;
+        std::vector<int> idx;
+    };
+    ShapeKey shape_key(int kind, int points, bool antialiased, std::array<float, 6> shape,
+                       Color tint) const;
+    // True when a shape within `reach` of `center` (local units) cannot touch
+    // the target rectangle.
+    bool off_target(Vec2 center, float reach) const;
+    // Draws a kept shape and returns true, or returns false to have it built.
+    bool draw_kept(const ShapeKey& key);
+    // Keeps the triangles just built (verts_, idx_) under `key`, then draws them.
+    void keep_and_submit(const ShapeKey& key);
 
     Renderer& renderer_;
     Transform2D transform_;
@@ -104,6 +183,11 @@ private:
     Color fill_color_;
     std::vector<Vertex> verts_;
     std::vector<int> idx_;
+    // Scratch for strokes and text, kept to avoid allocating every draw.
+    std::vector<Vec2> stroke_points_, stroke_miters_, arc_points_;
+    std::vector<std::shared_ptr<Texture>> text_lines_;
+    std::vector<KeptShape> kept_;
+    uint64_t shape_clock_ = 0;
 };
 
 // Ear-clipping triangulation of a simple polygon (either winding). Returns

@@ -94,7 +94,8 @@ TextureId CanvasRenderer::ensure_target(TextureId& id, Size2i& have, Size2i want
 void CanvasRenderer::collect(Node* node, Ctx ctx) {
     for (const auto& child_ptr : node->children()) {
         Node* child = child_ptr.get();
-        if (auto* layer = dynamic_cast<CanvasLayer*>(child)) {
+        const CanvasItemKinds::Kinds kind = kinds_.of(*child);
+        if (CanvasLayer* layer = kind.layer) {
             if (!layer->is_visible()) {
                 continue;
             }
@@ -105,10 +106,13 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
             collect(child, Ctx{int(canvases_.size()) - 1, {}, false, {}, 0, {}, -1});
             continue;
         }
-        auto* item = dynamic_cast<CanvasItem*>(child);
+        CanvasItem* item = kind.item;
         if (!item) {
+            if (child->children().empty()) {
+                continue; // places nothing (a collision shape, a timer)
+            }
             Ctx c = ctx;
-            if (auto* placed = dynamic_cast<Node2D*>(child)) {
+            if (const Node2D* placed = kind.placed) {
                 // A plain 2D node (a physics body) places its drawn children
                 // without being drawn itself.
                 c.xf = ctx.parent_is_item ? ctx.xf * placed->get_transform() : placed->get_transform();
@@ -124,7 +128,7 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
             continue;
         }
         Transform2D xf;
-        if (auto* n2 = dynamic_cast<Node2D*>(item)) {
+        if (const Node2D* n2 = kind.placed) {
             xf = ctx.parent_is_item ? ctx.xf * n2->get_transform() : n2->get_transform();
         } else {
             xf = item->get_global_transform();
@@ -132,10 +136,10 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
         Color mod = ctx.modulate * item->modulate();
         int z = item->is_z_relative() ? ctx.z + item->z_index() : item->z_index();
         Vec2 repeat = ctx.repeat;
-        if (auto* pl = dynamic_cast<ParallaxLayer*>(item)) {
-            repeat = pl->screen_period();
+        if (kind.parallax) {
+            repeat = kind.parallax->screen_period();
         }
-        if (auto* cm = dynamic_cast<CanvasModulate*>(item)) {
+        if (CanvasModulate* cm = kind.tint) {
             CanvasList& list = canvases_[size_t(ctx.canvas)];
             if (!list.tint) {
                 list.tint = cm;
@@ -156,6 +160,9 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
         (ctx.group >= 0 ? groups_[size_t(ctx.group)].items : canvases_[size_t(ctx.canvas)].items)
             .push_back(entry);
         collect(child, Ctx{ctx.canvas, xf, true, mod, z, repeat, group});
+    }
+    if (!node->parent()) {
+        kinds_.end_walk(); // the whole tree was walked: one frame
     }
 }
 

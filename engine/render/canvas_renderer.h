@@ -17,6 +17,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/canvas.h"
+#include "engine/render/canvas_item_kinds.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_effects.h"
 
@@ -129,6 +130,7 @@ private:
     TextureId group_target_ = 0;
     Size2i group_alloc_;
     int order_ = 0;
+    CanvasItemKinds kinds_; // for collect
     TextureId frame_ = 0;
     // The frame is drawn straight into the output where the backend keeps
     // it in memory at the frame's size (the CPU renderer): nothing to copy

@@ -32,19 +32,7 @@ int clamp_size(int size) {
 
 std::vector<std::string_view> split_lines(std::string_view text) {
     std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == text.npos ? text.npos : end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
-        if (end == text.npos) {
-            break;
-        }
-        start = end + 1;
-    }
+    for_each_line(text, [&](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 
@@ -113,23 +101,41 @@ FontMetrics Font::metrics(int size) {
     return {float(TTF_FontAscent(f)), float(-TTF_FontDescent(f)), float(TTF_FontLineSkip(f))};
 }
 
+size_t Font::SizedTextHash::operator()(const SizedText& k) const {
+    return std::hash<std::string_view>{}(k.text) ^ (size_t(k.size) * 0x9E3779B97F4A7C15ull);
+}
+
 Vec2 Font::measure(std::string_view text, int size) {
+    size = clamp_size(size);
+    if (auto it = measures_.find(SizedText{size, text}); it != measures_.end()) {
+        it->second.last_used = frame_;
+        return it->second.size;
+    }
+    Vec2 measured = measure_uncached(text, size);
+    if (measures_.size() >= kMaxMeasures) {
+        measures_.clear();
+    }
+    measures_.emplace(std::make_pair(size, std::string(text)), Measure{measured, frame_});
+    return measured;
+}
+
+Vec2 Font::measure_uncached(std::string_view text, int size) {
     FontMetrics m = metrics(size);
     TTF_Font* f = face(size);
     float width = 0;
-    auto lines = split_lines(text);
-    std::string buf;
-    for (std::string_view line : lines) {
+    size_t lines = 0;
+    for_each_line(text, [&](std::string_view line) {
+        ++lines;
         int w = 0, h = 0;
         if (f) {
-            buf.assign(line);
-            TTF_SizeUTF8(f, buf.c_str(), &w, &h);
+            buf_.assign(line);
+            TTF_SizeUTF8(f, buf_.c_str(), &w, &h);
         } else {
-            w = int(float(line.size()) * float(clamp_size(size)) * 0.6f);
+            w = int(float(line.size()) * float(size) * 0.6f);
         }
         width = std::max(width, float(w));
-    }
-    float height = m.ascent + m.descent + float(lines.size() - 1) * m.line_height;
+    });
+    float height = m.ascent + m.descent + float(lines - 1) * m.line_height;
     return {width, height};
 }
 
@@ -138,8 +144,7 @@ std::shared_ptr<Texture> Font::render_line(std::string_view line, int size) {
         return nullptr;
     }
     size = clamp_size(size);
-    auto key = std::make_pair(size, std::string(line));
-    if (auto it = lines_.find(key); it != lines_.end()) {
+    if (auto it = lines_.find(SizedText{size, line}); it != lines_.end()) {
         it->second.last_used = frame_;
         return it->second.texture;
     }
@@ -147,7 +152,8 @@ std::shared_ptr<Texture> Font::render_line(std::string_view line, int size) {
     if (!f) {
         return nullptr;
     }
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, key.second.c_str(), SDL_Color{255, 255, 255, 255});
+    buf_.assign(line);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, buf_.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) {
         log::error("text: cannot render \"{}\": {}", line, TTF_GetError());
         return nullptr;
@@ -157,19 +163,15 @@ std::shared_ptr<Texture> Font::render_line(std::string_view line, int size) {
     if (!tex) {
         return nullptr;
     }
-    lines_[key] = {tex, frame_};
+    lines_.insert_or_assign(std::make_pair(size, std::string(line)), Line{tex, frame_});
     return tex;
 }
 
 void Font::end_frame(uint64_t keep_frames) {
     ++frame_;
-    for (auto it = lines_.begin(); it != lines_.end();) {
-        if (frame_ - it->second.last_used > keep_frames) {
-            it = lines_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    auto stale = [&](const auto& entry) { return frame_ - entry.second.last_used > keep_frames; };
+    std::erase_if(lines_, stale);
+    std::erase_if(measures_, stale);
 }
 
 } // namespace rw

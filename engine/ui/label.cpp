@@ -73,37 +73,48 @@ void Label::set_outline_color(Color c) {
     queue_redraw();
 }
 
-std::vector<std::string> Label::lines_at(float width) const {
+const Label::Layout& Label::layout_at(float width) const {
     std::string shown = shown_text();
-    if (autowrap_ && width > 0) {
-        return wrap_text(shown, font_size(), width, bold_);
+    int size = font_size();
+    float wrap_width = autowrap_ && width > 0 ? width : -1.0f;
+    Layout& l = layout_;
+    if (l.valid && l.shown == shown && l.font_size == size && l.bold == bold_ &&
+        l.wrap_width == wrap_width) {
+        return l;
     }
-    std::vector<std::string> out;
-    for (std::string_view line : split_lines(shown)) {
-        out.emplace_back(line);
+    l.lines.clear();
+    if (wrap_width > 0) {
+        l.lines = wrap_text(shown, size, wrap_width, bold_);
+    } else {
+        for_each_line(shown, [&](std::string_view line) { l.lines.emplace_back(line); });
     }
-    return out;
+    l.joined = join_lines(l.lines);
+    // An empty label keeps the height of one line, so rows do not jump when
+    // it gets a text.
+    l.size = Canvas::get_string_size(l.joined, size, bold_);
+    l.shown = std::move(shown);
+    l.font_size = size;
+    l.bold = bold_;
+    l.wrap_width = wrap_width;
+    l.valid = true;
+    return l;
 }
 
 std::vector<std::string> Label::lines() const {
-    return lines_at(size().x - 2.0f * float(outline_size_));
+    return layout_at(size().x - 2.0f * float(outline_size_)).lines;
 }
 
-Vec2 Label::text_size(const std::vector<std::string>& lines) const {
-    // An empty label keeps the height of one line, so rows do not jump when
-    // it gets a text.
-    Vec2 s = Canvas::get_string_size(lines.empty() ? std::string() : join_lines(lines), font_size(),
-                                     bold_);
-    return s + Vec2(2.0f * float(outline_size_), 2.0f * float(outline_size_));
+Vec2 Label::text_size(const Layout& layout) const {
+    return layout.size + Vec2(2.0f * float(outline_size_), 2.0f * float(outline_size_));
 }
 
 Vec2 Label::get_minimum_size() const {
     if (!autowrap_) {
-        return text_size(lines_at(0));
+        return text_size(layout_at(0));
     }
     // Wrapped: any width will do; the height follows the width last laid out.
     float width = laid_out_size().x - 2.0f * float(outline_size_);
-    return {0.0f, text_size(lines_at(width)).y};
+    return {0.0f, text_size(layout_at(width)).y};
 }
 
 void Label::_rect_changed() {
@@ -115,10 +126,11 @@ void Label::_rect_changed() {
 }
 
 void Label::draw_content(Canvas& canvas) {
-    std::string text = join_lines(lines());
+    const std::string& text = layout_at(size().x - 2.0f * float(outline_size_)).joined;
     if (text.empty()) {
         return;
     }
+    block_.set(text, font_size(), bold_);
     float o = float(outline_size_);
     Rect2 box(o, o, size().x - 2 * o, size().y - 2 * o);
     if (outline_size_ > 0) {
@@ -127,10 +139,10 @@ void Label::draw_content(Canvas& canvas) {
                                              {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
         for (const auto& d : dirs) {
             Rect2 shifted(box.position + Vec2(d[0] * o, d[1] * o), box.size);
-            canvas.draw_text_box(shifted, text, font_size(), oc, h_align_, v_align_, bold_);
+            canvas.draw_text_block(shifted, block_, oc, h_align_, v_align_);
         }
     }
-    canvas.draw_text_box(box, text, font_size(), font_color(), h_align_, v_align_, bold_);
+    canvas.draw_text_block(box, block_, font_color(), h_align_, v_align_);
 }
 
 } // namespace rw

@@ -5,7 +5,12 @@
 // outline. The text is a translation key when auto-translation is on (see
 // Control). Its opacity is its `modulate` alpha. Pointer input passes
 // through a label unless its mouse filter says otherwise.
+//
+// The lines, their size and their rendered textures are kept between frames
+// and worked out again only when what they depend on changes: the shown
+// text (so also the language), the font size, bold and the wrapping width.
 
+#include "engine/render/canvas.h"
 #include "engine/render/font.h"
 #include "engine/ui/control.h"
 
@@ -54,8 +59,19 @@ protected:
     void _rect_changed() override;
 
 private:
-    std::vector<std::string> lines_at(float width) const;
-    Vec2 text_size(const std::vector<std::string>& lines) const;
+    // The lines at one width and what they measure, for the inputs below.
+    struct Layout {
+        bool valid = false;
+        std::string shown;
+        int font_size = 0;
+        bool bold = false;
+        float wrap_width = -1; // -1: not wrapped
+        std::vector<std::string> lines;
+        std::string joined;
+        Vec2 size; // without the outline
+    };
+    const Layout& layout_at(float width) const;
+    Vec2 text_size(const Layout& layout) const;
 
     std::string text_;
     int font_size_ = 0;
@@ -67,6 +83,8 @@ private:
     int outline_size_ = 0;
     std::optional<Color> outline_color_;
     float wrapped_width_ = -1;
+    mutable Layout layout_;
+    TextBlock block_;
 };
 
 } // namespace rw

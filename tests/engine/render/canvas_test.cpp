@@ -90,6 +90,71 @@ TEST_F(CanvasDraw, ArcsAndCirclesLandOnTheirRadius) {
     EXPECT_TRUE(colour_near(at(300, 645), {0, 0, 0, 1}));
 }
 
+// Arcs and circles reuse the triangles of an equal shape drawn before. Any
+// change of shape, place or colour must draw what a fresh canvas draws.
+TEST_F(CanvasDraw, AChangedArcOrCircleLooksLikeOneDrawnAfresh) {
+    struct Shape {
+        Vec2 centre{300, 300};
+        float radius = 80, from = 0, to = float(kPi);
+        int points = 32;
+        Color color{0, 1, 0, 1};
+        float width = 6;
+        bool smooth = true;
+    };
+    Shape s;
+    Drawing* d = draw([&](Canvas& c) {
+        c.draw_arc(s.centre, s.radius, s.from, s.to, s.points, s.color, s.width, s.smooth);
+        c.draw_arc(s.centre, s.radius * 0.5f, 0, float(2 * kPi), s.points, s.color, s.width,
+                   s.smooth);
+        c.draw_circle(s.centre + Vec2(300, 0), s.radius * 0.5f, s.color, s.smooth);
+    });
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"centre", [&] { s.centre.x += 0.5f; }},
+        {"radius", [&] { s.radius = 60; }},
+        {"angles", [&] { s.to = float(kPi) * 1.5f; }},
+        {"points", [&] { s.points = 12; }},
+        {"colour",
+         [&] {
+             s.color = {1, 0, 0, 0.5f};
+         }},
+        {"width", [&] { s.width = 2; }},
+        {"antialiasing", [&] { s.smooth = false; }},
+        {"item tint",
+         [&] {
+             d->set_modulate({1, 1, 1, 0.4f});
+         }},
+        {"item place",
+         [&] {
+             d->set_position({7, 3});
+         }},
+        {"item scale",
+         [&] {
+             d->set_scale({1.5f, 1.5f});
+         }},
+    };
+    for (const Case& c : cases) {
+        s = Shape{};
+        d->set_modulate({});
+        d->set_position({});
+        d->set_scale({1, 1});
+        frame();
+        frame(); // drawn from what the canvas kept
+        std::vector<uint8_t> before = last_.rgba;
+        c.change();
+        frame();
+        std::vector<uint8_t> changed = last_.rgba;
+        EXPECT_FALSE(changed == before) << c.what << ": the change shows";
+        canvas_ = std::make_unique<CanvasRenderer>(*renderer_);
+        canvas_->set_clear_color({0, 0, 0, 1});
+        frame();
+        EXPECT_TRUE(last_.rgba == changed) << c.what << ": nothing stale is drawn";
+    }
+}
+
 TEST_F(CanvasDraw, UntexturedGeometryBlends) {
     draw([](Canvas& c) {
         c.draw_rect(Rect2(0, 0, 200, 200), {1, 1, 1, 1});
@@ -135,6 +200,38 @@ TEST_F(CanvasDraw, TextDrawsAtItsBaselineWithItsMeasuredSize) {
     EXPECT_GT(lit_above, 20); // capitals stand on the baseline
     EXPECT_EQ(lit_below, 0);
     EXPECT_TRUE(log_.texts(LogLevel::Error).empty());
+}
+
+// The font keeps one measurement and one texture per (size, text): asked
+// again it answers from what it kept, exactly as a fresh font would, and it
+// lets go of what was not asked for in a while.
+TEST_F(RenderTest, TheFontKeepsOneAnswerPerSizeAndText) {
+    Font kept("fonts/DejaVuSans.ttf");
+    const std::pair<const char*, int> asks[] = {
+        {"Eco: 10", 18}, {"Eco: 100", 18}, {"Eco: 10", 24}, {"Қоқыс\nтазалау", 18}, {"", 18}};
+    for (auto [text, size] : asks) {
+        kept.measure(text, size);
+    }
+    for (auto [text, size] : asks) {
+        Font fresh("fonts/DejaVuSans.ttf");
+        EXPECT_EQ(kept.measure(text, size), fresh.measure(text, size)) << text << " " << size;
+    }
+    EXPECT_EQ(kept.cached_measures(), std::size(asks));
+
+    std::shared_ptr<Texture> line = kept.render_line("Eco: 10", 18);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(kept.render_line("Eco: 10", 18), line) << "one texture per unchanged string";
+    std::shared_ptr<Texture> bigger = kept.render_line("Eco: 10", 24);
+    ASSERT_NE(bigger, nullptr);
+    EXPECT_GT(bigger->width(), line->width());
+    EXPECT_NE(kept.render_line("Eco: 100", 18), line);
+
+    kept.end_frame(2);
+    kept.render_line("Eco: 10", 18);
+    kept.end_frame(2);
+    kept.end_frame(2);
+    EXPECT_EQ(kept.cached_lines(), 1u) << "only the line drawn lately is kept";
+    EXPECT_EQ(kept.cached_measures(), 0u);
 }
 
 TEST_F(RenderTest, SpriteShowsItsRegionCentredFlippedAndTurned) {

@@ -1,12 +1,16 @@
 // What the simple controls put on screen: pictures by stretch mode with
-// sharp pixels, colour rectangles, progress bars, outlined labels, opacity.
+// sharp pixels, colour rectangles, progress bars, outlined labels, opacity;
+// and labels changed after being drawn, which must not show what they kept.
 
+#include "engine/i18n/translation_server.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/texture_rect.h"
 #include "tests/engine/render/render_fixture.h"
+
+#include <functional>
 
 namespace rw::test {
 namespace {
@@ -96,6 +100,64 @@ TEST_F(ControlDraw, OutlinedLabelsDrawDarkRimsAroundLightText) {
     }
     EXPECT_GT(light, 300);
     EXPECT_GT(dark, 300);
+}
+
+// A label keeps its lines, their size and their rendered textures between
+// frames. Whatever changes after it was drawn, the next frame must look
+// exactly like one with a label built that way from the start.
+TEST_F(ControlDraw, AChangedLabelLooksLikeOneBuiltWithTheChange) {
+    auto& ts = TranslationServer::of(tree_);
+    PoCatalogue en, ru;
+    en.set("TEST_GREETING", "Hello there, traveller");
+    ru.set("TEST_GREETING", "Здравствуй, путник");
+    ts.add_catalogue("en", std::move(en));
+    ts.add_catalogue("ru", std::move(ru));
+    auto make = [&] {
+        auto* l =
+            at_rect(layer_->add_new<Label>("Greeting", "TEST_GREETING"), Rect2(20, 20, 400, 200));
+        l->set_font_size(20);
+        l->set_autowrap(true);
+        l->set_outline_size(2);
+        return l;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Label&)> change;
+    };
+    const Case cases[] = {
+        {"text", [](Label& l) { l.set_text("Goodbye"); }},
+        {"font size", [](Label& l) { l.set_font_size(31); }},
+        {"bold", [](Label& l) { l.set_bold(true); }},
+        {"language", [&](Label&) { ts.set_locale("ru"); }},
+        {"wrapping width",
+         [](Label& l) {
+             l.set_size({120, 200});
+         }},
+        {"pixel size",
+         [this](Label&) {
+             layer_->set_scale({2, 2});
+         }},
+        {"outline", [](Label& l) { l.set_outline_size(4); }},
+    };
+    for (const Case& c : cases) {
+        ts.set_locale("en");
+        layer_->set_scale({1, 1});
+        Label* label = make();
+        frame();
+        frame(); // drawn from what it kept
+        std::vector<uint8_t> before = last_.rgba;
+        c.change(*label);
+        frame();
+        std::vector<uint8_t> changed = last_.rgba;
+        EXPECT_FALSE(changed == before) << c.what << ": the change shows";
+        layer_->remove_child(label);
+
+        Label* fresh = make();
+        c.change(*fresh);
+        frame();
+        EXPECT_TRUE(last_.rgba == changed) << c.what << ": nothing stale is drawn";
+        layer_->remove_child(fresh);
+    }
 }
 
 } // namespace
