@@ -14,12 +14,13 @@ int main() {
     options.data_name = "rewild";
     options.app_id = REWILD_APP_ID;
     rw::App app(options);
+    rewild::register_game_types(rw::ClassRegistry::of(app.tree()));
+    // Every run opens in the main menu. Asked first, the menu and the
+    // services' sounds load on other threads while the window opens.
+    app.open_first_scene("scenes/ui/main_menu");
+    rewild::install_game_services(app.tree());
     if (!app.start()) {
         return app.exit_code();
     }
-    rewild::register_game_types(rw::ClassRegistry::of(app.tree()));
-    rewild::install_game_services(app.tree());
-    // Every run opens in the main menu.
-    app.tree().change_scene_to_file("scenes/ui/main_menu");
     return app.run();
 }

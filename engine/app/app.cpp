@@ -78,8 +78,31 @@ std::filesystem::path App::default_asset_dir(std::string_view data_name) {
     return ResourceRoot::find_beside(exe_dir, data_name);
 }
 
+void App::open_first_scene(std::string scene_id) {
+    first_scene_ = std::move(scene_id);
+    if (started_) {
+        change_to_first_scene();
+    } else {
+        resources_->loader.request(first_scene_); // an unknown scene is reported below
+    }
+}
+
+void App::change_to_first_scene() {
+    if (first_scene_.empty()) {
+        return;
+    }
+    // The loader's pictures go into the cache, where the scene's sprites find
+    // them when they enter; the scene file itself is instanced from there too.
+    if (resources_->loader.wait(first_scene_) != LoadStatus::Invalid) {
+        resources_->loader.take(first_scene_);
+    }
+    tree_->change_scene_to_file(first_scene_);
+}
+
 bool App::start() {
     if (options_.headless) {
+        started_ = true;
+        change_to_first_scene();
         return true;
     }
 #ifdef __linux__
@@ -130,6 +153,8 @@ bool App::start() {
     if (!gamepads_->start(SdlGamepads::default_databases(UserDir::of(*tree_)))) {
         gamepads_.reset(); // the keyboard and touch still work
     }
+    started_ = true;
+    change_to_first_scene();
     return true;
 }
 
@@ -138,6 +163,7 @@ bool App::open_window() {
     DisplayOptions opts;
     opts.title = options_.title;
     opts.size = {options_.window_width, options_.window_height};
+    opts.software_without_gpu = true;
     if (!options_.icon.empty()) {
         auto file = resources_->root.resolve(options_.icon);
         opts.icon = file ? file->string() : std::string();

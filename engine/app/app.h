@@ -63,9 +63,17 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Starts SDL and opens the window (not when headless). Returns false when
-    // the game cannot run; exit_code() then says how to exit (0 when there is
-    // simply no display: one line was printed).
+    // The scene the run opens with. Asked before start(), the background
+    // loader reads its file and decodes the pictures it names while start()
+    // opens the window; start() then instances it from what the loader made
+    // (it enters the tree at the end of the first frame). Asked after
+    // start(), it is loaded at once.
+    void open_first_scene(std::string scene_id);
+    // Starts SDL and opens the window (not when headless), then opens the
+    // first scene. Returns false when the game cannot run; exit_code() then
+    // says how to exit (0 when there is simply no display: one line was
+    // printed). Install the game's services before: what they load in the
+    // background goes on while the window opens.
     bool start();
     // The windowed main loop, until the tree asks to quit. Returns its exit code.
     int run();
@@ -94,6 +102,7 @@ public:
 private:
     void poll_events();
     bool open_window();
+    void change_to_first_scene();
     void draw_frame();
     void close_window();
 
@@ -112,6 +121,8 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<CanvasRenderer> canvas_;
     double first_frame_ms_ = -1.0;
+    std::string first_scene_;
+    bool started_ = false;
 };
 
 } // namespace rw

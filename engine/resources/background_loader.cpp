@@ -9,6 +9,11 @@
 
 #include <set>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <clocale>
+#include <locale.h>
+#endif
+
 namespace rw {
 
 namespace {
@@ -59,10 +64,25 @@ const char* load_status_name(LoadStatus status) {
 
 BackgroundLoader::BackgroundLoader(ResourceCache& cache) : cache_(cache) {
     thread_ = std::thread([this] {
+#if defined(__unix__) || defined(__APPLE__)
+        // Numbers in scene files are read in the C locale whatever the
+        // process's is, also while SDL's video start-up switches it to the
+        // player's for a moment (to open the input method).
+        locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        if (c_locale) {
+            uselocale(c_locale);
+        }
+#endif
         run();
         // Picture decoding may leave SDL's per-thread error text behind;
         // this thread is not one of SDL's, so free it here.
         SDL_TLSCleanup();
+#if defined(__unix__) || defined(__APPLE__)
+        if (c_locale) {
+            uselocale(LC_GLOBAL_LOCALE);
+            freelocale(c_locale);
+        }
+#endif
     });
 }
 
@@ -72,6 +92,7 @@ BackgroundLoader::~BackgroundLoader() {
         stopping_ = true;
     }
     wake_.notify_all();
+    finished_.notify_all();
     thread_.join();
 }
 
@@ -138,6 +159,17 @@ bool BackgroundLoader::busy() const {
         }
     }
     return false;
+}
+
+LoadStatus BackgroundLoader::wait(std::string_view path) const {
+    std::unique_lock lock(mutex_);
+    auto it = jobs_.find(path);
+    if (it == jobs_.end()) {
+        return LoadStatus::Invalid;
+    }
+    std::shared_ptr<Job> job = it->second;
+    finished_.wait(lock, [&] { return stopping_ || job->status != LoadStatus::InProgress; });
+    return job->status;
 }
 
 std::shared_ptr<Resource> BackgroundLoader::take(std::string_view path) {
@@ -241,11 +273,14 @@ void BackgroundLoader::load_job(const std::shared_ptr<Job>& job) {
         job->done = seen.size() - todo.size();
         job->total = seen.size();
     }
-    std::lock_guard lock(mutex_);
-    job->status = failed ? LoadStatus::Failed : LoadStatus::Loaded;
-    if (!failed) {
-        job->decoded = std::move(decoded);
+    {
+        std::lock_guard lock(mutex_);
+        job->status = failed ? LoadStatus::Failed : LoadStatus::Loaded;
+        if (!failed) {
+            job->decoded = std::move(decoded);
+        }
     }
+    finished_.notify_all();
 }
 
 } // namespace rw
