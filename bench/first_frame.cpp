@@ -1,9 +1,10 @@
 // The game's start-up as a player sees it, in the game's own order: the app
-// is made, asks for the main menu, installs the game's services, opens its
-// window (and instances the menu), and runs until its first frame is
-// presented. Reports first_frame_ms (from the app's construction to that
-// frame, as the game logs it), when each step ended (app_ms, services_ms,
-// window_ms) and total_ms (from before the app to the end of that frame).
+// is made, asks for the main menu, opens its window while the game's
+// services install beside it, instances the menu, and runs until its first
+// frame is presented. Reports first_frame_ms (from the app's construction to
+// that frame, as the game logs it), when each step ended (app_ms; window_ms:
+// start() returned, window, services and menu instance ready) and total_ms
+// (from before the app to the end of that frame).
 // Needs a display (a desktop, or Xvfb with SDL_VIDEODRIVER=x11); skipped
 // otherwise.
 //   xvfb-run -s "-screen 0 1280x720x24" env SDL_VIDEODRIVER=x11 bench_first_frame
@@ -49,11 +50,8 @@ void BM_FirstFrame(benchmark::State& state) {
             rw::App app(options);
             state.counters["app_ms"] = since();
             rewild::register_game_types(rw::ClassRegistry::of(app.tree()));
-            state.counters["types_ms"] = since();
             app.open_first_scene("scenes/ui/main_menu");
-            rewild::install_game_services(app.tree());
-            state.counters["services_ms"] = since();
-            if (!app.start()) {
+            if (!app.start(rewild::install_game_services)) {
                 state.SkipWithError("no window here (run under Xvfb with SDL_VIDEODRIVER=x11)");
                 break;
             }

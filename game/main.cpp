@@ -15,11 +15,11 @@ int main() {
     options.app_id = REWILD_APP_ID;
     rw::App app(options);
     rewild::register_game_types(rw::ClassRegistry::of(app.tree()));
-    // Every run opens in the main menu. Asked first, the menu and the
-    // services' sounds load on other threads while the window opens.
+    // Every run opens in the main menu. The menu loads on the background
+    // loader and the services install on a helper thread (their sounds on a
+    // few more) while the window opens.
     app.open_first_scene("scenes/ui/main_menu");
-    rewild::install_game_services(app.tree());
-    if (!app.start()) {
+    if (!app.start(rewild::install_game_services)) {
         return app.exit_code();
     }
     return app.run();

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,11 +71,13 @@ public:
     // start(), it is loaded at once.
     void open_first_scene(std::string scene_id);
     // Starts SDL and opens the window (not when headless), then opens the
-    // first scene. Returns false when the game cannot run; exit_code() then
-    // says how to exit (0 when there is simply no display: one line was
-    // printed). Install the game's services before: what they load in the
-    // background goes on while the window opens.
-    bool start();
+    // first scene. `setup` (the game's services: work that needs no window)
+    // runs on a helper thread meanwhile and has the tree to itself until it
+    // returns; it must not call SDL's video or window functions. Returns
+    // false when the game cannot run (`setup` may not have run then);
+    // exit_code() then says how to exit (0 when there is simply no display:
+    // one line was printed).
+    bool start(const std::function<void(SceneTree&)>& setup = {});
     // The windowed main loop, until the tree asks to quit. Returns its exit code.
     int run();
     // Headless: `frames` frames of the fixed clock (fewer if the tree quits).
@@ -101,8 +104,11 @@ public:
 
 private:
     void poll_events();
+    // SDL's video and the window, touching nothing of the tree.
     bool open_window();
+    void attach_window();
     void change_to_first_scene();
+    void start_gamepads();
     void draw_frame();
     void close_window();
 

@@ -1,6 +1,7 @@
 #include "engine/resources/background_loader.h"
 
 #include "engine/core/log.h"
+#include "engine/core/thread_locale.h"
 #include "engine/resources/packed_scene.h"
 #include "engine/resources/tiled_map.h"
 #include "engine/storage/file_io.h"
@@ -8,11 +9,6 @@
 #include <SDL.h>
 
 #include <set>
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <clocale>
-#include <locale.h>
-#endif
 
 namespace rw {
 
@@ -64,25 +60,13 @@ const char* load_status_name(LoadStatus status) {
 
 BackgroundLoader::BackgroundLoader(ResourceCache& cache) : cache_(cache) {
     thread_ = std::thread([this] {
-#if defined(__unix__) || defined(__APPLE__)
-        // Numbers in scene files are read in the C locale whatever the
-        // process's is, also while SDL's video start-up switches it to the
-        // player's for a moment (to open the input method).
-        locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-        if (c_locale) {
-            uselocale(c_locale);
+        {
+            ThreadCLocale c_numbers; // scene files' numbers, whatever the process's locale
+            run();
         }
-#endif
-        run();
         // Picture decoding may leave SDL's per-thread error text behind;
         // this thread is not one of SDL's, so free it here.
         SDL_TLSCleanup();
-#if defined(__unix__) || defined(__APPLE__)
-        if (c_locale) {
-            uselocale(LC_GLOBAL_LOCALE);
-            freelocale(c_locale);
-        }
-#endif
     });
 }
 
