@@ -7,6 +7,7 @@
 #include "engine/storage/file_io.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <set>
 
@@ -59,6 +60,10 @@ const char* load_status_name(LoadStatus status) {
 }
 
 BackgroundLoader::BackgroundLoader(ResourceCache& cache) : cache_(cache) {
+    // SDL_image sets its PNG decoder up on first use without a lock; the
+    // thread and its owner (the window's icon) may decode at the same time,
+    // so it is set up here, before either does.
+    IMG_Init(IMG_INIT_PNG);
     thread_ = std::thread([this] {
         {
             ThreadCLocale c_numbers; // scene files' numbers, whatever the process's locale
