@@ -110,13 +110,13 @@ void AudioCatalogue::build(const rw::ResourceRoot* root,
     // are found here, so the helpers need nothing of the root.
     std::vector<Decode> now;
     for (size_t i = 0; i < paths_.size(); ++i) {
-        auto file = wanted[i] && root && root->exists(paths_[i]) ? root->resolve(paths_[i])
-                                                                 : std::nullopt;
+        auto file =
+            wanted[i] && root && root->exists(paths_[i]) ? root->resolve(paths_[i]) : std::nullopt;
         if (file) {
             (first[i] ? now : decodes_).push_back({paths_[i], *file, nullptr});
         }
     }
-    decode_side_by_side(now);
+    _decode_side_by_side(now);
     _keep(now);
     for (size_t e = 0; e < kAudioEvents.size(); ++e) {
         if (is_first(kAudioEvents[e].name)) {
@@ -129,15 +129,16 @@ void AudioCatalogue::build(const rw::ResourceRoot* root,
         return;
     }
     try {
-        decoder_ = std::thread([this] { decode_side_by_side(decodes_); });
+        decoder_ = std::thread([this] { _decode_side_by_side(decodes_); });
     } catch (const std::system_error&) {
         _finish(); // decodes here instead
     }
 }
 
-void AudioCatalogue::decode_side_by_side(std::vector<Decode>& decodes) {
-    run_side_by_side(decodes.size(),
-                     [&](size_t i) { decodes[i].stream = load_file(decodes[i].file, decodes[i].path); });
+void AudioCatalogue::_decode_side_by_side(std::vector<Decode>& decodes) {
+    run_side_by_side(decodes.size(), [&](size_t i) {
+        decodes[i].stream = load_file(decodes[i].file, decodes[i].path);
+    });
 }
 
 void AudioCatalogue::_keep(std::vector<Decode>& decodes) const {
@@ -156,7 +157,7 @@ void AudioCatalogue::_finish() const {
     if (decoder_.joinable()) {
         decoder_.join();
     } else {
-        decode_side_by_side(decodes_);
+        _decode_side_by_side(decodes_);
     }
     finished_ = true;
     _keep(decodes_);

@@ -16,8 +16,8 @@
 
 #include <filesystem>
 #include <map>
-#include <span>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -74,7 +74,7 @@ private:
 
     void _collect_audio_paths(const std::string& dir_path);
     void _add_audio_path(const std::string& path);
-    static void decode_side_by_side(std::vector<Decode>& decodes);
+    static void _decode_side_by_side(std::vector<Decode>& decodes);
     // Moves the decoded streams into the cache.
     void _keep(std::vector<Decode>& decodes) const;
     // Waits for the helpers and fills every event's list, once. The lists are

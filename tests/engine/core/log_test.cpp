@@ -12,9 +12,7 @@ TEST(LogQuiet, DropsItsOwnThreadsLinesAndNoOneElses) {
     std::thread helper([] {
         LogQuiet quiet;
         log::error("helper: dropped");
-        {
-            LogQuiet nested;
-        }
+        { LogQuiet nested; }
         log::warning("helper: still dropped after a nested one ends");
     });
     {

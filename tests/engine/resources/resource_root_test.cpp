@@ -138,8 +138,7 @@ TEST(ResourceRoot, OnlyATopLevelTextIdIndexesAScene) {
     root.index_ids();
     for (const auto& c : cases) {
         if (c.id) {
-            EXPECT_EQ(root.resolve_id(std::string("id://") + c.id),
-                      std::string("scenes/") + c.name)
+            EXPECT_EQ(root.resolve_id(std::string("id://") + c.id), std::string("scenes/") + c.name)
                 << c.name;
         }
     }
