@@ -54,6 +54,9 @@ App::App(AppOptions options) : options_(std::move(options)), tree_(std::make_uni
     resources_->install(*tree_);
     Font::use_resources(&resources_->root);
     TranslationServer::of(*tree_).set_catalogue_dir(asset_dir_ / "translations");
+    // Asked here, on this thread, so services installed beside SDL's start-up
+    // read the kept answer instead of SDL's hints while SDL changes them.
+    TranslationServer::of(*tree_).system_locale();
     // Mixes offline by the fixed clock until start() opens the sound device.
     tree_->system<AudioServer>();
 }
