@@ -1,9 +1,12 @@
-// The game's start-up as a player sees it: the app is made, opens its window,
-// installs the game's services and opens the main menu, and runs until its
-// first frame is presented. Reports first_frame_ms (from the app's
-// construction to that frame, as the game logs it) and total_ms (from before
-// the app to the end of that frame). Needs a display (a desktop, or Xvfb with
-// SDL_VIDEODRIVER=x11); skipped otherwise.
+// The game's start-up as a player sees it, in the game's own order: the app
+// is made, asks for the main menu, opens its window while the game's
+// services install beside it, instances the menu, and runs until its first
+// frame is presented. Reports first_frame_ms (from the app's construction to
+// that frame, as the game logs it), when each step ended (app_ms; window_ms:
+// start() returned, window, services and menu instance ready) and total_ms
+// (from before the app to the end of that frame).
+// Needs a display (a desktop, or Xvfb with SDL_VIDEODRIVER=x11); skipped
+// otherwise.
 //   xvfb-run -s "-screen 0 1280x720x24" env SDL_VIDEODRIVER=x11 bench_first_frame
 #include "engine/app/app.h"
 #include "engine/resources/class_registry.h"
@@ -46,16 +49,13 @@ void BM_FirstFrame(benchmark::State& state) {
             options.user_dir = user;
             rw::App app(options);
             state.counters["app_ms"] = since();
-            if (!app.start()) {
+            rewild::register_game_types(rw::ClassRegistry::of(app.tree()));
+            app.open_first_scene("scenes/ui/main_menu");
+            if (!app.start(rewild::install_game_services)) {
                 state.SkipWithError("no window here (run under Xvfb with SDL_VIDEODRIVER=x11)");
                 break;
             }
             state.counters["window_ms"] = since();
-            rewild::register_game_types(rw::ClassRegistry::of(app.tree()));
-            rewild::install_game_services(app.tree());
-            state.counters["services_ms"] = since();
-            app.tree().change_scene_to_file("scenes/ui/main_menu");
-            state.counters["scene_ms"] = since();
             app.tree().root()->add_child(std::make_unique<QuitAtOnce>());
             app.run();
             first = app.first_frame_ms();

@@ -14,12 +14,13 @@ int main() {
     options.data_name = "rewild";
     options.app_id = REWILD_APP_ID;
     rw::App app(options);
-    if (!app.start()) {
+    rewild::register_game_types(rw::ClassRegistry::of(app.tree()));
+    // Every run opens in the main menu. The menu loads on the background
+    // loader and the services install on a helper thread (their sounds on a
+    // few more) while the window opens.
+    app.open_first_scene("scenes/ui/main_menu");
+    if (!app.start(rewild::install_game_services)) {
         return app.exit_code();
     }
-    rewild::register_game_types(rw::ClassRegistry::of(app.tree()));
-    rewild::install_game_services(app.tree());
-    // Every run opens in the main menu.
-    app.tree().change_scene_to_file("scenes/ui/main_menu");
     return app.run();
 }

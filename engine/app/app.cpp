@@ -5,6 +5,7 @@
 #include "engine/audio/audio_server.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/thread_locale.h"
 #include "engine/i18n/translation_server.h"
 #include "engine/input/input.h"
 #include "engine/render/canvas_renderer.h"
@@ -23,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace rw {
 
@@ -51,6 +54,9 @@ App::App(AppOptions options) : options_(std::move(options)), tree_(std::make_uni
     resources_->install(*tree_);
     Font::use_resources(&resources_->root);
     TranslationServer::of(*tree_).set_catalogue_dir(asset_dir_ / "translations");
+    // Asked here, on this thread, so services installed beside SDL's start-up
+    // read the kept answer instead of SDL's hints while SDL changes them.
+    TranslationServer::of(*tree_).system_locale();
     // Mixes offline by the fixed clock until start() opens the sound device.
     tree_->system<AudioServer>();
 }
@@ -78,8 +84,70 @@ std::filesystem::path App::default_asset_dir(std::string_view data_name) {
     return ResourceRoot::find_beside(exe_dir, data_name);
 }
 
-bool App::start() {
+void App::open_first_scene(std::string scene_id) {
+    first_scene_ = std::move(scene_id);
+    if (started_) {
+        change_to_first_scene();
+    } else {
+        resources_->loader.request(first_scene_); // an unknown scene is reported below
+    }
+}
+
+void App::change_to_first_scene() {
+    if (first_scene_.empty()) {
+        return;
+    }
+    // The loader's pictures go into the cache, where the scene's sprites find
+    // them when they enter; the scene file itself is instanced from there too.
+    if (resources_->loader.wait(first_scene_) != LoadStatus::Invalid) {
+        resources_->loader.take(first_scene_);
+    }
+    tree_->change_scene_to_file(first_scene_);
+}
+
+namespace {
+
+// Runs `setup` on a helper thread until destroyed, or at once on this thread
+// when no thread can be had.
+class SetupThread {
+public:
+    SetupThread(const std::function<void(SceneTree&)>& setup, SceneTree& tree) {
+        if (!setup) {
+            return;
+        }
+        try {
+            thread_ = std::thread([&setup, &tree] {
+                {
+                    ThreadCLocale c_numbers; // config files' numbers, whatever SDL sets
+                    setup(tree);
+                }
+                SDL_TLSCleanup(); // this thread is not one of SDL's
+            });
+        } catch (const std::system_error&) {
+            setup(tree);
+        }
+    }
+    ~SetupThread() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    SetupThread(const SetupThread&) = delete;
+    SetupThread& operator=(const SetupThread&) = delete;
+
+private:
+    std::thread thread_;
+};
+
+} // namespace
+
+bool App::start(const std::function<void(SceneTree&)>& setup) {
     if (options_.headless) {
+        if (setup) {
+            setup(*tree_);
+        }
+        started_ = true;
+        change_to_first_scene();
         return true;
     }
 #ifdef __linux__
@@ -105,6 +173,25 @@ bool App::start() {
     if (!options_.title.empty()) {
         SDL_SetHint(SDL_HINT_APP_NAME, options_.title.c_str());
     }
+    bool opened = false;
+    {
+        // The tree is the helper's alone until it is joined here; this thread
+        // only talks to SDL and the window meanwhile.
+        SetupThread helper(setup, *tree_);
+        opened = open_window();
+    }
+    if (!opened) {
+        close_window();
+        return false;
+    }
+    attach_window();
+    tree_->system<AudioServer>().open_device(); // without one the game runs silent
+    started_ = true;
+    change_to_first_scene();
+    return true;
+}
+
+bool App::open_window() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "%s: no display to open a window on (%s)\n", options_.title.c_str(),
                      SDL_GetError());
@@ -119,33 +206,25 @@ bool App::start() {
         exit_code_ = 0;
         return false;
     }
-    if (!open_window()) {
-        std::fprintf(stderr, "%s: could not open a window (%s)\n", options_.title.c_str(),
-                     SDL_GetError());
-        exit_code_ = 0;
-        return false;
-    }
-    tree_->system<AudioServer>().open_device(); // without one the game runs silent
-    gamepads_ = std::make_unique<SdlGamepads>();
-    if (!gamepads_->start(SdlGamepads::default_databases(UserDir::of(*tree_)))) {
-        gamepads_.reset(); // the keyboard and touch still work
-    }
-    return true;
-}
-
-bool App::open_window() {
     display_ = std::make_unique<Display>();
     DisplayOptions opts;
     opts.title = options_.title;
     opts.size = {options_.window_width, options_.window_height};
+    opts.software_without_gpu = true;
     if (!options_.icon.empty()) {
         auto file = resources_->root.resolve(options_.icon);
         opts.icon = file ? file->string() : std::string();
     }
     if (!display_->open(opts) || !(renderer_ = SdlRenderer::create_for_display(*display_))) {
-        close_window();
+        std::fprintf(stderr, "%s: could not open a window (%s)\n", options_.title.c_str(),
+                     SDL_GetError());
+        exit_code_ = 0;
         return false;
     }
+    return true;
+}
+
+void App::attach_window() {
     // SDL letterboxes the view into the window and maps pointer positions
     // back into view pixels.
     View& view = View::of(*tree_);
@@ -155,7 +234,6 @@ bool App::open_window() {
     view.set_display(display_.get());
     display_->size_changed.connect_fn(display_.get(), [&view] { view.notify_size_changed(); });
     translator_.set_window_size(size);
-    return true;
 }
 
 void App::draw_frame() {
@@ -171,6 +249,15 @@ void App::close_window() {
     canvas_.reset();
     renderer_.reset();
     display_.reset();
+}
+
+void App::start_gamepads() {
+    // After the first frame: pads plugged in before arrive as "added" events
+    // at the next poll all the same.
+    gamepads_ = std::make_unique<SdlGamepads>();
+    if (!gamepads_->start(SdlGamepads::default_databases(UserDir::of(*tree_)))) {
+        gamepads_.reset(); // the keyboard and touch still work
+    }
 }
 
 void App::poll_events() {
@@ -227,6 +314,7 @@ int App::run() {
                                   std::chrono::steady_clock::now() - created_)
                                   .count();
             log::info("first frame after {:.1f} ms", first_frame_ms_);
+            start_gamepads();
         }
         // Whole milliseconds: the pacer's deadlines absorb the rounding.
         if (double wait = pacer.wait(seconds()); wait >= 0.0005) {

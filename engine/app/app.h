@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,10 +64,20 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Starts SDL and opens the window (not when headless). Returns false when
-    // the game cannot run; exit_code() then says how to exit (0 when there is
-    // simply no display: one line was printed).
-    bool start();
+    // The scene the run opens with. Asked before start(), the background
+    // loader reads its file and decodes the pictures it names while start()
+    // opens the window; start() then instances it from what the loader made
+    // (it enters the tree at the end of the first frame). Asked after
+    // start(), it is loaded at once.
+    void open_first_scene(std::string scene_id);
+    // Starts SDL and opens the window (not when headless), then opens the
+    // first scene. `setup` (the game's services: work that needs no window)
+    // runs on a helper thread meanwhile and has the tree to itself until it
+    // returns; it must not call SDL's video or window functions. Returns
+    // false when the game cannot run (`setup` may not have run then);
+    // exit_code() then says how to exit (0 when there is simply no display:
+    // one line was printed).
+    bool start(const std::function<void(SceneTree&)>& setup = {});
     // The windowed main loop, until the tree asks to quit. Returns its exit code.
     int run();
     // Headless: `frames` frames of the fixed clock (fewer if the tree quits).
@@ -93,7 +104,11 @@ public:
 
 private:
     void poll_events();
+    // SDL's video and the window, touching nothing of the tree.
     bool open_window();
+    void attach_window();
+    void change_to_first_scene();
+    void start_gamepads();
     void draw_frame();
     void close_window();
 
@@ -112,6 +127,8 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<CanvasRenderer> canvas_;
     double first_frame_ms_ = -1.0;
+    std::string first_scene_;
+    bool started_ = false;
 };
 
 } // namespace rw

@@ -9,9 +9,13 @@ namespace {
 std::mutex g_log_mutex;
 LogCapture* g_capture = nullptr;
 bool g_info_enabled = true;
+thread_local bool t_quiet = false;
 } // namespace
 
 void log::write(LogLevel level, std::string_view text) {
+    if (t_quiet) {
+        return;
+    }
     std::lock_guard lock(g_log_mutex);
     bool echo = true;
     if (g_capture) {
@@ -50,6 +54,14 @@ LogCapture::LogCapture(bool echo) : echo_(echo) {
 LogCapture::~LogCapture() {
     std::lock_guard lock(g_log_mutex);
     g_capture = previous_;
+}
+
+LogQuiet::LogQuiet() : previous_(t_quiet) {
+    t_quiet = true;
+}
+
+LogQuiet::~LogQuiet() {
+    t_quiet = previous_;
 }
 
 std::vector<std::string> LogCapture::texts(LogLevel level) const {

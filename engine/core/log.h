@@ -64,4 +64,19 @@ private:
     LogCapture* previous_;
 };
 
+// While alive, lines written on the thread that made it are dropped (neither
+// printed nor captured). For helper threads whose complaints are expected
+// and answered otherwise; unlike a LogCapture it never hides another
+// thread's lines.
+class LogQuiet {
+public:
+    LogQuiet();
+    ~LogQuiet();
+    LogQuiet(const LogQuiet&) = delete;
+    LogQuiet& operator=(const LogQuiet&) = delete;
+
+private:
+    bool previous_;
+};
+
 } // namespace rw

@@ -1,6 +1,7 @@
 #include "engine/i18n/translation_server.h"
 
 #include "engine/core/log.h"
+#include "engine/i18n/system_locale.h"
 #include "engine/storage/file_io.h"
 
 namespace rw {
@@ -135,6 +136,13 @@ std::string TranslationServer::translate(std::string_view key, int64_t arg) cons
 
 std::string TranslationServer::translate(std::string_view key, std::string_view arg) const {
     return format(translate(key), arg);
+}
+
+const std::string& TranslationServer::system_locale() {
+    if (!system_locale_) {
+        system_locale_ = rw::system_locale();
+    }
+    return *system_locale_;
 }
 
 } // namespace rw

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,12 @@ public:
     // Normalised form of a locale code, or empty if it is not a valid code.
     static std::string normalize_locale(std::string_view locale);
 
+    // The player's preferred locale as the system reports it (system_locale()),
+    // asked once and kept. The app asks on its main thread before start-up
+    // work runs on other threads, since SDL's answer reads state that SDL's
+    // own start-up changes.
+    const std::string& system_locale();
+
     Signal<const std::string&> locale_changed;
 
 private:
@@ -65,6 +72,7 @@ private:
     // Loaded catalogues; a locale whose file is missing maps to an empty one,
     // so the file is looked for once.
     std::map<std::string, PoCatalogue, std::less<>> catalogues_;
+    std::optional<std::string> system_locale_;
 };
 
 // Shorthands on a tree's server.

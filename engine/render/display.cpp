@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace rw {
 
@@ -93,6 +94,25 @@ int Display::refresh_rate() const {
     return std::max(0, mode.refresh_rate);
 }
 
+bool Display::gpu_device_present() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists("/dev/nvidiactl", ec)) {
+        return true;
+    }
+    for (fs::directory_iterator it("/dev/dri", ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.starts_with("card") || name.starts_with("renderD")) {
+            return true;
+        }
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 bool Display::open(const DisplayOptions& options) {
     close();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -100,6 +120,7 @@ bool Display::open(const DisplayOptions& options) {
         return false;
     }
     vsync_ = options.vsync;
+    prefers_software_ = options.software_without_gpu && !gpu_device_present();
     windowed_size_ = {std::max(320, options.size.w), std::max(180, options.size.h)};
     mode_ = options.mode;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;

@@ -28,6 +28,11 @@ struct DisplayOptions {
     bool vsync = true;
     // A PNG file shown as the window icon (a drawn one when empty or missing).
     std::string icon;
+    // Draw with the software renderer where the system shows no GPU device:
+    // a GL context there is drawn by the CPU (Mesa's llvmpipe), costs about
+    // 100 ms to create and draws slower than the software renderer. Off, a
+    // GPU renderer is tried first everywhere (tests and benchmarks of it).
+    bool software_without_gpu = false;
 };
 
 class Display : public Object {
@@ -42,6 +47,12 @@ public:
     bool is_open() const { return window_ != nullptr; }
     SDL_Window* sdl_window() const { return window_; }
     bool vsync() const { return vsync_; }
+    // Whether the renderer for this window should be the software one
+    // (DisplayOptions::software_without_gpu and no GPU device found).
+    bool prefers_software() const { return prefers_software_; }
+    // Whether the system shows a device a GPU driver draws through (Linux:
+    // a DRM node or NVIDIA's device; elsewhere always true).
+    static bool gpu_device_present();
 
     WindowMode window_mode() const { return mode_; }
     void set_window_mode(WindowMode mode);
@@ -80,6 +91,7 @@ private:
     WindowMode mode_ = WindowMode::Windowed;
     Size2i windowed_size_{1280, 720};
     bool vsync_ = true;
+    bool prefers_software_ = false;
     std::vector<std::string> features_;
 };
 

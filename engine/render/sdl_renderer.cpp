@@ -65,15 +65,27 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create_for_display(Display& display) {
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-    if (display.vsync()) {
-        flags |= SDL_RENDERER_PRESENTVSYNC;
-    }
-    SDL_Renderer* r = SDL_CreateRenderer(display.sdl_window(), -1, flags);
-    if (!r) {
-        log::warning("renderer: no GPU renderer ({}), using the software one", SDL_GetError());
-        r = SDL_CreateRenderer(display.sdl_window(), -1,
-                               SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    // The software renderer draws into the window's own surface. Left to
+    // itself, SDL makes a hidden GL window and context first (about 100 ms
+    // under Mesa) only to ask whether a GPU texture should back that surface,
+    // which it declines for every driver but two vendors'.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const Uint32 software = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+    SDL_Renderer* r = nullptr;
+    // A driver the player names in SDL_RENDER_DRIVER is SDL's to pick.
+    if (display.prefers_software() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        log::info("renderer: no GPU device, drawing with the software renderer");
+        r = SDL_CreateRenderer(display.sdl_window(), -1, software);
+    } else {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (display.vsync()) {
+            flags |= SDL_RENDERER_PRESENTVSYNC;
+        }
+        r = SDL_CreateRenderer(display.sdl_window(), -1, flags);
+        if (!r) {
+            log::warning("renderer: no GPU renderer ({}), using the software one", SDL_GetError());
+            r = SDL_CreateRenderer(display.sdl_window(), -1, software);
+        }
     }
     if (!r) {
         log::error("renderer: cannot create a renderer: {}", SDL_GetError());
@@ -81,8 +93,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create_for_display(Display& display) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
-    bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr, software));
+    bool is_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr, is_software));
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create_offscreen(Size2i size) {

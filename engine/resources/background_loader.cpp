@@ -1,11 +1,13 @@
 #include "engine/resources/background_loader.h"
 
 #include "engine/core/log.h"
+#include "engine/core/thread_locale.h"
 #include "engine/resources/packed_scene.h"
 #include "engine/resources/tiled_map.h"
 #include "engine/storage/file_io.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <set>
 
@@ -58,8 +60,15 @@ const char* load_status_name(LoadStatus status) {
 }
 
 BackgroundLoader::BackgroundLoader(ResourceCache& cache) : cache_(cache) {
+    // SDL_image sets its PNG decoder up on first use without a lock; the
+    // thread and its owner (the window's icon) may decode at the same time,
+    // so it is set up here, before either does.
+    IMG_Init(IMG_INIT_PNG);
     thread_ = std::thread([this] {
-        run();
+        {
+            ThreadCLocale c_numbers; // scene files' numbers, whatever the process's locale
+            run();
+        }
         // Picture decoding may leave SDL's per-thread error text behind;
         // this thread is not one of SDL's, so free it here.
         SDL_TLSCleanup();
@@ -72,6 +81,7 @@ BackgroundLoader::~BackgroundLoader() {
         stopping_ = true;
     }
     wake_.notify_all();
+    finished_.notify_all();
     thread_.join();
 }
 
@@ -138,6 +148,17 @@ bool BackgroundLoader::busy() const {
         }
     }
     return false;
+}
+
+LoadStatus BackgroundLoader::wait(std::string_view path) const {
+    std::unique_lock lock(mutex_);
+    auto it = jobs_.find(path);
+    if (it == jobs_.end()) {
+        return LoadStatus::Invalid;
+    }
+    std::shared_ptr<Job> job = it->second;
+    finished_.wait(lock, [&] { return stopping_ || job->status != LoadStatus::InProgress; });
+    return job->status;
 }
 
 std::shared_ptr<Resource> BackgroundLoader::take(std::string_view path) {
@@ -241,11 +262,14 @@ void BackgroundLoader::load_job(const std::shared_ptr<Job>& job) {
         job->done = seen.size() - todo.size();
         job->total = seen.size();
     }
-    std::lock_guard lock(mutex_);
-    job->status = failed ? LoadStatus::Failed : LoadStatus::Loaded;
-    if (!failed) {
-        job->decoded = std::move(decoded);
+    {
+        std::lock_guard lock(mutex_);
+        job->status = failed ? LoadStatus::Failed : LoadStatus::Loaded;
+        if (!failed) {
+            job->decoded = std::move(decoded);
+        }
     }
+    finished_.notify_all();
 }
 
 } // namespace rw

@@ -44,6 +44,9 @@ public:
     LoadStatus status(std::string_view path, float* progress = nullptr) const;
     // Whether any requested load is still in progress.
     bool busy() const;
+    // Blocks until the load of `path` is no longer in progress; returns its
+    // status then (Invalid when it was never requested).
+    LoadStatus wait(std::string_view path) const;
     // The loaded resource (a PackedScene for scenes), or nullptr while in
     // progress or after a failure. Ends one request for the path (unless it
     // is still in progress).
@@ -71,6 +74,7 @@ private:
     ResourceCache& cache_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    mutable std::condition_variable finished_; // a job left InProgress
     std::deque<std::shared_ptr<Job>> queue_;
     std::map<std::string, std::shared_ptr<Job>, std::less<>> jobs_;
     bool stopping_ = false;

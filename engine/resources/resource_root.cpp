@@ -5,6 +5,7 @@
 #include "engine/storage/json.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace rw {
 
@@ -13,6 +14,64 @@ namespace fs = std::filesystem;
 namespace {
 // Scene files larger than this are not scanned for ids (and not loaded).
 constexpr size_t kMaxSceneBytes = size_t{16} << 20;
+
+// Finds the text of a scene file's top-level "id" without building the
+// document, and stops reading there (scene files state it first): start-up
+// indexes every scene, so this reads a few hundred bytes of each, not all.
+class TopLevelId {
+public:
+    using Json = json::Json;
+    std::optional<std::string> id;
+
+    bool null() { return scalar(); }
+    bool boolean(bool) { return scalar(); }
+    bool number_integer(Json::number_integer_t) { return scalar(); }
+    bool number_unsigned(Json::number_unsigned_t) { return scalar(); }
+    bool number_float(Json::number_float_t, const Json::string_t&) { return scalar(); }
+    bool binary(Json::binary_t&) { return scalar(); }
+    bool string(Json::string_t& text) {
+        if (id_next_ && depth_ == 1) {
+            id = text;
+            return false;
+        }
+        return scalar();
+    }
+    bool start_object(size_t) { return open(); }
+    bool start_array(size_t) { return depth_ > 0 && open(); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(Json::string_t& name) {
+        id_next_ = depth_ == 1 && name == "id";
+        return true;
+    }
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) {
+        return false;
+    }
+
+private:
+    // A top-level value that is no object, or an "id" that is no text: no id.
+    bool scalar() { return depth_ > 0 && !(id_next_ && depth_ == 1); }
+    bool open() {
+        if (id_next_ && depth_ == 1) {
+            return false;
+        }
+        ++depth_;
+        return true;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+
+    int depth_ = 0;
+    bool id_next_ = false;
+};
+
+std::optional<std::string> top_level_id(std::string_view text) {
+    TopLevelId reader;
+    json::Json::sax_parse(text.begin(), text.end(), &reader);
+    return reader.id;
+}
 } // namespace
 
 ResourceRoot::ResourceRoot(fs::path dir) : dir_(std::move(dir)) {}
@@ -187,15 +246,11 @@ void ResourceRoot::index_ids() {
         if (!r.ok()) {
             continue;
         }
-        auto j = json::parse(r.data);
-        if (!j || !j->is_object()) {
-            continue; // reported when the scene is loaded
+        std::optional<std::string> id = top_level_id(r.data);
+        if (!id || id->empty()) {
+            continue; // a damaged file is reported when the scene is loaded
         }
-        auto it = j->find("id");
-        if (it == j->end() || !it->is_string() || it->get<std::string>().empty()) {
-            continue;
-        }
-        add_id(it->get<std::string>(), scene_id_of(path));
+        add_id(std::move(*id), scene_id_of(path));
     }
 }
 

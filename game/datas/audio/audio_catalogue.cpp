@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -40,13 +41,12 @@ bool has_keyword(const std::string& lower_path, const std::vector<std::string_vi
                        [&](std::string_view k) { return lower_path.find(k) != std::string::npos; });
 }
 
-// Decoder complaints stay off the log (the caller holds a LogCapture).
-std::shared_ptr<rw::AudioStream> load_file(const rw::ResourceRoot& root, const std::string& path) {
-    if (!root.exists(path)) {
-        return nullptr;
-    }
-    auto file = root.resolve(path);
-    auto stream = file ? rw::AudioStream::load_ogg_file(*file) : nullptr;
+// Any thread. Decoder complaints stay off the log: a file that is no usable
+// sound simply contributes nothing.
+std::shared_ptr<rw::AudioStream> load_file(const std::filesystem::path& file,
+                                           const std::string& path) {
+    rw::LogQuiet quiet;
+    auto stream = rw::AudioStream::load_ogg_file(file);
     if (stream) {
         stream->set_resource_path(path);
     }
@@ -79,37 +79,123 @@ template <class F> void run_side_by_side(size_t count, F&& work) {
 
 } // namespace
 
-void AudioCatalogue::build(const rw::ResourceRoot* root) {
-    root_ = root;
-    if (root_) {
+AudioCatalogue::~AudioCatalogue() {
+    if (decoder_.joinable()) {
+        decoder_.join();
+    }
+}
+
+void AudioCatalogue::build(const rw::ResourceRoot* root,
+                           std::span<const std::string_view> first_events) {
+    if (root) {
+        root_ = root;
         _collect_audio_paths(AUDIO_ROOT);
+        root_ = nullptr; // the scan is done; the root need not outlive it
     }
-    std::vector<std::string> lower_paths;
-    lower_paths.reserve(paths_.size());
-    for (const std::string& path : paths_) {
-        lower_paths.push_back(lower(path));
+    std::vector<std::vector<std::string_view>> keywords = _event_keywords();
+    std::vector<std::string> lower_paths = _lower_paths();
+    auto is_first = [&](std::string_view name) {
+        return std::find(first_events.begin(), first_events.end(), name) != first_events.end();
+    };
+    std::vector<bool> wanted(paths_.size()), first(paths_.size());
+    for (size_t e = 0; e < kAudioEvents.size(); ++e) {
+        for (size_t i = 0; i < paths_.size(); ++i) {
+            if (has_keyword(lower_paths[i], keywords[e])) {
+                wanted[i] = true;
+                first[i] = first[i] || is_first(kAudioEvents[e].name);
+            }
+        }
     }
+    // Only the files some event takes are loaded, each once; their places
+    // are found here, so the helpers need nothing of the root.
+    std::vector<Decode> now;
+    for (size_t i = 0; i < paths_.size(); ++i) {
+        auto file =
+            wanted[i] && root && root->exists(paths_[i]) ? root->resolve(paths_[i]) : std::nullopt;
+        if (file) {
+            (first[i] ? now : decodes_).push_back({paths_[i], *file, nullptr});
+        }
+    }
+    _decode_side_by_side(now);
+    _keep(now);
+    for (size_t e = 0; e < kAudioEvents.size(); ++e) {
+        if (is_first(kAudioEvents[e].name)) {
+            first_lists_.emplace_back(std::string(kAudioEvents[e].name),
+                                      _streams_for(keywords[e], lower_paths));
+        }
+    }
+    if (decodes_.empty()) {
+        _finish();
+        return;
+    }
+    try {
+        decoder_ = std::thread([this] { _decode_side_by_side(decodes_); });
+    } catch (const std::system_error&) {
+        _finish(); // decodes here instead
+    }
+}
+
+void AudioCatalogue::_decode_side_by_side(std::vector<Decode>& decodes) {
+    run_side_by_side(decodes.size(), [&](size_t i) {
+        decodes[i].stream = load_file(decodes[i].file, decodes[i].path);
+    });
+}
+
+void AudioCatalogue::_keep(std::vector<Decode>& decodes) const {
+    for (Decode& d : decodes) {
+        if (d.stream) {
+            stream_cache_.emplace(d.path, std::move(d.stream));
+        }
+    }
+    decodes.clear();
+}
+
+void AudioCatalogue::_finish() const {
+    if (finished_) {
+        return;
+    }
+    if (decoder_.joinable()) {
+        decoder_.join();
+    } else {
+        _decode_side_by_side(decodes_);
+    }
+    finished_ = true;
+    _keep(decodes_);
+    std::vector<std::vector<std::string_view>> keywords = _event_keywords();
+    std::vector<std::string> lower_paths = _lower_paths();
+    for (size_t e = 0; e < kAudioEvents.size(); ++e) {
+        streams_by_event_.emplace_back(std::string(kAudioEvents[e].name),
+                                       _streams_for(keywords[e], lower_paths));
+    }
+}
+
+std::vector<std::vector<std::string_view>> AudioCatalogue::_event_keywords() {
     std::vector<std::vector<std::string_view>> keywords;
     for (const AudioEventKeywords& event : kAudioEvents) {
         keywords.push_back(keywords_of(event));
     }
-    // Only the files some event takes are loaded, each once.
-    std::vector<std::string> wanted;
-    for (size_t i = 0; i < paths_.size(); ++i) {
-        if (std::any_of(keywords.begin(), keywords.end(),
-                        [&](const auto& k) { return has_keyword(lower_paths[i], k); })) {
-            wanted.push_back(paths_[i]);
-        }
+    return keywords;
+}
+
+std::vector<std::string> AudioCatalogue::_lower_paths() const {
+    std::vector<std::string> out;
+    out.reserve(paths_.size());
+    for (const std::string& path : paths_) {
+        out.push_back(lower(path));
     }
-    _preload(wanted);
-    for (size_t e = 0; e < kAudioEvents.size(); ++e) {
-        _register(kAudioEvents[e].name, keywords[e], lower_paths);
-    }
-    root_ = nullptr; // the scan is done; the root need not outlive it
+    return out;
 }
 
 const std::vector<AudioCatalogue::Stream>*
 AudioCatalogue::candidates(std::string_view event_name) const {
+    if (!finished_) {
+        for (const auto& [name, streams] : first_lists_) {
+            if (name == event_name) {
+                return &streams;
+            }
+        }
+    }
+    _finish();
     for (const auto& [name, streams] : streams_by_event_) {
         if (name == event_name) {
             return &streams;
@@ -156,51 +242,18 @@ void AudioCatalogue::_add_audio_path(const std::string& path) {
     }
 }
 
-void AudioCatalogue::_preload(const std::vector<std::string>& paths) {
-    std::vector<std::shared_ptr<rw::AudioStream>> loaded(paths.size());
-    {
-        rw::LogCapture quiet;
-        run_side_by_side(paths.size(), [&](size_t i) { loaded[i] = load_file(*root_, paths[i]); });
-    }
-    for (size_t i = 0; i < paths.size(); ++i) {
-        if (loaded[i]) {
-            stream_cache_.emplace(paths[i], std::move(loaded[i]));
-        }
-    }
-}
-
-void AudioCatalogue::_register(std::string_view event_name,
-                               const std::vector<std::string_view>& keywords,
-                               const std::vector<std::string>& lower_paths) {
+std::vector<AudioCatalogue::Stream>
+AudioCatalogue::_streams_for(const std::vector<std::string_view>& keywords,
+                             const std::vector<std::string>& lower_paths) const {
     std::vector<Stream> streams;
     for (size_t i = 0; i < paths_.size(); ++i) {
         if (has_keyword(lower_paths[i], keywords)) {
-            if (Stream stream = _get_stream(paths_[i])) {
-                streams.push_back(std::move(stream));
+            if (auto it = stream_cache_.find(paths_[i]); it != stream_cache_.end()) {
+                streams.push_back(it->second);
             }
         }
     }
-    streams_by_event_.emplace_back(std::string(event_name), std::move(streams));
-}
-
-AudioCatalogue::Stream AudioCatalogue::_get_stream(const std::string& path) {
-    if (auto it = stream_cache_.find(path); it != stream_cache_.end()) {
-        return it->second;
-    }
-    if (!root_) {
-        return nullptr;
-    }
-    // A file that is no usable sound is skipped without a word.
-    std::shared_ptr<rw::AudioStream> stream;
-    {
-        rw::LogCapture quiet;
-        stream = load_file(*root_, path);
-    }
-    if (!stream) {
-        return nullptr;
-    }
-    stream_cache_.emplace(path, stream);
-    return stream;
+    return streams;
 }
 
 } // namespace rewild

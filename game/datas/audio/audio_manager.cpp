@@ -106,7 +106,12 @@ void AudioManager::_ready() {
         rw::ResourceServices* services = rw::ResourceServices::of(*tree());
         resources_ = services ? &services->root : nullptr;
     }
-    catalogue_.build(resources_);
+    // The loops start now; every other sound goes on loading while the game
+    // starts up.
+    static constexpr std::string_view kLayerEvents[] = {"ambient_swamp", "ambient_future",
+                                                        "music_swamp",   "music_future",
+                                                        "low_hp_layer",  "wind_layer"};
+    catalogue_.build(resources_, kLayerEvents);
     resources_ = nullptr;
     _start_world_layers();
 }

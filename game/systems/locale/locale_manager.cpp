@@ -1,7 +1,6 @@
 #include "game/systems/locale/locale_manager.h"
 
 #include "engine/core/log.h"
-#include "engine/i18n/system_locale.h"
 #include "engine/i18n/translation_server.h"
 #include "engine/storage/config_file.h"
 #include "engine/storage/file_io.h"
@@ -30,7 +29,7 @@ int find_supported(std::string_view locale) {
 
 LocaleManager::LocaleManager(rw::SceneTree& tree)
     : LocaleManager(rw::TranslationServer::of(tree), rw::UserDir::of(tree).file(kSaveFileName),
-                    rw::system_locale()) {}
+                    rw::TranslationServer::of(tree).system_locale()) {}
 
 LocaleManager::LocaleManager(rw::TranslationServer& translations, std::filesystem::path save_path,
                              std::string system_locale)

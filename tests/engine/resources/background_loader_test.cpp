@@ -135,5 +135,19 @@ TEST(BackgroundLoader, AMapsTilesetsAndPicturesComeAlongWithTheScene) {
     }
 }
 
+TEST(BackgroundLoader, WaitBlocksUntilTheLoadEndsWithoutStepping) {
+    ResourceFolder dir;
+    write_scenes(dir);
+    LogCapture log;
+    BackgroundLoader& loader = dir.services().loader;
+    EXPECT_EQ(loader.wait("scenes/good"), LoadStatus::Invalid) << "never asked for";
+    ASSERT_EQ(loader.request("scenes/good"), LoadError::Ok);
+    ASSERT_EQ(loader.request("scenes/bad_child"), LoadError::Ok);
+    EXPECT_EQ(loader.wait("scenes/good"), LoadStatus::Loaded);
+    EXPECT_EQ(loader.wait("scenes/bad_child"), LoadStatus::Failed);
+    EXPECT_TRUE(loader.take("scenes/good"));
+    EXPECT_EQ(loader.wait("scenes/good"), LoadStatus::Invalid) << "taken";
+}
+
 } // namespace
 } // namespace rw

@@ -113,6 +113,38 @@ TEST(ResourceRoot, SceneIdentifiersMapToSceneFiles) {
     EXPECT_EQ(root.scene_path("id://unknown"), "");
 }
 
+TEST(ResourceRoot, OnlyATopLevelTextIdIndexesAScene) {
+    rw::testing::TempFolder dir;
+    const struct {
+        const char* name;
+        const char* text;
+        const char* id; // nullptr: not indexed
+    } cases[] = {
+        {"first", R"({"id": "first", "root": {"type": "Node"}})", "first"},
+        {"last", R"({"root": {"type": "Node", "settings": {"id": "inner"},
+                    "children": [{"id": "child"}]}, "list": [{"id": "x"}], "id": "last"})",
+         "last"},
+        {"nested_only", R"({"root": {"type": "Node", "settings": {"id": "nested"}}})", nullptr},
+        {"number", R"({"id": 7, "root": {"type": "Node"}})", nullptr},
+        {"object", R"({"id": {"name": "obj"}, "root": {"type": "Node"}})", nullptr},
+        {"empty", R"({"id": "", "root": {"type": "Node"}})", nullptr},
+        {"array", R"([{"id": "in_array"}])", nullptr},
+        {"damaged_before", R"({"root": {"type": , "id": "damaged"})", nullptr},
+    };
+    for (const auto& c : cases) {
+        dir.write(std::string("scenes/") + c.name + ".scene.json", c.text);
+    }
+    ResourceRoot root(dir.path());
+    root.index_ids();
+    for (const auto& c : cases) {
+        if (c.id) {
+            EXPECT_EQ(root.resolve_id(std::string("id://") + c.id), std::string("scenes/") + c.name)
+                << c.name;
+        }
+    }
+    EXPECT_EQ(root.ids().size(), 2u);
+}
+
 std::string png_bytes(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     auto* px = static_cast<uint8_t*>(s->pixels);
