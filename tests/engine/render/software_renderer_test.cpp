@@ -222,9 +222,8 @@ TEST(SoftwareRenderer, BrokenCoordinatesNeverOverflow) {
     EXPECT_FALSE(r.read_argb(1, 1, std::numeric_limits<int>::max(), 1, &word));
 }
 
-// Screen effects change the CPU renderer's pixels in place, on a few threads
-// for a full frame; they must give exactly what the copy-out, copy-back path
-// gives on SDL's renderer.
+// Screen effects change the CPU renderer's pixels in place; they must give
+// exactly what the copy-out, copy-back path gives on SDL's renderer.
 TEST(SoftwareRenderer, ScreenEffectsInPlaceMatchTheCopyPath) {
     constexpr int W = 1280, H = 720;
     std::vector<uint8_t> px;
