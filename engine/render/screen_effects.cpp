@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -41,26 +40,6 @@ inline uint32_t mix(uint32_t a, uint32_t b, uint32_t w) {
     uint32_t iw = 256 - w;
     return pack(ch(a, 24), (ch(a, 16) * iw + ch(b, 16) * w) >> 8,
                 (ch(a, 8) * iw + ch(b, 8) * w) >> 8, (ch(a, 0) * iw + ch(b, 0) * w) >> 8);
-}
-
-// Runs work(first, step) for first = 0 .. step - 1, on as many threads as
-// `pixels` is worth: a full-screen pass is split, a small one is not worth
-// starting threads for. Every part computes exactly what one would, so the
-// picture does not depend on the thread count.
-template <class Work> void share_out(int pixels, const Work& work) {
-    constexpr int kPixelsPerThread = 200000;
-    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    int parts =
-        int(std::min<unsigned>({4u, cores, unsigned(std::max(1, pixels / kPixelsPerThread))}));
-    std::vector<std::thread> helpers;
-    helpers.reserve(size_t(std::max(0, parts - 1)));
-    for (int i = 1; i < parts; ++i) {
-        helpers.emplace_back([&work, i, parts] { work(i, parts); });
-    }
-    work(0, parts);
-    for (std::thread& t : helpers) {
-        t.join();
-    }
 }
 
 } // namespace
@@ -252,10 +231,8 @@ void ScreenEffects::blend_layer(TextureId layer, TextureId target, Size2i target
                                                     _mm_mullo_epi16(sv, wl)),
                                       8);
             };
-            __m128i lo =
-                half(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi8(v, zero), lanes(w, 0));
-            __m128i hi =
-                half(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi8(v, zero), lanes(w, 1));
+            __m128i lo = half(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi8(v, zero), lanes(w, 0));
+            __m128i hi = half(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi8(v, zero), lanes(w, 1));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x0), _mm_packus_epi16(lo, hi));
         }
 #endif
@@ -356,6 +333,7 @@ void ScreenEffects::glitch_pixels(const GlitchPlan& plan, TextureId target, cons
         return;
     }
     const int W = a.w, H = a.h;
+    row_.resize(size_t(W) * 2);
     auto wrap = [W](int v) { return ((v % W) + W) % W; };
     // The torn blocks by row, in drawing order, so each row is finished in
     // one go and the picture can be changed in place.
@@ -368,92 +346,83 @@ void ScreenEffects::glitch_pixels(const GlitchPlan& plan, TextureId target, cons
     }
     std::stable_sort(block_rows_.begin(), block_rows_.end(),
                      [](const auto& l, const auto& r) { return l.first < r.first; });
-    // Rows are independent: a full-screen glitch shares bands of them out.
-    auto band = [&](int part, int parts) {
-        const int y0 = H * part / parts, y1 = H * (part + 1) / parts;
-        std::vector<uint32_t> was(size_t(W) * 2);
-        size_t next_block =
-            size_t(std::lower_bound(block_rows_.begin(), block_rows_.end(), y0,
-                                    [](const auto& e, int y) { return e.first < y; }) -
-                   block_rows_.begin());
-        for (int y = y0; y < y1; ++y) {
-            uint32_t* line = px.row(y);
-            // The row as it was, twice over, so every shifted read is a plain
-            // offset; blocks and the mix read it too.
-            std::copy(line, line + W, was.begin());
-            std::copy(line, line + W, was.begin() + W);
-            const uint32_t* in = was.data();
-            int dx = plan.push[size_t(y)];
-            const uint32_t* pr = &was[size_t(wrap(plan.split - dx))];
-            const uint32_t* pg = &was[size_t(wrap(-dx))];
-            const uint32_t* pb = &was[size_t(wrap(-plan.split - dx))];
-            uint32_t m = plan.row_mul[size_t(y)], add = plan.row_add[size_t(y)];
-            int x = 0;
+    size_t next_block = 0;
+    for (int y = 0; y < H; ++y) {
+        uint32_t* line = px.row(y);
+        // The row as it was, twice over, so every shifted read is a plain
+        // offset; blocks and the mix read it too.
+        std::copy(line, line + W, row_.begin());
+        std::copy(line, line + W, row_.begin() + W);
+        const uint32_t* in = row_.data();
+        int dx = plan.push[size_t(y)];
+        const uint32_t* pr = &row_[size_t(wrap(plan.split - dx))];
+        const uint32_t* pg = &row_[size_t(wrap(-dx))];
+        const uint32_t* pb = &row_[size_t(wrap(-plan.split - dx))];
+        uint32_t m = plan.row_mul[size_t(y)], add = plan.row_add[size_t(y)];
+        int x = 0;
 #if defined(__SSE2__)
-            // Red, green and blue from their own offsets, then the row's
-            // darkening (alpha scaled by 256, which keeps it) and flicker.
-            const __m128i scale = _mm_set1_epi64x(
-                int64_t(0x0100000000000000ull | uint64_t(m) * 0x0000000100010001ull));
-            const __m128i bright = _mm_set1_epi32(int(add * 0x010101u));
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i red = _mm_set1_epi32(0x00FF0000), blue = _mm_set1_epi32(0x000000FF);
-            const __m128i alpha_green = _mm_set1_epi32(int(0xFF00FF00u));
-            // A translucent glitch mixes with the row as it was: colour by the
-            // effect's share, alpha kept.
-            const uint64_t keep = plan.keep;
-            const __m128i take = _mm_set1_epi64x(int64_t(keep * 0x0000000100010001ull));
-            const __m128i leave = _mm_set1_epi64x(
-                int64_t(0x0100000000000000ull | (256 - keep) * 0x0000000100010001ull));
-            auto load = [](const uint32_t* q) {
-                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-            };
-            for (; x + 4 <= W; x += 4) {
-                __m128i c = _mm_or_si128(_mm_or_si128(_mm_and_si128(load(pr + x), red),
-                                                      _mm_and_si128(load(pb + x), blue)),
-                                         _mm_and_si128(load(pg + x), alpha_green));
-                __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), scale), 8);
-                __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), scale), 8);
-                __m128i g = _mm_adds_epu8(_mm_packus_epi16(lo, hi), bright);
-                if (keep < 256) {
-                    __m128i o = load(in + x);
-                    auto blend = [&](__m128i before, __m128i now) {
-                        return _mm_srli_epi16(
-                            _mm_add_epi16(_mm_mullo_epi16(before, leave), _mm_mullo_epi16(now, take)),
-                            8);
-                    };
-                    g = _mm_packus_epi16(
-                        blend(_mm_unpacklo_epi8(o, zero), _mm_unpacklo_epi8(g, zero)),
-                        blend(_mm_unpackhi_epi8(o, zero), _mm_unpackhi_epi8(g, zero)));
-                }
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), g);
+        // Red, green and blue from their own offsets, then the row's
+        // darkening (alpha scaled by 256, which keeps it) and flicker.
+        const __m128i scale =
+            _mm_set1_epi64x(int64_t(0x0100000000000000ull | uint64_t(m) * 0x0000000100010001ull));
+        const __m128i bright = _mm_set1_epi32(int(add * 0x010101u));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i red = _mm_set1_epi32(0x00FF0000), blue = _mm_set1_epi32(0x000000FF);
+        const __m128i alpha_green = _mm_set1_epi32(int(0xFF00FF00u));
+        // A translucent glitch mixes with the row as it was: colour by the
+        // effect's share, alpha kept.
+        const uint64_t keep = plan.keep;
+        const __m128i take = _mm_set1_epi64x(int64_t(keep * 0x0000000100010001ull));
+        const __m128i leave =
+            _mm_set1_epi64x(int64_t(0x0100000000000000ull | (256 - keep) * 0x0000000100010001ull));
+        auto load = [](const uint32_t* q) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        };
+        for (; x + 4 <= W; x += 4) {
+            __m128i c = _mm_or_si128(_mm_or_si128(_mm_and_si128(load(pr + x), red),
+                                                  _mm_and_si128(load(pb + x), blue)),
+                                     _mm_and_si128(load(pg + x), alpha_green));
+            __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), scale), 8);
+            __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), scale), 8);
+            __m128i g = _mm_adds_epu8(_mm_packus_epi16(lo, hi), bright);
+            if (keep < 256) {
+                __m128i o = load(in + x);
+                auto blend = [&](__m128i was, __m128i now) {
+                    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(was, leave),
+                                                        _mm_mullo_epi16(now, take)),
+                                          8);
+                };
+                g = _mm_packus_epi16(
+                    blend(_mm_unpacklo_epi8(o, zero), _mm_unpacklo_epi8(g, zero)),
+                    blend(_mm_unpackhi_epi8(o, zero), _mm_unpackhi_epi8(g, zero)));
             }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), g);
+        }
 #endif
-            for (; x < W; ++x) {
-                uint32_t r = sat(((ch(pr[x], 16) * m) >> 8) + add);
-                uint32_t g = sat(((ch(pg[x], 8) * m) >> 8) + add);
-                uint32_t b = sat(((ch(pb[x], 0) * m) >> 8) + add);
-                line[x] = pack(ch(pg[x], 24), r, g, b);
-                if (plan.keep < 256) {
-                    line[x] = mix(in[x], line[x], plan.keep);
-                }
-            }
-            for (; next_block < block_rows_.size() && block_rows_[next_block].first == y;
-                 ++next_block) {
-                const GlitchPlan::Block& bk = plan.blocks[size_t(block_rows_[next_block].second)];
-                uint32_t st = bk.strength;
-                // Read from the doubled row: one wrap for the whole block.
-                const uint32_t* from = in + wrap(bk.x + bk.from) - bk.x;
-                for (int k = bk.x; k < std::min(W, bk.x + bk.w); ++k) {
-                    uint32_t p = from[k];
-                    uint32_t r = sat(ch(p, 16) + (bk.cyan ? st / 4 : st));
-                    uint32_t g = sat(ch(p, 8) + (bk.cyan ? st : st / 5));
-                    uint32_t b = sat(ch(p, 0) + (bk.cyan ? st : st / 2));
-                    line[k] = pack(ch(p, 24), r, g, b);
-                }
+        for (; x < W; ++x) {
+            uint32_t r = sat(((ch(pr[x], 16) * m) >> 8) + add);
+            uint32_t g = sat(((ch(pg[x], 8) * m) >> 8) + add);
+            uint32_t b = sat(((ch(pb[x], 0) * m) >> 8) + add);
+            line[x] = pack(ch(pg[x], 24), r, g, b);
+            if (plan.keep < 256) {
+                line[x] = mix(in[x], line[x], plan.keep);
             }
         }
-    };
-    share_out(W * H, band);
+        for (; next_block < block_rows_.size() && block_rows_[next_block].first == y;
+             ++next_block) {
+            const GlitchPlan::Block& bk = plan.blocks[size_t(block_rows_[next_block].second)];
+            uint32_t st = bk.strength;
+            // Read from the doubled row: one wrap for the whole block.
+            const uint32_t* from = in + wrap(bk.x + bk.from) - bk.x;
+            for (int k = bk.x; k < std::min(W, bk.x + bk.w); ++k) {
+                uint32_t p = from[k];
+                uint32_t r = sat(ch(p, 16) + (bk.cyan ? st / 4 : st));
+                uint32_t g = sat(ch(p, 8) + (bk.cyan ? st : st / 5));
+                uint32_t b = sat(ch(p, 0) + (bk.cyan ? st : st / 2));
+                line[k] = pack(ch(p, 24), r, g, b);
+            }
+        }
+    }
     finish(target, a, px);
 }
 
@@ -703,6 +672,11 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
         float dx = (float(kBlockX * bx) + kBlockX / 2.0f - cx) / cx;
         col_d2[size_t(bx)] = dx * dx * 0.5f;
     }
+    std::vector<uint64_t> sum(static_cast<size_t>(BW));
+    // The copies and the rim of one block row as colours to add, spread to
+    // full width (alpha 0).
+    row_.resize(size_t(BW) * kBlockX);
+    uint32_t* add = row_.data();
     // The source at block size, one pixel of each block, so the copies read
     // a fraction of the memory; red and blue in 16-bit lanes of the low word,
     // green in the high one, so a copy's weight multiplies all three at once.
@@ -732,85 +706,74 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
     // source, and a short one stays within a few source rows that the next
     // block row reads again, so the source stays in the cache.
     constexpr int kStrip = 64;
-    // Strips are independent (each changes only its own columns), so a big
-    // tunnel shares them out between a few threads, every n-th strip each.
-    auto strips = [&](int first, int step) {
-        std::vector<uint64_t> sum(static_cast<size_t>(kStrip));
-        // The copies and the rim of one block row as colours to add, spread to
-        // full width (alpha 0).
-        std::vector<uint32_t> add_row(size_t(BW) * kBlockX);
-        uint32_t* add = add_row.data();
-        for (int s0 = first * kStrip; s0 < BW; s0 += step * kStrip) {
-            const int s1 = std::min(BW, s0 + kStrip), sn = s1 - s0;
-            const int x0 = kBlockX * s0, x1 = std::min(W, kBlockX * s1);
-            for (int by = 0; by < BH; ++by) {
-                std::fill(sum.begin(), sum.begin() + sn, 0);
-                for (int k = 0; k < n; ++k) {
-                    const Copy& cp = copies[k];
-                    int32_t u = cp.u0 + cp.vx * by + cp.ux * s0,
-                            v = cp.v0 + cp.vy * by + cp.uy * s0;
-                    int32_t u1 = u + cp.ux * (sn - 1), v1 = v + cp.uy * (sn - 1);
-                    const uint64_t w = cp.weight;
-                    uint64_t* acc = sum.data();
-                    // Straight lines: when both ends are inside, so is all between.
-                    if (std::min(u, u1) >= 0 && std::max(u, u1) <= max_u && std::min(v, v1) >= 0 &&
-                        std::max(v, v1) <= max_v) {
-                        for (int i = 0; i < sn; ++i) {
-                            acc[i] += src[size_t(v >> 16) * size_t(BW) + size_t(u >> 16)] * w;
-                            u += cp.ux;
-                            v += cp.uy;
-                        }
-                        continue;
-                    }
+    for (int s0 = 0; s0 < BW; s0 += kStrip) {
+        const int s1 = std::min(BW, s0 + kStrip), sn = s1 - s0;
+        const int x0 = kBlockX * s0, x1 = std::min(W, kBlockX * s1);
+        for (int by = 0; by < BH; ++by) {
+            std::fill(sum.begin(), sum.begin() + sn, 0);
+            for (int k = 0; k < n; ++k) {
+                const Copy& cp = copies[k];
+                int32_t u = cp.u0 + cp.vx * by + cp.ux * s0, v = cp.v0 + cp.vy * by + cp.uy * s0;
+                int32_t u1 = u + cp.ux * (sn - 1), v1 = v + cp.uy * (sn - 1);
+                const uint64_t w = cp.weight;
+                uint64_t* acc = sum.data();
+                // Straight lines: when both ends are inside, so is all between.
+                if (std::min(u, u1) >= 0 && std::max(u, u1) <= max_u && std::min(v, v1) >= 0 &&
+                    std::max(v, v1) <= max_v) {
                     for (int i = 0; i < sn; ++i) {
-                        int32_t su = std::clamp(u, 0, max_u), sv = std::clamp(v, 0, max_v);
-                        acc[i] += src[size_t(sv >> 16) * size_t(BW) + size_t(su >> 16)] * w;
+                        acc[i] += src[size_t(v >> 16) * size_t(BW) + size_t(u >> 16)] * w;
                         u += cp.ux;
                         v += cp.uy;
                     }
+                    continue;
                 }
-                float dy = (float(kBlockY * by) + kBlockY / 2.0f - cy) / cy;
-                float dy2 = dy * dy * 0.5f;
                 for (int i = 0; i < sn; ++i) {
-                    int bx = s0 + i;
-                    float d2 = std::min(1.0f, col_d2[size_t(bx)] + dy2);
-                    uint32_t glow = ring[int(d2 * float(kRing))];
-                    uint64_t t = sum[size_t(i)];
-                    uint32_t r = sat((uint32_t(t >> 16 & 0xFFFF) + 140 * glow) >> 8);
-                    uint32_t g = sat((uint32_t(t >> 32 & 0xFFFF) + 215 * glow) >> 8);
-                    uint32_t b = sat((uint32_t(t & 0xFFFF) + 255 * glow) >> 8);
-                    std::fill_n(add + kBlockX * bx, kBlockX, r << 16 | g << 8 | b);
+                    int32_t su = std::clamp(u, 0, max_u), sv = std::clamp(v, 0, max_v);
+                    acc[i] += src[size_t(sv >> 16) * size_t(BW) + size_t(su >> 16)] * w;
+                    u += cp.ux;
+                    v += cp.uy;
                 }
-                // The original at full resolution, scaled by what is left for
-                // it, plus the block's colour, saturating.
-                for (int y = kBlockY * by; y < std::min(H, kBlockY * by + kBlockY); ++y) {
-                    // In place: each pixel depends only on itself and the block.
-                    uint32_t* out = px.row(y);
-                    int x = x0;
+            }
+            float dy = (float(kBlockY * by) + kBlockY / 2.0f - cy) / cy;
+            float dy2 = dy * dy * 0.5f;
+            for (int i = 0; i < sn; ++i) {
+                int bx = s0 + i;
+                float d2 = std::min(1.0f, col_d2[size_t(bx)] + dy2);
+                uint32_t glow = ring[int(d2 * float(kRing))];
+                uint64_t t = sum[size_t(i)];
+                uint32_t r = sat((uint32_t(t >> 16 & 0xFFFF) + 140 * glow) >> 8);
+                uint32_t g = sat((uint32_t(t >> 32 & 0xFFFF) + 215 * glow) >> 8);
+                uint32_t b = sat((uint32_t(t & 0xFFFF) + 255 * glow) >> 8);
+                std::fill_n(add + kBlockX * bx, kBlockX, r << 16 | g << 8 | b);
+            }
+            // The original at full resolution, scaled by what is left for
+            // it, plus the block's colour, saturating.
+            for (int y = kBlockY * by; y < std::min(H, kBlockY * by + kBlockY); ++y) {
+                // In place: each pixel depends only on itself and the block.
+                uint32_t* out = px.row(y);
+                int x = x0;
 #if defined(__SSE2__)
-                    for (; x + 4 <= x1; x += 4) {
-                        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
-                        __m128i lo =
-                            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), scale), 8);
-                        __m128i hi =
-                            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), scale), 8);
-                        __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add + x));
-                        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                                         _mm_adds_epu8(_mm_packus_epi16(lo, hi), q));
-                    }
+                for (; x + 4 <= x1; x += 4) {
+                    __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+                    __m128i lo =
+                        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), scale), 8);
+                    __m128i hi =
+                        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), scale), 8);
+                    __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add + x));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                                     _mm_adds_epu8(_mm_packus_epi16(lo, hi), q));
+                }
 #endif
-                    for (; x < x1; ++x) {
-                        uint32_t p = out[x], q = add[x];
-                        out[x] = (p & 0xFF000000u) |
-                                 sat(((ch(p, 16) * keep) >> 8) + ch(q, 16)) << 16 |
-                                 sat(((ch(p, 8) * keep) >> 8) + ch(q, 8)) << 8 |
-                                 sat(((ch(p, 0) * keep) >> 8) + ch(q, 0));
-                    }
+                for (; x < x1; ++x) {
+                    uint32_t p = out[x], q = add[x];
+                    out[x] = (p & 0xFF000000u) |
+                             sat(((ch(p, 16) * keep) >> 8) + ch(q, 16)) << 16 |
+                             sat(((ch(p, 8) * keep) >> 8) + ch(q, 8)) << 8 |
+                             sat(((ch(p, 0) * keep) >> 8) + ch(q, 0));
                 }
             }
         }
-    };
-    share_out(W * H, strips);
+    }
     finish(target, a, px);
 }
 
