@@ -9,9 +9,13 @@
 #include "engine/scene/node.h"
 #include "engine/scene/node_2d.h"
 
+#include <functional>
 #include <memory>
 
 namespace rw {
+
+class Texture;
+
 
 class ClassRegistry;
 
@@ -60,6 +64,10 @@ public:
     virtual void _draw(Canvas& /*canvas*/) {}
     // The engine node kinds' own drawing (sprite, polygon, tiles, controls).
     virtual void draw_content(Canvas& /*canvas*/) {}
+    // The pictures this item draws, for the renderer to upload before the
+    // item first shows (a hidden era's backgrounds, say), so showing it never
+    // stalls a frame.
+    virtual void for_each_picture(const std::function<void(const Texture&)>& /*visit*/) const {}
     // Local rectangle the item covers (a screen effect works inside it). An
     // empty rectangle means the whole target.
     virtual Rect2 get_draw_rect() const { return {}; }

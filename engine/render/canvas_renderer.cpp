@@ -251,8 +251,21 @@ void CanvasRenderer::draw_items(std::vector<Item>& items, const DrawPass& pass) 
     }
 }
 
+void CanvasRenderer::upload_pictures(Node& root) {
+    for (const auto& child : root.children()) {
+        if (auto* item = dynamic_cast<CanvasItem*>(child.get())) {
+            item->for_each_picture([this](const Texture& t) { renderer_.texture_for(t); });
+        }
+        upload_pictures(*child);
+    }
+}
+
 void CanvasRenderer::draw(SceneTree& tree) {
     stats_ = {};
+    if (Node* scene = tree.current_scene(); scene && scene->object_id() != prepared_scene_) {
+        prepared_scene_ = scene->object_id();
+        upload_pictures(*scene);
+    }
     View& view = View::of(tree);
     Vec2 vs = view.size();
     viewport_ = letterbox(renderer_.output_size(), vs);

@@ -54,7 +54,9 @@ public:
     void set_clear_color(Color c) { clear_color_ = c; }
     Color clear_color() const { return clear_color_; }
 
-    // Draws the tree's frame into the frame target.
+    // Draws the tree's frame into the frame target. The first frame of a
+    // new current scene also uploads every picture the scene holds, shown or
+    // hidden, so the first switch to the other era costs no uploads.
     void draw(SceneTree& tree);
     // Shows the last frame in the output, letterboxed, and presents it.
     void present();
@@ -131,6 +133,8 @@ private:
     Size2i group_alloc_;
     int order_ = 0;
     CanvasItemKinds kinds_; // for collect
+    void upload_pictures(Node& root);
+    uint64_t prepared_scene_ = 0; // object id of the scene whose pictures are up
     TextureId frame_ = 0;
     // The frame is drawn straight into the output where the backend keeps
     // it in memory at the frame's size (the CPU renderer): nothing to copy

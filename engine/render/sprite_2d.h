@@ -54,6 +54,11 @@ public:
     Rect2 get_draw_rect() const override { return get_rect(); }
 
     void draw_content(Canvas& canvas) override;
+    void for_each_picture(const std::function<void(const Texture&)>& visit) const override {
+        if (texture_) {
+            visit(*texture_);
+        }
+    }
 
 private:
     std::shared_ptr<Texture> texture_;

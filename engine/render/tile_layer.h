@@ -59,6 +59,11 @@ public:
     Rect2 get_draw_rect() const override;
     // Draws only the cells inside the visible part of the target.
     void draw_content(Canvas& canvas) override;
+    void for_each_picture(const std::function<void(const Texture&)>& visit) const override {
+        if (atlas_) {
+            visit(*atlas_);
+        }
+    }
     // Cells drawn by the last draw_content (tests and benchmarks).
     int last_drawn_cells() const { return last_drawn_; }
 

@@ -301,3 +301,37 @@ TEST(SoftwareMirroring, AReusedTextureIdShowsItsOwnPicture) {
 
 } // namespace
 } // namespace rw::test
+
+namespace rw::test {
+namespace {
+
+// A new scene's pictures go up with its first frame, hidden ones too, so
+// the first time a hidden era shows costs no uploads.
+TEST_F(RenderTest, ANewScenesHiddenPicturesUploadWithItsFirstFrame) {
+    auto picture = [](uint8_t red) {
+        std::vector<uint8_t> px(8 * 8 * 4, 255);
+        px[0] = red;
+        return Texture::from_pixels(8, 8, px);
+    };
+    auto hidden_sprite = [&](Node& parent, uint8_t red) {
+        auto* group = parent.add_new<CanvasItem2D>("Era");
+        group->set_visible(false);
+        group->add_new<Sprite2D>()->set_texture(picture(red));
+    };
+    hidden_sprite(*scene(), 1);
+    add<Sprite2D>()->set_texture(picture(2));
+    frame();
+    EXPECT_EQ(renderer_->uploaded_count(), 2u);
+    frame();
+    EXPECT_EQ(renderer_->uploaded_count(), 2u) << "once per scene";
+
+    auto next = std::make_unique<Node>("Next");
+    hidden_sprite(*next, 3);
+    tree_.set_current_scene(std::move(next));
+    frame();
+    // The old scene's pictures are freed with it; the new hidden one is up.
+    EXPECT_EQ(renderer_->uploaded_count(), 1u);
+}
+
+} // namespace
+} // namespace rw::test

@@ -2,6 +2,7 @@
 // below runs on both, over the same picture, and the frames are compared
 // pixel by pixel.
 #include "engine/render/sdl_renderer.h"
+#include "engine/render/screen_effects.h"
 #include "engine/render/software_renderer.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,54 @@ TEST(SoftwareRenderer, BrokenCoordinatesNeverOverflow) {
     r.geometry(picture, tri, idx, BlendMode::Blend);
     uint32_t word = 0;
     EXPECT_FALSE(r.read_argb(1, 1, std::numeric_limits<int>::max(), 1, &word));
+}
+
+// Screen effects change the CPU renderer's pixels in place; they must give
+// exactly what the copy-out, copy-back path gives on SDL's renderer.
+TEST(SoftwareRenderer, ScreenEffectsInPlaceMatchTheCopyPath) {
+    constexpr int W = 1280, H = 720;
+    std::vector<uint8_t> px;
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            px.insert(px.end(), {uint8_t(x * 7 ^ y), uint8_t(y * 3 + x / 5), uint8_t((x + y) / 9),
+                                 uint8_t(x % 97 == 0 ? 128 : 255)});
+        }
+    }
+    struct Effect {
+        const char* name;
+        float shake, color, power, opacity;
+    };
+    const Effect effects[] = {{ShaderMaterial::kScreenGlitch, 0.05f, 0.01f, 0, 1},
+                              {ShaderMaterial::kScreenGlitch, 0.03f, 0.006f, 0, 0.6f},
+                              {ShaderMaterial::kTimeTunnel, 0, 0, 1.0f, 1},
+                              {ShaderMaterial::kTimeTunnel, 0, 0, 0.4f, 0.8f}};
+    auto run = [&](Renderer& r, const Effect& e) {
+        TextureId picture = r.create_texture(W, H, px.data());
+        TextureId frame = r.create_target(W, H);
+        r.set_target(frame);
+        r.copy(picture, {0, 0, W, H}, {0, 0, W, H}, {}, BlendMode::None, false, false);
+        ShaderMaterial m(e.name);
+        m.set_shader_parameter("shake_power", e.shake);
+        m.set_shader_parameter("shake_color_rate", e.color);
+        m.set_shader_parameter("effect_power", e.power);
+        ScreenEffects fx(r);
+        fx.set_path(ScreenEffects::Path::Pixels);
+        fx.apply(m, frame, {W, H}, {0, 0, W, H}, e.opacity, 1.25);
+        r.set_target(frame);
+        return r.read_pixels();
+    };
+    for (const Effect& e : effects) {
+        SoftwareRenderer cpu({W, H});
+        auto sdl = SdlRenderer::create_offscreen({W, H});
+        ASSERT_TRUE(sdl);
+        PixelBuffer want = run(*sdl, e), got = run(cpu, e);
+        ASSERT_EQ(got.rgba.size(), want.rgba.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < got.rgba.size(); ++i) {
+            differ += got.rgba[i] != want.rgba[i];
+        }
+        EXPECT_EQ(differ, 0u) << e.name << " at power " << e.power << ", opacity " << e.opacity;
+    }
 }
 
 // Like SDL: a texture target starts unclipped, the output's clip comes back,
