@@ -13,6 +13,7 @@
 #include "engine/render/font.h"
 #include "engine/render/render_types.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/render/software_renderer.h"
 #include "engine/render/view.h"
 #include "engine/resources/resource_services.h"
 #include "engine/storage/user_dir.h"
@@ -215,7 +216,23 @@ bool App::open_window() {
         auto file = resources_->root.resolve(options_.icon);
         opts.icon = file ? file->string() : std::string();
     }
-    if (!display_->open(opts) || !(renderer_ = SdlRenderer::create_for_display(*display_))) {
+    if (display_->open(opts)) {
+        // Without a GPU the CPU renderer draws the window, unless the player
+        // names a driver in SDL_RENDER_DRIVER.
+        if (display_->prefers_software() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+            if ((renderer_ = create_cpu_window_renderer(*display_))) {
+                log::info("renderer: no GPU device, drawing with the CPU renderer");
+            }
+        }
+        if (!renderer_) {
+            if (auto sdl = SdlRenderer::create_for_display(*display_)) {
+                vsync_ = sdl->has_vsync();
+                sdl_maps_pointers_ = true;
+                renderer_ = std::move(sdl);
+            }
+        }
+    }
+    if (!renderer_) {
         std::fprintf(stderr, "%s: could not open a window (%s)\n", options_.title.c_str(),
                      SDL_GetError());
         exit_code_ = 0;
@@ -225,15 +242,34 @@ bool App::open_window() {
 }
 
 void App::attach_window() {
-    // SDL letterboxes the view into the window and maps pointer positions
-    // back into view pixels.
     View& view = View::of(*tree_);
     Vec2 size = view.size();
-    renderer_->set_logical_size({int(size.x), int(size.y)});
     canvas_ = std::make_unique<CanvasRenderer>(*renderer_);
     view.set_display(display_.get());
     display_->size_changed.connect_fn(display_.get(), [&view] { view.notify_size_changed(); });
-    translator_.set_window_size(size);
+    if (sdl_maps_pointers_) {
+        // SDL letterboxes the view into the window and maps pointer
+        // positions (touches too, as fractions of the view) into view pixels.
+        renderer_->set_logical_size({int(size.x), int(size.y)});
+        translator_.set_window_size(size);
+        return;
+    }
+    // The canvas letterboxes the view into the window's pixels; pointer
+    // positions come in window points and go back through the same box.
+    translator_.set_window_to_view([this](Vec2 at) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(display_->sdl_window(), &ww, &wh);
+        Size2i out = renderer_->output_size();
+        Vec2 view_size = View::of(*tree_).size();
+        return window_to_view(at, {float(ww), float(wh)}, out, view_size);
+    });
+    auto window_points = [this] {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(display_->sdl_window(), &ww, &wh);
+        translator_.set_window_size({float(ww), float(wh)});
+    };
+    window_points();
+    display_->size_changed.connect_fn(display_.get(), window_points);
 }
 
 void App::draw_frame() {
@@ -297,7 +333,7 @@ int App::run() {
     auto seconds = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
     // Vsync where the display gives it, else a limiter at its refresh rate;
     // the tree keeps physics at its own fixed rate either way.
-    FramePacer pacer(display_ ? display_->refresh_rate() : 0, renderer_ && renderer_->has_vsync());
+    FramePacer pacer(display_ ? display_->refresh_rate() : 0, renderer_ && vsync_);
     double last = seconds();
     while (!tree_->quit_requested()) {
         poll_events();

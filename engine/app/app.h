@@ -21,7 +21,7 @@ namespace rw {
 
 class CanvasRenderer;
 class Display;
-class SdlRenderer;
+class Renderer;
 
 class ResourceServices;
 
@@ -124,7 +124,11 @@ private:
     bool sdl_started_ = false;
     int exit_code_ = 0;
     std::unique_ptr<Display> display_;
-    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<Renderer> renderer_;
+    // SDL's renderer letterboxes the view and maps pointers into it; the CPU
+    // renderer's window leaves both to us.
+    bool sdl_maps_pointers_ = false;
+    bool vsync_ = false;
     std::unique_ptr<CanvasRenderer> canvas_;
     double first_frame_ms_ = -1.0;
     std::string first_scene_;

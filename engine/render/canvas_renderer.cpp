@@ -73,6 +73,16 @@ Rect2 letterbox(Size2i output, Vec2 aspect) {
             h};
 }
 
+Vec2 window_to_view(Vec2 at, Vec2 window, Size2i output, Vec2 view) {
+    Rect2 box = letterbox(output, view);
+    if (window.x <= 0 || window.y <= 0 || box.size.x <= 0 || box.size.y <= 0) {
+        return at;
+    }
+    Vec2 pixels{at.x * float(output.w) / window.x, at.y * float(output.h) / window.y};
+    return {(pixels.x - box.position.x) * view.x / box.size.x,
+            (pixels.y - box.position.y) * view.y / box.size.y};
+}
+
 CanvasRenderer::CanvasRenderer(Renderer& renderer)
     : renderer_(renderer), canvas_(renderer), effects_(renderer) {}
 

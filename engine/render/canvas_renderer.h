@@ -151,5 +151,10 @@ private:
 
 // The largest rectangle of `aspect` that fits centred in `output` (pixels).
 Rect2 letterbox(Size2i output, Vec2 aspect);
+// A position in a window (`window` points wide, drawn in `output` pixels)
+// as a position in the view that letterbox() fits into the output: how a
+// pointer over the letterboxed frame finds what it points at. Outside the
+// box it lies past the view's edges.
+Vec2 window_to_view(Vec2 at, Vec2 window, Size2i output, Vec2 view);
 
 } // namespace rw

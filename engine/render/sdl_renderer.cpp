@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/display.h"
+#include "engine/render/software_renderer.h"
 
 #include <SDL.h>
 
@@ -95,6 +96,43 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create_for_display(Display& display) {
     SDL_GetRendererInfo(r, &info);
     bool is_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr, is_software));
+}
+
+std::unique_ptr<SoftwareRenderer> create_cpu_window_renderer(Display& display) {
+    SDL_Window* window = display.sdl_window();
+    if (!window) {
+        log::error("renderer: no window to draw in");
+        return nullptr;
+    }
+    // As for SDL's software renderer: no hidden GL context behind the surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) {
+        log::error("renderer: the window has no surface to draw in: {}", SDL_GetError());
+        return nullptr;
+    }
+    auto renderer = std::make_unique<SoftwareRenderer>(Size2i{surface->w, surface->h});
+    SoftwareRenderer* self = renderer.get();
+    renderer->set_presenter([window, self](const uint32_t* argb, Size2i size) {
+        SDL_Surface* s = SDL_GetWindowSurface(window); // a new one after a resize
+        if (!s) {
+            return;
+        }
+        if (s->w != size.w || s->h != size.h) {
+            self->resize_output({s->w, s->h}); // the next frame is drawn to fit
+            return;
+        }
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+            return;
+        }
+        SDL_ConvertPixels(size.w, size.h, kFormat, argb, size.w * 4, s->format->format, s->pixels,
+                          s->pitch);
+        if (SDL_MUSTLOCK(s)) {
+            SDL_UnlockSurface(s);
+        }
+        SDL_UpdateWindowSurface(window);
+    });
+    return renderer;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create_offscreen(Size2i size) {

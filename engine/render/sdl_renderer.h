@@ -17,6 +17,14 @@ struct SDL_Surface;
 namespace rw {
 
 class Display;
+class SoftwareRenderer;
+
+// A window drawn by the CPU renderer: each presented frame is copied into the
+// window's surface. For machines without a GPU, where it draws several times
+// faster than SDL's software renderer. The output follows the window's size
+// (a frame after a resize). Pointer positions are window pixels: SDL maps
+// nothing for it (see App). nullptr (one line logged) without a surface.
+std::unique_ptr<SoftwareRenderer> create_cpu_window_renderer(Display& display);
 
 class SdlRenderer : public Renderer {
 public:

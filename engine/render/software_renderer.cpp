@@ -237,6 +237,22 @@ SoftwareRenderer::SoftwareRenderer(Size2i output) {
     output_.live = true;
 }
 
+void SoftwareRenderer::resize_output(Size2i size) {
+    output_.w = std::max(1, size.w);
+    output_.h = std::max(1, size.h);
+    output_.px.assign(size_t(output_.w) * size_t(output_.h), 0xFF000000u);
+    output_clipped_ = false;
+    if (target_ == 0) {
+        clipped_ = false;
+    }
+}
+
+void SoftwareRenderer::present() {
+    if (presenter_) {
+        presenter_(output_.px.data(), {output_.w, output_.h});
+    }
+}
+
 SoftwareRenderer::~SoftwareRenderer() {
     release_uploads();
 }

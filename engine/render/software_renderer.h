@@ -17,6 +17,7 @@
 
 #include "engine/render/renderer.h"
 
+#include <functional>
 #include <vector>
 
 namespace rw {
@@ -50,7 +51,14 @@ public:
     TextureId create_streaming(int w, int h) override;
     void update_argb(TextureId id, int w, int h, const uint32_t* pixels) override;
     uint32_t* argb_pixels(TextureId id, Size2i* size) override;
-    void present() override {}
+    void present() override;
+
+    // Where present() shows the output (a window's surface, see
+    // create_cpu_window_renderer); offscreen there is none.
+    using Presenter = std::function<void(const uint32_t* argb, Size2i size)>;
+    void set_presenter(Presenter presenter) { presenter_ = std::move(presenter); }
+    // A new output size (the window was resized); the output reads black.
+    void resize_output(Size2i size);
 
 private:
     // A stretch of a picture's row that shows something: [begin, end), all
@@ -94,6 +102,7 @@ private:
     bool output_clipped_ = false;
     Box output_clip_;
     std::vector<int> columns_; // scratch: source column per destination column
+    Presenter presenter_;
 };
 
 } // namespace rw

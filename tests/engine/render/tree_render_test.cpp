@@ -351,5 +351,28 @@ TEST(RenderLetterbox, FitsTheViewCentredInAnyOutput) {
     }
 }
 
+// A pointer over a window drawn by the CPU renderer lands where the
+// letterboxed frame shows: scaled, past the bars, and in pixels on a screen
+// whose points are larger than its pixels.
+TEST(RenderLetterbox, WindowPositionsMapBackIntoTheView) {
+    struct Case {
+        Vec2 at, window;
+        Size2i out;
+        Vec2 want;
+    };
+    for (const Case& c : {
+             Case{{640, 448}, {1280, 720}, {1280, 720}, {640, 448}},    // the same size
+             Case{{800, 560}, {1600, 900}, {1600, 900}, {640, 448}},    // scaled up
+             Case{{960, 60}, {1920, 1200}, {1920, 1200}, {640, 0}},     // below the top bar
+             Case{{10, 10}, {1920, 1200}, {1920, 1200}, {6.6667f, -33.333f}}, // in the bar
+             Case{{640, 360}, {1280, 720}, {2560, 1440}, {640, 360}},   // two pixels a point
+             Case{{5, 7}, {0, 0}, {1280, 720}, {5, 7}},                 // no window yet
+         }) {
+        Vec2 got = window_to_view(c.at, c.window, c.out, {1280, 720});
+        EXPECT_NEAR(got.x, c.want.x, 0.01f) << c.window.x << "x" << c.window.y;
+        EXPECT_NEAR(got.y, c.want.y, 0.01f) << c.window.x << "x" << c.window.y;
+    }
+}
+
 } // namespace
 } // namespace rw::test
