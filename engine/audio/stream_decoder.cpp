@@ -224,8 +224,7 @@ void StreamDecoder::fill(Job& job, size_t max_chunks, Room room) {
     }
     const bool quiet = job.stream->is_looping() && room.quiet;
     for (size_t n = 0; n < max_chunks && !job.done; ++n) {
-        FeedChunk* c =
-            job.feed->begin_write(room.read_at, quiet ? kFeedQuietChunks : kFeedChunks);
+        FeedChunk* c = job.feed->begin_write(room.read_at, quiet ? kFeedQuietChunks : kFeedChunks);
         if (!c) {
             return;
         }

@@ -88,9 +88,9 @@ private:
     bool drop_ = false; // quitting drops what is still asked
     Mode mode_ = Mode::Inline;
     std::thread thread_;
-    uint64_t posted_ = 0;                 // game thread
-    std::atomic<uint64_t> applied_{0};    // requests done, by whichever thread
-    std::atomic<uint32_t> progress_{0};   // bumped per chunk and request (InStep)
+    uint64_t posted_ = 0;               // game thread
+    std::atomic<uint64_t> applied_{0};  // requests done, by whichever thread
+    std::atomic<uint32_t> progress_{0}; // bumped per chunk and request (InStep)
     // Owned by the decoding thread (or by the mixing thread without one).
     std::vector<std::unique_ptr<Job>> jobs_;
 };

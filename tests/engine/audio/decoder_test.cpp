@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <map>
 
 namespace rw::test {
 namespace {
@@ -19,8 +21,8 @@ const std::vector<unsigned char>& wide_loop() {
     return bytes;
 }
 const std::vector<unsigned char>& layer_loop() {
-    static const auto bytes = encode_tone(
-        {.seconds = 1.5, .frequency = 500.0, .tags = {{"LOOPSTART", "12000"}}});
+    static const auto bytes =
+        encode_tone({.seconds = 1.5, .frequency = 500.0, .tags = {{"LOOPSTART", "12000"}}});
     return bytes;
 }
 const std::vector<unsigned char>& one_shot() {
@@ -50,17 +52,19 @@ std::vector<float> render(bool decode_thread) {
     auto* bed = add(streamed(wide_loop()), -6.0);
     auto* layer = add(streamed(layer_loop()), -60.0);
     auto* shot = add(streamed(one_shot()), -3.0);
+    const std::map<int, std::function<void()>> script = {
+        {30, [&] { layer->set_volume_db(-3.0); }},
+        {60, [&] { bed->stop(); }},
+        {61, [&] { bed->play(0.7); }},
+        {75, [&] { bed->set_pitch_scale(1.3); }},
+        {90, [&] { layer->set_volume_db(-60.0); }},
+        {100, [&] { shot->play(); }},
+        {110, [&] { shot->play(0.5); }},
+        {200, [&] { layer->set_volume_db(0.0); }},
+    };
     for (int frame = 0; frame < 300; ++frame) {
-        switch (frame) {
-        case 30: layer->set_volume_db(-3.0); break;
-        case 60: bed->stop(); break;
-        case 61: bed->play(0.7); break;
-        case 75: bed->set_pitch_scale(1.3); break;
-        case 90: layer->set_volume_db(-60.0); break;
-        case 100: shot->play(); break;
-        case 110: shot->play(0.5); break;
-        case 200: layer->set_volume_db(0.0); break;
-        default: break;
+        if (auto at = script.find(frame); at != script.end()) {
+            at->second();
         }
         tree.step_frame(1.0 / 60.0, 1);
     }
@@ -76,8 +80,7 @@ TEST(StreamDecoding, TheDecoderThreadMixesExactlyWhatTheMixDecodingItselfDoes) {
         ASSERT_EQ(threaded.size(), inline_mix.size());
         EXPECT_EQ(std::memcmp(threaded.data(), inline_mix.data(), sizeof(float) * threaded.size()),
                   0)
-            << "run " << run << ", largest difference "
-            << largest_difference(threaded, inline_mix);
+            << "run " << run << ", largest difference " << largest_difference(threaded, inline_mix);
     }
 }
 
