@@ -149,6 +149,7 @@ void AudioServer::mix_seconds(double seconds) {
             mixed_frames_ += n;
             frames -= n;
         }
+        decoder_.kick(); // decodes what this mix asked for while the game goes on
     }
     pump();
 }

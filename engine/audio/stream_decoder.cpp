@@ -177,9 +177,21 @@ void StreamDecoder::stop(StreamFeed* feed) {
 
 void StreamDecoder::post(Request request) {
     std::lock_guard lock(mutex_);
+    // The mixer asks for chunks a few times per block; the thread is woken for
+    // them once per mix (kick), or as soon as the mixer has to wait.
+    bool wake = request.kind != Request::Kind::Fill;
     requests_.push_back(std::move(request));
     ++posted_;
-    wake_.notify_one();
+    if (wake) {
+        wake_.notify_one();
+    }
+}
+
+void StreamDecoder::kick() {
+    std::lock_guard lock(mutex_);
+    if (!requests_.empty()) {
+        wake_.notify_one();
+    }
 }
 
 void StreamDecoder::apply(Request& r) {
@@ -274,10 +286,13 @@ void StreamDecoder::await(StreamFeed& feed, size_t chunks) {
     if (mode_ != Mode::InStep || chunks == 0) {
         return;
     }
-    for (;;) {
+    for (bool kicked = false;; kicked = true) {
         uint32_t seen = progress_.load(std::memory_order_acquire);
         if (feed.peek(chunks - 1) || applied_.load(std::memory_order_acquire) >= posted_) {
             return;
+        }
+        if (!kicked) {
+            kick();
         }
         progress_.wait(seen, std::memory_order_acquire);
     }

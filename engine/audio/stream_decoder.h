@@ -53,6 +53,8 @@ public:
     void service();
     void refill(StreamFeed& feed, size_t max_chunks = SIZE_MAX) override;
     void await(StreamFeed& feed, size_t chunks) override;
+    // InStep: wakes the thread for the chunks asked since it last woke.
+    void kick();
 
 private:
     struct Job;
