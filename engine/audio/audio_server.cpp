@@ -33,6 +33,7 @@ AudioServer::AudioServer() {
     bus_runtimes_.push_back(std::make_unique<BusRuntime>());
     buses_.push_back(std::move(master));
     mixer_.set_feed_filler(&decoder_);
+    set_offline_decode_thread(true);
     mix_buffer_.resize(size_t(kClockedChunkFrames) * kMixChannels);
     publish_graph();
 }
@@ -41,7 +42,7 @@ AudioServer::AudioServer(SceneTree& /*tree*/) : AudioServer() {}
 
 AudioServer::~AudioServer() {
     close_device();
-    decoder_.set_threaded(false);
+    decoder_.shutdown(); // before the feeds it writes go
     wav_.close();
 }
 
@@ -59,14 +60,14 @@ bool AudioServer::open_device(const AudioDeviceOptions& options) {
     flush_commands();
     std::string why;
     // Streamed sounds need the decoder ahead on its own thread once SDL mixes.
-    if (!decoder_.set_threaded(true)) {
+    if (!decoder_.set_mode(StreamDecoder::Mode::Ahead)) {
         output_ = AudioOutput::Null;
         log::warning("audio: no decoding thread; the game runs without sound");
         return false;
     }
     mixer_.set_feed_filler(nullptr);
     if (!device_.open(mixer_, options.buffer_frames, &why)) {
-        decoder_.set_threaded(false);
+        decoder_.set_mode(offline_decoding());
         mixer_.set_feed_filler(&decoder_);
         output_ = AudioOutput::Null;
         log::warning("audio: {}; the game runs without sound", why);
@@ -85,7 +86,7 @@ void AudioServer::close_device() {
         return;
     }
     device_.close(); // SDL's audio thread has stopped once this returns
-    decoder_.set_threaded(false);
+    decoder_.set_mode(offline_decoding());
     mixer_.set_feed_filler(&decoder_);
     output_ = AudioOutput::Offline;
     device_lost_ = false;
@@ -134,9 +135,7 @@ void AudioServer::mix_seconds(double seconds) {
         auto frames = static_cast<int64_t>(std::floor(exact + 1e-6));
         frame_carry_ = std::max(0.0, exact - double(frames));
         flush_commands();
-        if (!decoder_.is_threaded()) {
-            decoder_.service();
-        }
+        decoder_.service();
         while (frames > 0) {
             int n = static_cast<int>(std::min<int64_t>(frames, kClockedChunkFrames));
             mixer_.mix(mix_buffer_.data(), n);
@@ -150,8 +149,20 @@ void AudioServer::mix_seconds(double seconds) {
             mixed_frames_ += n;
             frames -= n;
         }
+        decoder_.kick(); // decodes what this mix asked for while the game goes on
     }
     pump();
+}
+
+void AudioServer::set_offline_decode_thread(bool on) {
+    offline_thread_ = on;
+    if (output_ != AudioOutput::Device) {
+        decoder_.set_mode(offline_decoding());
+    }
+}
+
+StreamDecoder::Mode AudioServer::offline_decoding() const {
+    return offline_thread_ ? StreamDecoder::Mode::InStep : StreamDecoder::Mode::Inline;
 }
 
 void AudioServer::set_capture(bool on) {

@@ -76,6 +76,10 @@ public:
     // carry over to the next call) and reports ended sounds.
     void mix_seconds(double seconds);
     int64_t mixed_frames() const { return mixed_frames_; }
+    // Clocked output: streamed sounds decode on the decoder thread, in step
+    // with the mix (the default), or inside the mix itself (off, and when no
+    // thread can be started). The mix is sample for sample the same.
+    void set_offline_decode_thread(bool on);
     // Keeps the clocked mix in memory (interleaved stereo) for inspection.
     void set_capture(bool on);
     const std::vector<float>& captured() const { return captured_; }
@@ -175,12 +179,14 @@ private:
     void resolve_voice_buses();
     void set_output(AudioOutput output);
     void check_device(double delta);
+    StreamDecoder::Mode offline_decoding() const;
 
     Mixer mixer_;
     StreamDecoder decoder_;
     SdlAudioOutput device_;
     AudioOutput output_ = AudioOutput::Offline;
     bool device_lost_ = false;
+    bool offline_thread_ = true;
     double reopen_timer_ = 0.0;
     double pending_delta_ = 0.0;
     double frame_carry_ = 0.0;

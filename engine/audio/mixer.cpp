@@ -153,11 +153,21 @@ bool Mixer::render_decoded(Voice& v, float* dst, int frames, float& g, float dg)
     return loop || int64_t(v.pos >> 32) < end;
 }
 
+const FeedChunk* Mixer::chunk(StreamFeed& feed, size_t i) {
+    const FeedChunk* c = feed.peek(i);
+    if (!c && filler_) {
+        // A decoder thread working for the mix may not have got this far yet.
+        filler_->await(feed, i + 1);
+        c = feed.peek(i);
+    }
+    return c;
+}
+
 int Mixer::gather(Voice& v, float* dst, int wanted, bool& ended) {
     ended = false;
     StreamFeed& feed = *v.feed;
     // Chunks decoded for an earlier play of this voice are dropped.
-    while (const FeedChunk* c = feed.peek(0)) {
+    while (const FeedChunk* c = chunk(feed, 0)) {
         if (c->seq >= v.seq) {
             break;
         }
@@ -167,7 +177,7 @@ int Mixer::gather(Voice& v, float* dst, int wanted, bool& ended) {
     int got = 0;
     int offset = v.chunk_offset;
     for (size_t i = 0; got < wanted;) {
-        const FeedChunk* c = feed.peek(i);
+        const FeedChunk* c = chunk(feed, i);
         if (!c || c->seq != v.seq) {
             break;
         }

@@ -18,6 +18,7 @@ namespace rw {
 class AudioEffectInstance;
 class AudioStream;
 class FeedFiller;
+struct FeedChunk;
 class StreamFeed;
 
 // Per voice slot, written by the game thread and read once per block.
@@ -78,7 +79,8 @@ public:
     bool push(const MixCommand& command) { return commands_.push(command); }
     // How many commands the audio thread has applied so far.
     uint64_t commands_applied() const { return applied_.load(std::memory_order_acquire); }
-    // Set only while no other thread mixes (offline mixing has no decoder thread).
+    // Set only while no other thread mixes: offline mixing asks it for the
+    // streamed chunks (and waits for them); with a device the decoder runs ahead.
     void set_feed_filler(FeedFiller* filler) { filler_ = filler; }
 
     // Audio thread: applies pending commands, then mixes `frames` frames of
@@ -93,6 +95,7 @@ private:
     bool render_decoded(Voice& v, float* dst, int frames, float& g, float dg);
     template <bool Audible>
     bool render_streamed(Voice& v, float* dst, int frames, float& g, float dg);
+    const FeedChunk* chunk(StreamFeed& feed, size_t i);
     int gather(Voice& v, float* dst, int wanted, bool& ended);
     void consume(Voice& v, int frames);
 

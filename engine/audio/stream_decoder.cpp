@@ -51,9 +51,9 @@ struct StreamDecoder::Job {
     // Decodes into `c` until it is full, the loop point is reached (a chunk
     // never spans the loop, so its frames have one start position) or the
     // audio ends.
-    int decode(FeedChunk& c) {
+    int decode(FeedChunk& c, bool quiet) {
         const bool loop = stream->is_looping();
-        if (loop && feed->quiet()) {
+        if (loop && quiet) {
             return skip(c);
         }
         if (int n = recall(c); n > 0) {
@@ -155,20 +155,68 @@ struct StreamDecoder::Job {
 StreamDecoder::StreamDecoder() = default;
 
 StreamDecoder::~StreamDecoder() {
-    set_threaded(false);
+    shutdown();
 }
 
 void StreamDecoder::start(StreamFeed* feed, uint32_t seq, std::shared_ptr<const AudioStream> stream,
                           int64_t from_frame) {
-    std::lock_guard lock(mutex_);
-    requests_.push_back({feed, seq, std::move(stream), from_frame});
-    wake_.notify_one();
+    Request r;
+    r.kind = Request::Kind::Start;
+    r.feed = feed;
+    r.seq = seq;
+    r.stream = std::move(stream);
+    r.from_frame = from_frame;
+    post(std::move(r));
 }
 
 void StreamDecoder::stop(StreamFeed* feed) {
+    Request r;
+    r.feed = feed;
+    post(std::move(r));
+}
+
+void StreamDecoder::post(Request request) {
     std::lock_guard lock(mutex_);
-    requests_.push_back({feed, 0, nullptr, 0});
-    wake_.notify_one();
+    // The mixer asks for chunks a few times per block; the thread is woken for
+    // them once per mix (kick), or as soon as the mixer has to wait.
+    bool wake = request.kind != Request::Kind::Fill;
+    requests_.push_back(std::move(request));
+    ++posted_;
+    if (wake) {
+        wake_.notify_one();
+    }
+}
+
+void StreamDecoder::kick() {
+    std::lock_guard lock(mutex_);
+    if (!requests_.empty()) {
+        wake_.notify_one();
+    }
+}
+
+void StreamDecoder::apply(Request& r) {
+    if (r.kind == Request::Kind::Fill) {
+        for (auto& job : jobs_) {
+            if (job->feed == r.feed) {
+                fill(*job, r.max_chunks, {r.read_at, r.quiet});
+            }
+        }
+    } else {
+        std::erase_if(jobs_, [&](const std::unique_ptr<Job>& j) { return j->feed == r.feed; });
+        if (r.kind == Request::Kind::Start) {
+            auto job = std::make_unique<Job>();
+            job->feed = r.feed;
+            job->seq = r.seq;
+            job->stream = std::move(r.stream);
+            job->next_frame = r.from_frame;
+            jobs_.push_back(std::move(job));
+        }
+    }
+    applied_.fetch_add(1, std::memory_order_release);
+    if (mode_ == Mode::InStep) {
+        progress_.fetch_add(1, std::memory_order_release);
+        progress_.notify_all();
+    }
 }
 
 void StreamDecoder::apply_requests() {
@@ -178,66 +226,115 @@ void StreamDecoder::apply_requests() {
         requests.swap(requests_);
     }
     for (auto& r : requests) {
-        std::erase_if(jobs_, [&](const std::unique_ptr<Job>& j) { return j->feed == r.feed; });
-        if (!r.stream) {
-            continue;
-        }
-        auto job = std::make_unique<Job>();
-        job->feed = r.feed;
-        job->seq = r.seq;
-        job->stream = std::move(r.stream);
-        job->next_frame = r.from_frame;
-        jobs_.push_back(std::move(job));
+        apply(r);
     }
 }
 
-void StreamDecoder::fill(Job& job, size_t max_chunks) {
+void StreamDecoder::fill(Job& job, size_t max_chunks, Room room) {
     if (!job.opened && !job.open(job.next_frame)) {
         job.ended = true;
     }
+    const bool quiet = job.stream->is_looping() && room.quiet;
     for (size_t n = 0; n < max_chunks && !job.done; ++n) {
-        bool quiet = job.stream->is_looping() && job.feed->quiet();
-        FeedChunk* c =
-            quiet && job.feed->queued() >= kFeedQuietChunks ? nullptr : job.feed->begin_write();
+        FeedChunk* c = job.feed->begin_write(room.read_at, quiet ? kFeedQuietChunks : kFeedChunks);
         if (!c) {
             return;
         }
         c->seq = job.seq;
         c->source_start = job.next_frame;
-        c->frames = job.ended ? 0 : job.decode(*c);
+        c->frames = job.ended ? 0 : job.decode(*c, quiet);
         c->end = job.ended;
         job.done = job.ended;
         job.feed->end_write();
+        if (mode_ == Mode::InStep) {
+            progress_.fetch_add(1, std::memory_order_release);
+            progress_.notify_all();
+        }
+    }
+}
+
+void StreamDecoder::fill_all() {
+    for (auto& job : jobs_) {
+        fill(*job, SIZE_MAX, {job->feed->read_count(), job->feed->quiet()});
     }
 }
 
 void StreamDecoder::service() {
+    if (mode_ != Mode::Inline) {
+        return;
+    }
     apply_requests();
     std::erase_if(jobs_, [](const std::unique_ptr<Job>& j) { return j->done; });
 }
 
 void StreamDecoder::refill(StreamFeed& feed, size_t max_chunks) {
+    Request fill;
+    fill.kind = Request::Kind::Fill;
+    fill.feed = &feed;
+    fill.max_chunks = max_chunks;
+    fill.read_at = feed.read_count();
+    fill.quiet = feed.quiet();
+    if (mode_ == Mode::InStep) {
+        post(std::move(fill));
+        return;
+    }
     apply_requests();
-    for (auto& job : jobs_) {
-        if (job->feed == &feed) {
-            fill(*job, max_chunks);
+    apply(fill);
+}
+
+void StreamDecoder::await(StreamFeed& feed, size_t chunks) {
+    if (mode_ != Mode::InStep || chunks == 0) {
+        return;
+    }
+    for (bool kicked = false;; kicked = true) {
+        uint32_t seen = progress_.load(std::memory_order_acquire);
+        if (feed.peek(chunks - 1) || applied_.load(std::memory_order_acquire) >= posted_) {
+            return;
         }
+        if (!kicked) {
+            kick();
+        }
+        progress_.wait(seen, std::memory_order_acquire);
     }
 }
 
-bool StreamDecoder::set_threaded(bool threaded) {
-    if (threaded == thread_.joinable()) {
+bool StreamDecoder::set_mode(Mode mode) {
+    if (mode == mode_) {
         return true;
     }
-    if (threaded) {
-        quit_ = false;
-        try {
-            thread_ = std::thread([this] { run(); });
-        } catch (const std::system_error& e) {
-            log::error("audio: cannot start the decoding thread: {}", e.what());
-            return false;
-        }
+    join();
+    mode_ = Mode::Inline;
+    if (mode == Mode::Inline) {
         return true;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = false;
+        drop_ = false;
+    }
+    mode_ = mode;
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error& e) {
+        mode_ = Mode::Inline;
+        log::error("audio: cannot start the decoding thread: {}", e.what());
+        return false;
+    }
+    return true;
+}
+
+void StreamDecoder::shutdown() {
+    {
+        std::lock_guard lock(mutex_);
+        drop_ = true;
+    }
+    join();
+    mode_ = Mode::Inline;
+}
+
+void StreamDecoder::join() {
+    if (!thread_.joinable()) {
+        return;
     }
     {
         std::lock_guard lock(mutex_);
@@ -245,22 +342,35 @@ bool StreamDecoder::set_threaded(bool threaded) {
         wake_.notify_one();
     }
     thread_.join();
-    return true;
 }
 
 void StreamDecoder::run() {
     using namespace std::chrono_literals;
+    const bool in_step = mode_ == Mode::InStep;
     for (;;) {
+        std::vector<Request> requests;
+        bool quit = false;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait_for(lock, 3ms, [this] { return quit_ || !requests_.empty(); });
-            if (quit_) {
-                return;
+            auto asked = [this] { return quit_ || !requests_.empty(); };
+            if (in_step) {
+                wake_.wait(lock, asked);
+            } else {
+                wake_.wait_for(lock, 3ms, asked);
+            }
+            quit = quit_;
+            if (!drop_) {
+                requests.swap(requests_);
             }
         }
-        apply_requests();
-        for (auto& job : jobs_) {
-            fill(*job);
+        for (auto& r : requests) {
+            apply(r);
+        }
+        if (quit) {
+            return;
+        }
+        if (!in_step) {
+            fill_all();
         }
         std::erase_if(jobs_, [](const std::unique_ptr<Job>& j) { return j->done; });
     }

@@ -4,6 +4,7 @@
 // allocated once per voice slot. Chunks carry the play sequence number they
 // were decoded for, so a voice skips what an earlier play left behind.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -30,10 +31,12 @@ struct FeedChunk {
 
 class StreamFeed {
 public:
-    // Producer side.
-    FeedChunk* begin_write() {
+    // Producer side. `read_at` is where the consumer had read to when the
+    // chunk was asked for (it only moves on from there, so the slot is free);
+    // at most `cap` chunks are kept ahead of it.
+    FeedChunk* begin_write(size_t read_at, size_t cap = kFeedChunks) {
         size_t w = write_.load(std::memory_order_relaxed);
-        if (w - read_.load(std::memory_order_acquire) >= kFeedChunks) {
+        if (w - read_at >= std::min(cap, kFeedChunks)) {
             return nullptr;
         }
         return &chunks_[w % kFeedChunks];
@@ -54,10 +57,8 @@ public:
         read_.store(read_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     }
 
-    // Chunks written and not yet read (producer side).
-    size_t queued() const {
-        return write_.load(std::memory_order_relaxed) - read_.load(std::memory_order_acquire);
-    }
+    // How many chunks the consumer has popped so far.
+    size_t read_count() const { return read_.load(std::memory_order_acquire); }
     // Set by the consumer from the voice's volume; read by the producer.
     void set_quiet(bool quiet) { quiet_.store(quiet, std::memory_order_relaxed); }
     bool quiet() const { return quiet_.load(std::memory_order_relaxed); }
@@ -69,13 +70,18 @@ private:
     std::atomic<bool> quiet_{false};
 };
 
-// Fills a feed on demand from the thread that reads it; used when there is no
-// decoder thread (offline mixing), so a voice never runs dry there.
+// Fills a feed for the thread that mixes offline, so a voice never runs dry
+// there: either on that thread, or on a decoder thread that does exactly what
+// it is asked, in the order asked, so the mix comes out the same either way.
 class FeedFiller {
 public:
     virtual ~FeedFiller() = default;
-    // Decodes up to `max_chunks` more chunks into the feed (stops when full).
+    // Decodes up to `max_chunks` more chunks into the feed (stops when full),
+    // now or, with a thread, before anything asked later.
     virtual void refill(StreamFeed& feed, size_t max_chunks = SIZE_MAX) = 0;
+    // Returns once the feed holds `chunks` readable chunks, or once everything
+    // asked so far is done (then it holds all that was coming).
+    virtual void await(StreamFeed& /*feed*/, size_t /*chunks*/) {}
 };
 
 } // namespace rw
