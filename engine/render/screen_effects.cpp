@@ -35,6 +35,15 @@ inline uint32_t pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
 inline uint32_t sat(uint32_t v) {
     return v > 255 ? 255 : v;
 }
+#if defined(__SSE2__)
+// Per 16-bit lane of two unpacked ARGB pixels: `colour` (of 256) for blue,
+// green and red, `alpha` for alpha. Multiplied in and shifted down by 8,
+// an alpha of 256 keeps the pixel's alpha as it was.
+inline __m128i lane_scale(uint64_t colour, uint64_t alpha = 256) {
+    return _mm_set1_epi64x(int64_t(alpha << 48 | colour * 0x0000000100010001ull));
+}
+#endif
+
 // Mixes b into a by w/256.
 inline uint32_t mix(uint32_t a, uint32_t b, uint32_t w) {
     uint32_t iw = 256 - w;
@@ -231,8 +240,10 @@ void ScreenEffects::blend_layer(TextureId layer, TextureId target, Size2i target
                                                     _mm_mullo_epi16(sv, wl)),
                                       8);
             };
-            __m128i lo = half(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi8(v, zero), lanes(w, 0));
-            __m128i hi = half(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi8(v, zero), lanes(w, 1));
+            __m128i lo =
+                half(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi8(v, zero), lanes(w, 0));
+            __m128i hi =
+                half(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi8(v, zero), lanes(w, 1));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x0), _mm_packus_epi16(lo, hi));
         }
 #endif
@@ -363,8 +374,7 @@ void ScreenEffects::glitch_pixels(const GlitchPlan& plan, TextureId target, cons
 #if defined(__SSE2__)
         // Red, green and blue from their own offsets, then the row's
         // darkening (alpha scaled by 256, which keeps it) and flicker.
-        const __m128i scale =
-            _mm_set1_epi64x(int64_t(0x0100000000000000ull | uint64_t(m) * 0x0000000100010001ull));
+        const __m128i scale = lane_scale(m);
         const __m128i bright = _mm_set1_epi32(int(add * 0x010101u));
         const __m128i zero = _mm_setzero_si128();
         const __m128i red = _mm_set1_epi32(0x00FF0000), blue = _mm_set1_epi32(0x000000FF);
@@ -372,29 +382,25 @@ void ScreenEffects::glitch_pixels(const GlitchPlan& plan, TextureId target, cons
         // A translucent glitch mixes with the row as it was: colour by the
         // effect's share, alpha kept.
         const uint64_t keep = plan.keep;
-        const __m128i take = _mm_set1_epi64x(int64_t(keep * 0x0000000100010001ull));
-        const __m128i leave =
-            _mm_set1_epi64x(int64_t(0x0100000000000000ull | (256 - keep) * 0x0000000100010001ull));
+        const __m128i take = lane_scale(keep, 0), leave = lane_scale(256 - keep);
         auto load = [](const uint32_t* q) {
             return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
         };
         for (; x + 4 <= W; x += 4) {
-            __m128i c = _mm_or_si128(_mm_or_si128(_mm_and_si128(load(pr + x), red),
-                                                  _mm_and_si128(load(pb + x), blue)),
-                                     _mm_and_si128(load(pg + x), alpha_green));
+            __m128i c = _mm_or_si128(
+                _mm_or_si128(_mm_and_si128(load(pr + x), red), _mm_and_si128(load(pb + x), blue)),
+                _mm_and_si128(load(pg + x), alpha_green));
             __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), scale), 8);
             __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), scale), 8);
             __m128i g = _mm_adds_epu8(_mm_packus_epi16(lo, hi), bright);
             if (keep < 256) {
                 __m128i o = load(in + x);
                 auto blend = [&](__m128i was, __m128i now) {
-                    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(was, leave),
-                                                        _mm_mullo_epi16(now, take)),
-                                          8);
+                    return _mm_srli_epi16(
+                        _mm_add_epi16(_mm_mullo_epi16(was, leave), _mm_mullo_epi16(now, take)), 8);
                 };
-                g = _mm_packus_epi16(
-                    blend(_mm_unpacklo_epi8(o, zero), _mm_unpacklo_epi8(g, zero)),
-                    blend(_mm_unpackhi_epi8(o, zero), _mm_unpackhi_epi8(g, zero)));
+                g = _mm_packus_epi16(blend(_mm_unpacklo_epi8(o, zero), _mm_unpacklo_epi8(g, zero)),
+                                     blend(_mm_unpackhi_epi8(o, zero), _mm_unpackhi_epi8(g, zero)));
             }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), g);
         }
@@ -698,8 +704,7 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
     const uint64_t* src = half_.data();
 #if defined(__SSE2__)
     // Alpha is scaled by 256, which keeps it.
-    const __m128i scale =
-        _mm_set1_epi64x(int64_t(0x0100000000000000ull | uint64_t(keep) * 0x0000000100010001ull));
+    const __m128i scale = lane_scale(keep);
     const __m128i zero = _mm_setzero_si128();
 #endif
     // In strips of block columns: a turned copy reads a slanted line of the
@@ -766,8 +771,7 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
 #endif
                 for (; x < x1; ++x) {
                     uint32_t p = out[x], q = add[x];
-                    out[x] = (p & 0xFF000000u) |
-                             sat(((ch(p, 16) * keep) >> 8) + ch(q, 16)) << 16 |
+                    out[x] = (p & 0xFF000000u) | sat(((ch(p, 16) * keep) >> 8) + ch(q, 16)) << 16 |
                              sat(((ch(p, 8) * keep) >> 8) + ch(q, 8)) << 8 |
                              sat(((ch(p, 0) * keep) >> 8) + ch(q, 0));
                 }

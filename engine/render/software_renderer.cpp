@@ -159,9 +159,9 @@ void blend_fill_row(uint32_t* d, int n, const Mod& c) {
 #if defined(__SSE2__)
     // Per 16-bit lane: (c * a + d * (255 - a) + 128) / 255, rounded like mul255.
     const __m128i inv = _mm_set1_epi16(short(255 - c.a));
-    const __m128i src = _mm_set_epi16(short(c.a * 255), short(c.r * c.a), short(c.g * c.a),
-                                      short(c.b * c.a), short(c.a * 255), short(c.r * c.a),
-                                      short(c.g * c.a), short(c.b * c.a));
+    const __m128i src =
+        _mm_set_epi16(short(c.a * 255), short(c.r * c.a), short(c.g * c.a), short(c.b * c.a),
+                      short(c.a * 255), short(c.r * c.a), short(c.g * c.a), short(c.b * c.a));
     const __m128i half = _mm_set1_epi16(128);
     const __m128i zero = _mm_setzero_si128();
     auto lanes = [&](__m128i v) {
@@ -183,6 +183,39 @@ void blend_fill_row(uint32_t* d, int n, const Mod& c) {
         };
         d[i] = pack(lane(255, dv >> 24), lane(c.r, (dv >> 16) & 0xFF), lane(c.g, (dv >> 8) & 0xFF),
                     lane(c.b, dv & 0xFF));
+    }
+}
+
+// One pixel of any blend mode.
+inline void put_any(BlendMode mode, uint32_t& d, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    switch (mode) {
+    case BlendMode::None:
+        put<BlendMode::None>(d, a, r, g, b);
+        break;
+    case BlendMode::Blend:
+        put<BlendMode::Blend>(d, a, r, g, b);
+        break;
+    case BlendMode::Add:
+        put<BlendMode::Add>(d, a, r, g, b);
+        break;
+    case BlendMode::Mod:
+        put<BlendMode::Mod>(d, a, r, g, b);
+        break;
+    }
+}
+
+// A run of one colour: rectangles and flat triangles.
+void fill_run(uint32_t* run, int n, const Mod& k, BlendMode mode) {
+    if (mode == BlendMode::None || (mode == BlendMode::Blend && k.a == 255)) {
+        std::fill(run, run + n, pack(mode == BlendMode::None ? k.a : 255, k.r, k.g, k.b));
+    } else if (mode == BlendMode::Blend) {
+        if (k.a > 0) {
+            blend_fill_row(run, n, k);
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            put_any(mode, run[i], k.a, k.r, k.g, k.b);
+        }
     }
 }
 
@@ -431,29 +464,7 @@ void SoftwareRenderer::fill_rect(const Rect2& rect, Color c, BlendMode mode) {
     const int n = r.x1 - r.x0;
     Surface& s = *current_;
     for (int yy = r.y0; yy < r.y1; ++yy) {
-        uint32_t* row = &s.px[size_t(yy) * size_t(s.w) + size_t(r.x0)];
-        switch (mode) {
-        case BlendMode::None:
-            std::fill(row, row + n, pack(k.a, k.r, k.g, k.b));
-            break;
-        case BlendMode::Blend:
-            if (k.a == 255) {
-                std::fill(row, row + n, pack(255, k.r, k.g, k.b));
-            } else if (k.a > 0) {
-                blend_fill_row(row, n, k);
-            }
-            break;
-        case BlendMode::Add:
-            for (int i = 0; i < n; ++i) {
-                put<BlendMode::Add>(row[i], k.a, k.r, k.g, k.b);
-            }
-            break;
-        case BlendMode::Mod:
-            for (int i = 0; i < n; ++i) {
-                put<BlendMode::Mod>(row[i], k.a, k.r, k.g, k.b);
-            }
-            break;
-        }
+        fill_run(&s.px[size_t(yy) * size_t(s.w) + size_t(r.x0)], n, k, mode);
     }
 }
 
@@ -614,8 +625,10 @@ void SoftwareRenderer::triangle(const Vertex& a, const Vertex& b0, const Vertex&
     const Vec2 p[3] = {a.position, b.position, c.position};
     float minx = std::min({p[0].x, p[1].x, p[2].x}), maxx = std::max({p[0].x, p[1].x, p[2].x});
     float miny = std::min({p[0].y, p[1].y, p[2].y}), maxy = std::max({p[0].y, p[1].y, p[2].y});
-    int x0 = std::max(box.x0, pixel(std::floor(minx))), x1 = std::min(box.x1, pixel(std::ceil(maxx)));
-    int y0 = std::max(box.y0, pixel(std::floor(miny))), y1 = std::min(box.y1, pixel(std::ceil(maxy)));
+    int x0 = std::max(box.x0, pixel(std::floor(minx))),
+        x1 = std::min(box.x1, pixel(std::ceil(maxx)));
+    int y0 = std::max(box.y0, pixel(std::floor(miny))),
+        y1 = std::min(box.y1, pixel(std::ceil(maxy)));
     if (x1 <= x0 || y1 <= y0) {
         return;
     }
@@ -648,7 +661,8 @@ void SoftwareRenderer::triangle(const Vertex& a, const Vertex& b0, const Vertex&
         for (const Edge& ed : e) {
             // E(x) = (to.x - from.x) * (cy - from.y) - (to.y - from.y) * (x - from.x)
             float slope = -(ed.to.y - ed.from.y);
-            float at0 = (ed.to.x - ed.from.x) * (cy - ed.from.y) + (ed.to.y - ed.from.y) * ed.from.x;
+            float at0 =
+                (ed.to.x - ed.from.x) * (cy - ed.from.y) + (ed.to.y - ed.from.y) * ed.from.x;
             if (slope > 0.0f) {
                 lo = std::max(lo, -at0 / slope - 0.5f - 1.0f);
             } else if (slope < 0.0f) {
@@ -681,24 +695,7 @@ void SoftwareRenderer::triangle(const Vertex& a, const Vertex& b0, const Vertex&
             continue;
         }
         if (flat && !tex) {
-            const Mod& k = col[0];
-            uint32_t* run = row + sx0;
-            const int len = sx1 - sx0;
-            if (mode == BlendMode::None || (mode == BlendMode::Blend && k.a == 255)) {
-                std::fill(run, run + len, pack(mode == BlendMode::None ? k.a : 255, k.r, k.g, k.b));
-            } else if (mode == BlendMode::Blend) {
-                if (k.a > 0) {
-                    blend_fill_row(run, len, k);
-                }
-            } else {
-                for (int i = 0; i < len; ++i) {
-                    if (mode == BlendMode::Add) {
-                        put<BlendMode::Add>(run[i], k.a, k.r, k.g, k.b);
-                    } else {
-                        put<BlendMode::Mod>(run[i], k.a, k.r, k.g, k.b);
-                    }
-                }
-            }
+            fill_run(row + sx0, sx1 - sx0, col[0], mode);
             continue;
         }
         for (int x = sx0; x < sx1; ++x) {
@@ -711,8 +708,8 @@ void SoftwareRenderer::triangle(const Vertex& a, const Vertex& b0, const Vertex&
             Mod m = col[0];
             if (!flat) {
                 auto mix = [&](uint32_t Mod::*ch) {
-                    float v = float(col[0].*ch) * l0 + float(col[1].*ch) * l1 +
-                              float(col[2].*ch) * l2;
+                    float v =
+                        float(col[0].*ch) * l0 + float(col[1].*ch) * l1 + float(col[2].*ch) * l2;
                     return uint32_t(std::clamp(int(v + 0.5f), 0, 255));
                 };
                 m = {mix(&Mod::r), mix(&Mod::g), mix(&Mod::b), mix(&Mod::a)};
@@ -729,20 +726,7 @@ void SoftwareRenderer::triangle(const Vertex& a, const Vertex& b0, const Vertex&
                 sg = mul255((t >> 8) & 0xFF, m.g);
                 sb = mul255(t & 0xFF, m.b);
             }
-            switch (mode) {
-            case BlendMode::None:
-                put<BlendMode::None>(row[x], sa, sr, sg, sb);
-                break;
-            case BlendMode::Blend:
-                put<BlendMode::Blend>(row[x], sa, sr, sg, sb);
-                break;
-            case BlendMode::Add:
-                put<BlendMode::Add>(row[x], sa, sr, sg, sb);
-                break;
-            case BlendMode::Mod:
-                put<BlendMode::Mod>(row[x], sa, sr, sg, sb);
-                break;
-            }
+            put_any(mode, row[x], sa, sr, sg, sb);
         }
     }
 }
@@ -769,8 +753,8 @@ bool SoftwareRenderer::read_argb(int x, int y, int w, int h, uint32_t* out) {
         return false;
     }
     for (int row = 0; row < h; ++row) {
-        std::memcpy(out + size_t(row) * size_t(w),
-                    &s.px[size_t(y + row) * size_t(s.w) + size_t(x)], size_t(w) * 4);
+        std::memcpy(out + size_t(row) * size_t(w), &s.px[size_t(y + row) * size_t(s.w) + size_t(x)],
+                    size_t(w) * 4);
     }
     return true;
 }
