@@ -24,6 +24,7 @@ void CanvasLayer::register_type(ClassRegistry& r) {
     r.add<CanvasLayer>("CanvasLayer", "Node")
         .setting("layer", &CanvasLayer::set_layer)
         .setting("visible", &CanvasLayer::set_visible)
+        .setting("world_resolution", &CanvasLayer::set_world_resolution)
         .setting("offset", &CanvasLayer::set_offset)
         .setting("rotation", &CanvasLayer::set_rotation)
         .setting("scale", &CanvasLayer::set_scale)

@@ -3,7 +3,12 @@
 // world canvas (everything outside any layer, seen through the camera) sits
 // at 0; layers below 0 are backgrounds drawn under it at the world's pixel
 // resolution; layers at 0 and above are overlays drawn over it at full
-// resolution (HUD, loading screen, fades). Items inside a layer take neither
+// resolution (HUD, loading screen, fades). An overlay can ask to be drawn at
+// the world's pixel size instead (`set_world_resolution`): it goes over the
+// world before the scale-up, under every full-resolution layer whatever their
+// numbers. A full-screen tint costs a quarter as much there at a zoom of 2,
+// and looks the same, since a flat colour blended over a pixel and then
+// scaled up is that pixel scaled up and then blended. Items inside a layer take neither
 // the camera, nor the world's canvas tint, nor the tint and visibility of
 // canvas items above the layer.
 
@@ -23,6 +28,9 @@ public:
 
     int layer() const { return layer_; }
     void set_layer(int layer) { layer_ = layer; }
+
+    bool world_resolution() const { return world_resolution_; }
+    void set_world_resolution(bool on) { world_resolution_ = on; }
 
     bool is_visible() const { return visible_; }
     void set_visible(bool v);
@@ -47,6 +55,7 @@ protected:
 
 private:
     bool visible_ = true;
+    bool world_resolution_ = false;
     Vec2 offset_;
     float rotation_ = 0.0f;
     Vec2 scale_{1.0f, 1.0f};

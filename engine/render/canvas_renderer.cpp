@@ -111,6 +111,7 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
             }
             CanvasList list;
             list.layer = layer->layer();
+            list.low = layer->layer() < 0 || layer->world_resolution();
             list.xf = layer->get_transform();
             canvases_.push_back(std::move(list));
             collect(child, Ctx{int(canvases_.size()) - 1, {}, false, {}, 0, {}, -1});
@@ -331,7 +332,7 @@ void CanvasRenderer::draw(SceneTree& tree) {
     for (CanvasList& list : canvases_) {
         if (list.world) {
             draw_canvas(list, world_xf, low_rect, world_, world_alloc_, vs, time);
-        } else if (list.layer < 0) {
+        } else if (list.low) {
             draw_canvas(list, to_low * list.xf, low_rect, world_, world_alloc_, vs, time);
         }
     }
@@ -344,7 +345,7 @@ void CanvasRenderer::draw(SceneTree& tree) {
                    BlendMode::None);
     renderer_.set_clip(&frame_rect);
     for (CanvasList& list : canvases_) {
-        if (!list.world && list.layer >= 0) {
+        if (!list.world && !list.low) {
             draw_canvas(list, scaling(s) * list.xf, frame_rect, frame_, fs, vs, time);
         }
     }

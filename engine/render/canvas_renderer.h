@@ -4,7 +4,9 @@
 //      through the current camera, tinted by its CanvasModulate) into a
 //      low-resolution target at the world's own pixel size (the view's size
 //      divided by the camera zoom), scaled up once with nearest filtering;
-//   2. overlay layers (0 and above) on top at full resolution;
+//      (with them, overlays that ask for the world's resolution, over the
+//      world);
+//   2. the other overlay layers (0 and above) on top at full resolution;
 // each canvas in layer order, its items by z index, then tree order.
 // present() shows the frame letterboxed in the renderer's output.
 //
@@ -92,6 +94,7 @@ private:
     struct CanvasList {
         int layer = 0;
         bool world = false;
+        bool low = false; // drawn into the world's low-resolution target
         Transform2D xf; // the layer's own transform
         CanvasModulate* tint = nullptr;
         std::vector<Item> items;

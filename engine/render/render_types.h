@@ -11,7 +11,7 @@
 //   Polygon2D: polygon ([[x, y], ...]), color, offset
 //   TileLayer: map, layer, enabled, shown
 //   Camera2D: zoom, offset, limit_left/top/right/bottom, enabled, current
-//   CanvasLayer: layer, visible, offset, rotation, scale
+//   CanvasLayer: layer, visible, world_resolution, offset, rotation, scale
 //   ParallaxBackground: scroll_offset, scroll_base_offset, scroll_base_scale,
 //     scroll_ignore_camera_zoom
 //   ParallaxLayer: motion_scale, motion_offset, motion_mirroring

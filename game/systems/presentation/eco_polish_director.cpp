@@ -90,6 +90,9 @@ void EcoPolishDirector::_build_layers() {
     }
     auto* atmosphere = level->add_new<rw::CanvasLayer>("FutureAtmosphere");
     atmosphere->set_layer(0);
+    // Flat washes over the world: drawn at its pixel size, they look the same
+    // and cost a quarter.
+    atmosphere->set_world_resolution(true);
     _future_atmosphere = atmosphere;
     _smog = add_wash(*atmosphere, "FutureSmog", {0.15f, 0.15f, 0.16f, 0.0f});
     _corruption = add_wash(*atmosphere, "FutureCorruptionWash", {0.12f, 0.12f, 0.14f, 0.0f});

@@ -71,6 +71,33 @@ TEST_F(RenderTree, LayersDrawInIndexOrderAroundTheWorldAndZOrdersWithinACanvas) 
     EXPECT_TRUE(colour_near(at(50, 100), {0, 0, 0, 1}));
 }
 
+// A flat wash over a zoomed world, drawn at the world's pixel size: the
+// same frame as at full resolution, and under every full-resolution layer
+// whatever their numbers.
+TEST_F(RenderTree, WorldResolutionWashMatchesFullResolutionAndStaysUnderOverlays) {
+    auto* player = add<CanvasItem2D>("Player");
+    player->set_position({640, 360});
+    player->add_new<Camera2D>()->set_zoom({2, 2});
+    for (int i = 0; i < 12; ++i) {
+        square(scene(), {float(330 + 47 * i), float(190 + 23 * (i % 5))}, float(3 + 5 * i),
+               {float(i % 3) * 0.5f, float(i % 2), 1.0f - float(i) / 12.0f, 1});
+    }
+    auto* wash = add<CanvasLayer>("Wash");
+    wash->set_layer(0);
+    square(wash, {0, 0}, 1280, {0.2f, 0.7f, 0.4f, 0.35f});
+    auto* hud = add<CanvasLayer>("Hud");
+    hud->set_layer(0); // below the wash's number once it moves to 3, yet drawn over it
+    square(hud, {0, 0}, 40, {1, 0, 0, 1});
+
+    PixelBuffer full = frame();
+    wash->set_world_resolution(true);
+    wash->set_layer(3);
+    PixelBuffer low = frame();
+    EXPECT_EQ(canvas_->stats().world_target, (Size2i{640, 360}));
+    EXPECT_EQ(full.rgba, low.rgba);
+    EXPECT_TRUE(colour_near(at(20, 20), {1, 0, 0, 1}));
+}
+
 TEST_F(RenderTree, CanvasTintColoursTheWorldOnly) {
     auto* tint = add<CanvasModulate>();
     tint->set_color({0.5f, 0.25f, 1.0f, 1});
