@@ -35,6 +35,10 @@ inline uint32_t pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
 inline uint32_t sat(uint32_t v) {
     return v > 255 ? 255 : v;
 }
+// Blue, green and red of an ARGB pixel, each in a 16-bit lane.
+inline uint64_t spread(uint32_t q) {
+    return (q & 0xFFu) | uint64_t(q & 0xFF00u) << 8 | uint64_t(q & 0xFF0000u) << 16;
+}
 #if defined(__SSE2__)
 // Per 16-bit lane of two unpacked ARGB pixels: `colour` (of 256) for blue,
 // green and red, `alpha` for alpha. Multiplied in and shifted down by 8,
@@ -670,23 +674,17 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
     }
 
     const int BW = (W + kBlockX - 1) / kBlockX, BH = (H + kBlockY - 1) / kBlockY;
-    // Per block column: half the squared distance across; per block: the
-    // copies summed, red and blue in 16-bit lanes of the low word, green in
-    // the high one (the weights add up to at most 256, so no lane carries).
-    std::vector<float> col_d2(static_cast<size_t>(BW));
+    // Per block column: half the squared distance across.
+    std::vector<float> col_d2(static_cast<size_t>(BW) + 4);
     for (int bx = 0; bx < BW; ++bx) {
         float dx = (float(kBlockX * bx) + kBlockX / 2.0f - cx) / cx;
         col_d2[size_t(bx)] = dx * dx * 0.5f;
     }
-    std::vector<uint64_t> sum(static_cast<size_t>(BW));
-    // The copies and the rim of one block row as colours to add, spread to
-    // full width (alpha 0).
-    row_.resize(size_t(BW) * kBlockX);
-    uint32_t* add = row_.data();
-    // The source at block size, one pixel of each block, so the copies read
-    // a fraction of the memory; red and blue in 16-bit lanes of the low word,
-    // green in the high one, so a copy's weight multiplies all three at once.
-    auto spread = [](uint32_t q) { return (q & 0x00FF00FFu) | (uint64_t(q & 0xFF00u) << 24); };
+    // The source at block size, one box-filtered pixel per block, so the
+    // copies read a fraction of the memory; blue, green and red each in a
+    // 16-bit lane (alpha's lane 0), so a copy's weight multiplies all three
+    // at once and the weighted sum of the copies fits each lane (the weights
+    // add up to at most 256).
     half_.resize(size_t(BW) * size_t(BH));
     for (int by = 0; by < BH; ++by) {
         // Each block's four corners of its quarters averaged: a box filter,
@@ -694,7 +692,21 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
         const uint32_t* top = px.row(kBlockY * by);
         const uint32_t* low = px.row(std::min(H - 1, kBlockY * by + kBlockY / 2));
         uint64_t* h = &half_[size_t(by) * size_t(BW)];
-        for (int bx = 0; bx < BW; ++bx) {
+        int bx = 0;
+#if defined(__SSE2__)
+        const __m128i colours = _mm_set_epi32(0, 0, 0x0000FFFF, -1);
+        for (; kBlockX * bx + kBlockX <= W; ++bx) {
+            __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + kBlockX * bx));
+            __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low + kBlockX * bx));
+            __m128i z = _mm_setzero_si128();
+            // Pixels 0 and 1 of the block's two rows in the low half, 2 and 3 in the high one.
+            __m128i s = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(t, z), _mm_unpackhi_epi8(t, z)),
+                                      _mm_add_epi16(_mm_unpacklo_epi8(l, z), _mm_unpackhi_epi8(l, z)));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(h + bx),
+                             _mm_and_si128(_mm_srli_epi16(s, 2), colours));
+        }
+#endif
+        for (; bx < BW; ++bx) {
             int l = kBlockX * bx, r = std::min(W - 1, l + kBlockX / 2);
             uint64_t sum4 = spread(top[l]) + spread(top[r]) + spread(low[l]) + spread(low[r]);
             h[bx] = (sum4 >> 2) & 0x000000FF00FF00FFull;
@@ -702,78 +714,133 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
     }
     const int32_t max_u = (BW - 1) << 16, max_v = (BH - 1) << 16;
     const uint64_t* src = half_.data();
+    // A block's copies summed and its rim added, saturating: the colour
+    // added to its pixels (alpha 0).
+    auto block_colour = [&](uint64_t t, uint32_t glow) {
+        uint32_t b = sat((uint32_t(t & 0xFFFF) + 255 * glow) >> 8);
+        uint32_t g = sat((uint32_t(t >> 16 & 0xFFFF) + 215 * glow) >> 8);
+        uint32_t r = sat((uint32_t(t >> 32 & 0xFFFF) + 140 * glow) >> 8);
+        return r << 16 | g << 8 | b;
+    };
+    // The original scaled by what is left for it, plus the block's colour.
+    auto mix_pixel = [keep](uint32_t p, uint32_t q) {
+        return (p & 0xFF000000u) | sat(((ch(p, 16) * keep) >> 8) + ch(q, 16)) << 16 |
+               sat(((ch(p, 8) * keep) >> 8) + ch(q, 8)) << 8 |
+               sat(((ch(p, 0) * keep) >> 8) + ch(q, 0));
+    };
 #if defined(__SSE2__)
     // Alpha is scaled by 256, which keeps it.
     const __m128i scale = lane_scale(keep);
     const __m128i zero = _mm_setzero_si128();
+    // A copy's source position as a 16-bit column and row, clamped to the
+    // source, and turned into an index by one multiply-add.
+    const __m128i upper = _mm_set1_epi32(int32_t(0xFFFF0000u));
+    const __m128i low16 = _mm_set1_epi32(0xFFFF);
+    const __m128i last = _mm_set1_epi32((BH - 1) << 16 | (BW - 1));
+    const __m128i to_index = _mm_set1_epi32(BW << 16 | 1);
+    // The rim per lane (blue, green, red, -): its strength, clamped for blue
+    // where 255 times it would overflow the lane (the sum saturates there
+    // anyway), times each channel's share.
+    const __m128i rim_cap = _mm_set_epi16(0, 32767, 32767, 257, 0, 32767, 32767, 257);
+    const __m128i rim_tint = _mm_set_epi16(0, 140, 215, 255, 0, 140, 215, 255);
+    __m128i wk[TunnelPlan::kCopies];
+    for (int k = 0; k < n; ++k) {
+        wk[k] = _mm_set1_epi16(int16_t(copies[k].weight));
+    }
+    // Four blocks' pixels on one row: the original scaled, each block's colour added.
+    auto mix_row = [&](uint32_t* out, __m128i colours) {
+        for (int j = 0; j < 4; ++j) {
+            __m128i q = _mm_shuffle_epi32(colours, 0);
+            colours = _mm_srli_si128(colours, 4);
+            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + kBlockX * j));
+            __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), scale), 8);
+            __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), scale), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kBlockX * j),
+                             _mm_adds_epu8(_mm_packus_epi16(lo, hi), q));
+        }
+    };
 #endif
     // In strips of block columns: a turned copy reads a slanted line of the
     // source, and a short one stays within a few source rows that the next
     // block row reads again, so the source stays in the cache.
     constexpr int kStrip = 64;
     for (int s0 = 0; s0 < BW; s0 += kStrip) {
-        const int s1 = std::min(BW, s0 + kStrip), sn = s1 - s0;
-        const int x0 = kBlockX * s0, x1 = std::min(W, kBlockX * s1);
+        const int s1 = std::min(BW, s0 + kStrip);
         for (int by = 0; by < BH; ++by) {
-            std::fill(sum.begin(), sum.begin() + sn, 0);
+            const int y0 = kBlockY * by, rows = std::min(kBlockY, H - y0);
+            float dy = (float(y0) + kBlockY / 2.0f - cy) / cy;
+            float dy2 = dy * dy * 0.5f;
+            int bx = s0;
+#if defined(__SSE2__)
+            // Four blocks at a time while their pixels lie inside the area.
+            __m128i cu[TunnelPlan::kCopies], cv[TunnelPlan::kCopies], step_u[TunnelPlan::kCopies],
+                step_v[TunnelPlan::kCopies];
             for (int k = 0; k < n; ++k) {
                 const Copy& cp = copies[k];
-                int32_t u = cp.u0 + cp.vx * by + cp.ux * s0, v = cp.v0 + cp.vy * by + cp.uy * s0;
-                int32_t u1 = u + cp.ux * (sn - 1), v1 = v + cp.uy * (sn - 1);
-                const uint64_t w = cp.weight;
-                uint64_t* acc = sum.data();
-                // Straight lines: when both ends are inside, so is all between.
-                if (std::min(u, u1) >= 0 && std::max(u, u1) <= max_u && std::min(v, v1) >= 0 &&
-                    std::max(v, v1) <= max_v) {
-                    for (int i = 0; i < sn; ++i) {
-                        acc[i] += src[size_t(v >> 16) * size_t(BW) + size_t(u >> 16)] * w;
-                        u += cp.ux;
-                        v += cp.uy;
-                    }
-                    continue;
+                int32_t u = cp.u0 + cp.vx * by + cp.ux * bx, v = cp.v0 + cp.vy * by + cp.uy * bx;
+                cu[k] = _mm_add_epi32(_mm_set1_epi32(u), _mm_set_epi32(3 * cp.ux, 2 * cp.ux, cp.ux, 0));
+                cv[k] = _mm_add_epi32(_mm_set1_epi32(v), _mm_set_epi32(3 * cp.uy, 2 * cp.uy, cp.uy, 0));
+                step_u[k] = _mm_set1_epi32(4 * cp.ux);
+                step_v[k] = _mm_set1_epi32(4 * cp.uy);
+            }
+            for (; bx + 4 <= s1 && kBlockX * (bx + 4) <= W; bx += 4) {
+                __m128i acc01 = _mm_setzero_si128(), acc23 = _mm_setzero_si128();
+                for (int k = 0; k < n; ++k) {
+                    __m128i at = _mm_or_si128(_mm_and_si128(cv[k], upper),
+                                              _mm_and_si128(_mm_srai_epi32(cu[k], 16), low16));
+                    at = _mm_min_epi16(_mm_max_epi16(at, zero), last);
+                    __m128i idx = _mm_madd_epi16(at, to_index);
+                    alignas(16) int32_t i4[4];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(i4), idx);
+                    __m128i s01 = _mm_unpacklo_epi64(
+                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i4[0])),
+                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i4[1])));
+                    __m128i s23 = _mm_unpacklo_epi64(
+                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i4[2])),
+                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i4[3])));
+                    acc01 = _mm_add_epi16(acc01, _mm_mullo_epi16(s01, wk[k]));
+                    acc23 = _mm_add_epi16(acc23, _mm_mullo_epi16(s23, wk[k]));
+                    cu[k] = _mm_add_epi32(cu[k], step_u[k]);
+                    cv[k] = _mm_add_epi32(cv[k], step_v[k]);
                 }
-                for (int i = 0; i < sn; ++i) {
-                    int32_t su = std::clamp(u, 0, max_u), sv = std::clamp(v, 0, max_v);
-                    acc[i] += src[size_t(sv >> 16) * size_t(BW) + size_t(su >> 16)] * w;
-                    u += cp.ux;
-                    v += cp.uy;
+                // The rim by squared distance from the centre.
+                __m128 d2 = _mm_min_ps(
+                    _mm_add_ps(_mm_loadu_ps(&col_d2[size_t(bx)]), _mm_set1_ps(dy2)), _mm_set1_ps(1.0f));
+                alignas(16) int32_t ri[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(ri),
+                                _mm_cvttps_epi32(_mm_mul_ps(d2, _mm_set1_ps(float(kRing)))));
+                __m128i g01 = _mm_set_epi16(0, int16_t(ring[ri[1]]), int16_t(ring[ri[1]]),
+                                            int16_t(ring[ri[1]]), 0, int16_t(ring[ri[0]]),
+                                            int16_t(ring[ri[0]]), int16_t(ring[ri[0]]));
+                __m128i g23 = _mm_set_epi16(0, int16_t(ring[ri[3]]), int16_t(ring[ri[3]]),
+                                            int16_t(ring[ri[3]]), 0, int16_t(ring[ri[2]]),
+                                            int16_t(ring[ri[2]]), int16_t(ring[ri[2]]));
+                g01 = _mm_mullo_epi16(_mm_min_epi16(g01, rim_cap), rim_tint);
+                g23 = _mm_mullo_epi16(_mm_min_epi16(g23, rim_cap), rim_tint);
+                __m128i colours = _mm_packus_epi16(_mm_srli_epi16(_mm_adds_epu16(acc01, g01), 8),
+                                                   _mm_srli_epi16(_mm_adds_epu16(acc23, g23), 8));
+                // In place: each pixel depends only on itself and its block.
+                for (int y = y0; y < y0 + rows; ++y) {
+                    mix_row(px.row(y) + kBlockX * bx, colours);
                 }
             }
-            float dy = (float(kBlockY * by) + kBlockY / 2.0f - cy) / cy;
-            float dy2 = dy * dy * 0.5f;
-            for (int i = 0; i < sn; ++i) {
-                int bx = s0 + i;
-                float d2 = std::min(1.0f, col_d2[size_t(bx)] + dy2);
-                uint32_t glow = ring[int(d2 * float(kRing))];
-                uint64_t t = sum[size_t(i)];
-                uint32_t r = sat((uint32_t(t >> 16 & 0xFFFF) + 140 * glow) >> 8);
-                uint32_t g = sat((uint32_t(t >> 32 & 0xFFFF) + 215 * glow) >> 8);
-                uint32_t b = sat((uint32_t(t & 0xFFFF) + 255 * glow) >> 8);
-                std::fill_n(add + kBlockX * bx, kBlockX, r << 16 | g << 8 | b);
-            }
-            // The original at full resolution, scaled by what is left for
-            // it, plus the block's colour, saturating.
-            for (int y = kBlockY * by; y < std::min(H, kBlockY * by + kBlockY); ++y) {
-                // In place: each pixel depends only on itself and the block.
-                uint32_t* out = px.row(y);
-                int x = x0;
-#if defined(__SSE2__)
-                for (; x + 4 <= x1; x += 4) {
-                    __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
-                    __m128i lo =
-                        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), scale), 8);
-                    __m128i hi =
-                        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), scale), 8);
-                    __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add + x));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                                     _mm_adds_epu8(_mm_packus_epi16(lo, hi), q));
-                }
 #endif
-                for (; x < x1; ++x) {
-                    uint32_t p = out[x], q = add[x];
-                    out[x] = (p & 0xFF000000u) | sat(((ch(p, 16) * keep) >> 8) + ch(q, 16)) << 16 |
-                             sat(((ch(p, 8) * keep) >> 8) + ch(q, 8)) << 8 |
-                             sat(((ch(p, 0) * keep) >> 8) + ch(q, 0));
+            for (; bx < s1; ++bx) {
+                uint64_t t = 0;
+                for (int k = 0; k < n; ++k) {
+                    const Copy& cp = copies[k];
+                    int32_t u = cp.u0 + cp.vx * by + cp.ux * bx, v = cp.v0 + cp.vy * by + cp.uy * bx;
+                    int32_t su = std::clamp(u, 0, max_u), sv = std::clamp(v, 0, max_v);
+                    t += src[size_t(sv >> 16) * size_t(BW) + size_t(su >> 16)] * cp.weight;
+                }
+                float d2 = std::min(1.0f, col_d2[size_t(bx)] + dy2);
+                uint32_t q = block_colour(t, ring[int(d2 * float(kRing))]);
+                const int x1 = std::min(W, kBlockX * bx + kBlockX);
+                for (int y = y0; y < y0 + rows; ++y) {
+                    uint32_t* out = px.row(y);
+                    for (int x = kBlockX * bx; x < x1; ++x) {
+                        out[x] = mix_pixel(out[x], q);
+                    }
                 }
             }
         }
