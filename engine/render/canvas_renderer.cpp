@@ -198,6 +198,18 @@ void CanvasRenderer::draw_canvas(CanvasList& list, const Transform2D& base, Rect
 
 void CanvasRenderer::draw_group(Group& group, const DrawPass& pass) {
     canvas_.flush();
+    if (bare_ && pass.target == world_ && clear_color_.a >= 1.0f) {
+        // Over nothing but the opaque clear colour, the set drawn straight in
+        // and then faded toward that colour is what composing it apart and
+        // blending it gives, without the extra target and its two passes.
+        draw_items(group.items, pass);
+        canvas_.flush();
+        renderer_.fill_rect(pass.target_rect, clear_color_.with_alpha(1.0f - group.opacity),
+                            BlendMode::Blend);
+        bare_ = false;
+        return;
+    }
+    ++stats_.groups;
     ensure_target(group_target_, group_alloc_, pass.target_size);
     renderer_.set_target(group_target_);
     renderer_.set_clip(nullptr);
@@ -231,6 +243,7 @@ void CanvasRenderer::draw_items(std::vector<Item>& items, const DrawPass& pass) 
                            pass.time);
             renderer_.set_target(pass.target);
             renderer_.set_clip(&pass.target_rect);
+            bare_ = false;
             ++stats_.effects;
             continue;
         }
@@ -239,7 +252,6 @@ void CanvasRenderer::draw_items(std::vector<Item>& items, const DrawPass& pass) 
         }
         if (it.group >= 0) {
             draw_group(groups_[size_t(it.group)], pass);
-            ++stats_.groups;
         }
         MirrorAxis mx, my;
         if (it.repeat.x > 0 || it.repeat.y > 0) {
@@ -258,6 +270,7 @@ void CanvasRenderer::draw_items(std::vector<Item>& items, const DrawPass& pass) 
             }
         }
         it.item->clear_redraw();
+        bare_ = false;
         ++stats_.items;
     }
 }
@@ -328,6 +341,7 @@ void CanvasRenderer::draw(SceneTree& tree) {
     renderer_.set_target(world_);
     renderer_.set_clip(nullptr);
     renderer_.clear(clear_color_);
+    bare_ = true;
     renderer_.set_clip(&low_rect);
     for (CanvasList& list : canvases_) {
         if (list.world) {

@@ -15,7 +15,9 @@
 // parallax layers while the eras crossfade) is composed once at full
 // opacity into a target of its own and blended over what is below with the
 // group's opacity: one translucent blit instead of one per layer and copy,
-// and the layers inside it do not show through each other.
+// and the layers inside it do not show through each other. The first group
+// drawn over the bare, opaque clear colour needs no target: it is drawn
+// straight in and faded toward the clear colour by one translucent fill.
 
 #include "engine/core/math.h"
 #include "engine/render/canvas.h"
@@ -39,7 +41,8 @@ struct FrameStats {
     int canvases = 0;
     int items = 0;
     int effects = 0;
-    int groups = 0; // fading groups composed in their own target
+    int groups = 0; // fading groups composed in their own target (not the first one
+                    // over the bare clear colour, which is drawn straight in and faded)
     Size2i world_target;
 };
 
@@ -135,6 +138,7 @@ private:
     TextureId group_target_ = 0;
     Size2i group_alloc_;
     int order_ = 0;
+    bool bare_ = false; // the world target holds only its clear colour so far
     CanvasItemKinds kinds_; // for collect
     void upload_pictures(Node& root);
     uint64_t prepared_scene_ = 0; // object id of the scene whose pictures are up

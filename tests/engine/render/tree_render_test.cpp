@@ -274,8 +274,13 @@ TEST_F(RenderTree, FadingBackgroundSetsAreComposedBeforeTheyBlend) {
     } cases[] = {
         {1.0f, 0.0f, 0, {0, 0, 1, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}},
         {0.0f, 1.0f, 0, {0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}},
-        // Black below, the past at a quarter, the future at three quarters over it.
-        {0.25f, 0.75f, 2, {0, 0.75f, 0.0625f, 1}, {0.0625f, 0.75f, 0, 1}, {0, 0.75f, 0.0625f, 1}},
+        // Black below, the past at a quarter, the future at three quarters
+        // over it; the past, first over the bare clear colour, needs no
+        // target of its own.
+        {0.25f, 0.75f, 1, {0, 0.75f, 0.0625f, 1}, {0.0625f, 0.75f, 0, 1}, {0, 0.75f, 0.0625f, 1}},
+        // The future alone at half, drawn straight in and faded: its
+        // translucent spot still lies over its own sky.
+        {0.0f, 0.5f, 0, {0, 0.5f, 0, 1}, {0, 0.5f, 0, 1}, {0, 0.5f, 0, 1}},
     };
     for (const Case& c : cases) {
         past->set_modulate({1, 1, 1, c.past});
