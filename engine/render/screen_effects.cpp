@@ -390,6 +390,26 @@ void ScreenEffects::glitch_pixels(const GlitchPlan& plan, TextureId target, cons
         auto load = [](const uint32_t* q) {
             return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
         };
+        if (keep < 256 && add == 0) {
+            // No flicker on the row, so nothing saturates: the darkening and
+            // the mix with the row as it was are one weighted sum.
+            const __m128i dark_take = lane_scale((m * keep) >> 8, 0);
+            for (; x + 4 <= W; x += 4) {
+                __m128i c = _mm_or_si128(_mm_or_si128(_mm_and_si128(load(pr + x), red),
+                                                      _mm_and_si128(load(pb + x), blue)),
+                                         _mm_and_si128(load(pg + x), alpha_green));
+                __m128i o = load(in + x);
+                auto sum = [&](__m128i was, __m128i now) {
+                    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(was, leave),
+                                                        _mm_mullo_epi16(now, dark_take)),
+                                          8);
+                };
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(line + x),
+                    _mm_packus_epi16(sum(_mm_unpacklo_epi8(o, zero), _mm_unpacklo_epi8(c, zero)),
+                                     sum(_mm_unpackhi_epi8(o, zero), _mm_unpackhi_epi8(c, zero))));
+            }
+        }
         for (; x + 4 <= W; x += 4) {
             __m128i c = _mm_or_si128(
                 _mm_or_si128(_mm_and_si128(load(pr + x), red), _mm_and_si128(load(pb + x), blue)),
