@@ -700,40 +700,40 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
         float dx = (float(kBlockX * bx) + kBlockX / 2.0f - cx) / cx;
         col_d2[size_t(bx)] = dx * dx * 0.5f;
     }
-    // The source at block size, one box-filtered pixel per block, so the
-    // copies read a fraction of the memory; blue, green and red each in a
-    // 16-bit lane (alpha's lane 0), so a copy's weight multiplies all three
-    // at once and the weighted sum of the copies fits each lane (the weights
-    // add up to at most 256).
+    // The source at block size, one box-filtered pixel per block (alpha 0),
+    // so the copies read a fraction of the memory and it stays in the cache.
+    // Summing, blue, green and red each take a 16-bit lane, so a copy's
+    // weight multiplies all three at once and the weighted sum of the copies
+    // fits each lane (the weights add up to at most 256).
     half_.resize(size_t(BW) * size_t(BH));
     for (int by = 0; by < BH; ++by) {
         // Each block's four corners of its quarters averaged: a box filter,
         // so small bright details do not flicker in and out of the copies.
         const uint32_t* top = px.row(kBlockY * by);
         const uint32_t* low = px.row(std::min(H - 1, kBlockY * by + kBlockY / 2));
-        uint64_t* h = &half_[size_t(by) * size_t(BW)];
+        uint32_t* h = &half_[size_t(by) * size_t(BW)];
         int bx = 0;
 #if defined(__SSE2__)
-        const __m128i colours = _mm_set_epi32(0, 0, 0x0000FFFF, -1);
+        const __m128i z = _mm_setzero_si128();
         for (; kBlockX * bx + kBlockX <= W; ++bx) {
             __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + kBlockX * bx));
             __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low + kBlockX * bx));
-            __m128i z = _mm_setzero_si128();
             // Pixels 0 and 1 of the block's two rows in the low half, 2 and 3 in the high one.
             __m128i s = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(t, z), _mm_unpackhi_epi8(t, z)),
                                       _mm_add_epi16(_mm_unpacklo_epi8(l, z), _mm_unpackhi_epi8(l, z)));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(h + bx),
-                             _mm_and_si128(_mm_srli_epi16(s, 2), colours));
+            h[bx] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_srli_epi16(s, 2), z))) &
+                    0x00FFFFFFu;
         }
 #endif
         for (; bx < BW; ++bx) {
             int l = kBlockX * bx, r = std::min(W - 1, l + kBlockX / 2);
             uint64_t sum4 = spread(top[l]) + spread(top[r]) + spread(low[l]) + spread(low[r]);
-            h[bx] = (sum4 >> 2) & 0x000000FF00FF00FFull;
+            uint64_t q = (sum4 >> 2) & 0x000000FF00FF00FFull;
+            h[bx] = uint32_t(q & 0xFF) | uint32_t(q >> 16 & 0xFF) << 8 | uint32_t(q >> 32 & 0xFF) << 16;
         }
     }
     const int32_t max_u = (BW - 1) << 16, max_v = (BH - 1) << 16;
-    const uint64_t* src = half_.data();
+    const uint32_t* src = half_.data();
     // A block's copies summed and its rim added, saturating: the colour
     // added to its pixels (alpha 0).
     auto block_colour = [&](uint64_t t, uint32_t glow) {
@@ -780,87 +780,84 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
         }
     };
 #endif
-    // In strips of block columns: a turned copy reads a slanted line of the
-    // source, and a short one stays within a few source rows that the next
-    // block row reads again, so the source stays in the cache.
-    constexpr int kStrip = 64;
-    for (int s0 = 0; s0 < BW; s0 += kStrip) {
-        const int s1 = std::min(BW, s0 + kStrip);
-        for (int by = 0; by < BH; ++by) {
-            const int y0 = kBlockY * by, rows = std::min(kBlockY, H - y0);
-            float dy = (float(y0) + kBlockY / 2.0f - cy) / cy;
-            float dy2 = dy * dy * 0.5f;
-            int bx = s0;
+    // Row by row: the block-size source is small enough to stay in the
+    // cache while a turned copy reads its slanted lines, and the frame is
+    // read and written in order.
+    for (int by = 0; by < BH; ++by) {
+        const int y0 = kBlockY * by, rows = std::min(kBlockY, H - y0);
+        float dy = (float(y0) + kBlockY / 2.0f - cy) / cy;
+        float dy2 = dy * dy * 0.5f;
+        int bx = 0;
 #if defined(__SSE2__)
-            // Four blocks at a time while their pixels lie inside the area.
-            __m128i cu[TunnelPlan::kCopies], cv[TunnelPlan::kCopies], step_u[TunnelPlan::kCopies],
-                step_v[TunnelPlan::kCopies];
+        // Four blocks at a time while their pixels lie inside the area.
+        __m128i cu[TunnelPlan::kCopies], cv[TunnelPlan::kCopies], step_u[TunnelPlan::kCopies],
+            step_v[TunnelPlan::kCopies];
+        for (int k = 0; k < n; ++k) {
+            const Copy& cp = copies[k];
+            int32_t u = cp.u0 + cp.vx * by + cp.ux * bx, v = cp.v0 + cp.vy * by + cp.uy * bx;
+            cu[k] = _mm_add_epi32(_mm_set1_epi32(u), _mm_set_epi32(3 * cp.ux, 2 * cp.ux, cp.ux, 0));
+            cv[k] = _mm_add_epi32(_mm_set1_epi32(v), _mm_set_epi32(3 * cp.uy, 2 * cp.uy, cp.uy, 0));
+            step_u[k] = _mm_set1_epi32(4 * cp.ux);
+            step_v[k] = _mm_set1_epi32(4 * cp.uy);
+        }
+        for (; bx + 4 <= BW && kBlockX * (bx + 4) <= W; bx += 4) {
+            __m128i acc01 = _mm_setzero_si128(), acc23 = _mm_setzero_si128();
+            for (int k = 0; k < n; ++k) {
+                __m128i at = _mm_or_si128(_mm_and_si128(cv[k], upper),
+                                          _mm_and_si128(_mm_srai_epi32(cu[k], 16), low16));
+                at = _mm_min_epi16(_mm_max_epi16(at, zero), last);
+                __m128i idx = _mm_madd_epi16(at, to_index);
+                alignas(16) int32_t i4[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(i4), idx);
+                auto two = [&](int32_t i, int32_t j) {
+                    return _mm_unpacklo_epi8(
+                        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(src[i])),
+                                           _mm_cvtsi32_si128(int32_t(src[j]))),
+                        zero);
+                };
+                __m128i s01 = two(i4[0], i4[1]), s23 = two(i4[2], i4[3]);
+                acc01 = _mm_add_epi16(acc01, _mm_mullo_epi16(s01, wk[k]));
+                acc23 = _mm_add_epi16(acc23, _mm_mullo_epi16(s23, wk[k]));
+                cu[k] = _mm_add_epi32(cu[k], step_u[k]);
+                cv[k] = _mm_add_epi32(cv[k], step_v[k]);
+            }
+            // The rim by squared distance from the centre.
+            __m128 d2 = _mm_min_ps(
+                _mm_add_ps(_mm_loadu_ps(&col_d2[size_t(bx)]), _mm_set1_ps(dy2)), _mm_set1_ps(1.0f));
+            alignas(16) int32_t ri[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(ri),
+                            _mm_cvttps_epi32(_mm_mul_ps(d2, _mm_set1_ps(float(kRing)))));
+            __m128i g01 = _mm_set_epi16(0, int16_t(ring[ri[1]]), int16_t(ring[ri[1]]),
+                                        int16_t(ring[ri[1]]), 0, int16_t(ring[ri[0]]),
+                                        int16_t(ring[ri[0]]), int16_t(ring[ri[0]]));
+            __m128i g23 = _mm_set_epi16(0, int16_t(ring[ri[3]]), int16_t(ring[ri[3]]),
+                                        int16_t(ring[ri[3]]), 0, int16_t(ring[ri[2]]),
+                                        int16_t(ring[ri[2]]), int16_t(ring[ri[2]]));
+            g01 = _mm_mullo_epi16(_mm_min_epi16(g01, rim_cap), rim_tint);
+            g23 = _mm_mullo_epi16(_mm_min_epi16(g23, rim_cap), rim_tint);
+            __m128i colours = _mm_packus_epi16(_mm_srli_epi16(_mm_adds_epu16(acc01, g01), 8),
+                                               _mm_srli_epi16(_mm_adds_epu16(acc23, g23), 8));
+            // In place: each pixel depends only on itself and its block.
+            for (int y = y0; y < y0 + rows; ++y) {
+                mix_row(px.row(y) + kBlockX * bx, colours);
+            }
+        }
+#endif
+        for (; bx < BW; ++bx) {
+            uint64_t t = 0;
             for (int k = 0; k < n; ++k) {
                 const Copy& cp = copies[k];
                 int32_t u = cp.u0 + cp.vx * by + cp.ux * bx, v = cp.v0 + cp.vy * by + cp.uy * bx;
-                cu[k] = _mm_add_epi32(_mm_set1_epi32(u), _mm_set_epi32(3 * cp.ux, 2 * cp.ux, cp.ux, 0));
-                cv[k] = _mm_add_epi32(_mm_set1_epi32(v), _mm_set_epi32(3 * cp.uy, 2 * cp.uy, cp.uy, 0));
-                step_u[k] = _mm_set1_epi32(4 * cp.ux);
-                step_v[k] = _mm_set1_epi32(4 * cp.uy);
+                int32_t su = std::clamp(u, 0, max_u), sv = std::clamp(v, 0, max_v);
+                t += spread(src[size_t(sv >> 16) * size_t(BW) + size_t(su >> 16)]) * cp.weight;
             }
-            for (; bx + 4 <= s1 && kBlockX * (bx + 4) <= W; bx += 4) {
-                __m128i acc01 = _mm_setzero_si128(), acc23 = _mm_setzero_si128();
-                for (int k = 0; k < n; ++k) {
-                    __m128i at = _mm_or_si128(_mm_and_si128(cv[k], upper),
-                                              _mm_and_si128(_mm_srai_epi32(cu[k], 16), low16));
-                    at = _mm_min_epi16(_mm_max_epi16(at, zero), last);
-                    __m128i idx = _mm_madd_epi16(at, to_index);
-                    alignas(16) int32_t i4[4];
-                    _mm_store_si128(reinterpret_cast<__m128i*>(i4), idx);
-                    __m128i s01 = _mm_unpacklo_epi64(
-                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i4[0])),
-                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i4[1])));
-                    __m128i s23 = _mm_unpacklo_epi64(
-                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i4[2])),
-                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i4[3])));
-                    acc01 = _mm_add_epi16(acc01, _mm_mullo_epi16(s01, wk[k]));
-                    acc23 = _mm_add_epi16(acc23, _mm_mullo_epi16(s23, wk[k]));
-                    cu[k] = _mm_add_epi32(cu[k], step_u[k]);
-                    cv[k] = _mm_add_epi32(cv[k], step_v[k]);
-                }
-                // The rim by squared distance from the centre.
-                __m128 d2 = _mm_min_ps(
-                    _mm_add_ps(_mm_loadu_ps(&col_d2[size_t(bx)]), _mm_set1_ps(dy2)), _mm_set1_ps(1.0f));
-                alignas(16) int32_t ri[4];
-                _mm_store_si128(reinterpret_cast<__m128i*>(ri),
-                                _mm_cvttps_epi32(_mm_mul_ps(d2, _mm_set1_ps(float(kRing)))));
-                __m128i g01 = _mm_set_epi16(0, int16_t(ring[ri[1]]), int16_t(ring[ri[1]]),
-                                            int16_t(ring[ri[1]]), 0, int16_t(ring[ri[0]]),
-                                            int16_t(ring[ri[0]]), int16_t(ring[ri[0]]));
-                __m128i g23 = _mm_set_epi16(0, int16_t(ring[ri[3]]), int16_t(ring[ri[3]]),
-                                            int16_t(ring[ri[3]]), 0, int16_t(ring[ri[2]]),
-                                            int16_t(ring[ri[2]]), int16_t(ring[ri[2]]));
-                g01 = _mm_mullo_epi16(_mm_min_epi16(g01, rim_cap), rim_tint);
-                g23 = _mm_mullo_epi16(_mm_min_epi16(g23, rim_cap), rim_tint);
-                __m128i colours = _mm_packus_epi16(_mm_srli_epi16(_mm_adds_epu16(acc01, g01), 8),
-                                                   _mm_srli_epi16(_mm_adds_epu16(acc23, g23), 8));
-                // In place: each pixel depends only on itself and its block.
-                for (int y = y0; y < y0 + rows; ++y) {
-                    mix_row(px.row(y) + kBlockX * bx, colours);
-                }
-            }
-#endif
-            for (; bx < s1; ++bx) {
-                uint64_t t = 0;
-                for (int k = 0; k < n; ++k) {
-                    const Copy& cp = copies[k];
-                    int32_t u = cp.u0 + cp.vx * by + cp.ux * bx, v = cp.v0 + cp.vy * by + cp.uy * bx;
-                    int32_t su = std::clamp(u, 0, max_u), sv = std::clamp(v, 0, max_v);
-                    t += src[size_t(sv >> 16) * size_t(BW) + size_t(su >> 16)] * cp.weight;
-                }
-                float d2 = std::min(1.0f, col_d2[size_t(bx)] + dy2);
-                uint32_t q = block_colour(t, ring[int(d2 * float(kRing))]);
-                const int x1 = std::min(W, kBlockX * bx + kBlockX);
-                for (int y = y0; y < y0 + rows; ++y) {
-                    uint32_t* out = px.row(y);
-                    for (int x = kBlockX * bx; x < x1; ++x) {
-                        out[x] = mix_pixel(out[x], q);
-                    }
+            float d2 = std::min(1.0f, col_d2[size_t(bx)] + dy2);
+            uint32_t q = block_colour(t, ring[int(d2 * float(kRing))]);
+            const int x1 = std::min(W, kBlockX * bx + kBlockX);
+            for (int y = y0; y < y0 + rows; ++y) {
+                uint32_t* out = px.row(y);
+                for (int x = kBlockX * bx; x < x1; ++x) {
+                    out[x] = mix_pixel(out[x], q);
                 }
             }
         }

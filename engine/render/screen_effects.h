@@ -95,7 +95,7 @@ private:
 
     Renderer& renderer_;
     std::vector<uint32_t> src_, layer_px_, row_;
-    std::vector<uint64_t> half_; // the tunnel's half-size source, channels spread to 16 bits
+    std::vector<uint32_t> half_; // the tunnel's block-size source (alpha 0)
     std::vector<std::pair<int, int>> block_rows_; // (row, block) of the torn blocks
     TextureId stream_ = 0;
     Size2i stream_size_;
