@@ -40,6 +40,68 @@ float text_top(const Rect2& box, float height, VAlign v_align) {
     return top;
 }
 
+uint8_t to_byte(float v) {
+    return uint8_t(std::lround(clampf(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// A colour as the renderers take it: four bytes, red first.
+uint32_t rgba8(Color c) {
+    return uint32_t(to_byte(c.r)) << 24 | uint32_t(to_byte(c.g)) << 16 |
+           uint32_t(to_byte(c.b)) << 8 | uint32_t(to_byte(c.a));
+}
+
+// A line (white on transparent, as the font renders it) with an outline:
+// eight copies shifted by `k` pixels each way in `outline`, then the line in
+// `fill`, each laid over the ones before as a blended blit lays a picture
+// over the frame. The picture is `k` pixels larger on every side; blitting
+// it once gives what the nine blits give, but for 8-bit rounding.
+std::shared_ptr<Texture> outlined_line(const Texture& line, int k, uint32_t fill,
+                                       uint32_t outline) {
+    const int w = line.width(), h = line.height(), ow = w + 2 * k, oh = h + 2 * k;
+    const std::vector<uint8_t>& src = line.pixels();
+    // Premultiplied red, green, blue and alpha of what has piled up so far.
+    std::vector<std::array<float, 4>> acc(size_t(ow) * size_t(oh), {0, 0, 0, 0});
+    auto lay = [&](int ox, int oy, uint32_t colour) {
+        const float c[4] = {float(colour >> 24) / 255.0f, float((colour >> 16) & 0xFF) / 255.0f,
+                            float((colour >> 8) & 0xFF) / 255.0f, float(colour & 0xFF) / 255.0f};
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* s = &src[size_t(y) * size_t(w) * 4];
+            std::array<float, 4>* d = &acc[size_t(y + oy) * size_t(ow) + size_t(ox)];
+            for (int x = 0; x < w; ++x, s += 4, ++d) {
+                if (s[3] == 0) {
+                    continue;
+                }
+                float a = float(s[3]) / 255.0f * c[3], keep = 1.0f - a;
+                std::array<float, 4>& px = *d;
+                for (int i = 0; i < 3; ++i) {
+                    px[size_t(i)] = float(s[i]) / 255.0f * c[i] * a + px[size_t(i)] * keep;
+                }
+                px[3] = a + px[3] * keep;
+            }
+        }
+    };
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (dx != 0 || dy != 0) {
+                lay(k + dx * k, k + dy * k, outline);
+            }
+        }
+    }
+    lay(k, k, fill);
+    std::vector<uint8_t> rgba(acc.size() * 4, 0);
+    for (size_t i = 0; i < acc.size(); ++i) {
+        const std::array<float, 4>& px = acc[i];
+        if (px[3] <= 0.0f) {
+            continue;
+        }
+        for (size_t c = 0; c < 3; ++c) {
+            rgba[i * 4 + c] = to_byte(px[c] / px[3]);
+        }
+        rgba[i * 4 + 3] = to_byte(px[3]);
+    }
+    return Texture::from_pixels(ow, oh, std::move(rgba));
+}
+
 } // namespace
 
 float Canvas::pixel_scale() const {
@@ -389,19 +451,20 @@ int Canvas::text_pixel_size(int font_size) const {
 }
 
 void Canvas::place_lines(Vec2 position, std::span<const std::shared_ptr<Texture>> lines,
-                         const FontMetrics& pm, Color color, HAlign align, float width) {
+                         const FontMetrics& pm, Color color, HAlign align, float width, int pad) {
     float ps = pixel_scale();
     float line_h = pm.line_height / ps;
     float ascent = pm.ascent / ps;
+    float margin = float(pad) / ps;
     Vec2 base = position;
     for (const std::shared_ptr<Texture>& tex : lines) {
         if (tex) {
             Vec2 size = tex->size() / ps;
-            float x = base.x;
+            float x = base.x - margin, line_w = size.x - 2.0f * margin;
             if (width > 0 && align != HAlign::Left) {
-                x += align == HAlign::Center ? (width - size.x) * 0.5f : width - size.x;
+                x += align == HAlign::Center ? (width - line_w) * 0.5f : width - line_w;
             }
-            draw_texture_rect(*tex, Rect2({x, base.y - ascent}, size), color);
+            draw_texture_rect(*tex, Rect2({x, base.y - ascent - margin}, size), color);
         }
         base.y += line_h;
     }
@@ -433,11 +496,10 @@ void Canvas::draw_text_box(const Rect2& box, std::string_view text, int font_siz
                 bold);
 }
 
-void Canvas::draw_text_block(const Rect2& box, TextBlock& block, Color color, HAlign h_align,
-                             VAlign v_align) {
-    float top = text_top(box, block.size_.y, v_align);
+bool Canvas::prepare_block(const Rect2& box, TextBlock& block, VAlign v_align, float& top) {
+    top = text_top(box, block.size_.y, v_align);
     if (block.text_.empty() || block.font_size_ <= 0) {
-        return;
+        return false;
     }
     int px_size = text_pixel_size(block.font_size_);
     if (px_size != block.px_size_) {
@@ -449,8 +511,50 @@ void Canvas::draw_text_block(const Rect2& box, TextBlock& block, Color color, HA
         block.px_metrics_ = font.metrics(px_size);
         block.px_size_ = px_size;
     }
-    place_lines({box.position.x, top + block.ascent_}, block.lines_, block.px_metrics_, color,
-                h_align, box.size.x);
+    return true;
+}
+
+void Canvas::draw_text_block(const Rect2& box, TextBlock& block, Color color, HAlign h_align,
+                             VAlign v_align) {
+    float top = 0;
+    if (prepare_block(box, block, v_align, top)) {
+        place_lines({box.position.x, top + block.ascent_}, block.lines_, block.px_metrics_, color,
+                    h_align, box.size.x);
+    }
+}
+
+void Canvas::draw_outlined_text_block(const Rect2& box, TextBlock& block, Color color,
+                                      Color outline, int outline_size, HAlign h_align,
+                                      VAlign v_align) {
+    if (outline_size <= 0) {
+        draw_text_block(box, block, color, h_align, v_align);
+        return;
+    }
+    float top = 0;
+    float opacity = modulate_.a;
+    if (opacity * canvas_tint_.a <= 0.0f || !prepare_block(box, block, v_align, top)) {
+        return;
+    }
+    // The item's opacity thins every copy, as it would thin nine blits (the
+    // outline still shows through a faded fill), so it is composed in and
+    // the picture drawn with the item's colour alone.
+    auto thinned = [&](Color c) { return rgba8(c.with_alpha(c.a * opacity)); };
+    // The shifted copies land whole target pixels away from the text.
+    int k = std::max(1, int(std::lround(float(outline_size) * pixel_scale())));
+    TextBlock::OutlineKey key{block.px_size_, k, thinned(color), thinned(outline)};
+    if (block.outlined_.empty() || !(block.outlined_key_ == key)) {
+        block.outlined_.clear();
+        for (const std::shared_ptr<Texture>& line : block.lines_) {
+            block.outlined_.push_back(line ? outlined_line(*line, k, key.fill, key.outline)
+                                           : nullptr);
+        }
+        block.outlined_key_ = key;
+    }
+    Color item = modulate_;
+    modulate_ = item.with_alpha(1.0f);
+    place_lines({box.position.x, top + block.ascent_}, block.outlined_, block.px_metrics_, {},
+                h_align, box.size.x, k);
+    modulate_ = item;
 }
 
 void TextBlock::set(std::string_view text, int font_size, bool bold) {
@@ -466,6 +570,7 @@ void TextBlock::set(std::string_view text, int font_size, bool bold) {
     measured_ = true;
     px_size_ = 0;
     lines_.clear();
+    outlined_.clear();
 }
 
 std::vector<int> triangulate_polygon(std::span<const Vec2> pts) {
