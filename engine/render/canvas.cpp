@@ -40,8 +40,9 @@ float text_top(const Rect2& box, float height, VAlign v_align) {
     return top;
 }
 
+// Rounded to the nearest byte (no libm call: this runs per pixel).
 uint8_t to_byte(float v) {
-    return uint8_t(std::lround(clampf(v, 0.0f, 1.0f) * 255.0f));
+    return uint8_t(clampf(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 // A colour as the renderers take it: four bytes, red first.
@@ -50,54 +51,59 @@ uint32_t rgba8(Color c) {
            uint32_t(to_byte(c.b)) << 8 | uint32_t(to_byte(c.a));
 }
 
-// A line (white on transparent, as the font renders it) with an outline:
-// eight copies shifted by `k` pixels each way in `outline`, then the line in
-// `fill`, each laid over the ones before as a blended blit lays a picture
-// over the frame. The picture is `k` pixels larger on every side; blitting
-// it once gives what the nine blits give, but for 8-bit rounding.
+// A line (white on transparent, as the font renders it, so only its alpha
+// counts) with an outline: eight copies shifted by `k` pixels each way in
+// `outline`, then the line in `fill`, each laid over the ones before as a
+// blended blit lays a picture over the frame. The picture is `k` pixels
+// larger on every side; blitting it once gives what the nine blits give, but
+// for 8-bit rounding.
 std::shared_ptr<Texture> outlined_line(const Texture& line, int k, uint32_t fill,
                                        uint32_t outline) {
     const int w = line.width(), h = line.height(), ow = w + 2 * k, oh = h + 2 * k;
+    // The line's alpha with 2k empty pixels around it, so every copy of every
+    // output pixel reads inside: copy (dx, dy) of output (x, y) is the
+    // sample at (x + k - dx * k, y + k - dy * k).
+    const int pw = w + 4 * k, ph = h + 4 * k;
+    std::vector<uint8_t> cover(size_t(pw) * size_t(ph), 0);
     const std::vector<uint8_t>& src = line.pixels();
-    // Premultiplied red, green, blue and alpha of what has piled up so far.
-    std::vector<std::array<float, 4>> acc(size_t(ow) * size_t(oh), {0, 0, 0, 0});
-    auto lay = [&](int ox, int oy, uint32_t colour) {
-        const float c[4] = {float(colour >> 24) / 255.0f, float((colour >> 16) & 0xFF) / 255.0f,
-                            float((colour >> 8) & 0xFF) / 255.0f, float(colour & 0xFF) / 255.0f};
-        for (int y = 0; y < h; ++y) {
-            const uint8_t* s = &src[size_t(y) * size_t(w) * 4];
-            std::array<float, 4>* d = &acc[size_t(y + oy) * size_t(ow) + size_t(ox)];
-            for (int x = 0; x < w; ++x, s += 4, ++d) {
-                if (s[3] == 0) {
-                    continue;
-                }
-                float a = float(s[3]) / 255.0f * c[3], keep = 1.0f - a;
-                std::array<float, 4>& px = *d;
-                for (int i = 0; i < 3; ++i) {
-                    px[size_t(i)] = float(s[i]) / 255.0f * c[i] * a + px[size_t(i)] * keep;
-                }
-                px[3] = a + px[3] * keep;
-            }
-        }
-    };
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            if (dx != 0 || dy != 0) {
-                lay(k + dx * k, k + dy * k, outline);
-            }
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            cover[size_t(y + 2 * k) * size_t(pw) + size_t(x + 2 * k)] =
+                src[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3];
         }
     }
-    lay(k, k, fill);
-    std::vector<uint8_t> rgba(acc.size() * 4, 0);
-    for (size_t i = 0; i < acc.size(); ++i) {
-        const std::array<float, 4>& px = acc[i];
-        if (px[3] <= 0.0f) {
-            continue;
+    auto channel = [](uint32_t c, int i) { return float((c >> (24 - 8 * i)) & 0xFF) / 255.0f; };
+    // Copies of one colour piled up are that colour, with the alpha that
+    // lets through what none of them covers: the product of what each lets
+    // through, looked up by the copy's coverage.
+    std::array<float, 256> through;
+    for (size_t i = 0; i < through.size(); ++i) {
+        through[i] = 1.0f - float(i) / 255.0f * channel(outline, 3);
+    }
+    const float fill_a = channel(fill, 3) / 255.0f;
+    const float fill_rgb[3] = {channel(fill, 0), channel(fill, 1), channel(fill, 2)};
+    const float outline_rgb[3] = {channel(outline, 0), channel(outline, 1), channel(outline, 2)};
+    std::vector<uint8_t> rgba(size_t(ow) * size_t(oh) * 4, 0);
+    const int kk = 2 * k;
+    for (int y = 0; y < oh; ++y) {
+        const uint8_t* top = &cover[size_t(y) * size_t(pw)];
+        const uint8_t* mid = top + size_t(k) * size_t(pw);
+        const uint8_t* low = mid + size_t(k) * size_t(pw);
+        uint8_t* out = &rgba[size_t(y) * size_t(ow) * 4];
+        for (int x = 0; x < ow; ++x, ++top, ++mid, ++low, out += 4) {
+            float keep = through[top[0]] * through[top[k]] * through[top[kk]] * through[mid[0]] *
+                         through[mid[kk]] * through[low[0]] * through[low[k]] * through[low[kk]];
+            float rim = 1.0f - keep, face = float(mid[k]) * fill_a;
+            float a = face + rim * (1.0f - face);
+            if (a <= 0.0f) {
+                continue;
+            }
+            float f = face / a, o = rim * (1.0f - face) / a;
+            for (size_t i = 0; i < 3; ++i) {
+                out[i] = to_byte(fill_rgb[i] * f + outline_rgb[i] * o);
+            }
+            out[3] = to_byte(a);
         }
-        for (size_t c = 0; c < 3; ++c) {
-            rgba[i * 4 + c] = to_byte(px[c] / px[3]);
-        }
-        rgba[i * 4 + 3] = to_byte(px[3]);
     }
     return Texture::from_pixels(ow, oh, std::move(rgba));
 }
