@@ -537,17 +537,16 @@ void Canvas::draw_outlined_text_block(const Rect2& box, TextBlock& block, Color 
         return;
     }
     float top = 0;
-    float opacity = modulate_.a;
-    if (opacity * canvas_tint_.a <= 0.0f || !prepare_block(box, block, v_align, top)) {
+    if (modulate_.a * canvas_tint_.a <= 0.0f || !prepare_block(box, block, v_align, top)) {
         return;
     }
-    // The item's opacity thins every copy, as it would thin nine blits (the
-    // outline still shows through a faded fill), so it is composed in and
-    // the picture drawn with the item's colour alone.
-    auto thinned = [&](Color c) { return rgba8(c.with_alpha(c.a * opacity)); };
     // The shifted copies land whole target pixels away from the text.
     int k = std::max(1, int(std::lround(float(outline_size) * pixel_scale())));
-    TextBlock::OutlineKey key{block.px_size_, k, thinned(color), thinned(outline)};
+    // The item's tint is composed in: its opacity thins every copy, as it
+    // would thin nine blits (the outline still shows through a faded fill),
+    // and an unmodulated picture blits fastest.
+    TextBlock::OutlineKey key{block.px_size_, k, rgba8(color * modulate_),
+                              rgba8(outline * modulate_)};
     if (block.outlined_.empty() || !(block.outlined_key_ == key)) {
         block.outlined_.clear();
         for (const std::shared_ptr<Texture>& line : block.lines_) {
@@ -557,7 +556,7 @@ void Canvas::draw_outlined_text_block(const Rect2& box, TextBlock& block, Color 
         block.outlined_key_ = key;
     }
     Color item = modulate_;
-    modulate_ = item.with_alpha(1.0f);
+    modulate_ = Color();
     place_lines({box.position.x, top + block.ascent_}, block.outlined_, block.px_metrics_, {},
                 h_align, box.size.x, k);
     modulate_ = item;

@@ -63,7 +63,7 @@ private:
     struct OutlineKey {
         int px_size = 0;
         int outline_px = 0;
-        uint32_t fill = 0, outline = 0; // RGBA8, with the item's opacity
+        uint32_t fill = 0, outline = 0; // RGBA8, with the item's modulate
         bool operator==(const OutlineKey&) const = default;
     };
     OutlineKey outlined_key_;
@@ -133,8 +133,8 @@ public:
     // shifted by the outline's width each way (sides and corners) in the
     // outline colour and once on top, but each line is composed once into
     // one picture that the block keeps, and drawn in one blit. The item's
-    // opacity is composed in (a fading label composes anew each frame); its
-    // colour and the canvas tint apply to the whole picture when drawn.
+    // modulate is composed in (a fading label composes anew each frame); the
+    // canvas tint applies to the whole picture when drawn.
     void draw_outlined_text_block(const Rect2& box, TextBlock& block, Color color, Color outline,
                                   int outline_size, HAlign h_align = HAlign::Left,
                                   VAlign v_align = VAlign::Top);
