@@ -541,7 +541,8 @@ void Canvas::draw_outlined_text_block(const Rect2& box, TextBlock& block, Color 
         return;
     }
     // The shifted copies land whole target pixels away from the text.
-    int k = std::max(1, int(std::lround(float(outline_size) * pixel_scale())));
+    float wanted = std::min(float(outline_size) * pixel_scale(), float(kMaxOutlinePixels));
+    int k = std::max(1, int(std::lround(wanted)));
     // The item's tint is composed in: its opacity thins every copy, as it
     // would thin nine blits (the outline still shows through a faded fill),
     // and an unmodulated picture blits fastest.

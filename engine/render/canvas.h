@@ -134,7 +134,8 @@ public:
     // outline colour and once on top, but each line is composed once into
     // one picture that the block keeps, and drawn in one blit. The item's
     // modulate is composed in (a fading label composes anew each frame); the
-    // canvas tint applies to the whole picture when drawn.
+    // canvas tint applies to the whole picture when drawn. Outlines wider
+    // than kMaxOutlinePixels target pixels are drawn that wide.
     void draw_outlined_text_block(const Rect2& box, TextBlock& block, Color color, Color outline,
                                   int outline_size, HAlign h_align = HAlign::Left,
                                   VAlign v_align = VAlign::Top);
@@ -144,6 +145,9 @@ public:
 
     // Shapes whose triangles are kept for reuse (see draw_arc, draw_circle).
     static constexpr size_t kKeptShapes = 16;
+    // The widest outline drawn (each outlined line is a picture this much
+    // larger on every side).
+    static constexpr int kMaxOutlinePixels = 128;
 
 private:
     Vec2 to_target(Vec2 p) const { return transform_.xform(p); }

@@ -301,6 +301,22 @@ TEST_F(CanvasDraw, AnOutlinedBlockLooksLikeNineShiftedCopies) {
         EXPECT_LE(worst, 3) << cs.what;
         EXPECT_GT(inked, 1000) << cs.what << ": the text shows";
     }
+    // A broken width (a scene's typo) is capped, not a picture of gigabytes.
+    TextBlock block;
+    block.set("Rewild", 24);
+    draw([&](Canvas& c) {
+        c.draw_outlined_text_block(box, block, {1, 1, 1, 1}, {1, 0, 0, 1}, 1 << 30);
+    });
+    frame();
+    // The copy to the right lands the widest outline away.
+    int red = 0;
+    const int right = int(box.position.x) + Canvas::kMaxOutlinePixels;
+    for (int y = int(box.position.y); y < int(box.position.y) + 30; ++y) {
+        for (int x = right; x < right + 90; ++x) {
+            red += at(float(x), float(y)).is_equal_approx({1, 0, 0, 1}, 0.05f) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 50);
     EXPECT_TRUE(log_.texts(LogLevel::Error).empty());
 }
 
