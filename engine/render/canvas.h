@@ -34,8 +34,8 @@ class Texture;
 // size. set() with the same text, size and font keeps everything; anything
 // else starts afresh, and a different pixel size renders the lines anew.
 // Drawn with an outline, each line is also kept as one picture with the
-// outline and the fill composed in, until the colours, the outline's width
-// or the pixel size change.
+// outline and the fill composed in, until the colours, the item's modulate,
+// the outline's width or the pixel size change.
 class TextBlock {
 public:
     void set(std::string_view text, int font_size, bool bold = false);
@@ -58,8 +58,9 @@ private:
     int px_size_ = 0;        // size the lines below were rendered at; 0: none yet
     FontMetrics px_metrics_; // at px_size_
     std::vector<std::shared_ptr<Texture>> lines_;
-    // The lines with their outline, `outline_px_` pixels wide on each side;
-    // empty when none is kept. The key is what they were composed from.
+    // The lines with their outline composed in, from what the key holds
+    // (the outline `outline_px` pixels wide on each side); empty when none
+    // is kept.
     struct OutlineKey {
         int px_size = 0;
         int outline_px = 0;
