@@ -40,6 +40,74 @@ float text_top(const Rect2& box, float height, VAlign v_align) {
     return top;
 }
 
+// Rounded to the nearest byte (no libm call: this runs per pixel).
+uint8_t to_byte(float v) {
+    return uint8_t(clampf(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// A colour as the renderers take it: four bytes, red first.
+uint32_t rgba8(Color c) {
+    return uint32_t(to_byte(c.r)) << 24 | uint32_t(to_byte(c.g)) << 16 |
+           uint32_t(to_byte(c.b)) << 8 | uint32_t(to_byte(c.a));
+}
+
+// A line (white on transparent, as the font renders it, so only its alpha
+// counts) with an outline: eight copies shifted by `k` pixels each way in
+// `outline`, then the line in `fill`, each laid over the ones before as a
+// blended blit lays a picture over the frame. The picture is `k` pixels
+// larger on every side; blitting it once gives what the nine blits give, but
+// for 8-bit rounding.
+std::shared_ptr<Texture> outlined_line(const Texture& line, int k, uint32_t fill,
+                                       uint32_t outline) {
+    const int w = line.width(), h = line.height(), ow = w + 2 * k, oh = h + 2 * k;
+    // The line's alpha with 2k empty pixels around it, so every copy of every
+    // output pixel reads inside: copy (dx, dy) of output (x, y) is the
+    // sample at (x + k - dx * k, y + k - dy * k).
+    const int pw = w + 4 * k, ph = h + 4 * k;
+    std::vector<uint8_t> cover(size_t(pw) * size_t(ph), 0);
+    const std::vector<uint8_t>& src = line.pixels();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            cover[size_t(y + 2 * k) * size_t(pw) + size_t(x + 2 * k)] =
+                src[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3];
+        }
+    }
+    auto channel = [](uint32_t c, int i) { return float((c >> (24 - 8 * i)) & 0xFF) / 255.0f; };
+    // Copies of one colour piled up are that colour, with the alpha that
+    // lets through what none of them covers: the product of what each lets
+    // through, looked up by the copy's coverage.
+    std::array<float, 256> through;
+    for (size_t i = 0; i < through.size(); ++i) {
+        through[i] = 1.0f - float(i) / 255.0f * channel(outline, 3);
+    }
+    const float fill_a = channel(fill, 3) / 255.0f;
+    const float fill_rgb[3] = {channel(fill, 0), channel(fill, 1), channel(fill, 2)};
+    const float outline_rgb[3] = {channel(outline, 0), channel(outline, 1), channel(outline, 2)};
+    std::vector<uint8_t> rgba(size_t(ow) * size_t(oh) * 4, 0);
+    const int kk = 2 * k;
+    for (int y = 0; y < oh; ++y) {
+        const uint8_t* top = &cover[size_t(y) * size_t(pw)];
+        const uint8_t* mid = top + size_t(k) * size_t(pw);
+        const uint8_t* low = mid + size_t(k) * size_t(pw);
+        uint8_t* out = &rgba[size_t(y) * size_t(ow) * 4];
+        for (int x = 0; x < ow; ++x, ++top, ++mid, ++low, out += 4) {
+            float keep = through[top[0]] * through[top[k]] * through[top[kk]] * through[mid[0]] *
+                         through[mid[kk]] * through[low[0]] * through[low[k]] * through[low[kk]];
+            float rim = 1.0f - keep, face = float(mid[k]) * fill_a;
+            float a = face + rim * (1.0f - face);
+            if (a <= 0.0f) {
+                continue;
+            }
+            float f = face / a, o = rim * (1.0f - face) / a;
+            for (size_t i = 0; i < 3; ++i) {
+                out[i] = to_byte(fill_rgb[i] * f + outline_rgb[i] * o);
+            }
+            out[3] = to_byte(a);
+        }
+    }
+    return Texture::from_pixels(ow, oh, std::move(rgba));
+}
+
 } // namespace
 
 float Canvas::pixel_scale() const {
@@ -389,19 +457,20 @@ int Canvas::text_pixel_size(int font_size) const {
 }
 
 void Canvas::place_lines(Vec2 position, std::span<const std::shared_ptr<Texture>> lines,
-                         const FontMetrics& pm, Color color, HAlign align, float width) {
+                         const FontMetrics& pm, Color color, HAlign align, float width, int pad) {
     float ps = pixel_scale();
     float line_h = pm.line_height / ps;
     float ascent = pm.ascent / ps;
+    float margin = float(pad) / ps;
     Vec2 base = position;
     for (const std::shared_ptr<Texture>& tex : lines) {
         if (tex) {
             Vec2 size = tex->size() / ps;
-            float x = base.x;
+            float x = base.x - margin, line_w = size.x - 2.0f * margin;
             if (width > 0 && align != HAlign::Left) {
-                x += align == HAlign::Center ? (width - size.x) * 0.5f : width - size.x;
+                x += align == HAlign::Center ? (width - line_w) * 0.5f : width - line_w;
             }
-            draw_texture_rect(*tex, Rect2({x, base.y - ascent}, size), color);
+            draw_texture_rect(*tex, Rect2({x, base.y - ascent - margin}, size), color);
         }
         base.y += line_h;
     }
@@ -433,11 +502,10 @@ void Canvas::draw_text_box(const Rect2& box, std::string_view text, int font_siz
                 bold);
 }
 
-void Canvas::draw_text_block(const Rect2& box, TextBlock& block, Color color, HAlign h_align,
-                             VAlign v_align) {
-    float top = text_top(box, block.size_.y, v_align);
+bool Canvas::prepare_block(const Rect2& box, TextBlock& block, VAlign v_align, float& top) {
+    top = text_top(box, block.size_.y, v_align);
     if (block.text_.empty() || block.font_size_ <= 0) {
-        return;
+        return false;
     }
     int px_size = text_pixel_size(block.font_size_);
     if (px_size != block.px_size_) {
@@ -449,8 +517,50 @@ void Canvas::draw_text_block(const Rect2& box, TextBlock& block, Color color, HA
         block.px_metrics_ = font.metrics(px_size);
         block.px_size_ = px_size;
     }
-    place_lines({box.position.x, top + block.ascent_}, block.lines_, block.px_metrics_, color,
-                h_align, box.size.x);
+    return true;
+}
+
+void Canvas::draw_text_block(const Rect2& box, TextBlock& block, Color color, HAlign h_align,
+                             VAlign v_align) {
+    float top = 0;
+    if (prepare_block(box, block, v_align, top)) {
+        place_lines({box.position.x, top + block.ascent_}, block.lines_, block.px_metrics_, color,
+                    h_align, box.size.x);
+    }
+}
+
+void Canvas::draw_outlined_text_block(const Rect2& box, TextBlock& block, Color color,
+                                      Color outline, int outline_size, HAlign h_align,
+                                      VAlign v_align) {
+    if (outline_size <= 0) {
+        draw_text_block(box, block, color, h_align, v_align);
+        return;
+    }
+    float top = 0;
+    if (modulate_.a * canvas_tint_.a <= 0.0f || !prepare_block(box, block, v_align, top)) {
+        return;
+    }
+    // The shifted copies land whole target pixels away from the text.
+    float wanted = std::min(float(outline_size) * pixel_scale(), float(kMaxOutlinePixels));
+    int k = std::max(1, int(std::lround(wanted)));
+    // The item's tint is composed in: its opacity thins every copy, as it
+    // would thin nine blits (the outline still shows through a faded fill),
+    // and an unmodulated picture blits fastest.
+    TextBlock::OutlineKey key{block.px_size_, k, rgba8(color * modulate_),
+                              rgba8(outline * modulate_)};
+    if (block.outlined_.empty() || !(block.outlined_key_ == key)) {
+        block.outlined_.clear();
+        for (const std::shared_ptr<Texture>& line : block.lines_) {
+            block.outlined_.push_back(line ? outlined_line(*line, k, key.fill, key.outline)
+                                           : nullptr);
+        }
+        block.outlined_key_ = key;
+    }
+    Color item = modulate_;
+    modulate_ = Color();
+    place_lines({box.position.x, top + block.ascent_}, block.outlined_, block.px_metrics_, {},
+                h_align, box.size.x, k);
+    modulate_ = item;
 }
 
 void TextBlock::set(std::string_view text, int font_size, bool bold) {
@@ -466,6 +576,7 @@ void TextBlock::set(std::string_view text, int font_size, bool bold) {
     measured_ = true;
     px_size_ = 0;
     lines_.clear();
+    outlined_.clear();
 }
 
 std::vector<int> triangulate_polygon(std::span<const Vec2> pts) {

@@ -33,6 +33,9 @@ class Texture;
 // measured size and, once drawn, its lines rendered at the target's pixel
 // size. set() with the same text, size and font keeps everything; anything
 // else starts afresh, and a different pixel size renders the lines anew.
+// Drawn with an outline, each line is also kept as one picture with the
+// outline and the fill composed in, until the colours, the item's modulate,
+// the outline's width or the pixel size change.
 class TextBlock {
 public:
     void set(std::string_view text, int font_size, bool bold = false);
@@ -55,6 +58,17 @@ private:
     int px_size_ = 0;        // size the lines below were rendered at; 0: none yet
     FontMetrics px_metrics_; // at px_size_
     std::vector<std::shared_ptr<Texture>> lines_;
+    // The lines with their outline composed in, from what the key holds
+    // (the outline `outline_px` pixels wide on each side); empty when none
+    // is kept.
+    struct OutlineKey {
+        int px_size = 0;
+        int outline_px = 0;
+        uint32_t fill = 0, outline = 0; // RGBA8, with the item's modulate
+        bool operator==(const OutlineKey&) const = default;
+    };
+    OutlineKey outlined_key_;
+    std::vector<std::shared_ptr<Texture>> outlined_;
 };
 
 class Canvas {
@@ -115,12 +129,26 @@ public:
     // rendered again while the block and the pixel scale stay the same.
     void draw_text_block(const Rect2& box, TextBlock& block, Color color,
                          HAlign h_align = HAlign::Left, VAlign v_align = VAlign::Top);
+    // The block in `color` with an outline `outline_size` local units wide in
+    // `outline` around every glyph. It looks like the text drawn eight times
+    // shifted by the outline's width each way (sides and corners) in the
+    // outline colour and once on top, but each line is composed once into
+    // one picture that the block keeps, and drawn in one blit. The item's
+    // modulate is composed in (a fading label composes anew each frame); the
+    // canvas tint applies to the whole picture when drawn. Outlines wider
+    // than kMaxOutlinePixels target pixels are drawn that wide.
+    void draw_outlined_text_block(const Rect2& box, TextBlock& block, Color color, Color outline,
+                                  int outline_size, HAlign h_align = HAlign::Left,
+                                  VAlign v_align = VAlign::Top);
     // Measured size of text in the default font at `font_size` (width of the
     // widest line, height of all lines).
     static Vec2 get_string_size(std::string_view text, int font_size, bool bold = false);
 
     // Shapes whose triangles are kept for reuse (see draw_arc, draw_circle).
     static constexpr size_t kKeptShapes = 16;
+    // The widest outline drawn (each outlined line is a picture this much
+    // larger on every side).
+    static constexpr int kMaxOutlinePixels = 128;
 
 private:
     Vec2 to_target(Vec2 p) const { return transform_.xform(p); }
@@ -139,10 +167,15 @@ private:
     void submit(TextureId tex, BlendMode mode = BlendMode::Blend);
     // Lines rendered at `px_size` (metrics `pm`), the first baseline's left
     // end at `position`, each aligned within `width` when it is positive.
+    // Pictures with `pad` pixels around the line (an outline) are placed so
+    // the line itself lands where it would without them.
     void place_lines(Vec2 position, std::span<const std::shared_ptr<Texture>> lines,
-                     const FontMetrics& pm, Color color, HAlign align, float width);
+                     const FontMetrics& pm, Color color, HAlign align, float width, int pad = 0);
     // The rasterising size for `font_size` on this canvas.
     int text_pixel_size(int font_size) const;
+    // Renders the block's lines at this canvas's pixel size unless they are;
+    // false when there is nothing to draw. `top` is the first line's top.
+    bool prepare_block(const Rect2& box, TextBlock& block, VAlign v_align, float& top);
 
     // An arc or a circle as drawn: what it is, where it lands, in which
     // colour. Equal keys give equal triangles.

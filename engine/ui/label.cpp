@@ -133,16 +133,8 @@ void Label::draw_content(Canvas& canvas) {
     block_.set(text, font_size(), bold_);
     float o = float(outline_size_);
     Rect2 box(o, o, size().x - 2 * o, size().y - 2 * o);
-    if (outline_size_ > 0) {
-        Color oc = outline_color();
-        static constexpr float dirs[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
-                                             {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
-        for (const auto& d : dirs) {
-            Rect2 shifted(box.position + Vec2(d[0] * o, d[1] * o), box.size);
-            canvas.draw_text_block(shifted, block_, oc, h_align_, v_align_);
-        }
-    }
-    canvas.draw_text_block(box, block_, font_color(), h_align_, v_align_);
+    canvas.draw_outlined_text_block(box, block_, font_color(), outline_color(), outline_size_,
+                                    h_align_, v_align_);
 }
 
 } // namespace rw

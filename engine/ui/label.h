@@ -9,6 +9,9 @@
 // The lines, their size and their rendered textures are kept between frames
 // and worked out again only when what they depend on changes: the shown
 // text (so also the language), the font size, bold and the wrapping width.
+// An outlined label keeps each line as one picture with its outline and fill
+// composed in (see Canvas::draw_outlined_text_block), made again when the
+// colours, the modulate or the outline's width change too.
 
 #include "engine/render/canvas.h"
 #include "engine/render/font.h"

@@ -202,6 +202,124 @@ TEST_F(CanvasDraw, TextDrawsAtItsBaselineWithItsMeasuredSize) {
     EXPECT_TRUE(log_.texts(LogLevel::Error).empty());
 }
 
+// An outlined block is composed once per line and drawn in one blit; it must
+// look like the eight shifted copies in the outline colour and the text on
+// top drawn one after another, over any background, at any opacity, tint,
+// alignment and pixel scale, but for 8-bit rounding.
+TEST_F(CanvasDraw, AnOutlinedBlockLooksLikeNineShiftedCopies) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int outline;
+        Color fill, rim, modulate;
+        HAlign h_align;
+        Vec2 scale;
+    };
+    const Color kLight{1, 0.97f, 0.86f, 1}, kRim{0.04f, 0.08f, 0.06f, 0.85f};
+    const Case cases[] = {
+        {"hud", "Eco: 0", 2, kLight, kRim, {1, 1, 1, 1}, HAlign::Right, {1, 1}},
+        {"tinted, faded",
+         "Restored: 0%",
+         2,
+         kLight,
+         kRim,
+         {0.72f, 0.92f, 0.78f, 0.9f},
+         HAlign::Right,
+         {1, 1}},
+        {"half opacity",
+         "Walk and jump",
+         1,
+         kLight,
+         {0.12f, 0.1f, 0.08f, 1},
+         {1, 1, 1, 0.5f},
+         HAlign::Center,
+         {1, 1}},
+        {"lines",
+         "Too far?\nSwitch the era\nЙёжик Қазақша",
+         3,
+         {0.9f, 0.2f, 0.3f, 0.8f},
+         kRim,
+         {1, 1, 1, 1},
+         HAlign::Center,
+         {1, 1}},
+        {"pixel scale", "Rewild", 4, kLight, {0, 0, 0, 1}, {1, 1, 1, 1}, HAlign::Left, {2, 2}},
+        {"fractional scale",
+         "Too far?\nSwitch the era",
+         4,
+         kLight,
+         kRim,
+         {1, 1, 1, 1},
+         HAlign::Left,
+         {1.25f, 1.25f}},
+    };
+    const Rect2 box(30, 30, 360, 200);
+    auto background = [](Canvas& c) {
+        for (int i = 0; i < 40; ++i) {
+            float t = float(i) / 39.0f;
+            c.draw_rect(Rect2(float(i) * 10, 0, 10, 260), {t, 0.6f - 0.4f * t, 0.3f + 0.5f * t, 1});
+        }
+    };
+    for (const Case& cs : cases) {
+        TextBlock block;
+        block.set(cs.text, 24);
+        auto drawn = [&](std::function<void(Canvas&)> text) {
+            Drawing* d = draw([&](Canvas& c) {
+                background(c);
+                text(c);
+            });
+            d->set_modulate(cs.modulate);
+            auto* layer = static_cast<CanvasLayer*>(d->parent());
+            layer->set_scale(cs.scale);
+            frame();
+            frame(); // the second time from what the block kept
+            scene()->remove_child(layer);
+            return last_.rgba;
+        };
+        std::vector<uint8_t> nine = drawn([&](Canvas& c) {
+            float o = float(cs.outline);
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (dx != 0 || dy != 0) {
+                        Rect2 shifted(box.position + Vec2(float(dx) * o, float(dy) * o), box.size);
+                        c.draw_text_block(shifted, block, cs.rim, cs.h_align, VAlign::Center);
+                    }
+                }
+            }
+            c.draw_text_block(box, block, cs.fill, cs.h_align, VAlign::Center);
+        });
+        std::vector<uint8_t> one = drawn([&](Canvas& c) {
+            c.draw_outlined_text_block(box, block, cs.fill, cs.rim, cs.outline, cs.h_align,
+                                       VAlign::Center);
+        });
+        ASSERT_EQ(one.size(), nine.size());
+        int worst = 0, inked = 0;
+        std::vector<uint8_t> plain = drawn([](Canvas&) {});
+        for (size_t i = 0; i < one.size(); ++i) {
+            worst = std::max(worst, std::abs(int(one[i]) - int(nine[i])));
+            inked += nine[i] != plain[i] ? 1 : 0;
+        }
+        EXPECT_LE(worst, 3) << cs.what;
+        EXPECT_GT(inked, 1000) << cs.what << ": the text shows";
+    }
+    // A broken width (a scene's typo) is capped, not a picture of gigabytes.
+    TextBlock block;
+    block.set("Rewild", 24);
+    draw([&](Canvas& c) {
+        c.draw_outlined_text_block(box, block, {1, 1, 1, 1}, {1, 0, 0, 1}, 1 << 30);
+    });
+    frame();
+    // The copy to the right lands the widest outline away.
+    int red = 0;
+    const int right = int(box.position.x) + Canvas::kMaxOutlinePixels;
+    for (int y = int(box.position.y); y < int(box.position.y) + 30; ++y) {
+        for (int x = right; x < right + 90; ++x) {
+            red += at(float(x), float(y)).is_equal_approx({1, 0, 0, 1}, 0.05f) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 50);
+    EXPECT_TRUE(log_.texts(LogLevel::Error).empty());
+}
+
 // The font keeps one measurement and one texture per (size, text): asked
 // again it answers from what it kept, exactly as a fresh font would, and it
 // lets go of what was not asked for in a while.

@@ -102,9 +102,10 @@ TEST_F(ControlDraw, OutlinedLabelsDrawDarkRimsAroundLightText) {
     EXPECT_GT(dark, 300);
 }
 
-// A label keeps its lines, their size and their rendered textures between
-// frames. Whatever changes after it was drawn, the next frame must look
-// exactly like one with a label built that way from the start.
+// A label keeps its lines, their size and their rendered textures (with the
+// outline composed in) between frames. Whatever changes after it was drawn,
+// the next frame must look exactly like one with a label built that way from
+// the start.
 TEST_F(ControlDraw, AChangedLabelLooksLikeOneBuiltWithTheChange) {
     auto& ts = TranslationServer::of(tree_);
     PoCatalogue en, ru;
@@ -138,6 +139,18 @@ TEST_F(ControlDraw, AChangedLabelLooksLikeOneBuiltWithTheChange) {
              layer_->set_scale({2, 2});
          }},
         {"outline", [](Label& l) { l.set_outline_size(4); }},
+        {"font colour",
+         [](Label& l) {
+             l.set_font_color({1, 0.8f, 0.2f, 1});
+         }},
+        {"outline colour",
+         [](Label& l) {
+             l.set_outline_color({0.6f, 0, 0, 0.85f});
+         }},
+        {"opacity",
+         [](Label& l) {
+             l.set_modulate({1, 1, 1, 0.5f});
+         }},
     };
     for (const Case& c : cases) {
         ts.set_locale("en");
