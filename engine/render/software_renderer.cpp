@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -23,8 +24,9 @@ int pixel_round(float v) {
     return pixel(std::round(v));
 }
 
+// Rounded halves up, as std::lround would (the sum in double is exact), without its call.
 uint32_t to_byte(float v) {
-    return uint32_t(std::lround(clampf(v, 0.0f, 1.0f) * 255.0f));
+    return uint32_t(double(clampf(v, 0.0f, 1.0f) * 255.0f) + 0.5);
 }
 
 // a * b / 255, rounded, for a and b of 0..255.
@@ -138,19 +140,26 @@ template <BlendMode M> RowFn row_fn(bool mod_rgb, bool mod_a) {
     return mod_a ? copy_row<M, false, true> : copy_row<M, false, false>;
 }
 
-RowFn row_fn(BlendMode mode, const Mod& m) {
-    bool rgb = m.rgb(), a = m.a != 255;
+// Calls pick with the blend mode as a compile-time constant, to choose a
+// row function made for it.
+template <class Pick> auto with_mode(BlendMode mode, Pick pick) {
+    using std::integral_constant;
     switch (mode) {
     case BlendMode::None:
-        return row_fn<BlendMode::None>(rgb, a);
+        return pick(integral_constant<BlendMode, BlendMode::None>{});
     case BlendMode::Blend:
-        return row_fn<BlendMode::Blend>(rgb, a);
+        return pick(integral_constant<BlendMode, BlendMode::Blend>{});
     case BlendMode::Add:
-        return row_fn<BlendMode::Add>(rgb, a);
+        return pick(integral_constant<BlendMode, BlendMode::Add>{});
     case BlendMode::Mod:
-        return row_fn<BlendMode::Mod>(rgb, a);
+        return pick(integral_constant<BlendMode, BlendMode::Mod>{});
     }
-    return row_fn<BlendMode::Blend>(rgb, a);
+    return pick(integral_constant<BlendMode, BlendMode::Blend>{});
+}
+
+RowFn row_fn(BlendMode mode, const Mod& m) {
+    bool rgb = m.rgb(), a = m.a != 255;
+    return with_mode(mode, [&](auto M) { return row_fn<decltype(M)::value>(rgb, a); });
 }
 
 // A flat translucent colour over a row: d = c * a + d * (1 - a).
@@ -259,6 +268,65 @@ Rect2 normalised(Rect2 r, bool& flip_h, bool& flip_v) {
         flip_v = !flip_v;
     }
     return r;
+}
+
+
+// What a smooth or textured triangle puts on each pixel of a row: its colour
+// (0..255, plus a half so truncating rounds) and its texel coordinates at the
+// row's first pixel, and how much each grows per pixel to the right.
+struct Shade {
+    float c[4] = {}, dc[4] = {}; // r, g, b, a
+    float u = 0, v = 0, du = 0, dv = 0;
+};
+
+struct Texels {
+    const uint32_t* px = nullptr;
+    int w = 0, h = 0;
+};
+
+// One row of a triangle, its blend mode and its kind of shading fixed at
+// compile time: colours stepped along the row (Smooth) or the flat one, the
+// texture sampled or not.
+template <BlendMode M, bool Tex, bool Smooth>
+void shade_row(uint32_t* d, int n, const Shade& s, const Mod& flat, const Texels& t) {
+    // Kept in 0..top before truncating, NaN read as 0, so broken values
+    // stay in range.
+    auto within = [](float v, float top) { return v > 0.0f ? (v < top ? v : top) : 0.0f; };
+    auto channel = [&](int ch, float k) { return uint32_t(within(s.c[ch] + s.dc[ch] * k, 255.0f)); };
+    const float last_x = float(t.w - 1), last_y = float(t.h - 1);
+    for (int i = 0; i < n; ++i) {
+        const float k = float(i);
+        uint32_t r = flat.r, g = flat.g, b = flat.b, a = flat.a;
+        if constexpr (Smooth) {
+            r = channel(0, k);
+            g = channel(1, k);
+            b = channel(2, k);
+            a = channel(3, k);
+        }
+        if constexpr (Tex) {
+            int tx = int(within(s.u + s.du * k, last_x));
+            int ty = int(within(s.v + s.dv * k, last_y));
+            uint32_t texel = t.px[size_t(ty) * size_t(t.w) + size_t(tx)];
+            a = mul255(texel >> 24, a);
+            r = mul255((texel >> 16) & 0xFF, r);
+            g = mul255((texel >> 8) & 0xFF, g);
+            b = mul255(texel & 0xFF, b);
+        }
+        put<M>(d[i], a, r, g, b);
+    }
+}
+
+using ShadeFn = void (*)(uint32_t*, int, const Shade&, const Mod&, const Texels&);
+
+template <BlendMode M> ShadeFn shade_fn(bool tex, bool smooth) {
+    if (tex) {
+        return smooth ? shade_row<M, true, true> : shade_row<M, true, false>;
+    }
+    return shade_row<M, false, true>; // flat untextured rows are fills
+}
+
+ShadeFn shade_fn(BlendMode mode, bool tex, bool smooth) {
+    return with_mode(mode, [&](auto M) { return shade_fn<decltype(M)::value>(tex, smooth); });
 }
 
 } // namespace
@@ -634,100 +702,122 @@ void SoftwareRenderer::triangle(const Vertex& a, const Vertex& b0, const Vertex&
     }
     // Edge k is opposite vertex k. A pixel centre exactly on an edge belongs
     // to the triangle only on a top or left edge, so triangles that share an
-    // edge never both draw it.
+    // edge never both draw it. `step` is how much the edge function grows
+    // per pixel to the right: edges it grows along bound a row on the left.
+    // Where a slanted edge crosses the row through cy, in columns (a pixel
+    // whose left side is at g has its centre on the edge): g = g0 + dg * (cy
+    // - from.y). Farther than `margin` from a whole column (beyond what
+    // rounding can move it) the first column past the crossing is certain;
+    // nearer, the exact test decides.
     struct Edge {
         Vec2 from, to;
-        float bias;
+        bool top_left;
+        float step;
+        float g0, dg, margin;
     };
-    auto make = [](Vec2 from, Vec2 to) {
+    const float reach = 2.0f + std::max(std::fabs(float(x0)), std::fabs(float(x1)));
+    auto make = [&](Vec2 from, Vec2 to) {
         float dy = to.y - from.y, dx = to.x - from.x;
         bool top_left = dy < 0 || (dy == 0 && dx > 0);
-        return Edge{from, to, top_left ? 0.0f : -1e-7f};
+        float margin = (reach + std::fabs(from.x)) * (1.0f / 65536.0f);
+        return Edge{from, to, top_left, -dy, from.x - 0.5f, dy != 0 ? dx / dy : 0.0f, margin};
     };
     const Edge e[3] = {make(p[1], p[2]), make(p[2], p[0]), make(p[0], p[1])};
     Mod col[3] = {mod_of(a.color), mod_of(b.color), mod_of(c.color)};
     bool flat = col[0].r == col[1].r && col[0].r == col[2].r && col[0].g == col[1].g &&
                 col[0].g == col[2].g && col[0].b == col[1].b && col[0].b == col[2].b &&
                 col[0].a == col[1].a && col[0].a == col[2].a;
+    // The barycentric weights grow by these per pixel to the right.
+    const float inv_area = 1.0f / area;
+    const float dl0 = e[0].step * inv_area, dl1 = e[1].step * inv_area, dl2 = -dl0 - dl1;
     const Vec2 uv[3] = {a.uv, b.uv, c.uv};
+    const Texels texels = tex ? Texels{tex->px.data(), tex->w, tex->h} : Texels{};
+    Shade shade;
+    auto steps = [&](float f0, float f1, float f2) { return f0 * dl0 + f1 * dl1 + f2 * dl2; };
+    // Each corner's colour as r, g, b, a.
+    float rgba[3][4];
+    for (int k = 0; k < 3; ++k) {
+        const Mod& m = col[k];
+        std::tie(rgba[k][0], rgba[k][1], rgba[k][2], rgba[k][3]) =
+            std::tuple(float(m.r), float(m.g), float(m.b), float(m.a));
+    }
+    for (int ch = 0; ch < 4; ++ch) {
+        shade.dc[ch] = steps(rgba[0][ch], rgba[1][ch], rgba[2][ch]);
+    }
+    if (tex) {
+        shade.du = steps(uv[0].x, uv[1].x, uv[2].x) * float(tex->w);
+        shade.dv = steps(uv[0].y, uv[1].y, uv[2].y) * float(tex->h);
+    }
+    const ShadeFn shade_row = flat && !tex ? nullptr : shade_fn(mode, tex != nullptr, !flat);
     Surface& out = *current_;
     for (int y = y0; y < y1; ++y) {
-        float cy = float(y) + 0.5f;
-        uint32_t* row = &out.px[size_t(y) * size_t(out.w)];
-        // Each edge is a line across the row: the columns inside all three,
-        // widened by a pixel each way and tested exactly below, so long thin
-        // triangles (strokes) do not walk their whole bounding box.
-        float lo = float(x0), hi = float(x1);
+        const float cy = float(y) + 0.5f;
+        // The run of pixels inside on this row (a triangle is convex): each
+        // edge's crossing of the row is guessed, then settled by the exact
+        // test, so shared edges split their pixels exactly.
+        int lo = x0, hi = x1;
         for (const Edge& ed : e) {
-            // E(x) = (to.x - from.x) * (cy - from.y) - (to.y - from.y) * (x - from.x)
-            float slope = -(ed.to.y - ed.from.y);
-            float at0 =
-                (ed.to.x - ed.from.x) * (cy - ed.from.y) + (ed.to.y - ed.from.y) * ed.from.x;
-            if (slope > 0.0f) {
-                lo = std::max(lo, -at0 / slope - 0.5f - 1.0f);
-            } else if (slope < 0.0f) {
-                hi = std::min(hi, -at0 / slope - 0.5f + 2.0f);
-            } else if (at0 < 0.0f) {
-                hi = lo; // the whole row lies outside
-            }
-        }
-        lo = std::clamp(lo, float(x0), float(x1));
-        hi = std::clamp(hi, float(x0), float(x1));
-        int sx0 = int(std::floor(lo)), sx1 = int(std::ceil(hi));
-        auto inside = [&](int x) {
-            float cx = float(x) + 0.5f;
-            for (const Edge& ed : e) {
-                float w = edge(ed.from, ed.to, cx, cy);
-                if (w < 0.0f || (w == 0.0f && ed.bias < 0.0f)) {
-                    return false;
+            auto in = [&](int x) {
+                float w = edge(ed.from, ed.to, float(x) + 0.5f, cy);
+                return w > 0.0f || (w == 0.0f && ed.top_left);
+            };
+            if (ed.step == 0.0f) {
+                if (!in(x0)) {
+                    hi = lo;
                 }
+                continue;
             }
-            return true;
-        };
-        // A triangle is convex: the pixels inside on a row are one run.
-        while (sx0 < sx1 && !inside(sx0)) {
-            ++sx0;
+            const float g = ed.g0 + ed.dg * (cy - ed.from.y), margin = ed.margin;
+            int x = x0;
+            bool sure = true;
+            if (g >= float(x1) + margin) {
+                x = x1;
+            } else if (g > float(x0) - margin) {
+                float guess = g > float(x0) ? (g < float(x1) ? g : float(x1)) : float(x0);
+                x = int(guess);
+                x += float(x) < guess ? 1 : 0; // ceil
+                float gap = float(x) - g;
+                sure = gap > margin && gap < 1.0f - margin;
+            }
+            if (ed.step > 0.0f) { // x: the first pixel inside
+                while (!sure && x > x0 && in(x - 1)) {
+                    --x;
+                }
+                while (!sure && x < x1 && !in(x)) {
+                    ++x;
+                }
+                lo = std::max(lo, x);
+            } else { // x: the first pixel past the run
+                while (!sure && x > x0 && !in(x - 1)) {
+                    --x;
+                }
+                while (!sure && x < x1 && in(x)) {
+                    ++x;
+                }
+                hi = std::min(hi, x);
+            }
         }
-        while (sx1 > sx0 && !inside(sx1 - 1)) {
-            --sx1;
-        }
-        if (sx1 <= sx0) {
+        if (hi <= lo) {
             continue;
         }
-        if (flat && !tex) {
-            fill_run(row + sx0, sx1 - sx0, col[0], mode);
+        uint32_t* row = &out.px[size_t(y) * size_t(out.w)];
+        if (!shade_row) {
+            fill_run(row + lo, hi - lo, col[0], mode);
             continue;
         }
-        for (int x = sx0; x < sx1; ++x) {
-            float cx = float(x) + 0.5f;
-            float w[3];
-            for (int k = 0; k < 3; ++k) {
-                w[k] = edge(e[k].from, e[k].to, cx, cy);
-            }
-            float l0 = w[0] / area, l1 = w[1] / area, l2 = 1.0f - l0 - l1;
-            Mod m = col[0];
-            if (!flat) {
-                auto mix = [&](uint32_t Mod::*ch) {
-                    float v =
-                        float(col[0].*ch) * l0 + float(col[1].*ch) * l1 + float(col[2].*ch) * l2;
-                    return uint32_t(std::clamp(int(v + 0.5f), 0, 255));
-                };
-                m = {mix(&Mod::r), mix(&Mod::g), mix(&Mod::b), mix(&Mod::a)};
-            }
-            uint32_t sa = m.a, sr = m.r, sg = m.g, sb = m.b;
-            if (tex) {
-                float u = uv[0].x * l0 + uv[1].x * l1 + uv[2].x * l2;
-                float v = uv[0].y * l0 + uv[1].y * l1 + uv[2].y * l2;
-                int tx = std::clamp(int(std::floor(u * float(tex->w))), 0, tex->w - 1);
-                int ty = std::clamp(int(std::floor(v * float(tex->h))), 0, tex->h - 1);
-                uint32_t t = tex->px[size_t(ty) * size_t(tex->w) + size_t(tx)];
-                sa = mul255(t >> 24, m.a);
-                sr = mul255((t >> 16) & 0xFF, m.r);
-                sg = mul255((t >> 8) & 0xFF, m.g);
-                sb = mul255(t & 0xFF, m.b);
-            }
-            put_any(mode, row[x], sa, sr, sg, sb);
+        // The weights at the run's first pixel; the row steps on from there.
+        const float cx = float(lo) + 0.5f;
+        const float l0 = edge(e[0].from, e[0].to, cx, cy) * inv_area;
+        const float l1 = edge(e[1].from, e[1].to, cx, cy) * inv_area, l2 = 1.0f - l0 - l1;
+        auto at = [&](float f0, float f1, float f2) { return f0 * l0 + f1 * l1 + f2 * l2; };
+        for (int ch = 0; ch < 4; ++ch) {
+            shade.c[ch] = at(rgba[0][ch], rgba[1][ch], rgba[2][ch]) + 0.5f;
         }
+        if (tex) {
+            shade.u = at(uv[0].x, uv[1].x, uv[2].x) * float(tex->w);
+            shade.v = at(uv[0].y, uv[1].y, uv[2].y) * float(tex->h);
+        }
+        shade_row(row + lo, hi - lo, shade, col[0], texels);
     }
 }
 
