@@ -1,6 +1,7 @@
 #include "engine/render/software_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -397,13 +398,45 @@ TextureId SoftwareRenderer::create_texture(int w, int h, const uint8_t* rgba) {
     TextureId id = store(w, h);
     if (id != 0 && rgba) {
         Surface& s = textures_[id - 1];
-        for (size_t i = 0; i < s.px.size(); ++i) {
-            const uint8_t* p = rgba + i * 4;
-            s.px[i] = pack(p[3], p[0], p[1], p[2]);
-        }
+        write_rgba(s, rgba);
         find_runs(s);
     }
     return id;
+}
+
+bool SoftwareRenderer::write_rgba(Surface& s, const uint8_t* rgba) {
+    uint32_t alpha_changed = 0;
+    uint32_t* px = s.px.data();
+    const size_t n = s.px.size();
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* p = rgba + i * 4;
+        uint32_t v;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Bytes r, g, b, a read as one word (a on top), red and blue
+            // swapped: word operations, which vectorise.
+            uint32_t w;
+            std::memcpy(&w, p, 4);
+            v = (w & 0xFF00FF00u) | (w & 0xFFu) << 16 | ((w >> 16) & 0xFFu);
+        } else {
+            v = pack(p[3], p[0], p[1], p[2]);
+        }
+        alpha_changed |= (v ^ px[i]) >> 24;
+        px[i] = v;
+    }
+    return alpha_changed != 0;
+}
+
+bool SoftwareRenderer::update_texture(TextureId id, const uint8_t* rgba) {
+    Surface* s = id == 0 ? nullptr : surface(id);
+    if (!s || !rgba) {
+        return false;
+    }
+    // The runs follow alpha alone: a new colour at the same alpha keeps them.
+    if (write_rgba(*s, rgba) && !s->first.empty()) {
+        s->runs.clear();
+        find_runs(*s);
+    }
+    return true;
 }
 
 void SoftwareRenderer::find_runs(Surface& s) {

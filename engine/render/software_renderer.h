@@ -37,6 +37,7 @@ public:
     TextureId create_target(int w, int h) override;
     void destroy_texture(TextureId id) override;
     Size2i texture_size(TextureId id) const override;
+    bool update_texture(TextureId id, const uint8_t* rgba) override;
     void set_target(TextureId id) override;
     TextureId target() const override { return target_; }
     void set_clip(const Rect2* rect) override;
@@ -85,6 +86,8 @@ private:
     const Surface* surface(TextureId id) const;
     TextureId store(int w, int h);
     static void find_runs(Surface& s);
+    // Packs RGBA8 pixels into the surface; true when any pixel's alpha changed.
+    static bool write_rgba(Surface& s, const uint8_t* rgba);
     // The current target's drawable area: its bounds within the clip.
     Box drawable() const;
     void triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Surface* tex,
