@@ -700,18 +700,28 @@ void SoftwareRenderer::geometry(TextureId tex_id, std::span<const Vertex> vertic
         return;
     }
     const size_t count = vertices.size();
+    // Corners are shared between triangles: their colours as bytes, once.
+    vertex_colors_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        Mod m = mod_of(vertices[i].color);
+        vertex_colors_[i] = pack(m.a, m.r, m.g, m.b);
+    }
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         int i0 = indices[i], i1 = indices[i + 1], i2 = indices[i + 2];
         if (i0 < 0 || i1 < 0 || i2 < 0 || size_t(i0) >= count || size_t(i1) >= count ||
             size_t(i2) >= count) {
             continue;
         }
-        triangle(vertices[size_t(i0)], vertices[size_t(i1)], vertices[size_t(i2)], tex, mode, b);
+        triangle(vertices[size_t(i0)], vertices[size_t(i1)], vertices[size_t(i2)],
+                 {vertex_colors_[size_t(i0)], vertex_colors_[size_t(i1)],
+                  vertex_colors_[size_t(i2)]},
+                 tex, mode, b);
     }
 }
 
 void SoftwareRenderer::triangle(const Vertex& a, const Vertex& b0, const Vertex& c0,
-                                const Surface* tex, BlendMode mode, const Box& box) {
+                                std::array<uint32_t, 3> argb, const Surface* tex, BlendMode mode,
+                                const Box& box) {
     auto edge = [](Vec2 p, Vec2 q, float x, float y) {
         return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
     };
@@ -720,8 +730,9 @@ void SoftwareRenderer::triangle(const Vertex& a, const Vertex& b0, const Vertex&
         return;
     }
     // Wound one way, so inside means all three edges non-negative.
-    const Vertex& b = area > 0 ? b0 : c0;
-    const Vertex& c = area > 0 ? c0 : b0;
+    const bool area_was_negative = area < 0;
+    const Vertex& b = area_was_negative ? c0 : b0;
+    const Vertex& c = area_was_negative ? b0 : c0;
     area = std::fabs(area);
     const Vec2 p[3] = {a.position, b.position, c.position};
     float minx = std::min({p[0].x, p[1].x, p[2].x}), maxx = std::max({p[0].x, p[1].x, p[2].x});
@@ -742,24 +753,40 @@ void SoftwareRenderer::triangle(const Vertex& a, const Vertex& b0, const Vertex&
     // - from.y). Farther than `margin` from a whole column (beyond what
     // rounding can move it) the first column past the crossing is certain;
     // nearer, the exact test decides.
+    //
+    // A row meets the triangle between the two edges that span its height,
+    // so an edge is tested only on rows within its own height (widened by
+    // what rounding could move it, where the exact test still decides).
     struct Edge {
         Vec2 from, to;
         bool top_left;
         float step;
         float g0, dg, margin;
+        float top, bottom;
     };
     const float reach = 2.0f + std::max(std::fabs(float(x0)), std::fabs(float(x1)));
+    const float pad = (2.0f + std::fabs(miny) + std::fabs(maxy)) * (1.0f / 65536.0f);
     auto make = [&](Vec2 from, Vec2 to) {
         float dy = to.y - from.y, dx = to.x - from.x;
         bool top_left = dy < 0 || (dy == 0 && dx > 0);
         float margin = (reach + std::fabs(from.x)) * (1.0f / 65536.0f);
-        return Edge{from, to, top_left, -dy, from.x - 0.5f, dy != 0 ? dx / dy : 0.0f, margin};
+        return Edge{from,
+                    to,
+                    top_left,
+                    -dy,
+                    from.x - 0.5f,
+                    dy != 0 ? dx / dy : 0.0f,
+                    margin,
+                    std::min(from.y, to.y) - pad,
+                    std::max(from.y, to.y) + pad};
     };
     const Edge e[3] = {make(p[1], p[2]), make(p[2], p[0]), make(p[0], p[1])};
-    Mod col[3] = {mod_of(a.color), mod_of(b.color), mod_of(c.color)};
-    bool flat = col[0].r == col[1].r && col[0].r == col[2].r && col[0].g == col[1].g &&
-                col[0].g == col[2].g && col[0].b == col[1].b && col[0].b == col[2].b &&
-                col[0].a == col[1].a && col[0].a == col[2].a;
+    if (area_was_negative) {
+        std::swap(argb[1], argb[2]);
+    }
+    auto unpack = [](uint32_t w) { return Mod{(w >> 16) & 0xFF, (w >> 8) & 0xFF, w & 0xFF, w >> 24}; };
+    const Mod col[3] = {unpack(argb[0]), unpack(argb[1]), unpack(argb[2])};
+    const bool flat = argb[0] == argb[1] && argb[0] == argb[2];
     // The barycentric weights grow by these per pixel to the right.
     const float inv_area = 1.0f / area;
     const float dl0 = e[0].step * inv_area, dl1 = e[1].step * inv_area, dl2 = -dl0 - dl1;
@@ -788,8 +815,14 @@ void SoftwareRenderer::triangle(const Vertex& a, const Vertex& b0, const Vertex&
         // The run of pixels inside on this row (a triangle is convex): each
         // edge's crossing of the row is guessed, then settled by the exact
         // test, so shared edges split their pixels exactly.
+        if (cy < miny - pad || cy > maxy + pad) {
+            continue;
+        }
         int lo = x0, hi = x1;
         for (const Edge& ed : e) {
+            if (cy < ed.top || cy > ed.bottom) {
+                continue;
+            }
             auto in = [&](int x) {
                 float w = edge(ed.from, ed.to, float(x) + 0.5f, cy);
                 return w > 0.0f || (w == 0.0f && ed.top_left);

@@ -17,6 +17,7 @@
 
 #include "engine/render/renderer.h"
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -90,8 +91,9 @@ private:
     static bool write_rgba(Surface& s, const uint8_t* rgba);
     // The current target's drawable area: its bounds within the clip.
     Box drawable() const;
-    void triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Surface* tex,
-                  BlendMode mode, const Box& box);
+    // argb: the corners' colours as bytes (0xAARRGGBB).
+    void triangle(const Vertex& a, const Vertex& b, const Vertex& c, std::array<uint32_t, 3> argb,
+                  const Surface* tex, BlendMode mode, const Box& box);
 
     Surface output_;
     std::vector<Surface> textures_; // id - 1
@@ -105,6 +107,7 @@ private:
     bool output_clipped_ = false;
     Box output_clip_;
     std::vector<int> columns_; // scratch: source column per destination column
+    std::vector<uint32_t> vertex_colors_; // scratch: geometry's colours as bytes
     Presenter presenter_;
 };
 
