@@ -271,7 +271,6 @@ Rect2 normalised(Rect2 r, bool& flip_h, bool& flip_v) {
     return r;
 }
 
-
 // What a smooth or textured triangle puts on each pixel of a row: its colour
 // (0..255, plus a half so truncating rounds) and its texel coordinates at the
 // row's first pixel, and how much each grows per pixel to the right.
@@ -293,7 +292,9 @@ void shade_row(uint32_t* d, int n, const Shade& s, const Mod& flat, const Texels
     // Kept in 0..top before truncating, NaN read as 0, so broken values
     // stay in range.
     auto within = [](float v, float top) { return v > 0.0f ? (v < top ? v : top) : 0.0f; };
-    auto channel = [&](int ch, float k) { return uint32_t(within(s.c[ch] + s.dc[ch] * k, 255.0f)); };
+    auto channel = [&](int ch, float k) {
+        return uint32_t(within(s.c[ch] + s.dc[ch] * k, 255.0f));
+    };
     const float last_x = float(t.w - 1), last_y = float(t.h - 1);
     for (int i = 0; i < n; ++i) {
         const float k = float(i);
@@ -712,10 +713,10 @@ void SoftwareRenderer::geometry(TextureId tex_id, std::span<const Vertex> vertic
             size_t(i2) >= count) {
             continue;
         }
-        triangle(vertices[size_t(i0)], vertices[size_t(i1)], vertices[size_t(i2)],
-                 {vertex_colors_[size_t(i0)], vertex_colors_[size_t(i1)],
-                  vertex_colors_[size_t(i2)]},
-                 tex, mode, b);
+        triangle(
+            vertices[size_t(i0)], vertices[size_t(i1)], vertices[size_t(i2)],
+            {vertex_colors_[size_t(i0)], vertex_colors_[size_t(i1)], vertex_colors_[size_t(i2)]},
+            tex, mode, b);
     }
 }
 
@@ -784,31 +785,50 @@ void SoftwareRenderer::triangle(const Vertex& a, const Vertex& b0, const Vertex&
     if (area_was_negative) {
         std::swap(argb[1], argb[2]);
     }
-    auto unpack = [](uint32_t w) { return Mod{(w >> 16) & 0xFF, (w >> 8) & 0xFF, w & 0xFF, w >> 24}; };
+    auto unpack = [](uint32_t w) {
+        return Mod{(w >> 16) & 0xFF, (w >> 8) & 0xFF, w & 0xFF, w >> 24};
+    };
     const Mod col[3] = {unpack(argb[0]), unpack(argb[1]), unpack(argb[2])};
     const bool flat = argb[0] == argb[1] && argb[0] == argb[2];
-    // The barycentric weights grow by these per pixel to the right.
-    const float inv_area = 1.0f / area;
-    const float dl0 = e[0].step * inv_area, dl1 = e[1].step * inv_area, dl2 = -dl0 - dl1;
-    const Vec2 uv[3] = {a.uv, b.uv, c.uv};
+    const ShadeFn shade_row = flat && !tex ? nullptr : shade_fn(mode, tex != nullptr, !flat);
+    // What a shaded row samples, as planes over the target: a value at the
+    // first corner and its growth per pixel across and down (from the
+    // barycentric weights' growth: edge k's function over the area).
+    struct Plane {
+        float at = 0, dx = 0, dy = 0;
+    };
+    Plane planes[6]; // r, g, b, a, then u and v in texels
+    const Vec2 origin = p[0];
+    if (shade_row) {
+        const float inv_area = 1.0f / area;
+        float wx[3], wy[3];
+        for (int k = 0; k < 3; ++k) {
+            wx[k] = e[k].step * inv_area;
+            wy[k] = (e[k].to.x - e[k].from.x) * inv_area;
+        }
+        auto plane = [&](float f0, float f1, float f2) {
+            return Plane{f0, f0 * wx[0] + f1 * wx[1] + f2 * wx[2],
+                         f0 * wy[0] + f1 * wy[1] + f2 * wy[2]};
+        };
+        const int shift[4] = {16, 8, 0, 24}; // r, g, b, a in 0xAARRGGBB
+        for (int ch = 0; ch < 4; ++ch) {
+            auto byte = [&](size_t k) { return float((argb[k] >> shift[ch]) & 0xFF); };
+            planes[ch] = plane(byte(0), byte(1), byte(2));
+        }
+        if (tex) {
+            const Vec2 uv[3] = {a.uv, b.uv, c.uv};
+            const float w = float(tex->w), h = float(tex->h);
+            planes[4] = plane(uv[0].x * w, uv[1].x * w, uv[2].x * w);
+            planes[5] = plane(uv[0].y * h, uv[1].y * h, uv[2].y * h);
+        }
+    }
     const Texels texels = tex ? Texels{tex->px.data(), tex->w, tex->h} : Texels{};
     Shade shade;
-    auto steps = [&](float f0, float f1, float f2) { return f0 * dl0 + f1 * dl1 + f2 * dl2; };
-    // Each corner's colour as r, g, b, a.
-    float rgba[3][4];
-    for (int k = 0; k < 3; ++k) {
-        const Mod& m = col[k];
-        std::tie(rgba[k][0], rgba[k][1], rgba[k][2], rgba[k][3]) =
-            std::tuple(float(m.r), float(m.g), float(m.b), float(m.a));
-    }
     for (int ch = 0; ch < 4; ++ch) {
-        shade.dc[ch] = steps(rgba[0][ch], rgba[1][ch], rgba[2][ch]);
+        shade.dc[ch] = planes[ch].dx;
     }
-    if (tex) {
-        shade.du = steps(uv[0].x, uv[1].x, uv[2].x) * float(tex->w);
-        shade.dv = steps(uv[0].y, uv[1].y, uv[2].y) * float(tex->h);
-    }
-    const ShadeFn shade_row = flat && !tex ? nullptr : shade_fn(mode, tex != nullptr, !flat);
+    shade.du = planes[4].dx;
+    shade.dv = planes[5].dx;
     Surface& out = *current_;
     for (int y = y0; y < y1; ++y) {
         const float cy = float(y) + 0.5f;
@@ -871,18 +891,14 @@ void SoftwareRenderer::triangle(const Vertex& a, const Vertex& b0, const Vertex&
             fill_run(row + lo, hi - lo, col[0], mode);
             continue;
         }
-        // The weights at the run's first pixel; the row steps on from there.
-        const float cx = float(lo) + 0.5f;
-        const float l0 = edge(e[0].from, e[0].to, cx, cy) * inv_area;
-        const float l1 = edge(e[1].from, e[1].to, cx, cy) * inv_area, l2 = 1.0f - l0 - l1;
-        auto at = [&](float f0, float f1, float f2) { return f0 * l0 + f1 * l1 + f2 * l2; };
+        // The planes at the run's first pixel; the row steps on from there.
+        const float across = float(lo) + 0.5f - origin.x, down = cy - origin.y;
+        auto at = [&](const Plane& pl) { return pl.at + pl.dx * across + pl.dy * down; };
         for (int ch = 0; ch < 4; ++ch) {
-            shade.c[ch] = at(rgba[0][ch], rgba[1][ch], rgba[2][ch]) + 0.5f;
+            shade.c[ch] = at(planes[ch]) + 0.5f;
         }
-        if (tex) {
-            shade.u = at(uv[0].x, uv[1].x, uv[2].x) * float(tex->w);
-            shade.v = at(uv[0].y, uv[1].y, uv[2].y) * float(tex->h);
-        }
+        shade.u = at(planes[4]);
+        shade.v = at(planes[5]);
         shade_row(row + lo, hi - lo, shade, col[0], texels);
     }
 }
