@@ -266,6 +266,28 @@ TEST(SoftwareRenderer, TrianglesThatShareEdgesCoverEachPixelOnce) {
     }
 }
 
+// A picture turned by a whole half or full turn through triangles samples
+// every texel exactly where a straight (or mirrored) copy puts it, at
+// scale 1 and 2.
+TEST(SoftwareRenderer, TexturedTrianglesSampleWholeTexels) {
+    std::vector<uint8_t> sp = sprite();
+    for (float scale : {1.0f, 2.0f}) {
+        for (float degrees : {0.0f, 180.0f}) {
+            SoftwareRenderer turned({kW, kH}), copied({kW, kH});
+            TextureId a = turned.create_texture(16, 12, sp.data());
+            TextureId b = copied.create_texture(16, 12, sp.data());
+            Rect2 dst(7, 5, 16 * scale, 12 * scale);
+            Vec2 centre = dst.size * 0.5f;
+            turned.Renderer::copy_rotated(a, {0, 0, 16, 12}, dst, degrees, centre, {},
+                                          BlendMode::None);
+            bool flip = degrees != 0.0f;
+            copied.copy(b, {0, 0, 16, 12}, dst, {}, BlendMode::None, flip, flip);
+            EXPECT_EQ(turned.read_pixels().rgba, copied.read_pixels().rgba)
+                << degrees << " degrees at scale " << scale;
+        }
+    }
+}
+
 // Coordinates from broken animations or scripts (huge, infinite, NaN) clip
 // or draw nothing; they never overflow into a crash.
 TEST(SoftwareRenderer, BrokenCoordinatesNeverOverflow) {
