@@ -141,8 +141,8 @@ template <BlendMode M> RowFn row_fn(bool mod_rgb, bool mod_a) {
     return mod_a ? copy_row<M, false, true> : copy_row<M, false, false>;
 }
 
-// Calls pick with the blend mode as a compile-time constant, to choose a
-// row function made for it.
+// Calls pick with the blend mode as a compile-time constant, so what it
+// picks or runs is made for that mode.
 template <class Pick> auto with_mode(BlendMode mode, Pick pick) {
     using std::integral_constant;
     switch (mode) {
@@ -196,24 +196,6 @@ void blend_fill_row(uint32_t* d, int n, const Mod& c) {
     }
 }
 
-// One pixel of any blend mode.
-inline void put_any(BlendMode mode, uint32_t& d, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
-    switch (mode) {
-    case BlendMode::None:
-        put<BlendMode::None>(d, a, r, g, b);
-        break;
-    case BlendMode::Blend:
-        put<BlendMode::Blend>(d, a, r, g, b);
-        break;
-    case BlendMode::Add:
-        put<BlendMode::Add>(d, a, r, g, b);
-        break;
-    case BlendMode::Mod:
-        put<BlendMode::Mod>(d, a, r, g, b);
-        break;
-    }
-}
-
 // A run of one colour: rectangles and flat triangles.
 void fill_run(uint32_t* run, int n, const Mod& k, BlendMode mode) {
     if (mode == BlendMode::None || (mode == BlendMode::Blend && k.a == 255)) {
@@ -223,9 +205,11 @@ void fill_run(uint32_t* run, int n, const Mod& k, BlendMode mode) {
             blend_fill_row(run, n, k);
         }
     } else {
-        for (int i = 0; i < n; ++i) {
-            put_any(mode, run[i], k.a, k.r, k.g, k.b);
-        }
+        with_mode(mode, [&](auto M) {
+            for (int i = 0; i < n; ++i) {
+                put<decltype(M)::value>(run[i], k.a, k.r, k.g, k.b);
+            }
+        });
     }
 }
 
