@@ -4,8 +4,9 @@
 // with and without the screen glitch at full strength, and with the time
 // tunnel at full and half strength; and with the game's HUD on top (gauge,
 // eco panel, prompt, a points popup) with its low-charge glitch off and at
-// full. Also the software renderer's start-up (renderer, targets and the
-// first frame). For medians:
+// full. The HUD's charge ring on its own, and one step of a fading tint.
+// Also the software renderer's start-up (renderer, targets and the first
+// frame). For medians:
 //   bench_render_frame --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include "engine/app/engine_types.h"
 #include "engine/render/camera_2d.h"
@@ -250,6 +251,35 @@ BENCHMARK(BM_TunnelEffect)
     ->Arg(100)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+
+// The HUD's charge ring alone, as it is drawn every frame: a faint full
+// ring and a green arc over it, 40 px across, 8 wide, 64 points each and
+// antialiased (a solid core and a fading band on each side).
+void BM_ChargeRing(benchmark::State& state) {
+    SoftwareRenderer renderer(Size2i{1280, 720});
+    Canvas canvas(renderer);
+    canvas.set_target_rect({0, 0, 1280, 720});
+    const Vec2 centre(72, 72);
+    for (auto _ : state) {
+        canvas.draw_arc(centre, 40, 0, 6.2831853f, 64, {0.2f, 0.2f, 0.2f, 0.5f}, 8, true);
+        canvas.draw_arc(centre, 40, -1.5707963f, 2.8f, 64, {0, 1, 0, 1}, 8, true);
+        canvas.flush();
+    }
+}
+BENCHMARK(BM_ChargeRing)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// One step of a fading canvas tint over a 320x512 picture (a level's tile
+// sheet): the picture re-tinted and its texture rewritten.
+void BM_TintStep(benchmark::State& state) {
+    SoftwareRenderer renderer(Size2i{1280, 720});
+    auto sheet = pattern(320, 512, 60, true);
+    int step = 0;
+    for (auto _ : state) {
+        float t = float(step++ % 30) / 30.0f;
+        benchmark::DoNotOptimize(renderer.texture_for(*sheet, {1 - 0.3f * t, 1, 1 - 0.5f * t, 1}));
+    }
+}
+BENCHMARK(BM_TintStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 // Creating the software renderer and drawing its first frame (textures
 // uploaded, targets made, text rasterised).

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/texture.h"
 
 namespace rw {
@@ -51,17 +55,59 @@ TextureId Renderer::texture_for(const Texture& texture, Color tint) {
     if (up->tinted != 0 && up->tint == key && up->tinted_revision == texture.revision()) {
         return up->tinted;
     }
-    destroy_texture(up->tinted);
-    const std::vector<uint8_t>& src = texture.pixels();
-    std::vector<uint8_t> px(src.size());
-    uint32_t m[4] = {key >> 24, (key >> 16) & 0xFF, (key >> 8) & 0xFF, key & 0xFF};
-    for (size_t i = 0; i < src.size(); ++i) {
-        px[i] = uint8_t((src[i] * m[i & 3] + 127) / 255);
+    tint_pixels(texture, key);
+    // A tint that changes in steps (a fade) rewrites the same texture.
+    const Size2i size{texture.width(), texture.height()};
+    if (up->tinted == 0 || texture_size(up->tinted) != size ||
+        !update_texture(up->tinted, tinted_.data())) {
+        destroy_texture(up->tinted);
+        up->tinted = create_texture(size.w, size.h, tinted_.data());
     }
-    up->tinted = create_texture(texture.width(), texture.height(), px.data());
     up->tint = key;
     up->tinted_revision = texture.revision();
     return up->tinted ? up->tinted : up->id;
+}
+
+namespace {
+
+// x * m / 255 rounded down after adding 127 (how tints have always been
+// rounded), for bytes x and m, without a division: exact for every pair.
+inline uint32_t tint_byte(uint32_t x, uint32_t m) {
+    uint32_t t = x * m + 127;
+    return (t + (t >> 8) + 1) >> 8;
+}
+
+} // namespace
+
+void Renderer::tint_pixels(const Texture& texture, uint32_t key) {
+    const uint32_t m[4] = {key >> 24, (key >> 16) & 0xFF, (key >> 8) & 0xFF, key & 0xFF};
+    const std::vector<uint8_t>& src = texture.pixels();
+    tinted_.resize(src.size());
+    // Plain pointers: a byte stored through the member could be any byte,
+    // and the loop would reload everything it reads each time.
+    const uint8_t* in = src.data();
+    uint8_t* out = tinted_.data();
+    const size_t n = src.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Eight channels per 16-bit lane set, in the pixels' r, g, b, a order.
+    const __m128i mul = _mm_setr_epi16(short(m[0]), short(m[1]), short(m[2]), short(m[3]),
+                                       short(m[0]), short(m[1]), short(m[2]), short(m[3]));
+    const __m128i round = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
+    auto lanes = [&](__m128i v) {
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, mul), round);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), one), 8);
+    };
+    for (; i + 16 <= n; i += 16) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        __m128i lo = lanes(_mm_unpacklo_epi8(p, zero)), hi = lanes(_mm_unpackhi_epi8(p, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        out[i] = uint8_t(tint_byte(in[i], m[i & 3]));
+    }
 }
 
 void Renderer::collect_garbage() {

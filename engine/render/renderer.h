@@ -76,6 +76,10 @@ public:
     virtual TextureId create_target(int w, int h) = 0;
     virtual void destroy_texture(TextureId id) = 0;
     virtual Size2i texture_size(TextureId id) const = 0;
+    // Replaces every pixel of a static texture with RGBA8 pixels of its
+    // size, keeping its id. False where the backend cannot (the caller makes
+    // a new texture instead).
+    virtual bool update_texture(TextureId, const uint8_t* /*rgba*/) { return false; }
 
     // Directs drawing to a render target, or to the output when id is 0.
     virtual void set_target(TextureId id) = 0;
@@ -136,7 +140,10 @@ private:
         uint64_t tinted_revision = 0;
     };
     Upload* upload(const Texture& texture);
+    // `texture`'s pixels times the tint `key` (RGBA8), into tinted_.
+    void tint_pixels(const Texture& texture, uint32_t key);
     std::unordered_map<uint64_t, Upload> uploads_;
+    std::vector<uint8_t> tinted_; // scratch: the last tinted picture
 };
 
 // Accepts everything, draws nothing; sizes are remembered so layout works.
@@ -154,6 +161,7 @@ public:
     TextureId create_target(int w, int h) override;
     void destroy_texture(TextureId id) override;
     Size2i texture_size(TextureId id) const override;
+    bool update_texture(TextureId id, const uint8_t*) override { return sizes_.contains(id); }
     void set_target(TextureId id) override { target_ = id; }
     TextureId target() const override { return target_; }
     void set_clip(const Rect2*) override {}

@@ -229,14 +229,30 @@ TextureId SdlRenderer::create_texture(int w, int h, const uint8_t* rgba) {
         return 0;
     }
     if (rgba) {
-        std::vector<Uint32> argb(size_t(w) * size_t(h));
-        for (size_t i = 0; i < argb.size(); ++i) {
-            const uint8_t* p = rgba + i * 4;
-            argb[i] = (Uint32(p[3]) << 24) | (Uint32(p[0]) << 16) | (Uint32(p[1]) << 8) | p[2];
-        }
-        SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
+        upload_rgba(t, w, h, rgba);
     }
     return store(t);
+}
+
+void SdlRenderer::upload_rgba(SDL_Texture* t, int w, int h, const uint8_t* rgba) {
+    std::vector<Uint32> argb(size_t(w) * size_t(h));
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const uint8_t* p = rgba + i * 4;
+        argb[i] = (Uint32(p[3]) << 24) | (Uint32(p[0]) << 16) | (Uint32(p[1]) << 8) | p[2];
+    }
+    SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
+}
+
+bool SdlRenderer::update_texture(TextureId id, const uint8_t* rgba) {
+    SDL_Texture* t = tex(id);
+    int w = 0, h = 0, access = 0;
+    if (!t || !rgba || SDL_QueryTexture(t, nullptr, &access, &w, &h) != 0 ||
+        access == SDL_TEXTUREACCESS_TARGET) {
+        return false;
+    }
+    drop_mirrored(id); // made from the old pixels
+    upload_rgba(t, w, h, rgba);
+    return true;
 }
 
 TextureId SdlRenderer::create_target(int w, int h) {

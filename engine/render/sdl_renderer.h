@@ -43,6 +43,7 @@ public:
     TextureId create_target(int w, int h) override;
     void destroy_texture(TextureId id) override;
     Size2i texture_size(TextureId id) const override;
+    bool update_texture(TextureId id, const uint8_t* rgba) override;
     void set_target(TextureId id) override;
     TextureId target() const override { return target_; }
     void set_clip(const Rect2* rect) override;
@@ -73,6 +74,8 @@ private:
     SDL_Texture* mirrored(TextureId id, int flip);
     void drop_mirrored(TextureId id);
     TextureId store(SDL_Texture* t);
+    // Writes RGBA8 pixels over the whole w x h texture.
+    static void upload_rgba(SDL_Texture* t, int w, int h, const uint8_t* rgba);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr; // offscreen output

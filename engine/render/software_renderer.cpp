@@ -1,9 +1,11 @@
 #include "engine/render/software_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -23,8 +25,9 @@ int pixel_round(float v) {
     return pixel(std::round(v));
 }
 
+// Rounded halves up, as std::lround would (the sum in double is exact), without its call.
 uint32_t to_byte(float v) {
-    return uint32_t(std::lround(clampf(v, 0.0f, 1.0f) * 255.0f));
+    return uint32_t(double(clampf(v, 0.0f, 1.0f) * 255.0f) + 0.5);
 }
 
 // a * b / 255, rounded, for a and b of 0..255.
@@ -138,19 +141,26 @@ template <BlendMode M> RowFn row_fn(bool mod_rgb, bool mod_a) {
     return mod_a ? copy_row<M, false, true> : copy_row<M, false, false>;
 }
 
-RowFn row_fn(BlendMode mode, const Mod& m) {
-    bool rgb = m.rgb(), a = m.a != 255;
+// Calls pick with the blend mode as a compile-time constant, so what it
+// picks or runs is made for that mode.
+template <class Pick> auto with_mode(BlendMode mode, Pick pick) {
+    using std::integral_constant;
     switch (mode) {
     case BlendMode::None:
-        return row_fn<BlendMode::None>(rgb, a);
+        return pick(integral_constant<BlendMode, BlendMode::None>{});
     case BlendMode::Blend:
-        return row_fn<BlendMode::Blend>(rgb, a);
+        return pick(integral_constant<BlendMode, BlendMode::Blend>{});
     case BlendMode::Add:
-        return row_fn<BlendMode::Add>(rgb, a);
+        return pick(integral_constant<BlendMode, BlendMode::Add>{});
     case BlendMode::Mod:
-        return row_fn<BlendMode::Mod>(rgb, a);
+        return pick(integral_constant<BlendMode, BlendMode::Mod>{});
     }
-    return row_fn<BlendMode::Blend>(rgb, a);
+    return pick(integral_constant<BlendMode, BlendMode::Blend>{});
+}
+
+RowFn row_fn(BlendMode mode, const Mod& m) {
+    bool rgb = m.rgb(), a = m.a != 255;
+    return with_mode(mode, [&](auto M) { return row_fn<decltype(M)::value>(rgb, a); });
 }
 
 // A flat translucent colour over a row: d = c * a + d * (1 - a).
@@ -186,24 +196,6 @@ void blend_fill_row(uint32_t* d, int n, const Mod& c) {
     }
 }
 
-// One pixel of any blend mode.
-inline void put_any(BlendMode mode, uint32_t& d, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
-    switch (mode) {
-    case BlendMode::None:
-        put<BlendMode::None>(d, a, r, g, b);
-        break;
-    case BlendMode::Blend:
-        put<BlendMode::Blend>(d, a, r, g, b);
-        break;
-    case BlendMode::Add:
-        put<BlendMode::Add>(d, a, r, g, b);
-        break;
-    case BlendMode::Mod:
-        put<BlendMode::Mod>(d, a, r, g, b);
-        break;
-    }
-}
-
 // A run of one colour: rectangles and flat triangles.
 void fill_run(uint32_t* run, int n, const Mod& k, BlendMode mode) {
     if (mode == BlendMode::None || (mode == BlendMode::Blend && k.a == 255)) {
@@ -213,9 +205,11 @@ void fill_run(uint32_t* run, int n, const Mod& k, BlendMode mode) {
             blend_fill_row(run, n, k);
         }
     } else {
-        for (int i = 0; i < n; ++i) {
-            put_any(mode, run[i], k.a, k.r, k.g, k.b);
-        }
+        with_mode(mode, [&](auto M) {
+            for (int i = 0; i < n; ++i) {
+                put<decltype(M)::value>(run[i], k.a, k.r, k.g, k.b);
+            }
+        });
     }
 }
 
@@ -259,6 +253,66 @@ Rect2 normalised(Rect2 r, bool& flip_h, bool& flip_v) {
         flip_v = !flip_v;
     }
     return r;
+}
+
+// What a smooth or textured triangle puts on each pixel of a row: its colour
+// (0..255, plus a half so truncating rounds) and its texel coordinates at the
+// row's first pixel, and how much each grows per pixel to the right.
+struct Shade {
+    float c[4] = {}, dc[4] = {}; // r, g, b, a
+    float u = 0, v = 0, du = 0, dv = 0;
+};
+
+struct Texels {
+    const uint32_t* px = nullptr;
+    int w = 0, h = 0;
+};
+
+// One row of a triangle, its blend mode and its kind of shading fixed at
+// compile time: colours stepped along the row (Smooth) or the flat one, the
+// texture sampled or not.
+template <BlendMode M, bool Tex, bool Smooth>
+void shade_row(uint32_t* d, int n, const Shade& s, const Mod& flat, const Texels& t) {
+    // Kept in 0..top before truncating, NaN read as 0, so broken values
+    // stay in range.
+    auto within = [](float v, float top) { return v > 0.0f ? (v < top ? v : top) : 0.0f; };
+    auto channel = [&](int ch, float k) {
+        return uint32_t(within(s.c[ch] + s.dc[ch] * k, 255.0f));
+    };
+    const float last_x = float(t.w - 1), last_y = float(t.h - 1);
+    for (int i = 0; i < n; ++i) {
+        const float k = float(i);
+        uint32_t r = flat.r, g = flat.g, b = flat.b, a = flat.a;
+        if constexpr (Smooth) {
+            r = channel(0, k);
+            g = channel(1, k);
+            b = channel(2, k);
+            a = channel(3, k);
+        }
+        if constexpr (Tex) {
+            int tx = int(within(s.u + s.du * k, last_x));
+            int ty = int(within(s.v + s.dv * k, last_y));
+            uint32_t texel = t.px[size_t(ty) * size_t(t.w) + size_t(tx)];
+            a = mul255(texel >> 24, a);
+            r = mul255((texel >> 16) & 0xFF, r);
+            g = mul255((texel >> 8) & 0xFF, g);
+            b = mul255(texel & 0xFF, b);
+        }
+        put<M>(d[i], a, r, g, b);
+    }
+}
+
+using ShadeFn = void (*)(uint32_t*, int, const Shade&, const Mod&, const Texels&);
+
+template <BlendMode M> ShadeFn shade_fn(bool tex, bool smooth) {
+    if (tex) {
+        return smooth ? shade_row<M, true, true> : shade_row<M, true, false>;
+    }
+    return shade_row<M, false, true>; // flat untextured rows are fills
+}
+
+ShadeFn shade_fn(BlendMode mode, bool tex, bool smooth) {
+    return with_mode(mode, [&](auto M) { return shade_fn<decltype(M)::value>(tex, smooth); });
 }
 
 } // namespace
@@ -329,13 +383,45 @@ TextureId SoftwareRenderer::create_texture(int w, int h, const uint8_t* rgba) {
     TextureId id = store(w, h);
     if (id != 0 && rgba) {
         Surface& s = textures_[id - 1];
-        for (size_t i = 0; i < s.px.size(); ++i) {
-            const uint8_t* p = rgba + i * 4;
-            s.px[i] = pack(p[3], p[0], p[1], p[2]);
-        }
+        write_rgba(s, rgba);
         find_runs(s);
     }
     return id;
+}
+
+bool SoftwareRenderer::write_rgba(Surface& s, const uint8_t* rgba) {
+    uint32_t alpha_changed = 0;
+    uint32_t* px = s.px.data();
+    const size_t n = s.px.size();
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* p = rgba + i * 4;
+        uint32_t v;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Bytes r, g, b, a read as one word (a on top), red and blue
+            // swapped: word operations, which vectorise.
+            uint32_t w;
+            std::memcpy(&w, p, 4);
+            v = (w & 0xFF00FF00u) | (w & 0xFFu) << 16 | ((w >> 16) & 0xFFu);
+        } else {
+            v = pack(p[3], p[0], p[1], p[2]);
+        }
+        alpha_changed |= (v ^ px[i]) >> 24;
+        px[i] = v;
+    }
+    return alpha_changed != 0;
+}
+
+bool SoftwareRenderer::update_texture(TextureId id, const uint8_t* rgba) {
+    Surface* s = id == 0 ? nullptr : surface(id);
+    if (!s || !rgba) {
+        return false;
+    }
+    // The runs follow alpha alone: a new colour at the same alpha keeps them.
+    if (write_rgba(*s, rgba) && !s->first.empty()) {
+        s->runs.clear();
+        find_runs(*s);
+    }
+    return true;
 }
 
 void SoftwareRenderer::find_runs(Surface& s) {
@@ -599,18 +685,28 @@ void SoftwareRenderer::geometry(TextureId tex_id, std::span<const Vertex> vertic
         return;
     }
     const size_t count = vertices.size();
+    // Corners are shared between triangles: their colours as bytes, once.
+    vertex_colors_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        Mod m = mod_of(vertices[i].color);
+        vertex_colors_[i] = pack(m.a, m.r, m.g, m.b);
+    }
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         int i0 = indices[i], i1 = indices[i + 1], i2 = indices[i + 2];
         if (i0 < 0 || i1 < 0 || i2 < 0 || size_t(i0) >= count || size_t(i1) >= count ||
             size_t(i2) >= count) {
             continue;
         }
-        triangle(vertices[size_t(i0)], vertices[size_t(i1)], vertices[size_t(i2)], tex, mode, b);
+        triangle(
+            vertices[size_t(i0)], vertices[size_t(i1)], vertices[size_t(i2)],
+            {vertex_colors_[size_t(i0)], vertex_colors_[size_t(i1)], vertex_colors_[size_t(i2)]},
+            tex, mode, b);
     }
 }
 
 void SoftwareRenderer::triangle(const Vertex& a, const Vertex& b0, const Vertex& c0,
-                                const Surface* tex, BlendMode mode, const Box& box) {
+                                std::array<uint32_t, 3> argb, const Surface* tex, BlendMode mode,
+                                const Box& box) {
     auto edge = [](Vec2 p, Vec2 q, float x, float y) {
         return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
     };
@@ -619,8 +715,9 @@ void SoftwareRenderer::triangle(const Vertex& a, const Vertex& b0, const Vertex&
         return;
     }
     // Wound one way, so inside means all three edges non-negative.
-    const Vertex& b = area > 0 ? b0 : c0;
-    const Vertex& c = area > 0 ? c0 : b0;
+    const bool area_was_negative = area < 0;
+    const Vertex& b = area_was_negative ? c0 : b0;
+    const Vertex& c = area_was_negative ? b0 : c0;
     area = std::fabs(area);
     const Vec2 p[3] = {a.position, b.position, c.position};
     float minx = std::min({p[0].x, p[1].x, p[2].x}), maxx = std::max({p[0].x, p[1].x, p[2].x});
@@ -634,100 +731,159 @@ void SoftwareRenderer::triangle(const Vertex& a, const Vertex& b0, const Vertex&
     }
     // Edge k is opposite vertex k. A pixel centre exactly on an edge belongs
     // to the triangle only on a top or left edge, so triangles that share an
-    // edge never both draw it.
+    // edge never both draw it. `step` is how much the edge function grows
+    // per pixel to the right: edges it grows along bound a row on the left.
+    // Where a slanted edge crosses the row through cy, in columns (a pixel
+    // whose left side is at g has its centre on the edge): g = g0 + dg * (cy
+    // - from.y). Farther than `margin` from a whole column (beyond what
+    // rounding can move it) the first column past the crossing is certain;
+    // nearer, the exact test decides.
+    //
+    // A row meets the triangle between the two edges that span its height,
+    // so an edge is tested only on rows within its own height (widened by
+    // what rounding could move it, where the exact test still decides).
     struct Edge {
         Vec2 from, to;
-        float bias;
+        bool top_left;
+        float step;
+        float g0, dg, margin;
+        float top, bottom;
     };
-    auto make = [](Vec2 from, Vec2 to) {
+    const float reach = 2.0f + std::max(std::fabs(float(x0)), std::fabs(float(x1)));
+    const float pad = (2.0f + std::fabs(miny) + std::fabs(maxy)) * (1.0f / 65536.0f);
+    auto make = [&](Vec2 from, Vec2 to) {
         float dy = to.y - from.y, dx = to.x - from.x;
         bool top_left = dy < 0 || (dy == 0 && dx > 0);
-        return Edge{from, to, top_left ? 0.0f : -1e-7f};
+        float margin = (reach + std::fabs(from.x)) * (1.0f / 65536.0f);
+        return Edge{from,
+                    to,
+                    top_left,
+                    -dy,
+                    from.x - 0.5f,
+                    dy != 0 ? dx / dy : 0.0f,
+                    margin,
+                    std::min(from.y, to.y) - pad,
+                    std::max(from.y, to.y) + pad};
     };
     const Edge e[3] = {make(p[1], p[2]), make(p[2], p[0]), make(p[0], p[1])};
-    Mod col[3] = {mod_of(a.color), mod_of(b.color), mod_of(c.color)};
-    bool flat = col[0].r == col[1].r && col[0].r == col[2].r && col[0].g == col[1].g &&
-                col[0].g == col[2].g && col[0].b == col[1].b && col[0].b == col[2].b &&
-                col[0].a == col[1].a && col[0].a == col[2].a;
-    const Vec2 uv[3] = {a.uv, b.uv, c.uv};
+    if (area_was_negative) {
+        std::swap(argb[1], argb[2]);
+    }
+    auto unpack = [](uint32_t w) {
+        return Mod{(w >> 16) & 0xFF, (w >> 8) & 0xFF, w & 0xFF, w >> 24};
+    };
+    const Mod col[3] = {unpack(argb[0]), unpack(argb[1]), unpack(argb[2])};
+    const bool flat = argb[0] == argb[1] && argb[0] == argb[2];
+    const ShadeFn shade_row = flat && !tex ? nullptr : shade_fn(mode, tex != nullptr, !flat);
+    // What a shaded row samples, as planes over the target: a value at the
+    // first corner and its growth per pixel across and down (from the
+    // barycentric weights' growth: edge k's function over the area).
+    struct Plane {
+        float at = 0, dx = 0, dy = 0;
+    };
+    Plane planes[6]; // r, g, b, a, then u and v in texels
+    const Vec2 origin = p[0];
+    if (shade_row) {
+        const float inv_area = 1.0f / area;
+        float wx[3], wy[3];
+        for (int k = 0; k < 3; ++k) {
+            wx[k] = e[k].step * inv_area;
+            wy[k] = (e[k].to.x - e[k].from.x) * inv_area;
+        }
+        auto plane = [&](float f0, float f1, float f2) {
+            return Plane{f0, f0 * wx[0] + f1 * wx[1] + f2 * wx[2],
+                         f0 * wy[0] + f1 * wy[1] + f2 * wy[2]};
+        };
+        const int shift[4] = {16, 8, 0, 24}; // r, g, b, a in 0xAARRGGBB
+        for (int ch = 0; ch < 4; ++ch) {
+            auto byte = [&](size_t k) { return float((argb[k] >> shift[ch]) & 0xFF); };
+            planes[ch] = plane(byte(0), byte(1), byte(2));
+        }
+        if (tex) {
+            const Vec2 uv[3] = {a.uv, b.uv, c.uv};
+            const float w = float(tex->w), h = float(tex->h);
+            planes[4] = plane(uv[0].x * w, uv[1].x * w, uv[2].x * w);
+            planes[5] = plane(uv[0].y * h, uv[1].y * h, uv[2].y * h);
+        }
+    }
+    const Texels texels = tex ? Texels{tex->px.data(), tex->w, tex->h} : Texels{};
+    Shade shade;
+    for (int ch = 0; ch < 4; ++ch) {
+        shade.dc[ch] = planes[ch].dx;
+    }
+    shade.du = planes[4].dx;
+    shade.dv = planes[5].dx;
     Surface& out = *current_;
     for (int y = y0; y < y1; ++y) {
-        float cy = float(y) + 0.5f;
-        uint32_t* row = &out.px[size_t(y) * size_t(out.w)];
-        // Each edge is a line across the row: the columns inside all three,
-        // widened by a pixel each way and tested exactly below, so long thin
-        // triangles (strokes) do not walk their whole bounding box.
-        float lo = float(x0), hi = float(x1);
+        const float cy = float(y) + 0.5f;
+        // The run of pixels inside on this row (a triangle is convex): each
+        // edge's crossing of the row is guessed, then settled by the exact
+        // test, so shared edges split their pixels exactly.
+        if (cy < miny - pad || cy > maxy + pad) {
+            continue;
+        }
+        int lo = x0, hi = x1;
         for (const Edge& ed : e) {
-            // E(x) = (to.x - from.x) * (cy - from.y) - (to.y - from.y) * (x - from.x)
-            float slope = -(ed.to.y - ed.from.y);
-            float at0 =
-                (ed.to.x - ed.from.x) * (cy - ed.from.y) + (ed.to.y - ed.from.y) * ed.from.x;
-            if (slope > 0.0f) {
-                lo = std::max(lo, -at0 / slope - 0.5f - 1.0f);
-            } else if (slope < 0.0f) {
-                hi = std::min(hi, -at0 / slope - 0.5f + 2.0f);
-            } else if (at0 < 0.0f) {
-                hi = lo; // the whole row lies outside
+            if (cy < ed.top || cy > ed.bottom) {
+                continue;
             }
-        }
-        lo = std::clamp(lo, float(x0), float(x1));
-        hi = std::clamp(hi, float(x0), float(x1));
-        int sx0 = int(std::floor(lo)), sx1 = int(std::ceil(hi));
-        auto inside = [&](int x) {
-            float cx = float(x) + 0.5f;
-            for (const Edge& ed : e) {
-                float w = edge(ed.from, ed.to, cx, cy);
-                if (w < 0.0f || (w == 0.0f && ed.bias < 0.0f)) {
-                    return false;
+            auto in = [&](int x) {
+                float w = edge(ed.from, ed.to, float(x) + 0.5f, cy);
+                return w > 0.0f || (w == 0.0f && ed.top_left);
+            };
+            if (ed.step == 0.0f) {
+                if (!in(x0)) {
+                    hi = lo;
                 }
+                continue;
             }
-            return true;
-        };
-        // A triangle is convex: the pixels inside on a row are one run.
-        while (sx0 < sx1 && !inside(sx0)) {
-            ++sx0;
+            const float g = ed.g0 + ed.dg * (cy - ed.from.y), margin = ed.margin;
+            int x = x0;
+            bool sure = true;
+            if (g >= float(x1) + margin) {
+                x = x1;
+            } else if (g > float(x0) - margin) {
+                float guess = g > float(x0) ? (g < float(x1) ? g : float(x1)) : float(x0);
+                x = int(guess);
+                x += float(x) < guess ? 1 : 0; // ceil
+                float gap = float(x) - g;
+                sure = gap > margin && gap < 1.0f - margin;
+            }
+            if (ed.step > 0.0f) { // x: the first pixel inside
+                while (!sure && x > x0 && in(x - 1)) {
+                    --x;
+                }
+                while (!sure && x < x1 && !in(x)) {
+                    ++x;
+                }
+                lo = std::max(lo, x);
+            } else { // x: the first pixel past the run
+                while (!sure && x > x0 && !in(x - 1)) {
+                    --x;
+                }
+                while (!sure && x < x1 && in(x)) {
+                    ++x;
+                }
+                hi = std::min(hi, x);
+            }
         }
-        while (sx1 > sx0 && !inside(sx1 - 1)) {
-            --sx1;
-        }
-        if (sx1 <= sx0) {
+        if (hi <= lo) {
             continue;
         }
-        if (flat && !tex) {
-            fill_run(row + sx0, sx1 - sx0, col[0], mode);
+        uint32_t* row = &out.px[size_t(y) * size_t(out.w)];
+        if (!shade_row) {
+            fill_run(row + lo, hi - lo, col[0], mode);
             continue;
         }
-        for (int x = sx0; x < sx1; ++x) {
-            float cx = float(x) + 0.5f;
-            float w[3];
-            for (int k = 0; k < 3; ++k) {
-                w[k] = edge(e[k].from, e[k].to, cx, cy);
-            }
-            float l0 = w[0] / area, l1 = w[1] / area, l2 = 1.0f - l0 - l1;
-            Mod m = col[0];
-            if (!flat) {
-                auto mix = [&](uint32_t Mod::*ch) {
-                    float v =
-                        float(col[0].*ch) * l0 + float(col[1].*ch) * l1 + float(col[2].*ch) * l2;
-                    return uint32_t(std::clamp(int(v + 0.5f), 0, 255));
-                };
-                m = {mix(&Mod::r), mix(&Mod::g), mix(&Mod::b), mix(&Mod::a)};
-            }
-            uint32_t sa = m.a, sr = m.r, sg = m.g, sb = m.b;
-            if (tex) {
-                float u = uv[0].x * l0 + uv[1].x * l1 + uv[2].x * l2;
-                float v = uv[0].y * l0 + uv[1].y * l1 + uv[2].y * l2;
-                int tx = std::clamp(int(std::floor(u * float(tex->w))), 0, tex->w - 1);
-                int ty = std::clamp(int(std::floor(v * float(tex->h))), 0, tex->h - 1);
-                uint32_t t = tex->px[size_t(ty) * size_t(tex->w) + size_t(tx)];
-                sa = mul255(t >> 24, m.a);
-                sr = mul255((t >> 16) & 0xFF, m.r);
-                sg = mul255((t >> 8) & 0xFF, m.g);
-                sb = mul255(t & 0xFF, m.b);
-            }
-            put_any(mode, row[x], sa, sr, sg, sb);
+        // The planes at the run's first pixel; the row steps on from there.
+        const float across = float(lo) + 0.5f - origin.x, down = cy - origin.y;
+        auto at = [&](const Plane& pl) { return pl.at + pl.dx * across + pl.dy * down; };
+        for (int ch = 0; ch < 4; ++ch) {
+            shade.c[ch] = at(planes[ch]) + 0.5f;
         }
+        shade.u = at(planes[4]);
+        shade.v = at(planes[5]);
+        shade_row(row + lo, hi - lo, shade, col[0], texels);
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "engine/render/renderer.h"
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -37,6 +38,7 @@ public:
     TextureId create_target(int w, int h) override;
     void destroy_texture(TextureId id) override;
     Size2i texture_size(TextureId id) const override;
+    bool update_texture(TextureId id, const uint8_t* rgba) override;
     void set_target(TextureId id) override;
     TextureId target() const override { return target_; }
     void set_clip(const Rect2* rect) override;
@@ -85,10 +87,13 @@ private:
     const Surface* surface(TextureId id) const;
     TextureId store(int w, int h);
     static void find_runs(Surface& s);
+    // Packs RGBA8 pixels into the surface; true when any pixel's alpha changed.
+    static bool write_rgba(Surface& s, const uint8_t* rgba);
     // The current target's drawable area: its bounds within the clip.
     Box drawable() const;
-    void triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Surface* tex,
-                  BlendMode mode, const Box& box);
+    // argb: the corners' colours as bytes (0xAARRGGBB).
+    void triangle(const Vertex& a, const Vertex& b, const Vertex& c, std::array<uint32_t, 3> argb,
+                  const Surface* tex, BlendMode mode, const Box& box);
 
     Surface output_;
     std::vector<Surface> textures_; // id - 1
@@ -101,7 +106,8 @@ private:
     Box clip_;
     bool output_clipped_ = false;
     Box output_clip_;
-    std::vector<int> columns_; // scratch: source column per destination column
+    std::vector<int> columns_;            // scratch: source column per destination column
+    std::vector<uint32_t> vertex_colors_; // scratch: geometry's colours as bytes
     Presenter presenter_;
 };
 

@@ -124,6 +124,24 @@ const std::vector<DrawCase>& cases() {
                                         {16, 12}, {1, 1, 1, 1}, BlendMode::Blend);
          },
          0.10},
+        // A stroke's fade band: one colour whose alpha falls from the core
+        // to nothing at the outer corners, as a strip of shared edges.
+        {"smooth alpha strip",
+         [](Scene& s) {
+             std::vector<Vertex> v;
+             std::vector<int> idx;
+             for (int i = 0; i < 6; ++i) {
+                 float x = float(4 + i * 17), y = float(10 + (i % 2) * 9);
+                 v.push_back({{x, y}, {0.9f, 0.8f, 0.2f, 1}, {}});
+                 v.push_back({{x + 3, y + 30}, {0.9f, 0.8f, 0.2f, 0}, {}});
+             }
+             for (int i = 0; i + 1 < 6; ++i) {
+                 int a = i * 2;
+                 idx.insert(idx.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+             }
+             s.r.geometry(0, v, idx, BlendMode::Blend);
+         },
+         0.10},
     };
     return list;
 }
@@ -197,6 +215,77 @@ TEST(SoftwareRenderer, ClippingAScaledCopyDoesNotShiftIt) {
         }
     }
     EXPECT_TRUE(cut.at(5, 5).is_equal_approx({0, 0, 0, 1}));
+}
+
+// A mesh of triangles with corners anywhere between pixels covers every
+// pixel under it exactly once: no seams, nothing drawn twice where
+// triangles meet, whatever way they are wound.
+TEST(SoftwareRenderer, TrianglesThatShareEdgesCoverEachPixelOnce) {
+    constexpr int kCells = 6, kSpan = 12;
+    std::vector<Vertex> v;
+    std::vector<int> idx;
+    uint32_t seed = 12345;
+    auto jitter = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1 << 24) * 9.0f - 4.5f;
+    };
+    for (int y = 0; y <= kCells; ++y) {
+        for (int x = 0; x <= kCells; ++x) {
+            bool edge = x == 0 || y == 0 || x == kCells || y == kCells;
+            Vec2 p(float(x * kSpan), float(y * kSpan));
+            // Inner corners wander off the grid; some land on pixel centres.
+            if (!edge) {
+                p += (x + y) % 3 == 0 ? Vec2(0.5f, 0.5f) : Vec2(jitter(), jitter());
+            }
+            v.push_back({p + Vec2(8, 4), {0.1f, 0.1f, 0.1f, 1}, {}});
+        }
+    }
+    for (int y = 0; y < kCells; ++y) {
+        for (int x = 0; x < kCells; ++x) {
+            int a = y * (kCells + 1) + x, b = a + 1, c = a + kCells + 1, d = c + 1;
+            if ((x + y) % 2) {
+                idx.insert(idx.end(), {a, b, d, a, d, c});
+            } else {
+                idx.insert(idx.end(), {a, c, b, b, c, d}); // wound the other way
+            }
+        }
+    }
+    {
+        SoftwareRenderer r({96, 96});
+        r.clear({0, 0, 0, 1});
+        r.geometry(0, v, idx, BlendMode::Add);
+        PixelBuffer out = r.read_pixels();
+        const Color once = PixelBuffer{1, 1, {26, 26, 26, 255}}.at(0, 0);
+        for (int y = 4; y < 4 + kCells * kSpan; ++y) {
+            for (int x = 8; x < 8 + kCells * kSpan; ++x) {
+                ASSERT_TRUE(out.at(x, y).is_equal_approx(once)) << x << ", " << y;
+            }
+        }
+        EXPECT_TRUE(out.at(7, 4).is_equal_approx({0, 0, 0, 1}));
+        EXPECT_TRUE(out.at(8, 3).is_equal_approx({0, 0, 0, 1}));
+    }
+}
+
+// A picture turned by a whole half or full turn through triangles samples
+// every texel exactly where a straight (or mirrored) copy puts it, at
+// scale 1 and 2.
+TEST(SoftwareRenderer, TexturedTrianglesSampleWholeTexels) {
+    std::vector<uint8_t> sp = sprite();
+    for (float scale : {1.0f, 2.0f}) {
+        for (float degrees : {0.0f, 180.0f}) {
+            SoftwareRenderer turned({kW, kH}), copied({kW, kH});
+            TextureId a = turned.create_texture(16, 12, sp.data());
+            TextureId b = copied.create_texture(16, 12, sp.data());
+            Rect2 dst(7, 5, 16 * scale, 12 * scale);
+            Vec2 centre = dst.size * 0.5f;
+            turned.Renderer::copy_rotated(a, {0, 0, 16, 12}, dst, degrees, centre, {},
+                                          BlendMode::None);
+            bool flip = degrees != 0.0f;
+            copied.copy(b, {0, 0, 16, 12}, dst, {}, BlendMode::None, flip, flip);
+            EXPECT_EQ(turned.read_pixels().rgba, copied.read_pixels().rgba)
+                << degrees << " degrees at scale " << scale;
+        }
+    }
 }
 
 // Coordinates from broken animations or scripts (huge, infinite, NaN) clip
