@@ -1,5 +1,7 @@
 #include "engine/render/screen_effects.h"
 
+#include "engine/render/pixel_rows.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -38,21 +40,6 @@ inline uint32_t sat(uint32_t v) {
 // Blue, green and red of an ARGB pixel, each in a 16-bit lane.
 inline uint64_t spread(uint32_t q) {
     return (q & 0xFFu) | uint64_t(q & 0xFF00u) << 8 | uint64_t(q & 0xFF0000u) << 16;
-}
-#if defined(__SSE2__)
-// Per 16-bit lane of two unpacked ARGB pixels: `colour` (of 256) for blue,
-// green and red, `alpha` for alpha. Multiplied in and shifted down by 8,
-// an alpha of 256 keeps the pixel's alpha as it was.
-inline __m128i lane_scale(uint64_t colour, uint64_t alpha = 256) {
-    return _mm_set1_epi64x(int64_t(alpha << 48 | colour * 0x0000000100010001ull));
-}
-#endif
-
-// Mixes b into a by w/256.
-inline uint32_t mix(uint32_t a, uint32_t b, uint32_t w) {
-    uint32_t iw = 256 - w;
-    return pack(ch(a, 24), (ch(a, 16) * iw + ch(b, 16) * w) >> 8,
-                (ch(a, 8) * iw + ch(b, 8) * w) >> 8, (ch(a, 0) * iw + ch(b, 0) * w) >> 8);
 }
 
 } // namespace
@@ -373,71 +360,8 @@ void ScreenEffects::glitch_pixels(const GlitchPlan& plan, TextureId target, cons
         const uint32_t* pr = &row_[size_t(wrap(plan.split - dx))];
         const uint32_t* pg = &row_[size_t(wrap(-dx))];
         const uint32_t* pb = &row_[size_t(wrap(-plan.split - dx))];
-        uint32_t m = plan.row_mul[size_t(y)], add = plan.row_add[size_t(y)];
-        int x = 0;
-#if defined(__SSE2__)
-        // Red, green and blue from their own offsets, then the row's
-        // darkening (alpha scaled by 256, which keeps it) and flicker.
-        const __m128i scale = lane_scale(m);
-        const __m128i bright = _mm_set1_epi32(int(add * 0x010101u));
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i red = _mm_set1_epi32(0x00FF0000), blue = _mm_set1_epi32(0x000000FF);
-        const __m128i alpha_green = _mm_set1_epi32(int(0xFF00FF00u));
-        // A translucent glitch mixes with the row as it was: colour by the
-        // effect's share, alpha kept.
-        const uint64_t keep = plan.keep;
-        const __m128i take = lane_scale(keep, 0), leave = lane_scale(256 - keep);
-        auto load = [](const uint32_t* q) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        };
-        if (keep < 256 && add == 0) {
-            // No flicker on the row, so nothing saturates: the darkening and
-            // the mix with the row as it was are one weighted sum.
-            const __m128i dark_take = lane_scale((m * keep) >> 8, 0);
-            for (; x + 4 <= W; x += 4) {
-                __m128i c = _mm_or_si128(_mm_or_si128(_mm_and_si128(load(pr + x), red),
-                                                      _mm_and_si128(load(pb + x), blue)),
-                                         _mm_and_si128(load(pg + x), alpha_green));
-                __m128i o = load(in + x);
-                auto sum = [&](__m128i was, __m128i now) {
-                    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(was, leave),
-                                                        _mm_mullo_epi16(now, dark_take)),
-                                          8);
-                };
-                _mm_storeu_si128(
-                    reinterpret_cast<__m128i*>(line + x),
-                    _mm_packus_epi16(sum(_mm_unpacklo_epi8(o, zero), _mm_unpacklo_epi8(c, zero)),
-                                     sum(_mm_unpackhi_epi8(o, zero), _mm_unpackhi_epi8(c, zero))));
-            }
-        }
-        for (; x + 4 <= W; x += 4) {
-            __m128i c = _mm_or_si128(
-                _mm_or_si128(_mm_and_si128(load(pr + x), red), _mm_and_si128(load(pb + x), blue)),
-                _mm_and_si128(load(pg + x), alpha_green));
-            __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), scale), 8);
-            __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), scale), 8);
-            __m128i g = _mm_adds_epu8(_mm_packus_epi16(lo, hi), bright);
-            if (keep < 256) {
-                __m128i o = load(in + x);
-                auto blend = [&](__m128i was, __m128i now) {
-                    return _mm_srli_epi16(
-                        _mm_add_epi16(_mm_mullo_epi16(was, leave), _mm_mullo_epi16(now, take)), 8);
-                };
-                g = _mm_packus_epi16(blend(_mm_unpacklo_epi8(o, zero), _mm_unpacklo_epi8(g, zero)),
-                                     blend(_mm_unpackhi_epi8(o, zero), _mm_unpackhi_epi8(g, zero)));
-            }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), g);
-        }
-#endif
-        for (; x < W; ++x) {
-            uint32_t r = sat(((ch(pr[x], 16) * m) >> 8) + add);
-            uint32_t g = sat(((ch(pg[x], 8) * m) >> 8) + add);
-            uint32_t b = sat(((ch(pb[x], 0) * m) >> 8) + add);
-            line[x] = pack(ch(pg[x], 24), r, g, b);
-            if (plan.keep < 256) {
-                line[x] = mix(in[x], line[x], plan.keep);
-            }
-        }
+        pixel_rows().glitch_row(line, pr, pg, pb, in, W, plan.row_mul[size_t(y)],
+                                plan.row_add[size_t(y)], plan.keep);
         for (; next_block < block_rows_.size() && block_rows_[next_block].first == y;
              ++next_block) {
             const GlitchPlan::Block& bk = plan.blocks[size_t(block_rows_[next_block].second)];
@@ -742,15 +666,10 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
         uint32_t r = sat((uint32_t(t >> 32 & 0xFFFF) + 140 * glow) >> 8);
         return r << 16 | g << 8 | b;
     };
-    // The original scaled by what is left for it, plus the block's colour.
-    auto mix_pixel = [keep](uint32_t p, uint32_t q) {
-        return (p & 0xFF000000u) | sat(((ch(p, 16) * keep) >> 8) + ch(q, 16)) << 16 |
-               sat(((ch(p, 8) * keep) >> 8) + ch(q, 8)) << 8 |
-               sat(((ch(p, 0) * keep) >> 8) + ch(q, 0));
-    };
+    // Each block's colour to add, for one block row.
+    row_.resize(size_t(BW) + 4);
+    uint32_t* colours = row_.data();
 #if defined(__SSE2__)
-    // Alpha is scaled by 256, which keeps it.
-    const __m128i scale = lane_scale(keep);
     const __m128i zero = _mm_setzero_si128();
     // A copy's source position as a 16-bit column and row, clamped to the
     // source, and turned into an index by one multiply-add.
@@ -767,18 +686,6 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
     for (int k = 0; k < n; ++k) {
         wk[k] = _mm_set1_epi16(int16_t(copies[k].weight));
     }
-    // Four blocks' pixels on one row: the original scaled, each block's colour added.
-    auto mix_row = [&](uint32_t* out, __m128i colours) {
-        for (int j = 0; j < 4; ++j) {
-            __m128i q = _mm_shuffle_epi32(colours, 0);
-            colours = _mm_srli_si128(colours, 4);
-            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + kBlockX * j));
-            __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), scale), 8);
-            __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), scale), 8);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kBlockX * j),
-                             _mm_adds_epu8(_mm_packus_epi16(lo, hi), q));
-        }
-    };
 #endif
     // Row by row: the block-size source is small enough to stay in the
     // cache while a turned copy reads its slanted lines, and the frame is
@@ -789,7 +696,7 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
         float dy2 = dy * dy * 0.5f;
         int bx = 0;
 #if defined(__SSE2__)
-        // Four blocks at a time while their pixels lie inside the area.
+        // Four blocks at a time.
         __m128i cu[TunnelPlan::kCopies], cv[TunnelPlan::kCopies], step_u[TunnelPlan::kCopies],
             step_v[TunnelPlan::kCopies];
         for (int k = 0; k < n; ++k) {
@@ -800,7 +707,7 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
             step_u[k] = _mm_set1_epi32(4 * cp.ux);
             step_v[k] = _mm_set1_epi32(4 * cp.uy);
         }
-        for (; bx + 4 <= BW && kBlockX * (bx + 4) <= W; bx += 4) {
+        for (; bx + 4 <= BW; bx += 4) {
             __m128i acc01 = _mm_setzero_si128(), acc23 = _mm_setzero_si128();
             for (int k = 0; k < n; ++k) {
                 __m128i at = _mm_or_si128(_mm_and_si128(cv[k], upper),
@@ -835,12 +742,9 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
                                         int16_t(ring[ri[2]]), int16_t(ring[ri[2]]));
             g01 = _mm_mullo_epi16(_mm_min_epi16(g01, rim_cap), rim_tint);
             g23 = _mm_mullo_epi16(_mm_min_epi16(g23, rim_cap), rim_tint);
-            __m128i colours = _mm_packus_epi16(_mm_srli_epi16(_mm_adds_epu16(acc01, g01), 8),
-                                               _mm_srli_epi16(_mm_adds_epu16(acc23, g23), 8));
-            // In place: each pixel depends only on itself and its block.
-            for (int y = y0; y < y0 + rows; ++y) {
-                mix_row(px.row(y) + kBlockX * bx, colours);
-            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(colours + bx),
+                             _mm_packus_epi16(_mm_srli_epi16(_mm_adds_epu16(acc01, g01), 8),
+                                              _mm_srli_epi16(_mm_adds_epu16(acc23, g23), 8)));
         }
 #endif
         for (; bx < BW; ++bx) {
@@ -852,13 +756,14 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
                 t += spread(src[size_t(sv >> 16) * size_t(BW) + size_t(su >> 16)]) * cp.weight;
             }
             float d2 = std::min(1.0f, col_d2[size_t(bx)] + dy2);
-            uint32_t q = block_colour(t, ring[int(d2 * float(kRing))]);
-            const int x1 = std::min(W, kBlockX * bx + kBlockX);
-            for (int y = y0; y < y0 + rows; ++y) {
-                uint32_t* out = px.row(y);
-                for (int x = kBlockX * bx; x < x1; ++x) {
-                    out[x] = mix_pixel(out[x], q);
-                }
+            colours[bx] = block_colour(t, ring[int(d2 * float(kRing))]);
+        }
+        // In place: each pixel depends only on itself and its block.
+        for (int y = y0; y < y0 + rows; ++y) {
+            uint32_t* out = px.row(y);
+            pixel_rows().tunnel_mix(out, colours, W / kBlockX, keep);
+            for (int x = W / kBlockX * kBlockX; x < W; ++x) {
+                out[x] = pixel_rows_detail::tunnel_pixel(out[x], colours[x / kBlockX], keep);
             }
         }
     }

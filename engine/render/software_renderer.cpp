@@ -1,5 +1,7 @@
 #include "engine/render/software_renderer.h"
 
+#include "engine/render/pixel_rows.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -224,15 +226,12 @@ void widen_row(uint32_t* d, const uint32_t* s, int first, int n, int times) {
         }
         ++texel;
     }
-#if defined(__SSE2__)
     if (times == 2) {
-        for (; i + 8 <= n; i += 8, texel += 4) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi32(v, v));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), _mm_unpackhi_epi32(v, v));
-        }
+        int pairs = (n - i) / 2;
+        pixel_rows().widen2(d + i, texel, pairs);
+        i += 2 * pairs;
+        texel += pairs;
     }
-#endif
     while (i < n) {
         uint32_t v = *texel++;
         for (int k = 0; k < times && i < n; ++k) {

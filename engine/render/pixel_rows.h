@@ -1,0 +1,65 @@
+#pragma once
+// The inner loops over whole rows of ARGB pixels that the CPU renderer and
+// the screen effects spend most of a busy frame in, in the widest form the
+// processor runs: AVX2 where it has it (picked once, at first use), SSE2
+// otherwise, plain C++ elsewhere. Every form gives the same bytes.
+
+#include <cstdint>
+
+namespace rw {
+
+struct PixelRows {
+    // d[0, 2 * pairs) = each of texel[0, pairs) twice over: a row scaled up two times.
+    void (*widen2)(uint32_t* d, const uint32_t* texel, int pairs);
+    // Time tunnel: each pixel of `blocks` blocks of four, its colour scaled by
+    // keep / 256 (alpha kept), plus its block's colour (alpha 0), saturating.
+    void (*tunnel_mix)(uint32_t* out, const uint32_t* colours, int blocks, uint32_t keep);
+    // Glitch, one row of n pixels: red, green (with alpha) and blue read from
+    // their own offsets, darkened by m / 256, brightened by `add`, then mixed
+    // by keep / 256 into `in` (the row as it was); into `line`.
+    void (*glitch_row)(uint32_t* line, const uint32_t* pr, const uint32_t* pg, const uint32_t* pb,
+                       const uint32_t* in, int n, uint32_t m, uint32_t add, uint32_t keep);
+};
+
+// The forms this processor runs best; the same object for the whole run.
+const PixelRows& pixel_rows();
+
+namespace pixel_rows_detail {
+
+inline uint32_t ch(uint32_t p, int shift) {
+    return (p >> shift) & 0xFFu;
+}
+inline uint32_t sat(uint32_t v) {
+    return v > 255 ? 255 : v;
+}
+
+// One pixel of each loop, for the ends the vectors leave and for plain C++.
+inline uint32_t tunnel_pixel(uint32_t p, uint32_t q, uint32_t keep) {
+    return (p & 0xFF000000u) | sat(((ch(p, 16) * keep) >> 8) + ch(q, 16)) << 16 |
+           sat(((ch(p, 8) * keep) >> 8) + ch(q, 8)) << 8 | sat(((ch(p, 0) * keep) >> 8) + ch(q, 0));
+}
+inline uint32_t glitch_pixel(uint32_t r_src, uint32_t g_src, uint32_t b_src, uint32_t was,
+                             uint32_t m, uint32_t add, uint32_t keep) {
+    uint32_t r = sat(((ch(r_src, 16) * m) >> 8) + add);
+    uint32_t g = sat(((ch(g_src, 8) * m) >> 8) + add);
+    uint32_t b = sat(((ch(b_src, 0) * m) >> 8) + add);
+    if (keep >= 256) {
+        return (g_src & 0xFF000000u) | r << 16 | g << 8 | b;
+    }
+    uint32_t iw = 256 - keep;
+    return (was & 0xFF000000u) | ((ch(was, 16) * iw + r * keep) >> 8) << 16 |
+           ((ch(was, 8) * iw + g * keep) >> 8) << 8 | ((ch(was, 0) * iw + b * keep) >> 8);
+}
+
+// The SSE2 forms (or plain C++ without SSE2), shared with the AVX2 ones for
+// the ends of their rows.
+void widen2_sse2(uint32_t* d, const uint32_t* texel, int pairs);
+void tunnel_mix_sse2(uint32_t* out, const uint32_t* colours, int blocks, uint32_t keep);
+void glitch_row_sse2(uint32_t* line, const uint32_t* pr, const uint32_t* pg, const uint32_t* pb,
+                     const uint32_t* in, int n, uint32_t m, uint32_t add, uint32_t keep);
+// The AVX2 forms, or null where they were not built.
+const PixelRows* avx2_rows();
+
+} // namespace pixel_rows_detail
+
+} // namespace rw
