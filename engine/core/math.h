@@ -3,6 +3,7 @@
 // reals elsewhere in the engine are double.
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 namespace rw {
@@ -101,6 +102,15 @@ struct Color {
     bool is_equal_approx(const Color& o, float eps = 1e-4f) const {
         return std::fabs(r - o.r) <= eps && std::fabs(g - o.g) <= eps &&
                std::fabs(b - o.b) <= eps && std::fabs(a - o.a) <= eps;
+    }
+    // A channel as a byte, rounded to the nearest (out-of-range values clamp).
+    static uint8_t to_byte(float v) {
+        return uint8_t(std::max(0.0f, std::min(1.0f, v)) * 255.0f + 0.5f);
+    }
+    // The colour as four bytes, red in the top one: 0xRRGGBBAA.
+    uint32_t to_rgba8() const {
+        return uint32_t(to_byte(r)) << 24 | uint32_t(to_byte(g)) << 16 | uint32_t(to_byte(b)) << 8 |
+               uint32_t(to_byte(a));
     }
     // 0xRRGGBB or 0xRRGGBBAA style constructors for palettes.
     static constexpr Color rgb8(int r8, int g8, int b8, int a8 = 255) {

@@ -40,17 +40,6 @@ float text_top(const Rect2& box, float height, VAlign v_align) {
     return top;
 }
 
-// Rounded to the nearest byte (no libm call: this runs per pixel).
-uint8_t to_byte(float v) {
-    return uint8_t(clampf(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-// A colour as the renderers take it: four bytes, red first.
-uint32_t rgba8(Color c) {
-    return uint32_t(to_byte(c.r)) << 24 | uint32_t(to_byte(c.g)) << 16 |
-           uint32_t(to_byte(c.b)) << 8 | uint32_t(to_byte(c.a));
-}
-
 // A line (white on transparent, as the font renders it, so only its alpha
 // counts) with an outline: eight copies shifted by `k` pixels each way in
 // `outline`, then the line in `fill`, each laid over the ones before as a
@@ -100,9 +89,9 @@ std::shared_ptr<Texture> outlined_line(const Texture& line, int k, uint32_t fill
             }
             float f = face / a, o = rim * (1.0f - face) / a;
             for (size_t i = 0; i < 3; ++i) {
-                out[i] = to_byte(fill_rgb[i] * f + outline_rgb[i] * o);
+                out[i] = Color::to_byte(fill_rgb[i] * f + outline_rgb[i] * o);
             }
-            out[3] = to_byte(a);
+            out[3] = Color::to_byte(a);
         }
     }
     return Texture::from_pixels(ow, oh, std::move(rgba));
@@ -546,8 +535,8 @@ void Canvas::draw_outlined_text_block(const Rect2& box, TextBlock& block, Color 
     // The item's tint is composed in: its opacity thins every copy, as it
     // would thin nine blits (the outline still shows through a faded fill),
     // and an unmodulated picture blits fastest.
-    TextBlock::OutlineKey key{block.px_size_, k, rgba8(color * modulate_),
-                              rgba8(outline * modulate_)};
+    TextBlock::OutlineKey key{block.px_size_, k, (color * modulate_).to_rgba8(),
+                              (outline * modulate_).to_rgba8()};
     if (block.outlined_.empty() || !(block.outlined_key_ == key)) {
         block.outlined_.clear();
         for (const std::shared_ptr<Texture>& line : block.lines_) {

@@ -46,8 +46,7 @@ TextureId Renderer::texture_for(const Texture& texture) {
 }
 
 TextureId Renderer::texture_for(const Texture& texture, Color tint) {
-    auto byte = [](float v) { return uint32_t(clampf(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    uint32_t key = byte(tint.r) << 24 | byte(tint.g) << 16 | byte(tint.b) << 8 | byte(tint.a);
+    uint32_t key = tint.to_rgba8();
     Upload* up = upload(texture);
     if (!up || key == 0xFFFFFFFF) {
         return up ? up->id : 0;

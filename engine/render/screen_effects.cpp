@@ -619,7 +619,7 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
 
     const int BW = (W + kBlockX - 1) / kBlockX, BH = (H + kBlockY - 1) / kBlockY;
     // Per block column: half the squared distance across.
-    std::vector<float> col_d2(static_cast<size_t>(BW) + 4);
+    std::vector<float> col_d2(static_cast<size_t>(BW));
     for (int bx = 0; bx < BW; ++bx) {
         float dx = (float(kBlockX * bx) + kBlockX / 2.0f - cx) / cx;
         col_d2[size_t(bx)] = dx * dx * 0.5f;
@@ -667,7 +667,7 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
         return r << 16 | g << 8 | b;
     };
     // Each block's colour to add, for one block row.
-    row_.resize(size_t(BW) + 4);
+    row_.resize(size_t(BW));
     uint32_t* colours = row_.data();
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();

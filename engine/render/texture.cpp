@@ -41,12 +41,11 @@ std::shared_ptr<Texture> Texture::solid(int w, int h, Color c) {
     w = w > 0 ? w : 1;
     h = h > 0 ? h : 1;
     std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
-    auto byte = [](float v) { return uint8_t(clampf(v, 0, 1) * 255.0f + 0.5f); };
     for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = byte(c.r);
-        px[i + 1] = byte(c.g);
-        px[i + 2] = byte(c.b);
-        px[i + 3] = byte(c.a);
+        px[i] = Color::to_byte(c.r);
+        px[i + 1] = Color::to_byte(c.g);
+        px[i + 2] = Color::to_byte(c.b);
+        px[i + 3] = Color::to_byte(c.a);
     }
     return from_pixels(w, h, std::move(px));
 }
