@@ -57,6 +57,9 @@ public:
     static bool is_scene_path(std::string_view path);
     // "scenes/ui/main_menu.scene.json" -> "scenes/ui/main_menu".
     static std::string scene_id_of(std::string_view scene_path);
+    // One spelling for one resource: "." segments go ("./a/./b" -> "a/b",
+    // "." -> ""). Anything else is kept as it is, confined or not.
+    static std::string without_dot_segments(std::string_view path);
 
     // A regular file or folder exists at the resource path.
     bool exists(std::string_view path) const;

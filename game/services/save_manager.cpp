@@ -94,6 +94,10 @@ rw::Dictionary SaveManager::get_save_info(int64_t slot) const {
     return _read_slot(slot).record;
 }
 
+bool SaveManager::has_slot(int64_t slot) const {
+    return !save_dir_.empty() && rw::files::exists(slot_path(slot));
+}
+
 SaveManager::SlotRead SaveManager::_read_slot(int64_t slot) const {
     if (save_dir_.empty()) {
         return {SlotError::NotFound, {}};

@@ -39,6 +39,8 @@ public:
     // The slot's record without applying or logging anything; empty when
     // there is none.
     rw::Dictionary get_save_info(int64_t slot) const;
+    // Whether the slot's file is there (whatever it holds).
+    bool has_slot(int64_t slot) const;
 
     std::filesystem::path slot_path(int64_t slot) const;
     const std::filesystem::path& save_dir() const { return save_dir_; }

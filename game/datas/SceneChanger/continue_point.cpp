@@ -1,5 +1,6 @@
 #include "game/datas/SceneChanger/continue_point.h"
 
+#include "engine/resources/packed_scene.h"
 #include "engine/resources/resource_root.h"
 #include "engine/storage/config_file.h"
 #include "engine/storage/file_io.h"
@@ -18,18 +19,44 @@ void ContinuePoint::store(const std::string& scene) const {
 }
 
 std::string ContinuePoint::load(const rw::ResourceRoot& resources) const {
+    return stored_scene(resources).value_or(FIRST_LEVEL);
+}
+
+std::optional<std::string> ContinuePoint::stored_scene(const rw::ResourceRoot& resources) const {
     // A missing file is no continue point; a damaged one also says why.
     rw::ConfigFile config;
     if (!exists() || config.load(file_) != rw::ConfigError::Ok) {
-        return FIRST_LEVEL;
+        return std::nullopt;
     }
     rw::Variant value = config.get_value(SECTION, KEY);
     if (value.is_nil()) {
-        return FIRST_LEVEL;
+        return std::nullopt;
     }
-    std::string scene = value.to_string();
-    std::string id = scene.starts_with(rw::kIdScheme) ? resources.resolve_id(scene) : scene;
-    return !id.empty() && resources.scene_exists(id) ? scene : FIRST_LEVEL;
+    std::string scene = rw::ResourceRoot::without_dot_segments(value.to_string());
+    if (!is_journey_scene(resources, scene)) {
+        return std::nullopt;
+    }
+    return scene;
+}
+
+bool ContinuePoint::is_journey_scene(const rw::ResourceRoot& resources,
+                                     const std::string& scene_id) {
+    std::string id =
+        scene_id.starts_with(rw::kIdScheme) ? resources.resolve_id(scene_id) : scene_id;
+    if (id.empty() || !resources.scene_exists(id)) {
+        return false;
+    }
+    std::optional<std::filesystem::path> file = resources.resolve(resources.scene_path(id));
+    if (!file) {
+        return false;
+    }
+    rw::files::ReadResult text = rw::files::read(*file, rw::kMaxSceneFileBytes);
+    if (!text.ok()) {
+        return false;
+    }
+    // A damaged scene file names itself in one line and opens nothing.
+    std::shared_ptr<rw::PackedScene> scene = rw::PackedScene::parse(text.data, id);
+    return scene && (scene->root.type == LEVEL_ROOT_TYPE || scene->root.type == ENDING_ROOT_TYPE);
 }
 
 bool ContinuePoint::exists() const {

@@ -219,22 +219,35 @@ TEST_F(SceneChangerTest, AScreenFreedByAnotherHandStillLetsTheChangeFinish) {
     EXPECT_EQ(cues.count("loading_complete"), 1u);
 }
 
-TEST_F(SceneChangerTest, TwoChangesAtOnceEachRunTheirOwnScreen) {
+TEST_F(SceneChangerTest, AChangeUnderWayIsNotOvertakenButOneAfterTheSwapRuns) {
     write_scenes();
     start_changer();
     pending = "scenes/next";
     changer->change_level("scenes/next");
-    changer->change_level("scenes/next");
+    frame();
+    changer->change_level("scenes/slow");
     int screens = 0;
     for (const auto& child : h.tree().root()->children()) {
         screens += child->name().starts_with("LoadingScreen") ? 1 : 0;
     }
-    EXPECT_EQ(screens, 2);
+    EXPECT_EQ(screens, 1);
+    EXPECT_EQ(h.log().texts(rw::LogLevel::Warning),
+              std::vector<std::string>{
+                  "SceneChanger: a change of scene is under way; 'scenes/slow' is not opened"});
+    EXPECT_EQ(cues.count("loading_start"), 1u) << "a refused change makes no sound";
+    while (scene_id() != "scenes/next" && h.tree().process_frames() < 400) {
+        frame();
+    }
+    ASSERT_EQ(scene_id(), "scenes/next");
+    ASSERT_TRUE(screen()) << "fading out over the new scene";
+
+    // The new scene is the player's: what it asks for now is a change of its own.
+    pending = "scenes/next";
+    changer->change_level("scenes/next");
     for (int i = 0; i < 200; ++i) {
         frame();
     }
     EXPECT_FALSE(screen());
-    EXPECT_EQ(scene_id(), "scenes/next");
     EXPECT_EQ(cues.count("loading_complete"), 2u);
     EXPECT_EQ(h.log().count(rw::LogLevel::Error), 0u);
 }
