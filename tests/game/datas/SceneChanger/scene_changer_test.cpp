@@ -187,6 +187,11 @@ TEST_F(SceneChangerTest, ALoadThatFailsFreesTheScreenAtOnceAndKeepsTheScene) {
         h.log().contains("SceneChanger: Внутренний сбой потока загрузки THREAD_LOAD_FAILED."));
     EXPECT_EQ(scene_id(), "scenes/old");
     EXPECT_EQ(cues.count("loading_complete"), 0u);
+
+    // The failed change is over: the next one is not taken for an overtaking.
+    run_change("./scenes/./next");
+    EXPECT_EQ(scene_id(), "scenes/next") << "one spelling for one scene";
+    EXPECT_EQ(h.log().count(rw::LogLevel::Warning), 0u);
 }
 
 TEST_F(SceneChangerTest, ALoadingScreenWithoutItsBarIsRefused) {
