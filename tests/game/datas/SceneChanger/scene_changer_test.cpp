@@ -3,6 +3,7 @@
 
 #include "tests/game/datas/SceneChanger/flow_fixture.h"
 
+#include "engine/resources/resource_root.h"
 #include "engine/ui/range.h"
 
 #include <vector>
@@ -34,7 +35,8 @@ protected:
     }
     // The bar's value after each frame until the screen is gone (at most 10 s).
     std::vector<double> run_change(const std::string& path) {
-        pending = path.starts_with("id://") ? services->root.resolve_id(path) : path;
+        pending = rw::ResourceRoot::without_dot_segments(
+            path.starts_with("id://") ? services->root.resolve_id(path) : path);
         changer->change_level(path);
         std::vector<double> values;
         for (int i = 0; i < 600 && screen(); ++i) {
