@@ -44,8 +44,6 @@ public:
     // when that scene is the stored one.
     std::string resume(const rw::ResourceRoot& resources) const;
 
-    const ContinuePoint& point() const { return point_; }
-
 private:
     const rw::Node& from_;
     ContinuePoint point_;
