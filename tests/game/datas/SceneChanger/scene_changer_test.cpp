@@ -3,6 +3,7 @@
 
 #include "tests/game/datas/SceneChanger/flow_fixture.h"
 
+#include "engine/input/input_event.h"
 #include "engine/resources/resource_root.h"
 #include "engine/ui/range.h"
 
@@ -224,6 +225,52 @@ TEST_F(SceneChangerTest, AScreenFreedByAnotherHandStillLetsTheChangeFinish) {
     }
     EXPECT_EQ(scene_id(), "scenes/next");
     EXPECT_EQ(cues.count("loading_complete"), 1u);
+}
+
+// Counts the input events it is given, in any of the passes.
+class EventCounter : public rw::Node {
+public:
+    EventCounter() : rw::Node("Counter") {}
+    int events = 0;
+
+protected:
+    void _input(rw::InputEvent&) override { ++events; }
+    void _unhandled_input(rw::InputEvent&) override { ++events; }
+};
+
+TEST_F(SceneChangerTest, NoInputReachesTheSceneBeingReplacedButTheNewOneHearsItAtOnce) {
+    write_scenes();
+    registry.add<EventCounter>("event_counter", "Node");
+    folder.write("scenes/counting.scene.json", R"({"root": {"type": "event_counter"}})");
+    start_changer();
+    auto old = std::make_unique<EventCounter>();
+    rw::NodeRef<EventCounter> leaving(old.get());
+    h.set_scene(std::move(old));
+    auto cancel = [this] {
+        rw::InputEventAction press("ui_cancel", true);
+        h.push(press);
+    };
+    cancel();
+    ASSERT_EQ(leaving->events, 2) << "before the change, both passes";
+
+    pending = "scenes/counting";
+    changer->change_level(pending);
+    int pushed_under_screen = 0;
+    int heard_under_screen = 0;
+    while (leaving && h.scene() == leaving.get()) {
+        cancel();
+        ++pushed_under_screen;
+        heard_under_screen = leaving->events - 2;
+        frame();
+    }
+    EXPECT_GT(pushed_under_screen, 90);
+    EXPECT_EQ(heard_under_screen, 0);
+
+    auto* arrived = dynamic_cast<EventCounter*>(h.scene());
+    ASSERT_NE(arrived, nullptr);
+    ASSERT_TRUE(screen()) << "still fading out";
+    cancel();
+    EXPECT_EQ(arrived->events, 2);
 }
 
 TEST_F(SceneChangerTest, AChangeUnderWayIsNotOvertakenButOneAfterTheSwapRuns) {
