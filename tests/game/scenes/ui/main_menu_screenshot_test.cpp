@@ -3,9 +3,10 @@
 // shows too. Every control of the panel must lie inside it, no two
 // neighbours may overlap, each text must leave ink where it stands, and one
 // more row must still fit under the prompt. The frames are saved as
-// menu_screens/<menu|settings>_<language>.png in the build folder.
+// test_pictures/menu_screens/<menu|settings>_<language>.png in the build folder.
 
 #include "tests/game/scenes/ui/main_menu_fixture.h"
+#include "tests/support/test_pictures.h"
 
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -64,14 +65,13 @@ std::vector<rw::Control*> shown_children(const rw::Node& node) {
 
 class MainMenuScreenshot : public MainMenuFixture {
 protected:
-    MainMenuScreenshot() { std::filesystem::create_directories("menu_screens"); }
-
     void open_in(const char* language) {
         ASSERT_TRUE(translations().set_locale(language));
         open();
     }
     void save(const std::string& what, const char* language) {
-        EXPECT_TRUE(canvas_->save_png("menu_screens/" + what + "_" + language + ".png"));
+        EXPECT_TRUE(canvas_->save_png(rw::test::test_picture_dir("menu_screens") + "" + what + "_" +
+                                      language + ".png"));
     }
     // No two siblings overlap and each lies inside `outer`, all the way down.
     void expect_laid_out(const rw::Node& node, const Rect2& outer, const char* language) {
