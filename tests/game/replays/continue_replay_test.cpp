@@ -3,9 +3,11 @@
 // continue from); the game is started again over the same per-user folder
 // and Continue is chosen. The ending shows the journey's own percentage, not
 // an empty ledger's. Stopped after the tutorial instead, Continue opens the
-// first level with the tutorial's points on the HUD.
+// first level with the tutorial's points on the HUD. Start, on the other
+// hand, replaces the journey's record with an empty one.
 
 #include "engine/app/sim_runner.h"
+#include "engine/storage/json.h"
 #include "game/datas/SceneChanger/scene_sim.h"
 #include "game/scenes/maps/level_sim.h"
 #include "game/scenes/ui/ending_sim.h"
@@ -50,7 +52,7 @@ std::string replay(const char* name) {
     return REWILD_SOURCE_DIR "/tests/game/replays/" + std::string(name);
 }
 
-TEST(ContinueReplay, AfterTheWholeJourneyTheEndingShowsItsRealPercentage) {
+TEST(ContinueReplay, AfterTheWholeJourneyTheEndingShowsItsRealPercentageUntilANewStart) {
     rw::testing::TempFolder user;
     // The journey's ending screen comes at frame 6461, the menu again at 6659.
     rw::json::Json journey = run_menu(user, replay("journey_good.input"), 6700);
@@ -63,6 +65,17 @@ TEST(ContinueReplay, AfterTheWholeJourneyTheEndingShowsItsRealPercentage) {
     EXPECT_EQ(again["scene"], "scenes/ui/ending_screen");
     EXPECT_TRUE(again["ending"]["good"].get<bool>());
     EXPECT_DOUBLE_EQ(again["ending"]["restoration"].get<double>(), percent);
+
+    // Start instead: a new journey, whose empty record replaces the old one.
+    std::string start = user.write("start.input", "10 press ui_accept\n11 release ui_accept\n");
+    run_menu(user, start, 60);
+    EXPECT_EQ(user.read("eco_continue.cfg"),
+              "[continue]\nscene = \"scenes/maps/tutorial/TutorialLevel\"\n");
+    auto slot = rw::json::parse(user.read("saves/slot_0.save"));
+    ASSERT_TRUE(slot && slot->is_object());
+    EXPECT_EQ((*slot)["eco_data"]["eco_points"], 0);
+    EXPECT_TRUE((*slot)["eco_data"]["eco_object_states"].empty());
+    EXPECT_TRUE((*slot)["eco_data"]["registered_objects"].empty());
 }
 
 TEST(ContinueReplay, AfterTheTutorialTheFirstLevelStartsWithItsPoints) {
