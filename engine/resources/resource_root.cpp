@@ -217,6 +217,13 @@ std::string ResourceRoot::without_dot_segments(std::string_view path) {
     return out;
 }
 
+std::string ResourceRoot::plain_scene_id(std::string_view scene_id) {
+    if (scene_id.starts_with(kIdScheme)) {
+        return std::string(scene_id);
+    }
+    return scene_id_of(without_dot_segments(scene_id));
+}
+
 bool ResourceRoot::exists(std::string_view path) const {
     auto file = resolve(path);
     return file && files::exists(*file);

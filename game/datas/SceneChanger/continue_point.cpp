@@ -32,7 +32,7 @@ std::optional<std::string> ContinuePoint::stored_scene(const rw::ResourceRoot& r
     if (value.is_nil()) {
         return std::nullopt;
     }
-    std::string scene = rw::ResourceRoot::without_dot_segments(value.to_string());
+    std::string scene = rw::ResourceRoot::plain_scene_id(value.to_string());
     if (!is_journey_scene(resources, scene)) {
         return std::nullopt;
     }

@@ -11,8 +11,9 @@
 // scene whose root is the level controller) or an ending (whose root is the
 // ending screen). Any other scene of the game (the HUD, the robot, a prop,
 // the loading screen, the menu) would open with nothing to leave it by, and
-// nothing outside the game's resources can be named at all. "." segments of
-// a stored path are dropped, so one level keeps one id.
+// nothing outside the game's resources can be named at all. A stored path
+// comes back in its plain spelling (no "." segments, no file suffix), so one
+// level keeps one id.
 
 #include <filesystem>
 #include <optional>

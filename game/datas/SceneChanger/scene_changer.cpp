@@ -115,7 +115,7 @@ rw::Task SceneChanger::_change(std::string path) {
         path = resources_ ? resources_->root.resolve_id(path) : std::string();
     }
     // One spelling per scene, so a level keeps one id however it was named.
-    path = rw::ResourceRoot::without_dot_segments(path);
+    path = rw::ResourceRoot::plain_scene_id(path);
     if (path.empty() || !resources_ || !resources_->root.scene_exists(path)) {
         rw::log::error("SceneChanger: Файл уровня не найден по пути: {}", path);
         _recover_stuck_level();

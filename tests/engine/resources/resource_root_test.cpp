@@ -113,7 +113,7 @@ TEST(ResourceRoot, SceneIdentifiersMapToSceneFiles) {
     EXPECT_EQ(root.scene_path("id://unknown"), "");
 }
 
-TEST(ResourceRoot, DotSegmentsAreDroppedSoOneSceneHasOneSpelling) {
+TEST(ResourceRoot, DotSegmentsAndTheSuffixAreDroppedSoOneSceneHasOneSpelling) {
     const std::pair<const char*, const char*> cases[] = {
         {"./scenes/maps/level_1/Level1", "scenes/maps/level_1/Level1"},
         {"././scenes/./ui/main_menu", "scenes/ui/main_menu"},
@@ -129,6 +129,10 @@ TEST(ResourceRoot, DotSegmentsAreDroppedSoOneSceneHasOneSpelling) {
     for (const auto& [path, plain] : cases) {
         EXPECT_EQ(ResourceRoot::without_dot_segments(path), plain) << path;
     }
+    EXPECT_EQ(ResourceRoot::plain_scene_id("./scenes/ui/./main_menu.scene.json"),
+              "scenes/ui/main_menu");
+    EXPECT_EQ(ResourceRoot::plain_scene_id("scenes/ui/main_menu"), "scenes/ui/main_menu");
+    EXPECT_EQ(ResourceRoot::plain_scene_id("id://./x.scene.json"), "id://./x.scene.json");
 }
 
 TEST(ResourceRoot, OnlyATopLevelTextIdIndexesAScene) {

@@ -235,6 +235,7 @@ TEST_F(ContinuePointTest, ContinueStartsTheFirstLevelUnlessTheFileNamesALevelOrA
         {"[continue]\nscene = \"id://next_one\"\n", "id://next_one"},
         {"[continue]\nscene = \"./scenes/next\"\n", "scenes/next"},
         {"[continue]\nscene = \"././scenes/./next\"\n", "scenes/next"},
+        {"[continue]\nscene = \"scenes/next.scene.json\"\n", "scenes/next"},
         {"[continue]\nscene = \"scenes/ui/ui\"\n", ContinuePoint::FIRST_LEVEL},
         {"[continue]\nscene = \"id://hud\"\n", ContinuePoint::FIRST_LEVEL},
         {"[continue]\nscene = \"scenes/player/player\"\n", ContinuePoint::FIRST_LEVEL},

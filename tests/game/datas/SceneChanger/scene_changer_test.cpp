@@ -36,7 +36,7 @@ protected:
     }
     // The bar's value after each frame until the screen is gone (at most 10 s).
     std::vector<double> run_change(const std::string& path) {
-        pending = rw::ResourceRoot::without_dot_segments(
+        pending = rw::ResourceRoot::plain_scene_id(
             path.starts_with("id://") ? services->root.resolve_id(path) : path);
         changer->change_level(path);
         std::vector<double> values;
@@ -192,7 +192,7 @@ TEST_F(SceneChangerTest, ALoadThatFailsFreesTheScreenAtOnceAndKeepsTheScene) {
     EXPECT_EQ(cues.count("loading_complete"), 0u);
 
     // The failed change is over: the next one is not taken for an overtaking.
-    run_change("./scenes/./next");
+    run_change("./scenes/./next.scene.json");
     EXPECT_EQ(scene_id(), "scenes/next") << "one spelling for one scene";
     EXPECT_EQ(h.log().count(rw::LogLevel::Warning), 0u);
 }
