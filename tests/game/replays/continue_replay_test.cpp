@@ -8,13 +8,9 @@
 
 #include "engine/app/sim_runner.h"
 #include "engine/storage/json.h"
-#include "game/datas/SceneChanger/scene_sim.h"
-#include "game/scenes/maps/level_sim.h"
-#include "game/scenes/ui/ending_sim.h"
 #include "game/scenes/ui/hud_sim.h"
-#include "game/scenes/ui/menu_sim.h"
-#include "game/systems/eco/eco_sim.h"
 #include "tests/engine/storage/temp_folder.h"
+#include "tests/game/replays/replay_run.h"
 #include "tests/support/sim_summary.h"
 
 #include <gtest/gtest.h>
@@ -37,11 +33,7 @@ rw::json::Json run_menu(const rw::testing::TempFolder& user, const std::string& 
                         int frames) {
     rw::SimRunner runner;
     rw::SimRegistry& registry = runner.registry();
-    register_level_sim(registry);
-    register_eco_sim(registry);
-    register_scene_sim(registry);
-    register_menu_sim(registry);
-    register_ending_sim(registry);
+    register_journey_sims(registry);
     register_hud_sim(registry);
     return rw::test::run_sim_summary(runner, {"--frames", std::to_string(frames), "--scene",
                                               "scenes/ui/main_menu", "--input", script,
