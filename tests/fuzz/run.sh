@@ -29,6 +29,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 seeds() {
     case "$1" in
     fuzz_config) ls tests/fuzz/seeds/config/* ;;
+    fuzz_continue) ls tests/fuzz/seeds/continue/* ;;
     fuzz_ledger) ls tests/fuzz/seeds/ledger/* ;;
     fuzz_scene) find "$ASSETS/scenes" -name '*.scene.json' ;;
     fuzz_tiled) find "$ASSETS/maps" "$ASSETS/textures" -name '*.tmj' -o -name '*.tsj' ;;
