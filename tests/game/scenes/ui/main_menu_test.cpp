@@ -204,6 +204,26 @@ TEST_F(MainMenuTest, TheReducedMotionToggleIsStoredAndShownAfterARestart) {
     EXPECT_TRUE(part<rw::CheckButton>("%ReducedMotionToggle")->is_pressed());
 }
 
+// The arrows reach every control at the top of the panel: Down from the
+// sound effects slider enters the window row at the full screen toggle.
+TEST_F(MainMenuTest, TheArrowsWalkThePanelsRowsInReadingOrder) {
+    open();
+    menu()->_on_settings_pressed();
+    part<rw::Control>("%MasterSlider")->grab_focus();
+    struct Step {
+        const char* action;
+        const char* want;
+    };
+    for (Step s : {Step{"ui_down", "MusicSlider"}, Step{"ui_down", "SfxSlider"},
+                   Step{"ui_down", "FullscreenToggle"}, Step{"ui_right", "ResolutionOptions"},
+                   Step{"ui_up", "SfxSlider"}, Step{"ui_down", "FullscreenToggle"},
+                   Step{"ui_down", "ReducedMotionToggle"}, Step{"ui_up", "FullscreenToggle"}}) {
+        press(s.action);
+        ASSERT_NE(focused(), nullptr);
+        EXPECT_EQ(focused()->name(), s.want) << s.action;
+    }
+}
+
 TEST_F(MainMenuTest, ARebindWaitsForAFreshUnconsumedKeyAndSurvivesARestart) {
     open();
     part<rw::Button>("%SettingsButton")->grab_focus();
