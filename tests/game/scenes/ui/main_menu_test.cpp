@@ -113,6 +113,25 @@ TEST_F(MainMenuTest, TheMouseAndATouchOpenAndCloseThePanel) {
     EXPECT_EQ(cues.count("ui_click"), 4u);
 }
 
+// The pointer over a button sounds the hover cue, except over Continue while
+// there is nothing to continue and the button is off.
+TEST_F(MainMenuTest, HoverSoundsOnlyOverEnabledButtons) {
+    for (bool with_continue_point : {false, true}) {
+        std::filesystem::remove(user / ContinuePoint::FILE_NAME);
+        if (with_continue_point) {
+            user.write(ContinuePoint::FILE_NAME, "[continue]\nscene = \"scenes/ui/main_menu\"\n");
+        }
+        open();
+        cues.clear();
+        for (const char* path : {"%ContinueButton", "%StartButton", "%ContinueButton"}) {
+            rw::InputEventMouseMotion move;
+            move.position = part<rw::Control>(path)->get_global_rect().center();
+            tree_.push_input(move);
+        }
+        EXPECT_EQ(cues.count("ui_hover"), with_continue_point ? 3u : 1u);
+    }
+}
+
 TEST_F(MainMenuTest, EachSliderShowsItsBusAndWritesItMutingAtTheBottom) {
     open();
     rw::AudioServer* mixer = rw::AudioServer::of(*menu());
