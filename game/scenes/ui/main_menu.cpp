@@ -75,7 +75,7 @@ void MainMenu::_ready() {
         button->set_disabled(!ContinuePoint(rw::UserDir::of(*tree())).exists());
     }
     if (auto* sizes = get_node_as<rw::OptionButton>("%ResolutionOptions")) {
-        populate_resolutions(*sizes);
+        populate_resolutions(*sizes, rw::View::of(*tree()).display());
     }
     _sync_audio_sliders();
     _build_language_selector();

@@ -200,6 +200,35 @@ TEST_F(MainMenuTest, WindowSizesComeInOrderAndActOnTheWindowWithoutTouchingItsMo
     EXPECT_TRUE(part<rw::CheckButton>("%FullscreenToggle")->is_pressed());
 }
 
+// On a small screen the list offers only the sizes that fit it, the first
+// always; a choice past the offer changes nothing.
+TEST_F(MainMenuTest, OnlyWindowSizesThatFitTheScreenAreOffered) {
+    struct Case {
+        rw::Size2i screen;
+        std::vector<std::string> items;
+    };
+    for (const Case& c :
+         {Case{{1280, 720}, {"1280x720"}}, Case{{1680, 1010}, {"1280x720", "1600x900"}},
+          Case{{1024, 600}, {"1280x720"}}}) {
+        rw::Display& display = rw::View::of(tree_).display();
+        display.set_screen_size(c.screen);
+        display.set_window_size({1280, 720});
+        const rw::Size2i start = display.window_size();
+        open();
+        auto* sizes = part<rw::OptionButton>("%ResolutionOptions");
+        std::vector<std::string> items;
+        for (int i = 0; i < sizes->item_count(); ++i) {
+            items.push_back(sizes->item_text(i));
+        }
+        EXPECT_EQ(items, c.items) << c.screen.w;
+        sizes->item_selected.emit(int64_t(c.items.size()));
+        EXPECT_EQ(display.window_size(), start) << c.screen.w;
+        sizes->item_selected.emit(0);
+        EXPECT_LE(display.window_size().w, c.screen.w);
+        EXPECT_LE(display.window_size().h, c.screen.h);
+    }
+}
+
 TEST_F(MainMenuTest, TheReducedMotionToggleIsStoredAndShownAfterARestart) {
     const auto file = user / MotionSettings::kSaveFileName;
     auto* motion = static_cast<MotionSettings*>(
