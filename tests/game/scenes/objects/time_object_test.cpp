@@ -205,5 +205,73 @@ TEST_F(TimeObjectTest, RobotCannotJumpOffABoxTop) {
     EXPECT_EQ(cues.count("jump"), 0u);
 }
 
+// A push begun by switching to the past while the robot leans on the heap
+// moves the crate just as one begun by walking up to it in the past, however
+// long the robot leaned, and whether or not it let go first.
+class PushAcrossTheSwitch : public SceneFixture {
+protected:
+    static constexpr float kCrateX = 200.0f;
+    static constexpr int kOneSecond = 60;
+
+    void SetUp() override {
+        SceneFixture::SetUp();
+        LevelPlan plan = open_room_plan();
+        const std::string row(60, '.');
+        plan.nature = {row, row, row, row, std::string(60, '#')};
+        plan.trash = plan.nature;
+        plan.boxes = {{kCrateX, kFloorTop}};
+        start_level(plan);
+        h.physics_steps(3);
+    }
+    TimeObject* crate() { return level()->get_node_as<TimeObject>("Box1"); }
+    void switch_era() {
+        h.press("switch_time");
+        h.release("switch_time");
+    }
+    // How far the crate goes in the next second.
+    float travel_in_a_second() {
+        const float before = crate()->past_box()->global_position().x;
+        h.physics_steps(kOneSecond);
+        return crate()->past_box()->global_position().x - before;
+    }
+};
+
+TEST_F(PushAcrossTheSwitch, ThePushDoesNotDependOnHowItBegan) {
+    // In the past: walk up to the crate and keep walking.
+    h.press("move_right");
+    ASSERT_GT(steps_until([&] { return crate()->past_box()->velocity().x > 0.0f; }, 120), 0);
+    const float walked_up = travel_in_a_second();
+    EXPECT_GT(walked_up, 80.0f);
+    h.release("move_right");
+
+    struct Case {
+        int leaning_steps; // in the future against the heap, after the switch's cooldown
+        bool let_go_first;
+    };
+    for (Case c : {Case{1, false}, Case{60, false}, Case{200, false}, Case{60, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.leaning_steps << (c.let_go_first ? " let go" : ""));
+        level()->restart_level_safe();
+        h.seconds(LevelBase::RESTART_DELAY + 0.1);
+        h.physics_steps(3);
+        ASSERT_FALSE(crate()->current_is_future());
+        switch_era();
+        h.press("move_right");
+        h.seconds(LevelBase::TIME_COOLDOWN_DURATION);
+        h.physics_steps(c.leaning_steps);
+        ASSERT_TRUE(crate()->current_is_future());
+        EXPECT_NEAR(crate()->future_trash()->global_position().x, kCrateX, 1e-3f);
+        EXPECT_NEAR(player()->global_position().x, kCrateX - 8.0f - 6.0f, 0.2f) << "leaning";
+        if (c.let_go_first) {
+            h.release("move_right");
+            h.physics_steps(1);
+        }
+        switch_era();
+        ASSERT_FALSE(crate()->current_is_future());
+        h.press("move_right");
+        EXPECT_NEAR(travel_in_a_second(), walked_up, 2.0f);
+        h.release("move_right");
+    }
+}
+
 } // namespace
 } // namespace rewild::test
