@@ -255,9 +255,9 @@ TEST_F(PushAcrossTheSwitch, ThePushDoesNotDependOnHowItBegan) {
         bool let_go_first;
         double frame;
     };
-    for (Case c : {Case{0.02, false, kStep}, Case{1.0, false, kStep}, Case{3.3, false, kStep},
-                   Case{1.0, true, kStep}, Case{3.3, false, 1.0 / 144.0},
-                   Case{3.3, false, 1.0 / 24.0}}) {
+    for (Case c :
+         {Case{0.02, false, kStep}, Case{1.0, false, kStep}, Case{3.3, false, kStep},
+          Case{1.0, true, kStep}, Case{3.3, false, 1.0 / 144.0}, Case{3.3, false, 1.0 / 24.0}}) {
         SCOPED_TRACE(::testing::Message() << c.leaning << " s" << (c.let_go_first ? " let go" : "")
                                           << " at " << 1.0 / c.frame << " fps");
         level()->restart_level_safe();
