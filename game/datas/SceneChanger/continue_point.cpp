@@ -8,6 +8,29 @@
 
 namespace rewild {
 
+namespace {
+
+constexpr int kMaxRootInstances = 8;
+
+// The scene file of a path or an "id://" reference, or nothing when there is
+// none; a damaged one names itself in one line.
+std::shared_ptr<rw::PackedScene> read_scene(const rw::ResourceRoot& resources,
+                                            const std::string& scene_id) {
+    std::string id =
+        scene_id.starts_with(rw::kIdScheme) ? resources.resolve_id(scene_id) : scene_id;
+    if (id.empty() || !resources.scene_exists(id)) {
+        return nullptr;
+    }
+    std::optional<std::filesystem::path> file = resources.resolve(resources.scene_path(id));
+    if (!file) {
+        return nullptr;
+    }
+    rw::files::ReadResult text = rw::files::read(*file, rw::kMaxSceneFileBytes);
+    return text.ok() ? rw::PackedScene::parse(text.data, id) : nullptr;
+}
+
+} // namespace
+
 ContinuePoint::ContinuePoint(const rw::UserDir& user) : ContinuePoint(user.file(FILE_NAME)) {}
 
 ContinuePoint::ContinuePoint(std::filesystem::path file) : file_(std::move(file)) {}
@@ -41,22 +64,20 @@ std::optional<std::string> ContinuePoint::stored_scene(const rw::ResourceRoot& r
 
 bool ContinuePoint::is_journey_scene(const rw::ResourceRoot& resources,
                                      const std::string& scene_id) {
-    std::string id =
-        scene_id.starts_with(rw::kIdScheme) ? resources.resolve_id(scene_id) : scene_id;
-    if (id.empty() || !resources.scene_exists(id)) {
-        return false;
+    // A scene whose root is an instance extends that scene: its root type is
+    // the instanced one's. A few steps at most, so a loop of them ends.
+    std::string id = scene_id;
+    for (int step = 0; step < kMaxRootInstances; ++step) {
+        std::shared_ptr<rw::PackedScene> scene = read_scene(resources, id);
+        if (!scene) {
+            return false;
+        }
+        if (scene->root.instance.empty()) {
+            return scene->root.type == LEVEL_ROOT_TYPE || scene->root.type == ENDING_ROOT_TYPE;
+        }
+        id = scene->root.instance;
     }
-    std::optional<std::filesystem::path> file = resources.resolve(resources.scene_path(id));
-    if (!file) {
-        return false;
-    }
-    rw::files::ReadResult text = rw::files::read(*file, rw::kMaxSceneFileBytes);
-    if (!text.ok()) {
-        return false;
-    }
-    // A damaged scene file names itself in one line and opens nothing.
-    std::shared_ptr<rw::PackedScene> scene = rw::PackedScene::parse(text.data, id);
-    return scene && (scene->root.type == LEVEL_ROOT_TYPE || scene->root.type == ENDING_ROOT_TYPE);
+    return false;
 }
 
 bool ContinuePoint::exists() const {

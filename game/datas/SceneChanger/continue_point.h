@@ -9,7 +9,7 @@
 // damaged (the file store names a damaged file in one line), the key is
 // missing, or the stored value names no scene of the journey: a level (a
 // scene whose root is the level controller) or an ending (whose root is the
-// ending screen). Any other scene of the game (the HUD, the robot, a prop,
+// ending screen), or a scene that extends one of them. Any other scene of the game (the HUD, the robot, a prop,
 // the loading screen, the menu) would open with nothing to leave it by, and
 // nothing outside the game's resources can be named at all. A stored path
 // comes back in its plain spelling (no "." segments, no file suffix), so one

@@ -214,6 +214,11 @@ protected:
         folder.write("scenes/player/player.scene.json", R"({"root": {"type": "player"}})");
         folder.write("scenes/ui/main_menu.scene.json", R"({"root": {"type": "main_menu"}})");
         folder.write("scenes/broken.scene.json", R"({"root": {"type": )");
+        // A level extending another; scenes that instance each other for ever.
+        folder.write("scenes/extended.scene.json",
+                     R"({"root": {"instance": "id://next_one", "name": "Extended"}})");
+        folder.write("scenes/loop_a.scene.json", R"({"root": {"instance": "scenes/loop_b"}})");
+        folder.write("scenes/loop_b.scene.json", R"({"root": {"instance": "scenes/loop_a"}})");
         root.index_ids();
     }
     rw::testing::TempFolder folder;
@@ -241,6 +246,8 @@ TEST_F(ContinuePointTest, ContinueStartsTheFirstLevelUnlessTheFileNamesALevelOrA
         {"[continue]\nscene = \"scenes/player/player\"\n", ContinuePoint::FIRST_LEVEL},
         {"[continue]\nscene = \"scenes/ui/main_menu\"\n", ContinuePoint::FIRST_LEVEL},
         {"[continue]\nscene = \"scenes/broken\"\n", ContinuePoint::FIRST_LEVEL},
+        {"[continue]\nscene = \"scenes/extended\"\n", "scenes/extended"},
+        {"[continue]\nscene = \"scenes/loop_a\"\n", ContinuePoint::FIRST_LEVEL},
         {"[continue]\nscene = \"scenes/gone\"\n", ContinuePoint::FIRST_LEVEL},
         {"[continue]\nscene = \"id://gone\"\n", ContinuePoint::FIRST_LEVEL},
         {"[continue]\nscene = \"\"\n", ContinuePoint::FIRST_LEVEL},
