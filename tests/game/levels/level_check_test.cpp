@@ -17,6 +17,7 @@
 #include "game/scenes/maps/level_1_garbage_spawner.h"
 #include "game/scenes/maps/level_sim.h"
 #include "game/scenes/ui/ending_screen.h"
+#include "tests/game/levels/level_files.h"
 #include "tests/support/sim_summary.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 using rw::json::Json;
 
-const fs::path kAssets = REWILD_SOURCE_DIR "/assets";
+const fs::path kAssets = kLevelAssets;
 constexpr const char* kFirstLevel = "scenes/maps/tutorial/TutorialLevel";
 // Spots whose every instance is in this group may share their id between levels.
 constexpr const char* kSharedSpotGroup = "shared_eco_spot";
@@ -65,35 +66,6 @@ bool is_pending(const std::string& id) {
            !fs::exists(kAssets / (id + ".scene.json"));
 }
 
-Json read_json(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return Json::parse(text.str(), nullptr, false);
-}
-
-// Every node of a scene file's tree, depth first.
-void each_node(const Json& node, const std::function<void(const Json&)>& fn) {
-    fn(node);
-    if (auto it = node.find("children"); it != node.end() && it->is_array()) {
-        for (const Json& child : *it) {
-            each_node(child, fn);
-        }
-    }
-}
-
-std::string type_of(const Json& node) {
-    return node.value("type", "");
-}
-
-Json setting(const Json& node, const char* key) {
-    auto s = node.find("settings");
-    if (s == node.end() || !s->contains(key)) {
-        return nullptr;
-    }
-    return (*s)[key];
-}
-
 struct Spot {
     std::string eco_id;
     double weight = 1.0;
@@ -113,7 +85,7 @@ struct LevelFile {
 LevelFile read_level(const std::string& id) {
     LevelFile level;
     level.id = id;
-    Json file = read_json(kAssets / (id + ".scene.json"));
+    Json file = read_json_file(kAssets / (id + ".scene.json"));
     EXPECT_TRUE(file.is_object() && file.contains("root")) << id;
     if (!file.is_object() || !file.contains("root")) {
         return level;
@@ -150,21 +122,6 @@ LevelFile read_level(const std::string& id) {
         }
     });
     return level;
-}
-
-// Every level scene file under assets/scenes/maps/, by identifier.
-std::vector<std::string> level_ids() {
-    std::vector<std::string> ids;
-    for (const auto& entry : fs::recursive_directory_iterator(kAssets / "scenes/maps")) {
-        const std::string name = entry.path().filename().string();
-        const std::string suffix = ".scene.json";
-        if (entry.is_regular_file() && name.size() > suffix.size() && name.ends_with(suffix)) {
-            std::string rel = fs::relative(entry.path(), kAssets).generic_string();
-            ids.push_back(rel.substr(0, rel.size() - suffix.size()));
-        }
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
 }
 
 TEST(LevelCheck, EveryLevelLoadsAndStartsInThePast) {
