@@ -154,6 +154,9 @@ void EcoObject::_build_pixel_trash() {
         }
     }
     dirty->add_child(build_pixel_trash_cluster(eco_id_));
+    if (cleanup_mode_ == CleanupMode::MANUAL) {
+        dirty->add_child(build_interact_marker());
+    }
 }
 
 void EcoObject::change_time_state(bool is_future) {

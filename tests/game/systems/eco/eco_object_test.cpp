@@ -379,5 +379,16 @@ TEST_F(EcoObjectTest, TheIdPicksThePixelTrashVariantAndItReplacesThePolygons) {
     EXPECT_EQ(a.region.size, rw::Vec2(16, 32));
 }
 
+// The spots that want the interact key carry a mark over their trash; the
+// ones that clean at a touch do not. The mark goes with the dirty look.
+TEST_F(EcoObjectTest, OnlyInteractSpotsCarryTheInteractMarker) {
+    build(true);
+    EcoObject* manual = add_spot("Manual", "trash_01", kSpotAt, CleanupMode::MANUAL);
+    EcoObject* touch = add_spot("Touch", "trash_02", {kSpotAt.x + 300, kSpotAt.y});
+    h.frames(1);
+    EXPECT_NE(manual->get_node("DirtyVisual")->get_node(INTERACT_MARKER), nullptr);
+    EXPECT_EQ(touch->get_node("DirtyVisual")->get_node(INTERACT_MARKER), nullptr);
+}
+
 } // namespace
 } // namespace rewild::test
