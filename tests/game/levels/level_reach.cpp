@@ -802,13 +802,14 @@ void settle_crate(const Solids& past, Crate& crate, rw::Vec2 start) {
     }
 }
 
-std::optional<Level> load_level(const std::string& id) {
-    Json file = read_json_file(kLevelAssets / (id + ".scene.json"));
+std::optional<Level> load_level(const std::filesystem::path& scene_file,
+                                const std::filesystem::path& asset_root) {
+    Json file = read_json_file(scene_file);
     if (!file.is_object() || !file.contains("root")) {
         return std::nullopt;
     }
     Level level;
-    const rw::ResourceRoot root{std::filesystem::path(REWILD_TEST_ASSET_DIR)};
+    const rw::ResourceRoot root{asset_root};
     bool have_grid[2] = {false, false};
     std::map<std::string, int> route_bits;
     struct PendingEffect {
@@ -906,14 +907,22 @@ std::optional<Level> load_level(const std::string& id) {
 
 } // namespace
 
-ReachReport check_level_reach(const std::string& level_id) {
-    std::optional<Level> level = load_level(level_id);
+ReachReport check_level_file(const std::filesystem::path& scene_file,
+                             const std::filesystem::path& asset_root) {
+    std::optional<Level> level = load_level(scene_file, asset_root);
     if (!level) {
         ReachReport report;
-        report.level = level_id;
+        report.level = scene_file.string();
         return report;
     }
-    return Reach(std::move(*level)).run(level_id);
+    return Reach(std::move(*level)).run(scene_file.string());
+}
+
+ReachReport check_level_reach(const std::string& level_id) {
+    ReachReport report = check_level_file(kLevelAssets / (level_id + ".scene.json"),
+                                          std::filesystem::path(REWILD_TEST_ASSET_DIR));
+    report.level = level_id;
+    return report;
 }
 
 } // namespace rewild::test

@@ -10,6 +10,7 @@
 // (a fall below the map). A crush is never a way on: dying on purpose is what
 // a dead end is.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct ReachReport {
     std::vector<std::string> spots_unreached;  // eco spots the robot never touches
 };
 
+// A level of the journey, by its scene identifier.
 ReachReport check_level_reach(const std::string& level_id);
+// A level scene file whose maps resolve under `asset_root`.
+ReachReport check_level_file(const std::filesystem::path& scene_file,
+                             const std::filesystem::path& asset_root);
 
 } // namespace rewild::test
