@@ -25,11 +25,11 @@ TEST(HintSign, NamesTheKeysOfTheDeviceInUseAndFollowsARebind) {
     rw::test::Harness h;
     rw::PoCatalogue texts;
     texts.set("HINT_TEST", "Walk: {move}. Jump: {jump}, {unknown} {interact}");
-    texts.set("KEY_PAD_SOUTH", "South button");
-    texts.set("KEY_PAD_WEST", "West button");
-    texts.set("KEY_PAD_LEFT_STICK", "left stick");
-    texts.set("KEY_TOUCH_JOYSTICK", "the joystick");
-    texts.set("KEY_TOUCH_BUTTON", "<{0}>");
+    texts.set("PAD_BUTTON_SOUTH", "South button");
+    texts.set("PAD_BUTTON_WEST", "West button");
+    texts.set("PAD_LEFT_STICK", "left stick");
+    texts.set("TOUCH_JOYSTICK", "the joystick");
+    texts.set("TOUCH_BUTTON", "<{0}>");
     rw::TranslationServer::of(h.tree()).add_catalogue("en", std::move(texts));
     auto* settings = h.tree().root()->add_new<InputSettings>(
         h.input_map(), rw::TranslationServer::of(h.tree()), std::filesystem::path("/nonexistent/x.cfg"));
