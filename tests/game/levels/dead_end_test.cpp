@@ -27,7 +27,7 @@ class EveryLevel : public testing::TestWithParam<std::string> {};
 
 TEST_P(EveryLevel, HasNoDeadEndsAndNoCrateComesBackOntoTheRobot) {
     const ReachReport r = check_level_reach(GetParam());
-    ASSERT_TRUE(r.loaded) << r.level << ": no tiles, robot or exit to check";
+    ASSERT_TRUE(r.loaded) << r.level << ": " << r.problem;
     EXPECT_TRUE(r.exit_reached) << r.level << ": the exit cannot be reached from the start";
     EXPECT_TRUE(r.dead_ends.empty()) << r.level << ": places with no way on" << lines(r.dead_ends);
     EXPECT_TRUE(r.crate_spots_hit.empty()) << r.level << lines(r.crate_spots_hit);

@@ -803,9 +803,10 @@ void settle_crate(const Solids& past, Crate& crate, rw::Vec2 start) {
 }
 
 std::optional<Level> load_level(const std::filesystem::path& scene_file,
-                                const std::filesystem::path& asset_root) {
+                                const std::filesystem::path& asset_root, std::string& problem) {
     Json file = read_json_file(scene_file);
     if (!file.is_object() || !file.contains("root")) {
+        problem = "the scene file does not read";
         return std::nullopt;
     }
     Level level;
@@ -869,6 +870,7 @@ std::optional<Level> load_level(const std::filesystem::path& scene_file,
         }
     });
     if (!have_grid[0] || !have_grid[1] || !have_exit || !have_player) {
+        problem = "it lacks one of: the nature and trash tile layers, the robot, an exit";
         return std::nullopt;
     }
     for (const PendingEffect& e : pending) {
@@ -900,6 +902,7 @@ std::optional<Level> load_level(const std::filesystem::path& scene_file,
         }
     }
     if (level.crates.size() > 4 || route_bits.size() > 8) {
+        problem = "the search follows at most 4 crates and 8 route spots per level";
         return std::nullopt;
     }
     return level;
@@ -909,10 +912,12 @@ std::optional<Level> load_level(const std::filesystem::path& scene_file,
 
 ReachReport check_level_file(const std::filesystem::path& scene_file,
                              const std::filesystem::path& asset_root) {
-    std::optional<Level> level = load_level(scene_file, asset_root);
+    std::string problem;
+    std::optional<Level> level = load_level(scene_file, asset_root, problem);
     if (!level) {
         ReachReport report;
         report.level = scene_file.string();
+        report.problem = problem;
         return report;
     }
     return Reach(std::move(*level)).run(scene_file.string());

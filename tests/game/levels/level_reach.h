@@ -19,6 +19,7 @@ namespace rewild::test {
 struct ReachReport {
     std::string level;
     bool loaded = false;
+    std::string problem; // why it did not load
     int standing_places = 0;          // distinct (era, place) pairs reached
     bool exit_reached = false;
     std::vector<std::string> dead_ends;        // places with no way on, grouped
