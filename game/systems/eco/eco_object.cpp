@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/i18n/translation_server.h"
+#include "engine/input/input.h"
 #include "engine/input/input_event.h"
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/render/polygon_2d.h"
@@ -111,6 +112,8 @@ void EcoObject::_ready() {
         locale_ = locale;
         locale->locale_changed.connect(this, &EcoObject::_on_locale_changed);
     }
+    // A change of device renames the key the prompt shows, as a language does.
+    rw::Input::of(*tree()).device_changed.connect(this, &EcoObject::_on_locale_changed);
     apply_eco_state(eco_id_, ledger ? ledger->is_cleaned(eco_id_) : cleaned_by_default_);
     change_time_state(false);
 }
@@ -123,6 +126,7 @@ void EcoObject::_exit_tree() {
     if (LocaleManager* locale = locale_.get()) {
         locale->locale_changed.disconnect(this, &EcoObject::_on_locale_changed);
     }
+    rw::Input::of(*tree()).device_changed.disconnect(this, &EcoObject::_on_locale_changed);
     locale_ = nullptr;
     rw::Area2D::_exit_tree();
 }
