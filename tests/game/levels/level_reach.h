@@ -9,6 +9,13 @@
 // must then have a way on to the exit, or to a reload the level causes itself
 // (a fall below the map). A crush is never a way on: dying on purpose is what
 // a dead end is.
+//
+// What it leaves out, each on the cautious side or out of play: a crate is
+// left only where a push stops (against a wall, or down off a ledge), never
+// part-way; in the past a crate does not block the robot (it is pushed or
+// hopped onto and broken); a spot is cleaned by standing in its area in the
+// past; a future place keeps the best charge it can be reached with; the
+// few frames of grace after leaving a ledge are not used.
 
 #include <filesystem>
 #include <string>
