@@ -52,7 +52,7 @@ private:
     // A top-level value that is no object, or an "id" that is no text: no id.
     bool scalar() { return depth_ > 0 && !(id_next_ && depth_ == 1); }
     bool open() {
-        if (id_next_ && depth_ == 1) {
+        if ((id_next_ && depth_ == 1) || depth_ >= json::kMaxParseDepth) {
             return false;
         }
         ++depth_;

@@ -39,6 +39,15 @@ seeds() {
     esac
 }
 
+# Seconds one input may take. A picture decodes in milliseconds: a damaged
+# one that makes the decoder wait seconds is a finding, not a slow input.
+input_timeout() {
+    case "$1" in
+    fuzz_png) echo 2 ;;
+    *) echo 10 ;;
+    esac
+}
+
 if [ $# -eq 0 ]; then
     set -- $(cd "$BIN" && ls fuzz_*)
 fi
@@ -49,7 +58,7 @@ for harness in "$@"; do
     echo "== $harness: ${SECONDS_EACH} s, $(ls "$corpus" | wc -l) seeds"
     # The outer timeout is a backstop only: libFuzzer stops itself first.
     if ! timeout -k 10 $((SECONDS_EACH + 120)) "$BIN/$harness" "$corpus" \
-        -max_total_time="$SECONDS_EACH" -rss_limit_mb=2560 -timeout=30 -max_len=65536 \
+        -max_total_time="$SECONDS_EACH" -rss_limit_mb=2560 -timeout="$(input_timeout "$harness")" -max_len=65536 \
         -artifact_prefix="$OUT/$harness-" -print_final_stats=1 >"$OUT/$harness.log" 2>&1; then
         failed="$failed $harness"
         tail -n 40 "$OUT/$harness.log"
