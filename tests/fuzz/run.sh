@@ -30,6 +30,10 @@ seeds() {
     case "$1" in
     fuzz_config) ls tests/fuzz/seeds/config/* ;;
     fuzz_ledger) ls tests/fuzz/seeds/ledger/* ;;
+    fuzz_save_slot) ls tests/fuzz/seeds/save/* ;;
+    fuzz_continue) ls tests/fuzz/seeds/continue/* tests/fuzz/seeds/config/eco_continue.cfg ;;
+    fuzz_accessibility) ls tests/fuzz/seeds/accessibility/* ;;
+    fuzz_scene_changer) find "$ASSETS/scenes" -name '*.scene.json' ;;
     fuzz_scene) find "$ASSETS/scenes" -name '*.scene.json' ;;
     fuzz_tiled) find "$ASSETS/maps" "$ASSETS/textures" -name '*.tmj' -o -name '*.tsj' ;;
     fuzz_po) find "$ASSETS/translations" -name '*.po' ;;
