@@ -1,6 +1,7 @@
 #include "engine/resources/resource_root.h"
 
 #include "engine/core/log.h"
+#include "engine/resources/packed_scene.h"
 #include "engine/storage/file_io.h"
 #include "engine/storage/json.h"
 
@@ -12,8 +13,6 @@ namespace rw {
 namespace fs = std::filesystem;
 
 namespace {
-// Scene files larger than this are not scanned for ids (and not loaded).
-constexpr size_t kMaxSceneBytes = size_t{16} << 20;
 
 // Finds the text of a scene file's top-level "id" without building the
 // document, and stops reading there (scene files state it first): start-up
@@ -242,7 +241,7 @@ void ResourceRoot::index_ids() {
         if (!is_scene_path(path)) {
             continue;
         }
-        files::ReadResult r = files::read(dir_ / path, kMaxSceneBytes);
+        files::ReadResult r = files::read(dir_ / path, kMaxSceneFileBytes);
         if (!r.ok()) {
             continue;
         }
