@@ -37,7 +37,8 @@ seeds() {
     fuzz_tiled) find "$ASSETS/maps" "$ASSETS/textures" -name '*.tmj' -o -name '*.tsj' ;;
     fuzz_po) find "$ASSETS/translations" -name '*.po' ;;
     fuzz_ogg) find "$ASSETS/audio" -name '*.ogg' -size -48k | head -n 12 ;;
-    fuzz_png) find "$ASSETS/textures" -name '*.png' -size -48k | head -n 12 ;;
+    fuzz_png) find "$ASSETS/textures" -name '*.png' -size -48k | head -n 12; ls tests/fuzz/seeds/png/* ;;
+    fuzz_gamepad_database) ls tests/fuzz/seeds/gamepads/* ;;
     fuzz_sprite_frames) find "$ASSETS/textures" -name '*.frames.json' ;;
     esac
 }
