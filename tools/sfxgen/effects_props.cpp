@@ -213,12 +213,21 @@ Mono scroll(Rng& rng, int v) {
     mix(out,
         {.wave = kSine,
          .freq = 1700.0 + 200.0 * v,
-         .attack = 0.001,
-         .sustain = 0.006,
-         .decay = 0.025,
+         .attack = 0.0005,
+         .sustain = 0.03,
+         .decay = 0.15,
          .gain = 0.6},
         0, rng);
-    mix(out, click(0.01, 3000, 0.15), 0, rng);
+    // A soft fifth under it gives the tick a body that sounds over the music.
+    mix(out,
+        {.wave = kTriangle,
+         .freq = (1700.0 + 200.0 * v) / 1.5,
+         .attack = 0.001,
+         .sustain = 0.01,
+         .decay = 0.09,
+         .gain = 0.25},
+        0, rng);
+    mix(out, click(0.003, 3000, 0.65), 0, rng);
     return out;
 }
 
@@ -228,13 +237,13 @@ Mono toggle(Rng& rng, int v) {
         {.wave = kSquare,
          .freq = 1320.0 - 110.0 * v,
          .arp = {{0.018, -12}},
-         .attack = 0.001,
-         .sustain = 0.015,
-         .decay = 0.03,
+         .attack = 0.0005,
+         .sustain = 0.03,
+         .decay = 0.12,
          .lpf = 6000,
          .gain = 0.5},
         0, rng);
-    mix(out, click(0.008, 2000, 0.3), 0, rng);
+    mix(out, click(0.003, 2000, 0.95), 0, rng);
     return out;
 }
 

@@ -217,7 +217,7 @@ Mono warning(Rng& rng, int v) {
              .attack = 0.002,
              .sustain = 0.03,
              .decay = 0.06,
-             .crush_rate = 8000,
+             .lpf = 6000,
              .gain = 0.6},
             0, rng);
         break;
@@ -304,7 +304,7 @@ std::vector<EffectRecipe> time_effects() {
         {"time/question", 1, Family::EraCues, question},
         {"time/highdown", 2, Family::EraCues, highdown},
         {"time/phaserdown", 3, Family::EraCues, phaserdown},
-        {"time/warning", 3, Family::LowCharge, warning, -4.0},
+        {"time/warning", 3, Family::LowCharge, warning, -2.0},
         {"time/open", 2, Family::EraCues, open},
         {"time/maximize", 2, Family::EraCues, maximize},
     };
