@@ -62,6 +62,8 @@ Mono whoosh(Rng& rng, int v) {
          .decay = 0.14,
          .gain = 0.25},
         0.01, rng);
+    // The same push off the floor as the blip's, so the jump starts at once.
+    mix(out, click(0.003, 2500, 1.2), 0, rng);
     return out;
 }
 
