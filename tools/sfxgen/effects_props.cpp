@@ -22,6 +22,19 @@ Mono scratch(Rng& rng, int v) {
          .hpf = 700,
          .gain = 0.7},
         0, rng);
+    // The grit of the crate's corner on the ground.
+    mix(out,
+        {.wave = kNoise,
+         .freq = kWhite,
+         .tremolo_depth = 0.7,
+         .tremolo_rate = 26.0 + 6.0 * v,
+         .attack = 0.02,
+         .sustain = 0.12,
+         .decay = 0.08,
+         .lpf = 7000,
+         .hpf = 3000,
+         .gain = 0.35},
+        0, rng);
     mix(out,
         {.wave = kNoise,
          .freq = 900,
@@ -50,6 +63,18 @@ Mono slide(Rng& rng, int v) {
          .resonance = 0.3,
          .hpf = 120,
          .gain = 0.7},
+        0, rng);
+    mix(out,
+        {.wave = kNoise,
+         .freq = kWhite,
+         .tremolo_depth = 0.5,
+         .tremolo_rate = rate,
+         .attack = 0.03,
+         .sustain = 0.12,
+         .decay = 0.08,
+         .lpf = 6500,
+         .hpf = 3000,
+         .gain = 0.25},
         0, rng);
     mix(out,
         {.wave = kSaw,
@@ -218,7 +243,16 @@ Mono scroll(Rng& rng, int v) {
          .decay = 0.15,
          .gain = 0.6},
         0, rng);
-    // A soft fifth under it gives the tick a body that sounds over the music.
+    // A glassy third partial on top, and a soft fifth under it for a body
+    // that sounds over the music.
+    mix(out,
+        {.wave = kSine,
+         .freq = 3.0 * (1700.0 + 200.0 * v),
+         .attack = 0.0005,
+         .sustain = 0.01,
+         .decay = 0.06,
+         .gain = 0.2},
+        0, rng);
     mix(out,
         {.wave = kTriangle,
          .freq = (1700.0 + 200.0 * v) / 1.5,

@@ -19,7 +19,7 @@ Mono jump(Rng& rng, int v) {
          .sustain = 0.05,
          .decay = 0.15,
          .punch = 0.25,
-         .lpf = 4800,
+         .lpf = 8000,
          .hpf = 140,
          .gain = 0.8},
         0, rng);
@@ -223,9 +223,9 @@ Mono concrete_step(Rng& rng, int v) {
          .attack = 0.001,
          .sustain = 0.005,
          .decay = 0.07,
-         .gain = 0.5},
+         .gain = 0.35},
         0, rng);
-    mix(out, grain(3000, 0.05, 0.15, 6), 0.006, rng);
+    mix(out, grain(3000, 0.05, 0.12, 6), 0.015, rng);
     // The toe after the heel: a second, softer grit.
     mix(out, grain(4000, 0.04, 0.3, 6), 0.05 + 0.002 * v, rng);
     return out;

@@ -21,7 +21,7 @@ Mono powerup(Rng& rng, int v) {
               .attack = 0.005,
               .sustain = 0.3,
               .decay = 0.25,
-              .lpf = 4000,
+              .lpf = 8000,
               .hpf = 200,
               .gain = 0.45};
     std::vector<ArpStep> arp;
@@ -32,9 +32,11 @@ Mono powerup(Rng& rng, int v) {
     lead.freq = midi_hz(kRoots[v]);
     mix(out, lead, 0, rng);
     Tone shimmer = lead;
-    shimmer.wave = kTriangle;
+    shimmer.wave = kSquare;
+    shimmer.duty = 0.15;
+    shimmer.lpf = 10000;
     shimmer.freq = lead.freq * 2.0 * 1.005;
-    shimmer.gain = 0.25;
+    shimmer.gain = 0.2;
     mix(out, shimmer, 0, rng);
     mix(out,
         {.wave = kNoise,
@@ -155,7 +157,7 @@ Mono phaserdown(Rng& rng, int v) {
          .attack = 0.01,
          .sustain = len,
          .decay = 0.25,
-         .lpf = 3500,
+         .lpf = 7000,
          .gain = 0.5},
         0, rng);
     mix(out,
@@ -165,7 +167,7 @@ Mono phaserdown(Rng& rng, int v) {
          .attack = 0.01,
          .sustain = len,
          .decay = 0.25,
-         .lpf = 2500,
+         .lpf = 5000,
          .gain = 0.3},
         0, rng);
     add_echo(out, 0.011, 0.5, 0.5);
@@ -304,7 +306,7 @@ std::vector<EffectRecipe> time_effects() {
         {"time/question", 1, Family::EraCues, question},
         {"time/highdown", 2, Family::EraCues, highdown},
         {"time/phaserdown", 3, Family::EraCues, phaserdown},
-        {"time/warning", 3, Family::LowCharge, warning, -2.0},
+        {"time/warning", 3, Family::LowCharge, warning},
         {"time/open", 2, Family::EraCues, open},
         {"time/maximize", 2, Family::EraCues, maximize},
     };

@@ -36,8 +36,8 @@ struct LoopRecipe {
 
 // Each name lands on exactly one layer event of the catalogue (docs/audio.md).
 const LoopRecipe kLoops[] = {
-    {"music_calm", swamp_music, Family::Music, 0.2f},
-    {"future_dark", future_music, Family::Music, 0.2f},
+    {"music_calm", swamp_music, Family::Music, 0.4f},
+    {"future_dark", future_music, Family::Music, 0.4f},
     {"swamp_forest", swamp_ambience, Family::Ambience, 0.1f},
     {"industrial_machines", industrial_ambience, Family::Ambience, 0.1f},
     {"low_charge_drone", low_charge_drone, Family::LowCharge, 0.1f},

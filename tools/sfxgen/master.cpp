@@ -314,24 +314,24 @@ double energy(const Mono& s) {
 LoudnessTarget target_of(Family family) {
     switch (family) {
     case Family::Music:
-        return {-5.5, -1.2, 16.0};
+        return {-5.0, -0.8, 16.0};
     case Family::Ambience:
         return {-8.0, -1.5, 20.0, 3.0};
     case Family::LowCharge:
         return {-8.0, -1.5, 16.0};
     case Family::Footsteps:
-        return {-32.5, -2.0, 0.0};
+        return {-33.0, -2.0, 0.0};
     case Family::Interface:
         return {-14.0, -1.5, 0.0};
     case Family::JumpsAndLandings:
-        return {-25.0, -1.5, 0.0};
+        return {-27.0, -1.5, 0.0};
     case Family::Impacts:
-        return {-23.0, -1.5, 3.0};
+        return {-25.0, -1.5, 3.0};
     case Family::EcoCues:
     case Family::EraCues:
         break;
     }
-    return {-22.5, -1.5, 3.0};
+    return {-25.0, -1.5, 3.0};
 }
 
 double decoded_true_peak_db(const std::filesystem::path& path) {

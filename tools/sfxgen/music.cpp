@@ -105,7 +105,7 @@ Stereo swamp_music(Rng& rng) {
                          .sustain = span_seconds(s) - 0.7,
                          .decay = 1.4,
                          .lpf = 5000,
-                         .gain = 0.07};
+                         .gain = 0.04};
                 dry.add(render(pad, rng), at_beat(s.bar * 4.0), 1.0, pans[t]);
             }
         }
@@ -145,7 +145,7 @@ Stereo swamp_music(Rng& rng) {
                       .attack = 0.02,
                       .sustain = 1.0,
                       .decay = 0.3,
-                      .gain = 0.32};
+                      .gain = 0.36};
             dry.add(render(bass, rng), at_beat(bar * 4.0 + beat), 1.0, 0.0);
             // Its overtones carry the line on small speakers.
             bass.wave = Wave::Saw;
@@ -207,8 +207,22 @@ Stereo swamp_music(Rng& rng) {
                     .decay = 0.07,
                     .lpf = 11000,
                     .hpf = 4500,
-                    .gain = e % 2 == 1 ? 0.42 : 0.28};
+                    .gain = e % 2 == 1 ? 1.0 : 0.7};
         dry.add(render(shaker, rng), at_beat(e * 0.5), 1.0, -0.2);
+    }
+    // A tambourine's jingle rings on each beat and lighter between, across
+    // from the shaker: the shimmer a swamp morning has in the reeds.
+    for (int e = 0; e < 12 * 8; ++e) {
+        const bool on_beat = e % 2 == 0;
+        Tone jingle{.wave = Wave::Noise,
+                    .freq = kRate,
+                    .attack = 0.003,
+                    .sustain = on_beat ? 0.02 : 0.01,
+                    .decay = on_beat ? 0.25 : 0.12,
+                    .lpf = 10000,
+                    .hpf = 4500,
+                    .gain = on_beat ? (e % 4 == 2 ? 1.0 : 0.7) : 0.5};
+        dry.add(render(jingle, rng), at_beat(e * 0.5), 1.0, 0.3);
     }
 
     Stereo mixdown = dry.take();
@@ -238,7 +252,7 @@ Stereo future_music(Rng& rng) {
                       .sustain = 0.02,
                       .decay = 0.35,
                       .punch = 0.8,
-                      .gain = 0.32};
+                      .gain = 0.36};
             Mono k = render(kick, rng);
             mix(k, render(click(0.01, 2000, 0.3), rng), 0, 1.0);
             drums.add(k, at_beat(bar * 4.0 + beat), 1.0, 0.0);
@@ -285,8 +299,21 @@ Stereo future_music(Rng& rng) {
                      .lpf = 11000,
                      .hpf = 5000,
                      .crush_bits = 8,
-                     .gain = 0.28 * accent * rng.uniform(0.8, 1.1)};
+                     .gain = 0.45 * accent * rng.uniform(0.8, 1.1)};
             drums.add(render(hat, rng), at_beat(beat), 1.0, 0.3);
+        }
+        // A ride on every beat holds the top of the mix between the hats.
+        for (int beat = 0; beat < 4; ++beat) {
+            Tone ride{.wave = Wave::Noise,
+                      .freq = kRate,
+                      .attack = 0.002,
+                      .sustain = 0.01,
+                      .decay = 0.3,
+                      .lpf = 10000,
+                      .hpf = 5000,
+                      .crush_bits = 8,
+                      .gain = 0.6};
+            drums.add(render(ride, rng), at_beat(bar * 4.0 + beat), 1.0, -0.3);
         }
         for (int beat = 0; beat < 4; ++beat) {
             if (rng.chance(0.2)) {
