@@ -239,8 +239,8 @@ Mono scroll(Rng& rng, int v) {
         {.wave = kSine,
          .freq = 1700.0 + 200.0 * v,
          .attack = 0.0005,
-         .sustain = 0.03,
-         .decay = 0.15,
+         .sustain = 0.06,
+         .decay = 0.3,
          .gain = 0.6},
         0, rng);
     // A glassy third partial on top, and a soft fifth under it for a body
@@ -257,8 +257,8 @@ Mono scroll(Rng& rng, int v) {
         {.wave = kTriangle,
          .freq = (1700.0 + 200.0 * v) / 1.5,
          .attack = 0.001,
-         .sustain = 0.01,
-         .decay = 0.09,
+         .sustain = 0.04,
+         .decay = 0.2,
          .gain = 0.25},
         0, rng);
     mix(out, click(0.003, 3000, 0.65), 0, rng);
@@ -272,12 +272,12 @@ Mono toggle(Rng& rng, int v) {
          .freq = 1320.0 - 110.0 * v,
          .arp = {{0.018, -12}},
          .attack = 0.0005,
-         .sustain = 0.03,
-         .decay = 0.12,
+         .sustain = 0.08,
+         .decay = 0.3,
          .lpf = 6000,
          .gain = 0.5},
         0, rng);
-    mix(out, click(0.003, 2000, 0.95), 0, rng);
+    mix(out, click(0.003, 2000, 0.85), 0, rng);
     return out;
 }
 
