@@ -109,7 +109,7 @@ const std::vector<FamilyTarget>& families() {
           "sfx/box/break", "sfx/box/crunch"},
          -26.5,
          -23.5},
-        {"interface", {"sfx/ui/scroll", "sfx/ui/toggle"}, -23.0, -17.0},
+        {"interface", {"sfx/ui/scroll", "sfx/ui/toggle"}, -18.0, -14.0},
         {"eco cues",
          {"sfx/eco/pluck", "sfx/eco/glass", "sfx/eco/confirmation", "sfx/eco/highup"},
          -26.5,
@@ -117,8 +117,8 @@ const std::vector<FamilyTarget>& families() {
         {"era cues",
          {"sfx/time/powerup", "sfx/time/deny", "sfx/time/question", "sfx/time/highdown",
           "sfx/time/phaserdown", "sfx/time/open", "sfx/time/maximize"},
-         -26.5,
-         -23.5},
+         -27.5,
+         -24.5},
     };
     return kFamilies;
 }
