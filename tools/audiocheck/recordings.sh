@@ -9,15 +9,7 @@
 #   tools/audiocheck/recordings.sh [--stems] [build folder]   (default build/dev)
 #   KEEP=DIR keeps the WAV files in DIR.
 set -eu
-cd "$(dirname "$0")/../.."
-stems=""
-if [ "${1:-}" = "--stems" ]; then
-    stems=1
-    shift
-fi
-build="$(realpath "${1:-build/dev}")"
-out="$(mktemp -d)"
-trap '[ -n "${KEEP:-}" ] && cp "$out"/*.wav "$KEEP"/; rm -rf "$out"' EXIT
+. "$(dirname "$0")/common.sh"
 replays=tests/game/replays
 
 # The levels: name, scene, replay, frames to the next scene.
@@ -35,26 +27,6 @@ sim() {
     # shellcheck disable=SC2086
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$1/bin/rewild-sim" --frames "$3" --scene "$4" \
         $input --audio-out "$out/$2.wav" >/dev/null
-}
-
-# A copy of the build whose audio folder holds only the files under audio/
-# whose paths match the pattern $2.
-only() {
-    dir="$out/$1"
-    mkdir -p "$dir/bin" "$dir/assets/audio"
-    cp "$build/bin/rewild-sim" "$dir/bin/"
-    for entry in "$build/assets"/*; do
-        [ "$(basename "$entry")" = audio ] || ln -s "$entry" "$dir/assets/"
-    done
-    (cd "$build/assets/audio" && find . -name '*.ogg' | grep -E "$2" | while read -r f; do
-        mkdir -p "$dir/assets/audio/$(dirname "$f")"
-        cp "$f" "$dir/assets/audio/$f"
-    done)
-    echo "$dir"
-}
-
-measure() {
-    "$build/bin/audiocheck" "$@" | sed "s|$out/||"
 }
 
 echo "$levels" | while read -r name scene replay frames; do

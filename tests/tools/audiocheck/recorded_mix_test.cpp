@@ -49,8 +49,8 @@ Measure record(const Recording& r, const rw::testing::TempFolder& out) {
     rewild::register_audio_sim(runner.registry());
     rewild::register_scene_sim(runner.registry());
     const std::string wav = (out / "mix.wav").string();
-    std::vector<std::string> args{"--frames",    std::to_string(r.frames), "--scene", r.scene,
-                                  "--audio-out", wav};
+    std::vector<std::string> args{
+        "--frames", std::to_string(r.frames), "--scene", r.scene, "--audio-out", wav};
     if (r.replay) {
         args.push_back("--input");
         args.push_back(std::string(REWILD_SOURCE_DIR) + "/tests/game/replays/" + r.replay +

@@ -219,11 +219,11 @@ TEST(GeneratedLoudness, HitsAreBrightAndTonalSoundsDoNotHiss) {
     // Nothing but noise by nature (whooshes, blasts, scrapes, the beds) keeps
     // energy above 12 kHz; a short click's edge is all a tonal sound has.
     for (const char* stem :
-         {"sfx/robot/jump", "sfx/robot/land", "sfx/robot/thud", "sfx/robot/carpet_moss",
-          "sfx/robot/concrete", "sfx/time/powerup", "sfx/time/deny", "sfx/time/question",
-          "sfx/time/highdown", "sfx/time/phaserdown", "sfx/time/warning", "sfx/time/open",
-          "sfx/time/maximize", "sfx/eco/pluck", "sfx/eco/glass", "sfx/eco/confirmation",
-          "sfx/eco/highup", "sfx/ui/scroll", "sfx/ui/toggle", "layers/music_calm",
+         {"sfx/robot/jump",     "sfx/robot/land",      "sfx/robot/thud",   "sfx/robot/carpet_moss",
+          "sfx/robot/concrete", "sfx/time/powerup",    "sfx/time/deny",    "sfx/time/question",
+          "sfx/time/highdown",  "sfx/time/phaserdown", "sfx/time/warning", "sfx/time/open",
+          "sfx/time/maximize",  "sfx/eco/pluck",       "sfx/eco/glass",    "sfx/eco/confirmation",
+          "sfx/eco/highup",     "sfx/ui/scroll",       "sfx/ui/toggle",    "layers/music_calm",
           "layers/future_dark"}) {
         for (const Sound* s : of({stem})) {
             EXPECT_LE(s->m.air_share, 0.015) << stem;
