@@ -14,7 +14,7 @@
 
 namespace rewild {
 
-const std::array<ActionBinding, 7> ACTIONS = {{
+const std::array<ActionBinding, 8> ACTIONS = {{
     {"move_left", "CONTROL_MOVE_LEFT", {rw::key::A, rw::key::Left}},
     {"move_right", "CONTROL_MOVE_RIGHT", {rw::key::D, rw::key::Right}},
     {"move_up", "CONTROL_MOVE_UP", {rw::key::W, rw::key::Up}},
@@ -22,6 +22,9 @@ const std::array<ActionBinding, 7> ACTIONS = {{
     {"jump", "CONTROL_JUMP", {rw::key::Space}},
     {"switch_time", "CONTROL_TIME_SWITCH", {rw::key::E}},
     {"interact", "CONTROL_INTERACT", {rw::key::F}},
+    // Held to see the other era before switching; added after the first
+    // seven, so an older bindings file gives it its defaults.
+    {"peek_era", "CONTROL_PEEK_ERA", {rw::key::Q, rw::key::LeftShift}},
 }};
 
 namespace {

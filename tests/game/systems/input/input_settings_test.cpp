@@ -33,6 +33,7 @@ const Bindings kDefaults = {
     {"jump", {key::Space}},
     {"switch_time", {key::E}},
     {"interact", {key::F}},
+    {"peek_era", {key::Q, key::LeftShift}},
 };
 
 Bindings with(Bindings bindings, const std::string& action, Keys keys) {
@@ -130,6 +131,10 @@ TEST_F(KeyBindings, LoadingReplacesEveryActionAndBadValuesFallBackToDefaults) {
         {"[bindings]\njump = [[13]]\n", kDefaults},
         {"[other]\njump = [13]\n", kDefaults},
         {"[bindings]\nsprint = [13]\n", kDefaults},
+        // A file from before the era peek existed: the peek gets its defaults.
+        {"[bindings]\nmove_left = [4, 80]\nmove_right = [7, 79]\nmove_up = [26, 82]\n"
+         "move_down = [22, 81]\njump = [13]\nswitch_time = [8]\ninteract = [9]\n",
+         with(kDefaults, "jump", {key::J})},
     };
     auto settings = start();
     rw::InputEventKey z(key::Z, true);
@@ -197,7 +202,7 @@ TEST_F(KeyBindings, RebindingReplacesAllKeysSavesAndEmits) {
     std::vector<std::string> order;
     EXPECT_EQ(in_file(&order), with(kDefaults, "move_left", {key::Q}));
     EXPECT_EQ(order, (std::vector<std::string>{"move_left", "move_right", "move_up", "move_down",
-                                               "jump", "switch_time", "interact"}));
+                                               "jump", "switch_time", "interact", "peek_era"}));
 
     // Read back on the next run, whatever the project's map held.
     rw::SceneTree next_run;
