@@ -324,11 +324,11 @@ LoudnessTarget target_of(Family family) {
     case Family::Interface:
         return {-14.0, -1.5, 0.0};
     case Family::JumpsAndLandings:
-        return {-27.5, -1.5, 0.0};
+        return {-28.0, -1.5, 0.0};
     case Family::Impacts:
         return {-25.5, -1.5, 3.0};
     case Family::EraCues:
-        return {-26.5, -1.5, 3.0};
+        return {-27.0, -1.5, 3.0};
     case Family::EcoCues:
         break;
     }

@@ -312,7 +312,7 @@ Stereo future_music(Rng& rng) {
                       .lpf = 10000,
                       .hpf = 5000,
                       .crush_bits = 8,
-                      .gain = 0.6};
+                      .gain = 0.75};
             drums.add(render(ride, rng), at_beat(bar * 4.0 + beat), 1.0, -0.3);
         }
         for (int beat = 0; beat < 4; ++beat) {
@@ -398,7 +398,7 @@ Stereo future_music(Rng& rng) {
                   .decay = 0.25,
                   .lpf = 4500,
                   .crush_bits = 8,
-                  .gain = 0.13};
+                  .gain = 0.18};
         Mono voice = render(lead, rng);
         lead.wave = Wave::Saw;
         lead.freq *= 1.006;

@@ -102,8 +102,8 @@ const std::vector<FamilyTarget>& families() {
         {"footsteps", {"sfx/robot/carpet_moss", "sfx/robot/concrete"}, -34.0, -31.5},
         {"jumps and landings",
          {"sfx/robot/jump", "sfx/robot/whoosh", "sfx/robot/land", "sfx/robot/thud"},
-         -28.5,
-         -25.5},
+         -29.5,
+         -26.5},
         {"impacts",
          {"sfx/robot/explosion", "sfx/robot/destroy", "sfx/box/scratch", "sfx/box/slide",
           "sfx/box/break", "sfx/box/crunch"},
@@ -117,8 +117,8 @@ const std::vector<FamilyTarget>& families() {
         {"era cues",
          {"sfx/time/powerup", "sfx/time/deny", "sfx/time/question", "sfx/time/highdown",
           "sfx/time/phaserdown", "sfx/time/open", "sfx/time/maximize"},
-         -27.5,
-         -24.5},
+         -28.5,
+         -25.5},
     };
     return kFamilies;
 }
