@@ -308,9 +308,11 @@ double energy(const Mono& s) {
 
 } // namespace
 
-// A short hit may lose more of its peaks to the limiter, whose quick
-// release turns that into density; the music less, so it keeps its swing;
-// the noisy beds most, since limiting noise leaves it noise.
+// The music carries the whole game through its fixed −21 dB, so it is
+// mastered as loud as it will go; the effects sit with it rather than over
+// it. The hits a player sets off all the time (steps, jumps, landings, the
+// menu) are never limited, so they keep their transient; the noisy beds may
+// be limited most, since limiting noise leaves it noise.
 LoudnessTarget target_of(Family family) {
     switch (family) {
     case Family::Music:
