@@ -198,7 +198,7 @@ Stereo swamp_music(Rng& rng) {
         send.add(voice, at_beat(n.beat), 0.7, 0.1);
     }
 
-    // A soft shaker keeps the pulse the future's hats will pick up.
+    // A shaker in eighths keeps the pulse the future's hats will pick up.
     for (int e = 0; e < 12 * 8; ++e) {
         Tone shaker{.wave = Wave::Noise,
                     .freq = kRate,
