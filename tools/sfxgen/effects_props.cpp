@@ -239,8 +239,8 @@ Mono scroll(Rng& rng, int v) {
         {.wave = kSine,
          .freq = 1700.0 + 200.0 * v,
          .attack = 0.0005,
-         .sustain = 0.06,
-         .decay = 0.3,
+         .sustain = 0.08,
+         .decay = 0.45,
          .gain = 0.6},
         0, rng);
     // A glassy third partial on top, and a soft fifth under it for a body
@@ -272,8 +272,8 @@ Mono toggle(Rng& rng, int v) {
          .freq = 1320.0 - 110.0 * v,
          .arp = {{0.018, -12}},
          .attack = 0.0005,
-         .sustain = 0.08,
-         .decay = 0.3,
+         .sustain = 0.1,
+         .decay = 0.4,
          .lpf = 6000,
          .gain = 0.5},
         0, rng);
