@@ -217,6 +217,14 @@ Mono highup(Rng& rng, int v) {
               .decay = 0.45,
               .gain = 0.4};
     notes(out, bell, {root, root + 4, root + 7, root + 12}, 0.06, 0, rng);
+    // The bells' upper partials, quick to fade: the glint of the chime.
+    Tone glint = bell;
+    glint.decay = 0.15;
+    glint.gain = 0.12;
+    for (double partial : {19.0, 24.9}) { // 3 and 4.2 times the pitch, in semitones
+        notes(out, glint, {root + partial, root + 4 + partial, root + 7 + partial},
+              0.06, 0, rng);
+    }
     bell.wave = kTriangle;
     bell.gain = 0.2;
     notes(out, bell, {root - 12, root - 8, root - 5, root}, 0.06, 0.01, rng);

@@ -174,7 +174,8 @@ Mono phaserdown(Rng& rng, int v) {
     return out;
 }
 
-// Short enough to repeat five times a second while the charge runs out.
+// Short enough to repeat five times a second while the charge runs out,
+// long enough to be heard over the footsteps.
 Mono warning(Rng& rng, int v) {
     Mono out;
     switch (v) {
@@ -183,9 +184,9 @@ Mono warning(Rng& rng, int v) {
             {.wave = kSquare,
              .freq = 1046.5,
              .attack = 0.002,
-             .sustain = 0.04,
+             .sustain = 0.07,
              .decay = 0.05,
-             .lpf = 5000,
+             .lpf = 8000,
              .crush_bits = 6,
              .gain = 0.5},
             0, rng);
@@ -193,7 +194,7 @@ Mono warning(Rng& rng, int v) {
             {.wave = kSquare,
              .freq = 523.25,
              .attack = 0.002,
-             .sustain = 0.04,
+             .sustain = 0.07,
              .decay = 0.05,
              .lpf = 3000,
              .gain = 0.25},
@@ -203,11 +204,11 @@ Mono warning(Rng& rng, int v) {
         mix(out,
             {.wave = kSquare,
              .freq = 880,
-             .arp = {{0.035, -5}},
+             .arp = {{0.05, -5}},
              .attack = 0.002,
-             .sustain = 0.06,
+             .sustain = 0.09,
              .decay = 0.03,
-             .lpf = 4500,
+             .lpf = 8000,
              .gain = 0.5},
             0, rng);
         break;
@@ -217,7 +218,7 @@ Mono warning(Rng& rng, int v) {
              .freq = 1400,
              .slide = -2.0,
              .attack = 0.002,
-             .sustain = 0.03,
+             .sustain = 0.06,
              .decay = 0.06,
              .lpf = 6000,
              .gain = 0.6},
@@ -270,6 +271,14 @@ Mono open(Rng& rng, int v) {
          .decay = 0.25,
          .gain = 0.2},
         0.3, rng);
+    mix(out,
+        {.wave = kSine,
+         .freq = v == 0 ? 2.0 * 2637.0 : 2.0 * 3136.0,
+         .attack = 0.002,
+         .sustain = 0.01,
+         .decay = 0.12,
+         .gain = 0.1},
+        0.3, rng);
     add_echo(out, 0.12, 0.3, 0.3);
     return out;
 }
@@ -283,7 +292,7 @@ Mono maximize(Rng& rng, int v) {
               .attack = 0.003,
               .sustain = 0.04,
               .decay = 0.18,
-              .lpf = 5000,
+              .lpf = 9000,
               .gain = 0.4};
     notes(out, note, {root, root + 4, root + 7}, 0.07, 0, rng);
     note.sustain = 0.08;

@@ -53,7 +53,7 @@ double snap_share_of(Family family) {
     case Family::Footsteps:
         return 0.08;
     case Family::JumpsAndLandings:
-        return 0.06;
+        return 0.09;
     default:
         return 0.0;
     }

@@ -316,7 +316,7 @@ double energy(const Mono& s) {
 LoudnessTarget target_of(Family family) {
     switch (family) {
     case Family::Music:
-        return {-5.0, -0.8, 16.0};
+        return {-5.0, -1.1, 16.0, 0.8};
     case Family::Ambience:
         return {-8.0, -1.5, 20.0, 3.0};
     case Family::LowCharge:
@@ -326,15 +326,15 @@ LoudnessTarget target_of(Family family) {
     case Family::Interface:
         return {-14.0, -1.5, 0.0};
     case Family::JumpsAndLandings:
-        return {-28.0, -1.5, 0.0};
+        return {-28.3, -1.5, 0.0};
     case Family::Impacts:
-        return {-25.5, -1.5, 3.0};
+        return {-25.8, -1.5, 3.0};
     case Family::EraCues:
-        return {-27.0, -1.5, 3.0};
+        return {-27.3, -1.5, 3.0};
     case Family::EcoCues:
         break;
     }
-    return {-25.5, -1.5, 3.0};
+    return {-25.8, -1.5, 3.0};
 }
 
 double decoded_true_peak_db(const std::filesystem::path& path) {

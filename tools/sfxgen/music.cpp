@@ -105,7 +105,7 @@ Stereo swamp_music(Rng& rng) {
                          .sustain = span_seconds(s) - 0.7,
                          .decay = 1.4,
                          .lpf = 5000,
-                         .gain = 0.04};
+                         .gain = 0.03};
                 dry.add(render(pad, rng), at_beat(s.bar * 4.0), 1.0, pans[t]);
             }
         }
@@ -145,7 +145,7 @@ Stereo swamp_music(Rng& rng) {
                       .attack = 0.02,
                       .sustain = 1.0,
                       .decay = 0.3,
-                      .gain = 0.36};
+                      .gain = 0.39};
             dry.add(render(bass, rng), at_beat(bar * 4.0 + beat), 1.0, 0.0);
             // Its overtones carry the line on small speakers.
             bass.wave = Wave::Saw;

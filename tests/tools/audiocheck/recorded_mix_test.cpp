@@ -71,8 +71,8 @@ TEST_P(RecordedMix, SitsAtTheGamesLoudnessWithTheMixsSpectrum) {
     const Measure m = record(GetParam(), out);
     // The band the fixed music path (−14 dB on the −7 dB bus) lets the
     // loudest honest music file reach; see docs/audio.md.
-    EXPECT_GE(m.integrated_lufs, -27.0);
-    EXPECT_LE(m.integrated_lufs, -25.0);
+    EXPECT_GE(m.integrated_lufs, -27.2);
+    EXPECT_LE(m.integrated_lufs, -25.2);
     EXPECT_LE(m.true_peak_dbtp, -1.0);
     EXPECT_GE(m.high_share, 0.05);
     EXPECT_LE(m.high_share, 0.10);
