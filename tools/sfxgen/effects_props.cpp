@@ -222,8 +222,7 @@ Mono highup(Rng& rng, int v) {
     glint.decay = 0.15;
     glint.gain = 0.12;
     for (double partial : {19.0, 24.9}) { // 3 and 4.2 times the pitch, in semitones
-        notes(out, glint, {root + partial, root + 4 + partial, root + 7 + partial},
-              0.06, 0, rng);
+        notes(out, glint, {root + partial, root + 4 + partial, root + 7 + partial}, 0.06, 0, rng);
     }
     bell.wave = kTriangle;
     bell.gain = 0.2;
