@@ -187,7 +187,7 @@ std::string InputSettings::get_action_label(std::string_view action_name) const 
 std::string InputSettings::get_binding_text(std::string_view action_name) const {
     std::string text;
     for (int code : _key_codes(action_name)) {
-        std::string name = rw::key_name(code);
+        std::string name = _key_text(code);
         if (name.empty()) {
             continue;
         }
@@ -197,6 +197,19 @@ std::string InputSettings::get_binding_text(std::string_view action_name) const 
         text += name;
     }
     return text.empty() ? translations_.translate("UNBOUND") : text;
+}
+
+// A name made of words ("Left", "Space") in the current language; the
+// input layer's own name where the catalogues have none.
+std::string InputSettings::_key_text(int code) const {
+    std::string text_key = rw::key_name_text_key(code);
+    if (!text_key.empty()) {
+        std::string text = translations_.translate(text_key);
+        if (text != text_key) {
+            return text;
+        }
+    }
+    return rw::key_name(code);
 }
 
 void InputSettings::_apply_keys(std::string_view action_name, const std::vector<int>& keys) {

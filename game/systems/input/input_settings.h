@@ -71,6 +71,7 @@ private:
     void _apply_keys(std::string_view action_name, const std::vector<int>& keys);
     void _add_if_missing(const std::string& action_name);
     std::vector<int> _key_codes(std::string_view action_name) const;
+    std::string _key_text(int code) const;
 
     rw::InputMap& map_;
     rw::TranslationServer& translations_;

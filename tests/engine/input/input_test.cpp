@@ -136,6 +136,33 @@ TEST(Input, GamepadButtonsAndStickHalvesHoldActionsBesideTheKeys) {
     EXPECT_FALSE(h.input().is_action_pressed("move_right"));
 }
 
+TEST(Input, LastDeviceFollowsTheDeviceUsedNotInjectedActions) {
+    test::Harness h;
+    int changes = 0;
+    h.input().device_changed.connect_fn(nullptr, [&] { ++changes; });
+    EXPECT_EQ(h.input().last_device(), InputDevice::Keyboard);
+
+    InputEventJoypadMotion drift(pad_axis::LeftX, 0.3);
+    h.push(drift); // a resting stick's drift is no use of the pad
+    EXPECT_EQ(h.input().last_device(), InputDevice::Keyboard);
+    InputEventJoypadMotion push(pad_axis::LeftX, -0.9);
+    h.push(push);
+    EXPECT_EQ(h.input().last_device(), InputDevice::Gamepad);
+    InputEventJoypadButton south(pad::South, true);
+    h.push(south);
+    EXPECT_EQ(changes, 1); // the same device again is no change
+
+    InputEventScreenTouch touch(0, {10, 10}, true);
+    h.push(touch);
+    EXPECT_EQ(h.input().last_device(), InputDevice::Touch);
+    InputEventAction injected("jump", true); // what the touch buttons send
+    h.push(injected);
+    EXPECT_EQ(h.input().last_device(), InputDevice::Touch);
+    h.key(key::Space, true);
+    EXPECT_EQ(h.input().last_device(), InputDevice::Keyboard);
+    EXPECT_EQ(changes, 3);
+}
+
 TEST(Input, ReleasingARebindedKeyStillReleasesItsAction) {
     test::Harness h;
     h.bind("jump", {key::Space});
@@ -247,6 +274,22 @@ TEST(KeyNames, PhysicalCodesHaveReadableNames) {
     EXPECT_EQ(key_name(key::Left), "Left");
     EXPECT_EQ(key_name(0), "");
     EXPECT_EQ(key_name(100000), "Key 100000");
+}
+
+// Names made of words get a text key for their translation; letters,
+// digits, function keys and signs read the same in every language.
+TEST(KeyNames, NamesMadeOfWordsHaveATextKey) {
+    struct Case {
+        int code;
+        const char* text_key;
+    };
+    for (Case c : {Case{key::Left, "KEY_LEFT"}, Case{key::Space, "KEY_SPACE"},
+                   Case{key::Enter, "KEY_RETURN"}, Case{key::LeftShift, "KEY_LEFT_SHIFT"},
+                   Case{key::KeypadEnter, "KEY_KEYPAD_ENTER"}, Case{key::PageUp, "KEY_PAGEUP"},
+                   Case{key::A, ""}, Case{key::F5, ""}, Case{key::Num7, ""}, Case{key::Minus, ""},
+                   Case{0, ""}, Case{100000, ""}}) {
+        EXPECT_EQ(key_name_text_key(c.code), c.text_key) << key_name(c.code);
+    }
 }
 
 } // namespace
