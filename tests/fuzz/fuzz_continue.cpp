@@ -1,8 +1,9 @@
 // Continue from whatever the per-user folder holds: the bytes up to the
-// first NUL are the continue file, the rest the journey's save slot. The
-// scene Continue picks is always the first level or a level or ending of the
-// game, the ledger's percentage a number in 0..100, and storing the journey
-// again writes files that Continue reads back to the same scene.
+// first NUL are the continue file, the rest the journey's save slot (a plain
+// continue file has no NUL: no slot). The scene Continue picks always exists
+// and is the first level or a level or ending of the game, the ledger's
+// percentage is a number in 0..100, and storing the journey again writes
+// files that Continue reads back to the same scene.
 #include "engine/scene/scene_tree.h"
 #include "engine/storage/file_io.h"
 #include "engine/storage/user_dir.h"
@@ -28,6 +29,10 @@ struct Journey {
 };
 
 void check_scene(const rw::ResourceRoot& root, const std::string& scene) {
+    const std::string id = scene.starts_with(rw::kIdScheme) ? root.resolve_id(scene) : scene;
+    if (!root.scene_exists(id)) {
+        __builtin_trap(); // Continue would open nothing
+    }
     if (scene != rewild::ContinuePoint::FIRST_LEVEL &&
         !rewild::ContinuePoint::is_journey_scene(root, scene)) {
         __builtin_trap(); // Continue would open a scene with no way out
@@ -51,6 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::filesystem::path user = rw::fuzz::scratch_dir() / "user";
     rw::files::make_dirs(user / rewild::SaveManager::kSaveFolder);
     rw::files::write_atomic(user / rewild::ContinuePoint::FILE_NAME, bytes.substr(0, split));
+    if (!rewild::ContinuePoint(user / rewild::ContinuePoint::FILE_NAME).exists()) {
+        __builtin_trap(); // Continue would stay off
+    }
     rw::files::write_atomic(user / rewild::SaveManager::kSaveFolder / "slot_0.save",
                             bytes.substr(std::min(split + 1, bytes.size())));
 
