@@ -4,7 +4,16 @@
 # Quiet when everything is already there. The last line's packages serve the
 # install tests: the desktop files' validators, the .deb's dependencies and a
 # virtual display to start the installed game on.
+#
+# `tools/setup.sh --web` installs what the web page needs instead: Debian's
+# emscripten, the browser its tests drive, and a source entry so the
+# libraries it links can be built from Debian's source packages.
 set -eu
+
+if [ "${1:-}" = "--web" ]; then
+    shift
+    exec "$(dirname "$0")/web/setup.sh" "$@"
+fi
 
 PACKAGES="cmake ninja-build g++ pkg-config ccache \
 libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libvorbis-dev libogg-dev \

@@ -76,6 +76,12 @@ void MainMenu::_ready() {
     if (auto* sizes = get_node_as<rw::OptionButton>("%ResolutionOptions")) {
         populate_resolutions(*sizes);
     }
+    // A browser page cannot close itself: the tab does that.
+    if (rw::View::of(*tree()).display().has_feature("web")) {
+        if (auto* quit = get_node_as<rw::CanvasItem>("%QuitButton")) {
+            quit->hide();
+        }
+    }
     _sync_audio_sliders();
     _build_language_selector();
     keybinds_.attach(settings_box(), find_service<InputSettings>(*this));

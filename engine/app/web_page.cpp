@@ -1,0 +1,108 @@
+#include "engine/app/web_page.h"
+
+#include "engine/app/app.h"
+#include "engine/app/frame_times.h"
+#include "engine/app/sim_runner.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include <utility>
+
+namespace rw::web {
+
+namespace {
+
+std::function<bool()>& frame_function() {
+    static std::function<bool()> frame;
+    return frame;
+}
+
+std::function<std::string()>& summary_source() {
+    static std::function<std::string()> source;
+    return source;
+}
+
+FrameTimes& page_frames() {
+    static FrameTimes frames;
+    return frames;
+}
+
+} // namespace
+
+bool in_browser() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return false;
+#endif
+}
+
+void run_frames(std::function<bool()> frame) {
+#ifdef __EMSCRIPTEN__
+    frame_function() = std::move(frame);
+    // Zero frames per second: the browser's own display rate.
+    emscripten_set_main_loop(
+        [] {
+            const auto started = FrameTimes::Clock::now();
+            const bool more = frame_function()();
+            page_frames().add(FrameTimes::Clock::now() - started);
+            if (!more) {
+                emscripten_cancel_main_loop();
+                EM_ASM({
+                    if (Module.rewildStopped) {
+                        Module.rewildStopped();
+                    }
+                });
+            }
+        },
+        0, true);
+#else
+    (void)frame;
+#endif
+}
+
+std::vector<std::string> feature_tags() {
+#ifdef __EMSCRIPTEN__
+    const int touch = EM_ASM_INT({
+        const coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+        return coarse || navigator.maxTouchPoints > 0 ? 1 : 0;
+    });
+    return {touch ? "mobile" : "pc", "web"};
+#else
+    return {};
+#endif
+}
+
+void publish_summary(App& app, const SimRegistry& registry) {
+    summary_source() = [&app, &registry] {
+        json::Json summary = json::Json::object();
+        summary["frames"] = app.tree().process_frames();
+        summary["physics_steps"] = app.tree().physics_frames();
+        summary["seed"] = app.seed();
+        summary["frame_ms"] = page_frames().summary();
+        for (const auto& provider : registry.summary_providers) {
+            provider(app, summary);
+        }
+        return json::dump_compact(summary);
+    };
+}
+
+} // namespace rw::web
+
+#ifdef __EMSCRIPTEN__
+// Read by the page (Module.ccall('rewild_summary', 'string')); the text
+// lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* rewild_summary() {
+    static std::string text;
+    auto& source = rw::web::summary_source();
+    text = source ? source() : std::string("{}");
+    return text.c_str();
+}
+
+// Starts a fresh spread of frame times (a measurement of one stretch).
+extern "C" EMSCRIPTEN_KEEPALIVE void rewild_reset_frame_times() {
+    rw::web::page_frames() = rw::FrameTimes();
+}
+#endif
