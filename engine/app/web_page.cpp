@@ -3,6 +3,7 @@
 #include "engine/app/app.h"
 #include "engine/app/frame_times.h"
 #include "engine/app/sim_runner.h"
+#include "engine/i18n/translation_server.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -22,6 +23,11 @@ std::function<bool()>& frame_function() {
 std::function<std::string()>& summary_source() {
     static std::function<std::string()> source;
     return source;
+}
+
+App*& page_app() {
+    static App* app = nullptr;
+    return app;
 }
 
 FrameTimes& page_frames() {
@@ -76,12 +82,14 @@ std::vector<std::string> feature_tags() {
 }
 
 void publish_summary(App& app, const SimRegistry& registry) {
+    page_app() = &app;
     summary_source() = [&app, &registry] {
         json::Json summary = json::Json::object();
         summary["frames"] = app.tree().process_frames();
         summary["physics_steps"] = app.tree().physics_frames();
         summary["seed"] = app.seed();
         summary["frame_ms"] = page_frames().summary();
+        summary["locale"] = TranslationServer::of(app.tree()).locale();
         for (const auto& provider : registry.summary_providers) {
             provider(app, summary);
         }
@@ -99,6 +107,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rewild_summary() {
     auto& source = rw::web::summary_source();
     text = source ? source() : std::string("{}");
     return text.c_str();
+}
+
+// Changes to a scene of the game's (a resource path such as
+// "scenes/maps/level_2/Level2"), as rewild-sim's --scene starts in one: the
+// tests visit every level this way.
+extern "C" EMSCRIPTEN_KEEPALIVE void rewild_open_scene(const char* scene) {
+    if (rw::App* app = rw::web::page_app(); app && scene) {
+        app->tree().change_scene_to_file(scene);
+    }
 }
 
 // Starts a fresh spread of frame times (a measurement of one stretch).

@@ -24,9 +24,10 @@ void run_frames(std::function<bool()> frame);
 // pointer or touch points), "pc" otherwise, and "web" either way.
 std::vector<std::string> feature_tags();
 // What the page's rewild_summary() returns, as JSON text: the keys
-// rewild-sim prints (frames, physics_steps and every provider's), and
-// frame_ms, the spread of the page's whole frames since the last
-// rewild_reset_frame_times(). `registry` outlives the page.
+// rewild-sim prints (frames, physics_steps and every provider's), the
+// game's language (locale) and frame_ms, the spread of the page's whole
+// frames since the last rewild_reset_frame_times(). `registry` and `app`
+// outlive the page, which may also change scenes through rewild_open_scene().
 void publish_summary(App& app, const SimRegistry& registry);
 
 } // namespace rw::web

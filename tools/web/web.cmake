@@ -54,9 +54,11 @@ function(rewild_web_page target)
         -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456
         -sFORCE_FILESYSTEM=1 -lidbfs.js
         -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-        # SDL's sound resumes the audio context on the first input through
-        # these two, which the optimiser would drop otherwise.
-        "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','addRunDependency','removeRunDependency','autoResumeAudioContext','dynCall']"
+        "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','addRunDependency','removeRunDependency']"
+        # SDL's sound calls these two from its JS (resuming the audio context
+        # on the first input, calling back into the mixer); kept by name from
+        # a file since CMake cannot pass their '$' through.
+        -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/tools/web/library_funcs.json
         --pre-js ${PROJECT_SOURCE_DIR}/tools/web/pre.js
         --preload-file ${REWILD_WEB_ASSETS}@/assets
         --exclude-file ${REWILD_WEB_ASSETS}/contact_sheet.png)

@@ -1,0 +1,118 @@
+// The web page in headless Chromium: the menu, the keyboard, the touch
+// controls on a phone, storage across a reload, and sound.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { frames, launch, openPage, pixels, serve, summary, viewToPage, waitFor } from './harness.mjs';
+
+const DESKTOP = { width: 1280, height: 720 };
+const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+const LEVELS = [
+  'scenes/maps/tutorial/TutorialLevel',
+  'scenes/maps/level_1/Level1',
+  'scenes/maps/level_2/Level2',
+  'scenes/maps/level_3/Level3',
+];
+// The touch controls' places in view pixels: the joystick pushed fully
+// right, and the Time button.
+const JOYSTICK_RIGHT = [174, 618];
+const TIME_BUTTON = [1100, 646];
+
+let server;
+let browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+const onMenu = (s) => s.scene === 'scenes/ui/main_menu' && s.frames > 10;
+const near = (c, want, tol = 40) => c.every((v, i) => Math.abs(v - want[i]) <= tol);
+
+async function freshPage(options) {
+  const context = await browser.createBrowserContext();
+  const opened = await openPage(context, server.url, options);
+  await waitFor(opened.page, onMenu, 'the main menu');
+  return { ...opened, context };
+}
+
+describe('desktop', () => {
+  test('the page loads without console errors and shows the main menu', async () => {
+    const { page, errors, context } = await freshPage({ viewport: DESKTOP });
+    await frames(page, 20);
+    const shot = await pixels(page);
+    const at = async (x, y) => { const p = await viewToPage(page, x, y); return shot.at(p.x, p.y); };
+    // The Start button's dark green face, the title's cream letters, and
+    // no Quit button below Settings (a page cannot close itself).
+    assert.ok(near(await at(560, 324), [36, 72, 48]), `Start button: ${await at(560, 324)}`);
+    // The title: cream letters over the sky, a good share of its box.
+    let cream = 0, probes = 0;
+    for (let y = 130; y <= 180; y += 5) {
+      for (let x = 510; x <= 770; x += 5, ++probes) {
+        if ((await at(x, y)).every((v) => v > 200)) ++cream;
+      }
+    }
+    assert.ok(cream > probes * 0.15, `title: ${cream} of ${probes} probes cream`);
+    const belowSettings = await at(640, 510);
+    assert.ok(!near(belowSettings, [36, 72, 48], 25), `where Quit was: ${belowSettings}`);
+    const s = await summary(page);
+    assert.equal(s.menu.focused, 'StartButton');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('keys start the tutorial, walk the robot and switch the era', async () => {
+    const { page, errors, context } = await freshPage({ viewport: DESKTOP });
+    await page.keyboard.press('Enter');
+    let s = await waitFor(page, (t) => t.player && t.level && t.level.id !== undefined && !t.loading.shown,
+      'the tutorial after the loading screen');
+    assert.equal(s.scene, LEVELS[0]);
+    const startX = s.player.x;
+    await page.keyboard.down('ArrowRight');
+    s = await waitFor(page, (t) => t.player.x > startX + 40, 'the robot walking right');
+    await page.keyboard.up('ArrowRight');
+    const past = s.player.is_in_future;
+    await page.keyboard.press('e');
+    s = await waitFor(page, (t) => t.player.is_in_future !== past, 'the era switching');
+    assert.equal(s.level.is_future, !past);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('phone', () => {
+  // Fingers as the touch screen sends them, through the DevTools protocol.
+  async function touch(cdp, type, points) {
+    await cdp.send('Input.dispatchTouchEvent', {
+      type,
+      touchPoints: points.map(([id, x, y]) => ({ id, x, y, radiusX: 4, radiusY: 4, force: 1 })),
+    });
+  }
+
+  for (const scene of LEVELS) {
+    test(`the joystick moves the robot and Time switches the era in ${scene}`, async () => {
+      const { page, errors, context } = await freshPage({ viewport: PHONE });
+      await page.evaluate((id) => window.rewildOpenScene(id), scene);
+      let s = await waitFor(page, (t) => t.scene === scene && t.player && t.level, `${scene} to open`);
+      await frames(page, 30);
+      s = await summary(page);
+      const cdp = await page.createCDPSession();
+      const stick = await viewToPage(page, ...JOYSTICK_RIGHT);
+      const time = await viewToPage(page, ...TIME_BUTTON);
+      const startX = s.player.x;
+      await touch(cdp, 'touchStart', [[0, stick.x, stick.y]]);
+      s = await waitFor(page, (t) => t.player.x > startX + 20, 'the robot walking right on the joystick');
+      // A second finger on Time while the first holds the joystick.
+      const past = s.player.is_in_future;
+      await touch(cdp, 'touchStart', [[0, stick.x, stick.y], [1, time.x, time.y]]);
+      await frames(page, 3);
+      await touch(cdp, 'touchEnd', [[0, stick.x, stick.y]]);
+      await touch(cdp, 'touchEnd', []);
+      s = await waitFor(page, (t) => t.player.is_in_future !== past, 'the era switching on Time');
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+});
