@@ -82,6 +82,46 @@ describe('desktop', () => {
   });
 });
 
+describe('storage and sound', () => {
+  const click = async (page, x, y) => {
+    const p = await viewToPage(page, x, y);
+    await page.mouse.click(p.x, p.y);
+    await frames(page, 5);
+  };
+
+  test('a language chosen in the settings and the continue point survive a reload', async () => {
+    const { page, errors, context } = await freshPage({ viewport: DESKTOP });
+    assert.equal((await summary(page)).menu.continue_enabled, false);
+    await click(page, 640, 448); // Settings
+    await click(page, 640, 263); // Language
+    await click(page, 640, 340); // the second language
+    const chosen = (await summary(page)).locale;
+    assert.match(chosen, /^ru/);
+    await click(page, 640, 297); // Back
+    await click(page, 640, 324); // Start: the tutorial becomes the continue point
+    await waitFor(page, (t) => t.scene === LEVELS[0], 'the tutorial');
+    await page.waitForFunction(() => window.rewildSettled(), { timeout: 10000 });
+    await page.reload({ waitUntil: 'load' });
+    const s = await waitFor(page, onMenu, 'the main menu after the reload');
+    assert.equal(s.locale, chosen);
+    assert.equal(s.menu.continue_enabled, true);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('sound starts on the first click and the mix is not silent', async () => {
+    const { page, errors, context } = await freshPage({ viewport: DESKTOP });
+    // Headless Chromium may let sound start before any input; a player's
+    // browser waits for this click.
+    await page.mouse.click(5, 5); // outside the menu's buttons
+    await page.waitForFunction(() => window.rewildAudioState() === 'running', { timeout: 10000 });
+    // The menu's music: some block within a few seconds carries sound.
+    await page.waitForFunction(() => window.rewildAudioLevel() > 0.001, { timeout: 15000, polling: 100 });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
 describe('phone', () => {
   // Fingers as the touch screen sends them, through the DevTools protocol.
   async function touch(cdp, type, points) {
