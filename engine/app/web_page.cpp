@@ -15,24 +15,17 @@ namespace rw::web {
 
 namespace {
 
-std::function<bool()>& frame_function() {
-    static std::function<bool()> frame;
-    return frame;
-}
+// What the page keeps between the browser's calls into the game.
+struct PageState {
+    std::function<bool()> frame;
+    std::function<std::string()> summary;
+    App* app = nullptr;
+    FrameTimes frames;
+};
 
-std::function<std::string()>& summary_source() {
-    static std::function<std::string()> source;
-    return source;
-}
-
-App*& page_app() {
-    static App* app = nullptr;
-    return app;
-}
-
-FrameTimes& page_frames() {
-    static FrameTimes frames;
-    return frames;
+PageState& page() {
+    static PageState state;
+    return state;
 }
 
 } // namespace
@@ -47,13 +40,13 @@ bool in_browser() {
 
 void run_frames(std::function<bool()> frame) {
 #ifdef __EMSCRIPTEN__
-    frame_function() = std::move(frame);
+    page().frame = std::move(frame);
     // Zero frames per second: the browser's own display rate.
     emscripten_set_main_loop(
         [] {
             const auto started = FrameTimes::Clock::now();
-            const bool more = frame_function()();
-            page_frames().add(FrameTimes::Clock::now() - started);
+            const bool more = page().frame();
+            page().frames.add(FrameTimes::Clock::now() - started);
             if (!more) {
                 emscripten_cancel_main_loop();
                 EM_ASM({
@@ -82,13 +75,13 @@ std::vector<std::string> feature_tags() {
 }
 
 void publish_summary(App& app, const SimRegistry& registry) {
-    page_app() = &app;
-    summary_source() = [&app, &registry] {
+    page().app = &app;
+    page().summary = [&app, &registry] {
         json::Json summary = json::Json::object();
         summary["frames"] = app.tree().process_frames();
         summary["physics_steps"] = app.tree().physics_frames();
         summary["seed"] = app.seed();
-        summary["frame_ms"] = page_frames().summary();
+        summary["frame_ms"] = page().frames.summary();
         summary["locale"] = TranslationServer::of(app.tree()).locale();
         for (const auto& provider : registry.summary_providers) {
             provider(app, summary);
@@ -104,7 +97,7 @@ void publish_summary(App& app, const SimRegistry& registry) {
 // lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* rewild_summary() {
     static std::string text;
-    auto& source = rw::web::summary_source();
+    auto& source = rw::web::page().summary;
     text = source ? source() : std::string("{}");
     return text.c_str();
 }
@@ -113,13 +106,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rewild_summary() {
 // "scenes/maps/level_2/Level2"), as rewild-sim's --scene starts in one: the
 // tests visit every level this way.
 extern "C" EMSCRIPTEN_KEEPALIVE void rewild_open_scene(const char* scene) {
-    if (rw::App* app = rw::web::page_app(); app && scene) {
+    if (rw::App* app = rw::web::page().app; app && scene) {
         app->tree().change_scene_to_file(scene);
     }
 }
 
 // Starts a fresh spread of frame times (a measurement of one stretch).
 extern "C" EMSCRIPTEN_KEEPALIVE void rewild_reset_frame_times() {
-    rw::web::page_frames() = rw::FrameTimes();
+    rw::web::page().frames = rw::FrameTimes();
 }
 #endif

@@ -5,7 +5,10 @@
 # is there.
 set -eu
 here="$(dirname "$0")"
-"$here/../setup.sh" emscripten chromium dpkg-dev "$@"
+# Node and npm run the tests; machines that have them from elsewhere keep them.
+node_packages=""
+command -v npm >/dev/null 2>&1 || node_packages="nodejs npm"
+"$here/../setup.sh" emscripten chromium dpkg-dev $node_packages "$@"
 
 src_list=/etc/apt/sources.list.d/rewild-web-src.sources
 if [ ! -f "$src_list" ] && ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then

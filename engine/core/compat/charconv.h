@@ -4,19 +4,19 @@
 // contract: no leading space or '+', no hex, the C locale whatever the
 // process's, `value` untouched on failure.
 
-#include <charconv>
-
-#if !defined(__cpp_lib_to_chars)
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <system_error>
 
+#include <locale.h>
+
 namespace rw::compat {
 
+// Built everywhere, so the desktop tests hold it to the real from_chars.
 template <class F> std::from_chars_result parse_real(const char* first, const char* last, F& value) {
     const char* p = first;
     if (p != last && *p == '-') {
@@ -52,6 +52,7 @@ template <class F> std::from_chars_result parse_real(const char* first, const ch
 
 } // namespace rw::compat
 
+#if !defined(__cpp_lib_to_chars)
 namespace std {
 inline from_chars_result from_chars(const char* first, const char* last, float& value) {
     return rw::compat::parse_real(first, last, value);

@@ -76,10 +76,17 @@ void MainMenu::_ready() {
     if (auto* sizes = get_node_as<rw::OptionButton>("%ResolutionOptions")) {
         populate_resolutions(*sizes);
     }
-    // A browser page cannot close itself: the tab does that.
+    // A browser page cannot close itself or size its window: the tab does both.
     if (rw::View::of(*tree()).display().has_feature("web")) {
         if (auto* quit = get_node_as<rw::CanvasItem>("%QuitButton")) {
             quit->hide();
+        }
+        if (auto* sizes = get_node_as<rw::CanvasItem>("%ResolutionOptions")) {
+            sizes->hide();
+            if (auto* label = dynamic_cast<rw::CanvasItem*>(
+                    sizes->parent()->find_child("WindowSizeLabel", false))) {
+                label->hide();
+            }
         }
     }
     _sync_audio_sliders();
