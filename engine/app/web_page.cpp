@@ -9,6 +9,7 @@
 #include <emscripten.h>
 #endif
 
+#include <cstddef>
 #include <utility>
 
 namespace rw::web {
@@ -46,6 +47,12 @@ void run_frames(std::function<bool()> frame) {
         [] {
             const auto started = FrameTimes::Clock::now();
             const bool more = page().frame();
+            // Ten minutes of frames: past that the record starts afresh, so
+            // a long session's memory stays flat.
+            constexpr size_t kMaxRecordedFrames = 36000;
+            if (page().frames.count() >= kMaxRecordedFrames) {
+                page().frames = FrameTimes();
+            }
             page().frames.add(FrameTimes::Clock::now() - started);
             if (!more) {
                 emscripten_cancel_main_loop();
