@@ -82,6 +82,32 @@ describe('desktop', () => {
   });
 });
 
+test('the picture keeps its 16:9 box, sharp, at any size and pixel density', async () => {
+  const { page, errors, context } = await freshPage({ viewport: DESKTOP });
+  for (const viewport of [
+    { width: 900, height: 800, deviceScaleFactor: 2 },  // taller than 16:9: bars above and below
+    { width: 1500, height: 500, deviceScaleFactor: 1.5 }, // wider: bars at the sides
+    { width: 844, height: 390, deviceScaleFactor: 3 },
+  ]) {
+    await page.setViewport(viewport);
+    await frames(page, 10);
+    const box = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const b = c.getBoundingClientRect();
+      return { w: b.width, h: b.height, left: b.left, top: b.top, pw: c.width, ph: c.height };
+    });
+    const what = `${JSON.stringify(viewport)} -> ${JSON.stringify(box)}`;
+    assert.ok(Math.abs(box.w / box.h - 16 / 9) < 0.01, what);
+    assert.ok(Math.abs(box.w - viewport.width) < 1 || Math.abs(box.h - viewport.height) < 1, `fills one side: ${what}`);
+    assert.ok(Math.abs(box.left * 2 + box.w - viewport.width) < 1 && Math.abs(box.top * 2 + box.h - viewport.height) < 1,
+      `centred: ${what}`);
+    // Drawn at the screen's own pixels, not stretched from fewer.
+    assert.ok(Math.abs(box.pw - box.w * viewport.deviceScaleFactor) <= 2, `backing size: ${what}`);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 describe('storage and sound', () => {
   const click = async (page, x, y) => {
     const p = await viewToPage(page, x, y);
