@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../.."
 if [ "${CI:-}" != "true" ]; then
     for tool in emcc chromium; do
         if ! command -v "$tool" >/dev/null 2>&1; then
-            echo "web tests skipped: no $tool (tools/setup.sh --web installs the web toolchain)"
+            echo "web tests skipped: no $tool (tools/setup.sh web installs the web toolchain)"
             exit 0
         fi
     done

@@ -5,7 +5,7 @@
 # the desktop build's generators, then the page. tools/web/serve.sh serves it.
 set -eu
 cd "$(dirname "$0")/../.."
-tools/setup.sh --web
+tools/setup.sh web
 tools/web/deps.sh
 # The generators run on this machine: the desktop debug build's assets.
 cmake --preset dev >/dev/null

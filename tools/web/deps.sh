@@ -24,7 +24,7 @@ export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 unpack() {
     if ! ls -d "$src/$1"-*/ >/dev/null 2>&1; then
         (cd "$src" && apt-get source -qq "$1" >/dev/null 2>&1) || {
-            echo "apt-get source $1 failed: tools/setup.sh --web adds the deb-src entry it needs" >&2
+            echo "apt-get source $1 failed: tools/setup.sh web adds the deb-src entry it needs" >&2
             exit 1
         }
     fi

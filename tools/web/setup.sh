@@ -1,5 +1,5 @@
 #!/bin/sh
-# The web build's packages (tools/setup.sh --web): the desktop set, then
+# The web build's packages (tools/setup.sh web): the desktop set, then
 # emscripten, Chromium for the browser tests, dpkg-dev for `apt-get source`,
 # and a deb-src entry mirroring the system's Debian entry. Quiet when all
 # is there.
@@ -8,7 +8,7 @@ here="$(dirname "$0")"
 # Node and npm run the tests; machines that have them from elsewhere keep them.
 node_packages=""
 command -v npm >/dev/null 2>&1 || node_packages="nodejs npm"
-"$here/../setup.sh" emscripten chromium dpkg-dev $node_packages "$@"
+"$here/../setup.sh" test emscripten chromium dpkg-dev $node_packages "$@"
 
 src_list=/etc/apt/sources.list.d/rewild-web-src.sources
 if [ ! -f "$src_list" ] && ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
