@@ -10,6 +10,16 @@ root="$(pwd)/build/web-deps"
 src="$root/src"
 prefix="$root/prefix"
 jobs="$(nproc)"
+# A changed recipe (this file) builds everything again.
+recipe="$(sha1sum tools/web/deps.sh | cut -c1-16)"
+if [ "$(cat "$root/recipe" 2>/dev/null)" != "$recipe" ]; then
+    rm -rf "$prefix" "$root"/*.stamp
+    for d in "$src"/*/; do
+        [ -d "$d" ] && rm -rf "$d"
+    done
+    mkdir -p "$root"
+    echo "$recipe" >"$root/recipe"
+fi
 mkdir -p "$src" "$prefix/include" "$prefix/lib/pkgconfig"
 
 # emcc's optimiser (binaryen's JS passes) and Debian's Node need these.
@@ -22,13 +32,13 @@ export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 
 # Unpacks Debian's source package $1 under src/ and prints its folder.
 unpack() {
-    if ! ls -d "$src/$1"-*/ >/dev/null 2>&1; then
+    if ! ls -d "$src/$1"-[0-9]*/ >/dev/null 2>&1; then
         (cd "$src" && apt-get source -qq "$1" >/dev/null 2>&1) || {
             echo "apt-get source $1 failed: tools/setup.sh web adds the deb-src entry it needs" >&2
             exit 1
         }
     fi
-    ls -d "$src/$1"-*/ | head -n 1
+    ls -d "$src/$1"-[0-9]*/ | head -n 1
 }
 
 # Runs "$@" for library $1 unless its stamp is there; the log keeps the output.
