@@ -82,6 +82,27 @@ describe('desktop', () => {
   });
 });
 
+test('Alt+Enter and the page\'s button go full screen, and the game knows it', async () => {
+  const { page, errors, context } = await freshPage({ viewport: DESKTOP });
+  const isFull = () => page.evaluate(() => !!document.fullscreenElement);
+  const altEnter = async () => {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+  };
+  await altEnter();
+  await waitFor(page, (t) => t.menu.window.fullscreen, 'the game in full screen');
+  assert.equal(await isFull(), true);
+  await altEnter();
+  await waitFor(page, (t) => !t.menu.window.fullscreen, 'the game back in its window');
+  assert.equal(await isFull(), false);
+  // The page's button: the game follows what the browser did.
+  await page.click('#fullscreen');
+  await waitFor(page, (t) => t.menu.window.fullscreen, 'the game following the page into full screen');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('the picture keeps its 16:9 box, sharp, at any size and pixel density', async () => {
   const { page, errors, context } = await freshPage({ viewport: DESKTOP });
   for (const viewport of [
