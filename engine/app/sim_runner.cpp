@@ -349,7 +349,8 @@ int SimRunner::run(std::ostream& out) {
             frame_times.add(drawn - started);
         }
         if (log_file.is_open()) {
-            frame_log.add(updated - started, drawn - updated);
+            frame_log.add(updated - started,
+                          canvas ? drawn - updated : FrameTimes::Clock::duration::zero());
         }
         ++frames;
         for (auto& hook : registry_.frame_hooks) {
