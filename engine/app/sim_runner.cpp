@@ -19,6 +19,7 @@
 #include <memory>
 
 #include <unistd.h>
+#include <time.h>
 
 namespace rw {
 
@@ -339,6 +340,7 @@ int SimRunner::run(std::ostream& out) {
             queue_scripted(input, script[next_event++]);
         }
         auto started = FrameTimes::Clock::now();
+        if (getenv("RW_MARK")) { timespec ts; clock_gettime(CLOCK_MONOTONIC, &ts); fprintf(stderr, "MARK %d %ld.%09ld\n", frames, (long)ts.tv_sec, ts.tv_nsec); }
         app.step_headless();
         auto updated = FrameTimes::Clock::now();
         if (canvas) {

@@ -8,13 +8,16 @@
 #include "engine/render/font.h"
 #include "engine/render/canvas_item_2d.h"
 #include "engine/render/parallax_background.h"
+#include "engine/render/texture.h"
 #include "engine/render/view.h"
+#include "engine/resources/resource_cache.h"
 #include "engine/scene/scene_tree.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace rw {
@@ -284,8 +287,29 @@ void CanvasRenderer::upload_pictures(Node& root) {
     }
 }
 
+void CanvasRenderer::prepare_finished(SceneTree& tree) {
+    // Uploading a picture takes about a millisecond per megapixel on the CPU
+    // renderer: this leaves most of a loading screen's frame free.
+    constexpr auto kBudget = std::chrono::microseconds(3000);
+    if (ResourceCache* cache = ResourceCache::of(tree)) {
+        for (std::weak_ptr<Resource>& finished : cache->take_finished()) {
+            if (auto texture = std::dynamic_pointer_cast<const Texture>(finished.lock())) {
+                to_prepare_.push_back(texture);
+            }
+        }
+    }
+    const auto start = std::chrono::steady_clock::now();
+    while (!to_prepare_.empty() && std::chrono::steady_clock::now() - start < kBudget) {
+        if (auto texture = to_prepare_.front().lock()) {
+            renderer_.texture_for(*texture);
+        }
+        to_prepare_.pop_front();
+    }
+}
+
 void CanvasRenderer::draw(SceneTree& tree) {
     stats_ = {};
+    prepare_finished(tree);
     if (Node* scene = tree.current_scene(); scene && scene->object_id() != prepared_scene_) {
         prepared_scene_ = scene->object_id();
         upload_pictures(*scene);

@@ -25,6 +25,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen_effects.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,7 +62,10 @@ public:
 
     // Draws the tree's frame into the frame target. The first frame of a
     // new current scene also uploads every picture the scene holds, shown or
-    // hidden, so the first switch to the other era costs no uploads.
+    // hidden, so the first switch to the other era costs no uploads. Pictures
+    // the tree's resource cache finished since the last frame (a scene the
+    // loader made ready behind a loading screen) are uploaded first, a few
+    // milliseconds' worth a frame, so that scene's first frame finds them up.
     void draw(SceneTree& tree);
     // Shows the last frame in the output, letterboxed, and presents it.
     void present();
@@ -141,6 +145,8 @@ private:
     bool bare_ = false; // the world target holds only its clear colour so far
     CanvasItemKinds kinds_; // for collect
     void upload_pictures(Node& root);
+    void prepare_finished(SceneTree& tree);
+    std::deque<std::weak_ptr<const Texture>> to_prepare_;
     uint64_t prepared_scene_ = 0; // object id of the scene whose pictures are up
     TextureId frame_ = 0;
     // The frame is drawn straight into the output where the backend keeps

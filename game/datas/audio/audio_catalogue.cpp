@@ -49,6 +49,11 @@ std::shared_ptr<rw::AudioStream> load_file(const std::filesystem::path& file,
     auto stream = rw::AudioStream::load_ogg_file(file);
     if (stream) {
         stream->set_resource_path(path);
+        // Short sounds decode whole here, on the helper, rather than in the
+        // frame that first plays them (a click on a level's exit).
+        if (!stream->is_streamed()) {
+            stream->ensure_decoded();
+        }
     }
     return stream;
 }

@@ -4,6 +4,10 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/sprite_2d.h"
+#include "engine/render/texture.h"
+#include "engine/resources/background_loader.h"
+#include "engine/resources/image_data.h"
+#include "engine/storage/file_io.h"
 #include "tests/engine/render/render_fixture.h"
 
 #include <cmath>
@@ -449,6 +453,32 @@ TEST_F(RenderTest, ANewScenesHiddenPicturesUploadWithItsFirstFrame) {
     frame();
     // The old scene's pictures are freed with it; the new hidden one is up.
     EXPECT_EQ(renderer_->uploaded_count(), 1u);
+}
+
+// Pictures the loader finished go up in the frames after they are taken,
+// before any scene shows them, with the pixels they were decoded with; a
+// picture asked for twice survives its first hand-over.
+TEST_F(RenderTest, PicturesTheLoaderFinishedGoUpBeforeTheirSceneArrives) {
+    const std::string file = "textures/ui/leaf.png";
+    auto decoded = ImageData::decode(files::read(*root_.resolve(file)).data, file);
+    ASSERT_TRUE(decoded);
+    BackgroundLoader loader(cache_);
+    ASSERT_EQ(loader.request(file), LoadError::Ok);
+    ASSERT_EQ(loader.request(file), LoadError::Ok);
+    ASSERT_EQ(loader.wait(file), LoadStatus::Loaded);
+    auto first = loader.take_as<Texture>(file);
+    ASSERT_TRUE(first);
+    frame();
+    EXPECT_EQ(renderer_->uploaded_count(), 1u) << "up while no scene shows it";
+    auto second = loader.take_as<Texture>(file);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(first->pixels(), decoded->pixels);
+
+    auto next = std::make_unique<Node>("Next");
+    next->add_new<Sprite2D>()->set_texture(first);
+    tree_.set_current_scene(std::move(next));
+    frame();
+    EXPECT_EQ(renderer_->uploaded_count(), 1u) << "nothing left to upload";
 }
 
 } // namespace

@@ -120,6 +120,11 @@ TEST(AudioServiceAssets, EveryEventHasACandidate) {
     AudioManager* service = AudioManager::install(h.tree(), &assets);
     for (const auto& [name, streams] : service->catalogue().events()) {
         EXPECT_FALSE(streams.empty()) << name;
+        // Short sounds are decoded on the helpers, never by the frame that
+        // first plays one.
+        for (const auto& stream : streams) {
+            EXPECT_TRUE(stream->is_streamed() || stream->is_decoded()) << name;
+        }
     }
     for (auto* layer : {service->music_a(), service->music_b(), service->ambient_a(),
                         service->ambient_b(), service->low_hp_layer(), service->loading_layer()}) {
