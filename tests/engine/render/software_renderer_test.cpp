@@ -194,6 +194,47 @@ INSTANTIATE_TEST_SUITE_P(Draws, CpuMatchesSdl, ::testing::Range(size_t(0), cases
                              return n;
                          });
 
+// A modulated copy draws exactly what a plain copy of the picture with the
+// modulation baked into its texels draws, straight, scaled up, mirrored or
+// stretched: the fast rows for modulated blends give the same bytes.
+TEST(SoftwareRenderer, ModulatedCopiesDrawThePremodulatedPicture) {
+    auto mul255 = [](uint32_t a, uint32_t b) {
+        uint32_t x = a * b + 128;
+        return uint8_t((x + (x >> 8)) >> 8);
+    };
+    struct Mod {
+        uint32_t r, g, b, a;
+    } mods[] = {{255, 255, 255, 217}, {255, 128, 64, 255}, {204, 230, 255, 153}};
+    const Rect2 dsts[] = {{4, 4, 16, 12}, {0, 20, 32, 24}, {70, 2, -16, 12}, {40, 30, 50, 30}};
+    std::vector<uint8_t> sp = sprite(), bg = backdrop();
+    for (const Mod& m : mods) {
+        std::vector<uint8_t> baked = sp;
+        for (size_t i = 0; i < baked.size(); i += 4) {
+            baked[i] = mul255(baked[i], m.r);
+            baked[i + 1] = mul255(baked[i + 1], m.g);
+            baked[i + 2] = mul255(baked[i + 2], m.b);
+            baked[i + 3] = mul255(baked[i + 3], m.a);
+        }
+        Color mod{float(m.r) / 255, float(m.g) / 255, float(m.b) / 255, float(m.a) / 255};
+        for (const Rect2& dst : dsts) {
+            PixelBuffer frames[2];
+            for (int baked_in = 0; baked_in < 2; ++baked_in) {
+                SoftwareRenderer cpu({kW, kH});
+                Renderer& r = cpu;
+                TextureId back = r.create_texture(kW, kH, bg.data());
+                TextureId picture = r.create_texture(16, 12, baked_in ? baked.data() : sp.data());
+                r.copy(back, {0, 0, kW, kH}, {0, 0, kW, kH}, {}, BlendMode::None);
+                r.copy(picture, {0, 0, 16, 12}, dst, baked_in ? Color() : mod, BlendMode::Blend);
+                frames[baked_in] = r.read_pixels();
+            }
+            EXPECT_EQ(frames[0].rgba, frames[1].rgba)
+                << "mod " << m.r << "," << m.g << "," << m.b << "," << m.a << " into "
+                << dst.position.x << "," << dst.position.y << " " << dst.size.x << "x"
+                << dst.size.y;
+        }
+    }
+}
+
 // A scaled copy cut by the clip shows exactly the pixels the whole copy has
 // there: the clip never shifts the sampling (SDL's clipped scaled blits do).
 TEST(SoftwareRenderer, ClippingAScaledCopyDoesNotShiftIt) {
