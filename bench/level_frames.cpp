@@ -40,8 +40,7 @@ constexpr const char* kScript = "0 press move_right\n"
 // Runs `args` once through the runner with --render, drawing into `renderer`
 // (the software target when null), and reports its frame times; false (the
 // run skipped) on failure.
-bool run_rendered(std::vector<std::string> args, rw::Renderer* renderer,
-                  benchmark::State& state) {
+bool run_rendered(std::vector<std::string> args, rw::Renderer* renderer, benchmark::State& state) {
     rw::SimRunner runner;
     rewild::register_level_sim(runner.registry());
     rewild::register_scene_sim(runner.registry());

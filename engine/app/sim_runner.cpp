@@ -6,8 +6,8 @@
 #include "engine/input/input_event.h"
 #include "engine/input/keys.h"
 #include "engine/render/canvas_renderer.h"
-#include "engine/render/software_renderer.h"
 #include "engine/render/display.h"
+#include "engine/render/software_renderer.h"
 #include "engine/render/view.h"
 
 #include <algorithm>
@@ -19,7 +19,6 @@
 #include <memory>
 
 #include <unistd.h>
-#include <time.h>
 
 namespace rw {
 
@@ -340,7 +339,6 @@ int SimRunner::run(std::ostream& out) {
             queue_scripted(input, script[next_event++]);
         }
         auto started = FrameTimes::Clock::now();
-        if (getenv("RW_MARK")) { timespec ts; clock_gettime(CLOCK_MONOTONIC, &ts); fprintf(stderr, "MARK %d %ld.%09ld\n", frames, (long)ts.tv_sec, ts.tv_nsec); }
         app.step_headless();
         auto updated = FrameTimes::Clock::now();
         if (canvas) {

@@ -3,10 +3,10 @@
 #include "engine/core/index_cast.h"
 #include "engine/core/log.h"
 #include "engine/render/camera_2d.h"
+#include "engine/render/canvas_item_2d.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/canvas_modulate.h"
 #include "engine/render/font.h"
-#include "engine/render/canvas_item_2d.h"
 #include "engine/render/parallax_background.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
@@ -32,6 +32,13 @@ Transform2D translation(Vec2 v) {
 }
 
 Rect2 transformed_bounds(const Transform2D& t, const Rect2& r) {
+    if (t.x.y == 0.0f && t.y.x == 0.0f) {
+        // Not turned (nearly every item): two corners bound it.
+        Vec2 a = t.xform(r.position), c = t.xform(r.end());
+        Vec2 lo{std::min(a.x, c.x), std::min(a.y, c.y)};
+        Vec2 hi{std::max(a.x, c.x), std::max(a.y, c.y)};
+        return {lo, hi - lo};
+    }
     Vec2 a = t.xform(r.position), b = t.xform({r.end().x, r.position.y});
     Vec2 c = t.xform(r.end()), d = t.xform({r.position.x, r.end().y});
     Vec2 lo{std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y})};
@@ -116,6 +123,7 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
             list.layer = layer->layer();
             list.low = layer->layer() < 0 || layer->world_resolution();
             list.xf = layer->get_transform();
+            aim(list);
             canvases_.push_back(std::move(list));
             collect(child, Ctx{int(canvases_.size()) - 1, {}, false, {}, 0, {}, -1});
             continue;
@@ -129,7 +137,8 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
             if (const Node2D* placed = kind.placed) {
                 // A plain 2D node (a physics body) places its drawn children
                 // without being drawn itself.
-                c.xf = ctx.parent_is_item ? ctx.xf * placed->get_transform() : placed->get_transform();
+                c.xf =
+                    ctx.parent_is_item ? ctx.xf * placed->get_transform() : placed->get_transform();
                 c.parent_is_item = true;
             } else {
                 c.xf = {};
@@ -161,9 +170,18 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
             collect(child, Ctx{ctx.canvas, xf, true, mod, z, repeat, ctx.group});
             continue;
         }
+        const bool group_start = starts_fade_group(ctx, item, mod);
+        if (!group_start && out_of_sight(canvases_[size_t(ctx.canvas)], *item, xf, repeat)) {
+            // Not drawn; its children may still show.
+            ++stats_.culled;
+            if (!child->children().empty()) {
+                collect(child, Ctx{ctx.canvas, xf, true, mod, z, repeat, ctx.group});
+            }
+            continue;
+        }
         Item entry{item, xf, mod * item->self_modulate(), z, order_++, repeat, -1};
         int group = ctx.group;
-        if (starts_fade_group(ctx, item, mod)) {
+        if (group_start) {
             // Everything inside is drawn opaque; the group's opacity is applied once.
             group = int(groups_.size());
             entry.group = group;
@@ -178,6 +196,37 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
     if (!node->parent()) {
         kinds_.end_walk(); // the whole tree was walked: one frame
     }
+}
+
+void CanvasRenderer::aim(CanvasList& list) const {
+    if (list.world) {
+        list.to_target = targets_.world;
+        list.target_rect = targets_.low_rect;
+    } else if (list.low) {
+        list.to_target = targets_.low * list.xf;
+        list.target_rect = targets_.low_rect;
+    } else {
+        list.to_target = targets_.full * list.xf;
+        list.target_rect = targets_.full_rect;
+    }
+}
+
+bool CanvasRenderer::out_of_sight(const CanvasList& list, CanvasItem& item, const Transform2D& xf,
+                                  Vec2 repeat) const {
+    // Mirrored copies, screen effects and items that may draw anywhere are
+    // left to draw time.
+    if (repeat.x > 0 || repeat.y > 0 || item.may_draw_outside_rect() || item.material()) {
+        return false;
+    }
+    Rect2 local = item.get_draw_rect();
+    if (!(local.size.x > 0) || !(local.size.y > 0)) {
+        return false;
+    }
+    // A pixel of margin: a rectangle that ends inside a pixel still touches it.
+    Rect2 seen = transformed_bounds(list.to_target * xf, local);
+    const Rect2& r = list.target_rect;
+    return seen.end().x < r.position.x - 1 || seen.end().y < r.position.y - 1 ||
+           seen.position.x > r.end().x + 1 || seen.position.y > r.end().y + 1;
 }
 
 bool CanvasRenderer::starts_fade_group(const Ctx& ctx, CanvasItem* item, Color modulate) const {
@@ -333,18 +382,6 @@ void CanvasRenderer::draw(SceneTree& tree) {
     drawn_ = direct_ || frame_ != 0;
     float s = float(fs.w) / vs.x;
 
-    canvases_.clear();
-    groups_.clear();
-    order_ = 0;
-    CanvasList world;
-    world.world = true;
-    canvases_.push_back(std::move(world));
-    collect(tree.root(), Ctx{0, {}, false, {}, 0, {}, -1});
-    // The world canvas was added first, so it stays ahead of layer-0 overlays.
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const CanvasList& a, const CanvasList& b) { return a.layer < b.layer; });
-    stats_.canvases = int(canvases_.size());
-
     // The world's own pixels: one world pixel is one pixel of this target.
     Camera2D* cam = view.current_camera();
     float zoom = cam ? cam->zoom().x : 1.0f;
@@ -361,6 +398,20 @@ void CanvasRenderer::draw(SceneTree& tree) {
     world_xf.origin += frac;
     Rect2 low_rect(0, 0, float(ws.w), float(ws.h));
     double time = tree.time();
+    targets_ = {world_xf, to_low, scaling(s), low_rect, Rect2(0, 0, float(fs.w), float(fs.h))};
+
+    canvases_.clear();
+    groups_.clear();
+    order_ = 0;
+    CanvasList world;
+    world.world = true;
+    aim(world);
+    canvases_.push_back(std::move(world));
+    collect(tree.root(), Ctx{0, {}, false, {}, 0, {}, -1});
+    // The world canvas was added first, so it stays ahead of layer-0 overlays.
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const CanvasList& a, const CanvasList& b) { return a.layer < b.layer; });
+    stats_.canvases = int(canvases_.size());
 
     renderer_.set_target(world_);
     renderer_.set_clip(nullptr);

@@ -41,6 +41,7 @@ class CanvasModulate;
 struct FrameStats {
     int canvases = 0;
     int items = 0;
+    int culled = 0; // items out of sight, skipped before they were collected
     int effects = 0;
     int groups = 0; // fading groups composed in their own target (not the first one
                     // over the bare clear colour, which is drawn straight in and faded)
@@ -102,9 +103,20 @@ private:
         int layer = 0;
         bool world = false;
         bool low = false; // drawn into the world's low-resolution target
-        Transform2D xf; // the layer's own transform
+        Transform2D xf;   // the layer's own transform
         CanvasModulate* tint = nullptr;
         std::vector<Item> items;
+        // The canvas's transform to the pixels it is drawn into, and those
+        // pixels: what collect culls against.
+        Transform2D to_target;
+        Rect2 target_rect;
+    };
+    // Where each kind of canvas lands this frame, worked out before collecting.
+    struct Targets {
+        Transform2D world; // the world canvas, through the camera
+        Transform2D low;   // layers drawn at the world's resolution
+        Transform2D full;  // the other overlays
+        Rect2 low_rect, full_rect;
     };
     struct Ctx {
         int canvas;
@@ -126,6 +138,9 @@ private:
     };
 
     void collect(Node* node, Ctx ctx);
+    void aim(CanvasList& list) const;
+    bool out_of_sight(const CanvasList& list, CanvasItem& item, const Transform2D& xf,
+                      Vec2 repeat) const;
     bool starts_fade_group(const Ctx& ctx, CanvasItem* item, Color modulate) const;
     void draw_canvas(CanvasList& list, const Transform2D& base, Rect2 target_rect, TextureId target,
                      Size2i target_size, Vec2 view_size, double time);
@@ -142,8 +157,9 @@ private:
     TextureId group_target_ = 0;
     Size2i group_alloc_;
     int order_ = 0;
-    bool bare_ = false; // the world target holds only its clear colour so far
+    bool bare_ = false;     // the world target holds only its clear colour so far
     CanvasItemKinds kinds_; // for collect
+    Targets targets_;       // for collect
     void upload_pictures(Node& root);
     void prepare_finished(SceneTree& tree);
     std::deque<std::weak_ptr<const Texture>> to_prepare_;

@@ -39,8 +39,8 @@ void register_render_resources(ResourceCache& cache) {
         // texture instead of a copy of them.
         decoded.reset();
         if (image.use_count() == 1) {
-            return std::shared_ptr<Resource>(Texture::from_pixels(
-                image->width, image->height, std::move(image->pixels), path));
+            return std::shared_ptr<Resource>(
+                Texture::from_pixels(image->width, image->height, std::move(image->pixels), path));
         }
         return std::shared_ptr<Resource>(Texture::from_image(*image, path));
     });

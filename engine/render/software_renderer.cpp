@@ -150,16 +150,15 @@ inline __m128i blend_two(__m128i s, __m128i d, __m128i mod) {
     s = mul255_lanes(s, mod);
     __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
     // The alpha lane adds sa itself (sa * 255 / 255) to the destination's share.
-    __m128i colour = _mm_or_si128(_mm_andnot_si128(alpha_lanes, s), _mm_and_si128(alpha_lanes, full));
-    __m128i out = _mm_add_epi16(mul255_lanes(colour, sa),
-                                mul255_lanes(d, _mm_sub_epi16(full, sa)));
+    __m128i colour =
+        _mm_or_si128(_mm_andnot_si128(alpha_lanes, s), _mm_and_si128(alpha_lanes, full));
+    __m128i out = _mm_add_epi16(mul255_lanes(colour, sa), mul255_lanes(d, _mm_sub_epi16(full, sa)));
     return _mm_min_epi16(out, full);
 }
 
 // copy_row for modulated blends, four pixels at a time: the same bytes.
 template <bool ModRgb, bool ModA>
-void blend_row_modulated(uint32_t* dst, const uint32_t* src, const int* cols, int n,
-                         const Mod& m) {
+void blend_row_modulated(uint32_t* dst, const uint32_t* src, const int* cols, int n, const Mod& m) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i mod = _mm_set_epi16(short(m.a), short(m.r), short(m.g), short(m.b), short(m.a),
                                       short(m.r), short(m.g), short(m.b));

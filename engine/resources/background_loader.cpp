@@ -182,9 +182,7 @@ std::shared_ptr<Resource> BackgroundLoader::take(std::string_view path) {
     }
     // The thread is done with this job: its results are ours alone now. The
     // last request hands them over (a picture's pixels move, not copied).
-    auto hand_over = [last](std::shared_ptr<Resource>& res) {
-        return last ? std::move(res) : res;
-    };
+    auto hand_over = [last](std::shared_ptr<Resource>& res) { return last ? std::move(res) : res; };
     // Dependencies first, so the main resource's finisher finds them cached.
     for (size_t i = job->decoded.size(); i-- > 1;) {
         auto& [p, res] = job->decoded[i];

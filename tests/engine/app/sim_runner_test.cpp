@@ -2,8 +2,8 @@
 #include "engine/app/input_script.h"
 #include "engine/app/sim_runner.h"
 #include "engine/input/input.h"
-#include "engine/render/canvas_item_2d.h"
 #include "engine/input/keys.h"
+#include "engine/render/canvas_item_2d.h"
 
 #include "tests/support/harness.h"
 

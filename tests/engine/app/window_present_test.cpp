@@ -36,7 +36,8 @@ TEST(WindowPresent, TheSurfaceShowsTheFramesColours) {
     ASSERT_TRUE(shown);
     int off = 0;
     for (int y = 0; y < size.h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(shown->pixels) + size_t(y) * size_t(shown->pitch);
+        const auto* row =
+            static_cast<const uint8_t*>(shown->pixels) + size_t(y) * size_t(shown->pitch);
         for (int x = 0; x < size.w; ++x) {
             const uint8_t* want = &drawn.rgba[(size_t(y) * size_t(size.w) + size_t(x)) * 4];
             const uint8_t* got = row + size_t(x) * 4;

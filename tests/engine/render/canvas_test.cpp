@@ -455,6 +455,41 @@ TEST_F(RenderTest, ANewScenesHiddenPicturesUploadWithItsFirstFrame) {
     EXPECT_EQ(renderer_->uploaded_count(), 1u);
 }
 
+// An item drawn outside its own rectangle by its class's _draw.
+class DrawsElsewhere : public Sprite2D {
+public:
+    void _draw(Canvas& c) override { c.draw_rect({-3000, 10, 20, 20}, {0, 1, 0, 1}); }
+};
+
+// Out-of-sight items are skipped before they are collected, and nothing in
+// sight is lost: a picture at the frame's edge, a child of a skipped one, and
+// an item whose own drawing leaves its rectangle.
+TEST_F(RenderTest, ItemsOutOfSightAreSkippedAndEverythingInSightDraws) {
+    auto picture = Texture::solid(16, 16, {1, 0, 0, 1});
+    auto sprite = [&](Node& parent, Vec2 at) {
+        auto* s = parent.add_new<Sprite2D>();
+        s->set_texture(picture);
+        s->set_centered(false);
+        s->set_position(at);
+        return s;
+    };
+    for (int i = 0; i < 5; ++i) {
+        sprite(*scene(), {3000.0f + float(i) * 20, 100});
+    }
+    sprite(*scene(), {1272, 700});                    // half in at the corner
+    sprite(*sprite(*scene(), {-500, 0}), {600, 300}); // a child of one out of sight
+    auto* custom = add<DrawsElsewhere>();
+    custom->set_texture(picture);
+    custom->set_position({3000, 0});
+    frame(); // the first frame learns which classes draw only their rectangle
+    frame();
+    EXPECT_EQ(canvas_->stats().culled, 6);
+    EXPECT_TRUE(colour_near(at(1275, 705), {1, 0, 0, 1}));
+    EXPECT_TRUE(colour_near(at(105, 305), {1, 0, 0, 1}));
+    EXPECT_TRUE(colour_near(at(5, 15), {0, 1, 0, 1}));
+    EXPECT_TRUE(colour_near(at(640, 100), {0, 0, 0, 1}));
+}
+
 // Pictures the loader finished go up in the frames after they are taken,
 // before any scene shows them, with the pixels they were decoded with; a
 // picture asked for twice survives its first hand-over.
