@@ -177,7 +177,10 @@ void EcoObject::apply_eco_state(const std::string& target_eco_id, bool cleaned_s
     // The era is not consulted: request_cleanup still refuses in the future.
     set_monitoring(!cleaned_state);
     set_monitorable(!cleaned_state);
-    if (cleaned_state) {
+    // The prompt is one label shared by every spot: a spot takes down only
+    // the prompt it put up, or the ledger's replay after every era switch
+    // would hide the prompt of the spot the robot stands at.
+    if (cleaned_state && prompt_shown_) {
         _hide_prompt();
     }
     if (rw::CollisionShapeBase* shape = collision_shape_.get();

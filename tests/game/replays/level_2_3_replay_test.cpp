@@ -16,6 +16,7 @@
 #include "engine/app/sim_runner.h"
 #include "game/datas/SceneChanger/scene_sim.h"
 #include "game/scenes/maps/level_sim.h"
+#include "game/scenes/ui/hud_sim.h"
 #include "game/systems/eco/eco_sim.h"
 #include "tests/support/sim_summary.h"
 
@@ -39,6 +40,7 @@ rw::json::Json run_level(const std::string& scene, const std::string& script, in
     register_level_sim(runner.registry());
     register_eco_sim(runner.registry());
     register_scene_sim(runner.registry());
+    register_hud_sim(runner.registry());
     if (!missing_spot.empty()) {
         runner.registry().add_frame_hook([missing_spot](rw::App& app) {
             rw::Node* level = app.tree().current_scene();
@@ -142,6 +144,23 @@ TEST(Level3Replay, CrossesEveryGapAndEndsOnTheEndingScreen) {
                    "landfill_slope_01"}));
     EXPECT_EQ(ending["eco"]["points"], 105);
     EXPECT_DOUBLE_EQ(ending["eco"]["restoration_percent"].get<double>(), 100.0);
+}
+
+// The vent, the pump and the crane are cleaned with interact, each reached
+// in the future and switched back to the past on, with spots cleaned before:
+// the prompt is up the moment the past returns, and not before.
+TEST(Level3Replay, SwitchingToThePastOntoAManualSpotShowsThePrompt) {
+    struct Case {
+        int frame;
+        bool prompt;
+    };
+    for (Case c : {Case{160, false}, Case{170, true}, Case{420, true}, Case{918, false},
+                   Case{925, true}}) {
+        SCOPED_TRACE(c.frame);
+        rw::json::Json at = run_level_3(c.frame);
+        EXPECT_GT(at["eco"]["cleaned"].size(), 0u);
+        EXPECT_EQ(at["hud"]["prompt_visible"].get<bool>(), c.prompt);
+    }
 }
 
 TEST(Level3Replay, ADirtyPumpLaysNoPlankOverTheSecondGap) {
