@@ -315,6 +315,9 @@ int SimRunner::run(std::ostream& out) {
             return finish(1);
         }
         canvas = std::make_unique<CanvasRenderer>(*renderer);
+        // As behind a loading screen: the first scene's pictures go up before
+        // its first frame is timed.
+        canvas->prepare(tree);
     }
     FrameTimes frame_times;
     // Kept in memory and written once the run is over, so the log's own

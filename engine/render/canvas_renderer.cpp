@@ -336,7 +336,15 @@ void CanvasRenderer::upload_pictures(Node& root) {
     }
 }
 
-void CanvasRenderer::prepare_finished(SceneTree& tree) {
+void CanvasRenderer::prepare(SceneTree& tree) {
+    prepare_finished(tree, true);
+    if (Node* scene = tree.current_scene(); scene && scene->object_id() != prepared_scene_) {
+        prepared_scene_ = scene->object_id();
+        upload_pictures(*scene);
+    }
+}
+
+void CanvasRenderer::prepare_finished(SceneTree& tree, bool whole) {
     // Uploading a picture takes about a millisecond per megapixel on the CPU
     // renderer: this leaves most of a loading screen's frame free.
     constexpr auto kBudget = std::chrono::microseconds(3000);
@@ -348,7 +356,7 @@ void CanvasRenderer::prepare_finished(SceneTree& tree) {
         }
     }
     const auto start = std::chrono::steady_clock::now();
-    while (!to_prepare_.empty() && std::chrono::steady_clock::now() - start < kBudget) {
+    while (!to_prepare_.empty() && (whole || std::chrono::steady_clock::now() - start < kBudget)) {
         if (auto texture = to_prepare_.front().lock()) {
             renderer_.texture_for(*texture);
         }
@@ -358,7 +366,7 @@ void CanvasRenderer::prepare_finished(SceneTree& tree) {
 
 void CanvasRenderer::draw(SceneTree& tree) {
     stats_ = {};
-    prepare_finished(tree);
+    prepare_finished(tree, false);
     if (Node* scene = tree.current_scene(); scene && scene->object_id() != prepared_scene_) {
         prepared_scene_ = scene->object_id();
         upload_pictures(*scene);

@@ -68,6 +68,11 @@ public:
     // loader made ready behind a loading screen) are uploaded first, a few
     // milliseconds' worth a frame, so that scene's first frame finds them up.
     void draw(SceneTree& tree);
+    // Uploads, without a time limit, what draw() would upload over the next
+    // frames: the current scene's pictures and what the cache finished. For
+    // a scene shown without a loading screen before it (a run that starts in
+    // a level), so its first frame is drawn like any other.
+    void prepare(SceneTree& tree);
     // Shows the last frame in the output, letterboxed, and presents it.
     void present();
     void render(SceneTree& tree) {
@@ -161,7 +166,7 @@ private:
     CanvasItemKinds kinds_; // for collect
     Targets targets_;       // for collect
     void upload_pictures(Node& root);
-    void prepare_finished(SceneTree& tree);
+    void prepare_finished(SceneTree& tree, bool whole);
     std::deque<std::weak_ptr<const Texture>> to_prepare_;
     uint64_t prepared_scene_ = 0; // object id of the scene whose pictures are up
     TextureId frame_ = 0;

@@ -453,6 +453,17 @@ TEST_F(RenderTest, ANewScenesHiddenPicturesUploadWithItsFirstFrame) {
     frame();
     // The old scene's pictures are freed with it; the new hidden one is up.
     EXPECT_EQ(renderer_->uploaded_count(), 1u);
+
+    // Prepared ahead (a run that starts in a scene), the first frame finds
+    // them up.
+    auto third = std::make_unique<Node>("Third");
+    hidden_sprite(*third, 4);
+    hidden_sprite(*third, 5);
+    tree_.set_current_scene(std::move(third));
+    canvas_->prepare(tree_);
+    EXPECT_EQ(renderer_->uploaded_count(), 3u) << "the last scene's until it is drawn over";
+    frame();
+    EXPECT_EQ(renderer_->uploaded_count(), 2u);
 }
 
 // An item drawn outside its own rectangle by its class's _draw.
