@@ -345,8 +345,8 @@ void CanvasRenderer::prepare(SceneTree& tree) {
 }
 
 void CanvasRenderer::prepare_finished(SceneTree& tree, bool whole) {
-    // Uploading a picture takes about a millisecond per megapixel on the CPU
-    // renderer: this leaves most of a loading screen's frame free.
+    // A screen-sized picture takes a few milliseconds to upload on the CPU
+    // renderer: this much a frame leaves most of a loading screen's frame free.
     constexpr auto kBudget = std::chrono::microseconds(3000);
     if (ResourceCache* cache = ResourceCache::of(tree)) {
         for (std::weak_ptr<Resource>& finished : cache->take_finished()) {
