@@ -2,12 +2,14 @@
 
 #include "engine/core/log.h"
 #include "engine/i18n/translation_server.h"
+#include "engine/input/input.h"
 #include "engine/input/input_event.h"
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/render/polygon_2d.h"
 #include "engine/resources/class_registry.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
+#include "game/scenes/hints/action_names.h"
 #include "game/scenes/maps/service_lookup.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/eco/eco_ui.h"
@@ -110,6 +112,8 @@ void EcoObject::_ready() {
         locale_ = locale;
         locale->locale_changed.connect(this, &EcoObject::_on_locale_changed);
     }
+    // A change of device renames the key the prompt shows, as a language does.
+    rw::Input::of(*tree()).device_changed.connect(this, &EcoObject::_on_locale_changed);
     apply_eco_state(eco_id_, ledger ? ledger->is_cleaned(eco_id_) : cleaned_by_default_);
     change_time_state(false);
 }
@@ -122,6 +126,7 @@ void EcoObject::_exit_tree() {
     if (LocaleManager* locale = locale_.get()) {
         locale->locale_changed.disconnect(this, &EcoObject::_on_locale_changed);
     }
+    rw::Input::of(*tree()).device_changed.disconnect(this, &EcoObject::_on_locale_changed);
     locale_ = nullptr;
     rw::Area2D::_exit_tree();
 }
@@ -153,6 +158,9 @@ void EcoObject::_build_pixel_trash() {
         }
     }
     dirty->add_child(build_pixel_trash_cluster(eco_id_));
+    if (cleanup_mode_ == CleanupMode::MANUAL) {
+        dirty->add_child(build_interact_marker());
+    }
 }
 
 void EcoObject::change_time_state(bool is_future) {
@@ -324,8 +332,8 @@ void EcoObject::_play_cleanup_animation() {
 
 std::string EcoObject::interaction_text() const {
     std::string key_text = FALLBACK_KEY_TEXT;
-    if (auto* input = find_service<InputSettings>(*this)) {
-        key_text = input->get_binding_text("interact");
+    if (find_service<InputSettings>(*this)) {
+        key_text = action_key_name(*this, "interact"); // the pad's or touch button's name too
     }
     return translate_prompt(*this, key_text);
 }

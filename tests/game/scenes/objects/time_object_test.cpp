@@ -138,6 +138,34 @@ TEST_F(TimeObjectTest, BreakLastsFourSecondsAndTheBrokenBoxIsFaintAndPassable) {
     EXPECT_TRUE(collides(box->past_box()));
 }
 
+// A broken crate comes back solid at its start four seconds on. A robot that
+// waits on that spot is crushed when the start is on the floor; a start
+// above a standing robot's reach drops the crate on its head instead.
+TEST_F(TimeObjectTest, ACrateStartingAboveTheRobotComesBackWithoutCrushingItsWaitingRobot) {
+    for (float above : {0.0f, 48.0f}) {
+        SCOPED_TRACE(above);
+        auto* box = dynamic_cast<TimeObject*>(
+            h.scene()->add_child(make_box("Box", 200.0f, kFloorTop - above)));
+        h.physics_steps(40); // it settles on the floor
+        EXPECT_NEAR(box->past_box()->global_position().y, kFloorTop - kTile * 0.5f, 0.5f);
+        box->past_box()->set_global_position({260.0f, kFloorTop - kTile * 0.5f}); // pushed away
+        h.physics_steps(2);
+        Player* robot = add_player({box->start_position().x, kFloorTop});
+        h.physics_steps(5);
+        box->destroy_box_effect();
+        steps_until([&] { return !box->is_box_broken(); }, 300);
+        h.physics_steps(60);
+        EXPECT_EQ(robot->is_dying(), above == 0.0f);
+        if (above > 0.0f) { // it came down on the robot's head and rests there
+            EXPECT_NEAR(box->past_box()->global_position().x, robot->global_position().x, 0.5f);
+            EXPECT_LT(box->past_box()->global_position().y, robot->global_position().y - 16.0f);
+        }
+        robot->queue_free();
+        box->queue_free();
+        h.physics_steps(1);
+    }
+}
+
 TEST_F(TimeObjectTest, HeapOfABoxBrokenBeforeTheSwitchIsFaintUntilTheRespawn) {
     TimeObject* box = add_box(200.0f);
     box->destroy_box_effect();

@@ -442,5 +442,39 @@ TEST_F(EcoObjectTest, TheIdPicksThePixelTrashVariantAndItReplacesThePolygons) {
     EXPECT_EQ(a.region.size, rw::Vec2(16, 32));
 }
 
+// The spots that want the interact key carry a mark over their trash; the
+// ones that clean at a touch do not. The mark goes with the dirty look.
+TEST_F(EcoObjectTest, OnlyInteractSpotsCarryTheInteractMarker) {
+    build(true);
+    EcoObject* manual = add_spot("Manual", "trash_01", kSpotAt, CleanupMode::MANUAL);
+    EcoObject* touch = add_spot("Touch", "trash_02", {kSpotAt.x + 300, kSpotAt.y});
+    h.frames(1);
+    EXPECT_NE(manual->get_node("DirtyVisual")->get_node(INTERACT_MARKER), nullptr);
+    EXPECT_EQ(touch->get_node("DirtyVisual")->get_node(INTERACT_MARKER), nullptr);
+}
+
+// The prompt names the key of the device in hand, and names it anew when the
+// player picks up a pad while standing at the spot.
+TEST_F(EcoObjectTest, APromptShowingFollowsAChangeOfDevice) {
+    rw::PoCatalogue texts;
+    texts.set("HUD_CLEAN_POLLUTION", "Press {0} to clean");
+    texts.set("PAD_BUTTON_WEST", "West button");
+    rw::TranslationServer::of(h.tree()).add_catalogue("en", std::move(texts));
+    h.tree().root()->add_new<InputSettings>(h.input_map(), rw::TranslationServer::of(h.tree()),
+                                            std::filesystem::path("/nonexistent/x.cfg"));
+    add_spot("Spot", "trash_01", kSpotAt, CleanupMode::MANUAL);
+    auto* robot = add_robot();
+    h.frames(1);
+    hud->take();
+    move(robot, kInside);
+    EXPECT_EQ(hud->take(), Calls{"prompt Press F to clean"});
+    rw::InputEventJoypadButton west(rw::pad::West, false); // a release names no device
+    h.push(west);
+    EXPECT_TRUE(hud->take().empty());
+    rw::InputEventJoypadButton south(rw::pad::South, true);
+    h.push(south);
+    EXPECT_EQ(hud->take(), Calls{"prompt Press West button to clean"});
+}
+
 } // namespace
 } // namespace rewild::test
