@@ -134,68 +134,19 @@ void copy_row(uint32_t* dst, const uint32_t* src, const int* cols, int n, const 
     }
 }
 
-#if defined(__SSE2__)
-// a * b / 255 rounded, as mul255, on 16-bit lanes of 0..255.
-inline __m128i mul255_lanes(__m128i a, __m128i b) {
-    __m128i x = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-}
-
-// Two texels (16-bit lanes b, g, r, a twice) through the modulation `mod`
-// onto two destination pixels, by put<Blend>'s equations. Its shortcuts
-// come out of the same sums: alpha 0 leaves the pixel, 255 replaces it.
-inline __m128i blend_two(__m128i s, __m128i d, __m128i mod) {
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i alpha_lanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-    s = mul255_lanes(s, mod);
-    __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-    // The alpha lane adds sa itself (sa * 255 / 255) to the destination's share.
-    __m128i colour =
-        _mm_or_si128(_mm_andnot_si128(alpha_lanes, s), _mm_and_si128(alpha_lanes, full));
-    __m128i out = _mm_add_epi16(mul255_lanes(colour, sa), mul255_lanes(d, _mm_sub_epi16(full, sa)));
-    return _mm_min_epi16(out, full);
-}
-
-// copy_row for modulated blends, four pixels at a time: the same bytes.
-template <bool ModRgb, bool ModA>
+// copy_row for modulated blends, in the widest pixel rows: the same bytes.
 void blend_row_modulated(uint32_t* dst, const uint32_t* src, const int* cols, int n, const Mod& m) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i mod = _mm_set_epi16(short(m.a), short(m.r), short(m.g), short(m.b), short(m.a),
-                                      short(m.r), short(m.g), short(m.b));
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        __m128i s;
-        if (cols) {
-            s = _mm_set_epi32(int(src[cols[i + 3]]), int(src[cols[i + 2]]), int(src[cols[i + 1]]),
-                              int(src[cols[i]]));
-        } else {
-            s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        }
-        __m128i* at = reinterpret_cast<__m128i*>(dst + i);
-        __m128i d = _mm_loadu_si128(at);
-        __m128i lo = blend_two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod);
-        __m128i hi = blend_two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod);
-        _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
-    }
-    for (; i < n; ++i) {
-        put_texel<BlendMode::Blend, ModRgb, ModA>(dst[i], cols ? src[cols[i]] : src[i], m);
-    }
+    pixel_rows().blend_modulated(dst, src, cols, n, pack(m.a, m.r, m.g, m.b));
 }
-#endif
 
 using RowFn = void (*)(uint32_t*, const uint32_t*, const int*, int, const Mod&);
 
 template <BlendMode M> RowFn row_fn(bool mod_rgb, bool mod_a) {
-#if defined(__SSE2__)
     if constexpr (M == BlendMode::Blend) {
-        if (mod_rgb) {
-            return mod_a ? blend_row_modulated<true, true> : blend_row_modulated<true, false>;
-        }
-        if (mod_a) {
-            return blend_row_modulated<false, true>;
+        if (mod_rgb || mod_a) {
+            return blend_row_modulated;
         }
     }
-#endif
     if (mod_rgb) {
         return mod_a ? copy_row<M, true, true> : copy_row<M, true, false>;
     }
@@ -226,35 +177,7 @@ RowFn row_fn(BlendMode mode, const Mod& m) {
 
 // A flat translucent colour over a row: d = c * a + d * (1 - a).
 void blend_fill_row(uint32_t* d, int n, const Mod& c) {
-    int i = 0;
-#if defined(__SSE2__)
-    // Per 16-bit lane: (c * a + d * (255 - a) + 128) / 255, rounded like mul255.
-    const __m128i inv = _mm_set1_epi16(short(255 - c.a));
-    const __m128i src =
-        _mm_set_epi16(short(c.a * 255), short(c.r * c.a), short(c.g * c.a), short(c.b * c.a),
-                      short(c.a * 255), short(c.r * c.a), short(c.g * c.a), short(c.b * c.a));
-    const __m128i half = _mm_set1_epi16(128);
-    const __m128i zero = _mm_setzero_si128();
-    auto lanes = [&](__m128i v) {
-        __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(v, inv), src), half);
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
-    for (; i + 4 <= n; i += 4) {
-        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i lo = lanes(_mm_unpacklo_epi8(p, zero));
-        __m128i hi = lanes(_mm_unpackhi_epi8(p, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < n; ++i) {
-        uint32_t dv = d[i], rest = 255 - c.a;
-        auto lane = [&](uint32_t s, uint32_t dc) {
-            uint32_t x = s * c.a + dc * rest + 128;
-            return std::min(255u, (x + (x >> 8)) >> 8);
-        };
-        d[i] = pack(lane(255, dv >> 24), lane(c.r, (dv >> 16) & 0xFF), lane(c.g, (dv >> 8) & 0xFF),
-                    lane(c.b, dv & 0xFF));
-    }
+    pixel_rows().blend_fill(d, n, pack(c.a, c.r, c.g, c.b));
 }
 
 // A run of one colour: rectangles and flat triangles.
