@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,9 +81,18 @@ void remove_stale_temporaries(const fs::path& path) {
 
 std::mutex g_replacing;
 
+// Past a file-size limit (ulimit -f) the kernel kills the writer with
+// SIGXFSZ; ignored, the write fails with EFBIG instead, and the save fails
+// like any other full disk. Set at every write, so nothing that changed the
+// signal's handling since can bring the kill back.
+void survive_file_size_limit() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 } // namespace
 
 bool write_atomic(const fs::path& path, std::string_view data) {
+    survive_file_size_limit();
     // A direct write after queued ones of the same file lands after them.
     wait_for_writes_of(path);
     std::lock_guard replacing(g_replacing);
