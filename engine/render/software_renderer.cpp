@@ -640,6 +640,14 @@ void SoftwareRenderer::copy(TextureId id, const Rect2& src_rect, const Rect2& ds
                     widen_row(d + skip, s, from - dx, to - from, times);
                     continue;
                 }
+                if (times > 1) {
+                    // A whole-number scale-up: the run's texels widened in a
+                    // row of their own, then blended straight along.
+                    widened_.resize(size_t(to - from));
+                    widen_row(widened_.data(), s, from - dx, to - from, times);
+                    (run.opaque ? opaque_fn : fn)(d + skip, widened_.data(), nullptr, to - from, m);
+                    continue;
+                }
                 const uint32_t* at = straight ? s + (from - dx) : s;
                 const int* at_cols = straight ? nullptr : cols + skip;
                 (run.opaque ? opaque_fn : fn)(d + skip, at, at_cols, to - from, m);
