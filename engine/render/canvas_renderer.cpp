@@ -250,7 +250,7 @@ void CanvasRenderer::draw_canvas(CanvasList& list, const Transform2D& base, Rect
 
 void CanvasRenderer::draw_group(Group& group, const DrawPass& pass) {
     canvas_.flush();
-    if (bare_ && pass.target == world_ && clear_color_.a >= 1.0f) {
+    if (bare_ && pass.target == low_target_ && clear_color_.a >= 1.0f) {
         // Over nothing but the opaque clear colour, the set drawn straight in
         // and then faded toward that colour is what composing it apart and
         // blending it gives, without the extra target and its two passes.
@@ -396,7 +396,15 @@ void CanvasRenderer::draw(SceneTree& tree) {
     float up = std::max(1.0f, zoom * s);
     Size2i ws{int(std::ceil(float(fs.w) / up)), int(std::ceil(float(fs.h) / up))};
     stats_.world_target = ws;
-    ensure_target(world_, world_alloc_, ws);
+    // Where the world is as large as the frame (a scene without a zooming
+    // camera, such as the menu), it is drawn in the frame itself: its
+    // scale-up would be a plain copy.
+    const bool world_in_frame = up == 1.0f && ws == fs;
+    if (!world_in_frame) {
+        ensure_target(world_, world_alloc_, ws);
+    }
+    low_target_ = world_in_frame ? frame_ : world_;
+    const Size2i low_size = world_in_frame ? fs : world_alloc_;
     Transform2D to_low = scaling(s / up);
     Transform2D world_xf = to_low * view.canvas_transform();
     // The view moves in whole world pixels: tiles stay on the pixel grid and
@@ -421,25 +429,27 @@ void CanvasRenderer::draw(SceneTree& tree) {
                      [](const CanvasList& a, const CanvasList& b) { return a.layer < b.layer; });
     stats_.canvases = int(canvases_.size());
 
-    renderer_.set_target(world_);
+    renderer_.set_target(low_target_);
     renderer_.set_clip(nullptr);
     renderer_.clear(clear_color_);
     bare_ = true;
     renderer_.set_clip(&low_rect);
     for (CanvasList& list : canvases_) {
         if (list.world) {
-            draw_canvas(list, world_xf, low_rect, world_, world_alloc_, vs, time);
+            draw_canvas(list, world_xf, low_rect, low_target_, low_size, vs, time);
         } else if (list.low) {
-            draw_canvas(list, to_low * list.xf, low_rect, world_, world_alloc_, vs, time);
+            draw_canvas(list, to_low * list.xf, low_rect, low_target_, low_size, vs, time);
         }
     }
 
     Rect2 frame_rect(0, 0, float(fs.w), float(fs.h));
     renderer_.set_target(frame_);
     renderer_.set_clip(nullptr);
-    // The scaled-up world covers the whole frame (its size is rounded up).
-    renderer_.copy(world_, low_rect, Rect2(0, 0, float(ws.w) * up, float(ws.h) * up), {},
-                   BlendMode::None);
+    if (!world_in_frame) {
+        // The scaled-up world covers the whole frame (its size is rounded up).
+        renderer_.copy(world_, low_rect, Rect2(0, 0, float(ws.w) * up, float(ws.h) * up), {},
+                       BlendMode::None);
+    }
     renderer_.set_clip(&frame_rect);
     for (CanvasList& list : canvases_) {
         if (!list.world && !list.low) {

@@ -179,6 +179,7 @@ private:
     Size2i frame_size_;
     TextureId world_ = 0;
     Size2i world_alloc_;
+    TextureId low_target_ = 0; // where the world is drawn this frame: world_ or the frame
     Rect2 viewport_;
     FrameStats stats_;
 };
