@@ -16,6 +16,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace rw::files {
 
 namespace fs = std::filesystem;
@@ -81,6 +85,19 @@ void remove_stale_temporaries(const fs::path& path) {
 
 std::mutex g_replacing;
 
+// In a browser page the files live in memory until the page copies them to
+// its persistent storage (tools/web/pre.js), so every change is sent there
+// at once: a reload or a closed tab then keeps it. A no-op elsewhere.
+void persist_change() {
+#ifdef __EMSCRIPTEN__
+    MAIN_THREAD_ASYNC_EM_ASM({
+        if (Module.rewildPersist) {
+            Module.rewildPersist();
+        }
+    });
+#endif
+}
+
 // Past a file-size limit (ulimit -f) the kernel kills the writer with
 // SIGXFSZ; ignored, the write fails with EFBIG instead, and the save fails
 // like any other full disk. Set at every write, so nothing that changed the
@@ -145,6 +162,7 @@ bool write_atomic(const fs::path& path, std::string_view data) {
         fs::remove(tmp, ec);
         log::error("Cannot save '{}': writing failed, the old file is kept", path.string());
     }
+    persist_change();
     return ok;
 }
 
@@ -167,7 +185,11 @@ bool make_dirs(const fs::path& dir) {
 
 bool remove(const fs::path& path) {
     std::error_code ec;
-    return fs::remove(path, ec);
+    bool removed = fs::remove(path, ec);
+    if (removed) {
+        persist_change();
+    }
+    return removed;
 }
 
 namespace {

@@ -10,7 +10,10 @@
 #include <mutex>
 #include <thread>
 
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// In a browser page files live in memory (a write costs no flush to disk)
+// and a worker's file calls are run by the page's main thread, which must
+// never wait for that worker: writes happen at once there.
+#if defined(__EMSCRIPTEN__)
 #define REWILD_WRITES_INLINE 1
 #else
 #define REWILD_WRITES_INLINE 0

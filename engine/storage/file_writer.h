@@ -13,8 +13,9 @@
 // exits normally.
 //
 // The queue is the process's, like the file system under it: two trees that
-// save the same file are ordered against each other too. Where the build has
-// no threads (a web build without them) a queued write happens at once.
+// save the same file are ordered against each other too. In a browser page
+// (files in memory, file calls run by the page's thread) a queued write
+// happens at once.
 
 #include <filesystem>
 #include <string>
