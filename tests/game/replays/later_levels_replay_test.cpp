@@ -9,6 +9,13 @@
 // The tower: each era has its own ledges, so the climb switches era at every
 // rest; the alcove in the wall; the rig that lays the future's plank below the
 // last rest.
+//
+// The moonlit swamp: each ledge stands in one era only, so every hop switches
+// era in mid-jump; the lantern lays the future's plank for one of the hops.
+//
+// The last level: a crate's wall, a hedge crossed in the future, a hidden dip,
+// bridges with an island to recharge on, mid-air switches onto the ridge's
+// plank, the core that clears the last junk wall, and the final sequence.
 
 #include "tests/game/replays/replay_run.h"
 
@@ -62,7 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {"scrap_pocket_01", "scrap_pylon_01", "scrap_hollow_01"}},
         LevelRun{"scenes/maps/level_5/Level5", "level_5_tower.input", 1640, 1740,
                  "scenes/maps/level_6/Level6",
-                 {"platform_roots_01", "scrap_alcove_01", "platform_rig_01", "platform_nest_01"}}),
+                 {"platform_roots_01", "scrap_alcove_01", "platform_rig_01", "platform_nest_01"}},
+        LevelRun{"scenes/maps/level_6/Level6", "level_6_air.input", 1850, 1950,
+                 "scenes/maps/level_7/Level7",
+                 {"river_moon_01", "river_lantern_01", "river_shelf_01", "river_cairn_01"}},
+        // The last exit plays the final sequence (the loading screen comes up
+        // after its fade) into the ending.
+        LevelRun{"scenes/maps/level_7/Level7", "level_7_everything.input", 2400, 2500,
+                 "scenes/ui/ending_screen",
+                 {"machine_beacon_01", "landfill_ridge_01", "landfill_burrow_01", "oil_isle_01",
+                  "machine_core_01"}}),
     [](const ::testing::TestParamInfo<LevelRun>& param) {
         std::string name = param.param.script;
         return name.substr(0, name.find('.'));
@@ -90,6 +106,21 @@ TEST(LaterLevelReplay, ADirtyRigLaysNoPlankAndTheClimbFallsBack) {
     rw::json::Json fallen = run_level("scenes/maps/level_5/Level5", "level_5_tower.input", 1420,
                                       "World/Eco/RigSpot");
     EXPECT_GT(fallen["player"]["y"].get<float>(), 24 * kTile - 13.0f);
+}
+
+TEST(LaterLevelReplay, ADirtyLanternLaysNoPlankAndTheHopFallsIntoTheGorge) {
+    rw::json::Json fallen = run_level("scenes/maps/level_6/Level6", "level_6_air.input", 1500,
+                                      "World/Eco/LanternSpot");
+    EXPECT_TRUE(fallen["player"]["is_dying"].get<bool>());
+    EXPECT_GT(fallen["player"]["y"].get<float>(), 30 * kTile);
+}
+
+TEST(LaterLevelReplay, ADirtyCoreLeavesTheJunkWallInTheLastHedgesGap) {
+    rw::json::Json blocked = run_level("scenes/maps/level_7/Level7", "level_7_everything.input",
+                                       1943, "World/Eco/CoreSpot");
+    EXPECT_TRUE(blocked["level"]["is_future"].get<bool>());
+    EXPECT_GT(blocked["player"]["x"].get<float>(), 185 * kTile);
+    EXPECT_LT(blocked["player"]["x"].get<float>(), 190 * kTile);
 }
 
 } // namespace
