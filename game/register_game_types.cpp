@@ -14,6 +14,7 @@
 #include "game/scenes/player/player.h"
 #include "game/scenes/ui/ending_screen.h"
 #include "game/scenes/ui/main_menu.h"
+#include "game/scenes/hints/hint_sign.h"
 #include "game/scenes/ui/mobile_controls.h"
 #include "game/scenes/ui/round_progress_bar.h"
 #include "game/scenes/ui/ui.h"
@@ -56,6 +57,7 @@ void register_game_types(rw::ClassRegistry& registry) {
     LevelExit::register_type(registry);
     EndingScreen::register_type(registry);
     MobileControls::register_type(registry);
+    HintSign::register_type(registry);
     MainMenu::register_type(registry);
 }
 

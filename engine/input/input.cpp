@@ -45,6 +45,13 @@ bool Input::is_now(uint64_t physics_stamp, uint64_t frame_stamp) const {
                                       : frame_stamp == tree_.process_frames();
 }
 
+void Input::used(InputDevice device) {
+    if (device != last_device_) {
+        last_device_ = device;
+        device_changed.emit();
+    }
+}
+
 void Input::observe(InputEvent& event) {
     event.set_input_map(&map_);
     if (auto* a = dynamic_cast<InputEventAction*>(&event)) {
@@ -56,6 +63,7 @@ void Input::observe(InputEvent& event) {
             return;
         }
         if (k->pressed) {
+            used(InputDevice::Keyboard);
             keys_down_.insert(k->physical_keycode);
             for (const auto& name : map_.actions_for_event(*k)) {
                 ActionState& s = state(name);
@@ -74,6 +82,7 @@ void Input::observe(InputEvent& event) {
     } else if (auto* b = dynamic_cast<InputEventJoypadButton*>(&event)) {
         std::pair<int, int> id{b->device, b->button_index};
         if (b->pressed) {
+            used(InputDevice::Gamepad);
             for (const auto& name : map_.actions_for_event(*b)) {
                 ActionState& s = state(name);
                 s.pad_buttons.insert(id);
@@ -88,6 +97,9 @@ void Input::observe(InputEvent& event) {
         }
     } else if (auto* j = dynamic_cast<InputEventJoypadMotion*>(&event)) {
         std::pair<int, int> id{j->device, j->axis};
+        if (std::abs(j->axis_value) > 0.5) {
+            used(InputDevice::Gamepad); // a firm push, not a resting stick's drift
+        }
         for (const auto& [name, sign] : map_.actions_for_axis(j->axis)) {
             ActionState& s = state(name);
             double deadzone = std::clamp(map_.action_get_deadzone(name), 0.0, 0.99);
@@ -99,8 +111,13 @@ void Input::observe(InputEvent& event) {
             }
             refresh(s);
         }
+    } else if (auto* t = dynamic_cast<InputEventScreenTouch*>(&event)) {
+        if (t->pressed) {
+            used(InputDevice::Touch);
+        }
     } else if (auto* m = dynamic_cast<InputEventMouseButton*>(&event)) {
         if (m->pressed) {
+            used(InputDevice::Keyboard);
             buttons_down_.insert(m->button_index);
             for (const auto& name : map_.actions_for_event(*m)) {
                 ActionState& s = state(name);

@@ -10,6 +10,7 @@
 // even when the action was let go again before them: a tap shorter than a
 // frame still counts. "Just released" likewise.
 
+#include "engine/core/signal.h"
 #include "engine/input/input_event.h"
 #include "engine/input/input_map.h"
 #include "engine/scene/scene_tree.h"
@@ -24,6 +25,9 @@
 #include <vector>
 
 namespace rw {
+
+// The kind of device the player last used: prompts name its buttons.
+enum class InputDevice { Keyboard, Gamepad, Touch };
 
 class Input : public TreeSystem {
 public:
@@ -57,6 +61,12 @@ public:
     void parse_input_event(const InputEvent& event);
     size_t pending_event_count() const { return pending_.size(); }
 
+    // The device of the last key, mouse button, pad button, stick push or
+    // touch (injected action events change nothing); `device_changed`
+    // follows each change.
+    InputDevice last_device() const { return last_device_; }
+    Signal<> device_changed;
+
     bool is_key_pressed(int physical_keycode) const;
     bool is_mouse_button_pressed(int button_index) const;
     // Gamepad buttons and axes of one pad let go (it was unplugged).
@@ -84,6 +94,7 @@ private:
     };
 
     void observe(InputEvent& event);
+    void used(InputDevice device);
     ActionState& state(std::string_view action);
     const ActionState* find(std::string_view action) const;
     void refresh(ActionState& s);
@@ -95,6 +106,7 @@ private:
     std::set<int> keys_down_;
     std::set<int> buttons_down_;
     std::vector<std::unique_ptr<InputEvent>> pending_;
+    InputDevice last_device_ = InputDevice::Keyboard;
 };
 
 } // namespace rw

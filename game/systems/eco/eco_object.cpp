@@ -8,6 +8,7 @@
 #include "engine/resources/class_registry.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
+#include "game/scenes/hints/action_names.h"
 #include "game/scenes/maps/service_lookup.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/eco/eco_ui.h"
@@ -321,8 +322,8 @@ void EcoObject::_play_cleanup_animation() {
 
 std::string EcoObject::interaction_text() const {
     std::string key_text = FALLBACK_KEY_TEXT;
-    if (auto* input = find_service<InputSettings>(*this)) {
-        key_text = input->get_binding_text("interact");
+    if (find_service<InputSettings>(*this)) {
+        key_text = action_key_name(*this, "interact"); // the pad's or touch button's name too
     }
     return translate_prompt(*this, key_text);
 }

@@ -136,6 +136,33 @@ TEST(Input, GamepadButtonsAndStickHalvesHoldActionsBesideTheKeys) {
     EXPECT_FALSE(h.input().is_action_pressed("move_right"));
 }
 
+TEST(Input, LastDeviceFollowsTheDeviceUsedNotInjectedActions) {
+    test::Harness h;
+    int changes = 0;
+    h.input().device_changed.connect_fn(nullptr, [&] { ++changes; });
+    EXPECT_EQ(h.input().last_device(), InputDevice::Keyboard);
+
+    InputEventJoypadMotion drift(pad_axis::LeftX, 0.3);
+    h.push(drift); // a resting stick's drift is no use of the pad
+    EXPECT_EQ(h.input().last_device(), InputDevice::Keyboard);
+    InputEventJoypadMotion push(pad_axis::LeftX, -0.9);
+    h.push(push);
+    EXPECT_EQ(h.input().last_device(), InputDevice::Gamepad);
+    InputEventJoypadButton south(pad::South, true);
+    h.push(south);
+    EXPECT_EQ(changes, 1); // the same device again is no change
+
+    InputEventScreenTouch touch(0, {10, 10}, true);
+    h.push(touch);
+    EXPECT_EQ(h.input().last_device(), InputDevice::Touch);
+    InputEventAction injected("jump", true); // what the touch buttons send
+    h.push(injected);
+    EXPECT_EQ(h.input().last_device(), InputDevice::Touch);
+    h.key(key::Space, true);
+    EXPECT_EQ(h.input().last_device(), InputDevice::Keyboard);
+    EXPECT_EQ(changes, 3);
+}
+
 TEST(Input, ReleasingARebindedKeyStillReleasesItsAction) {
     test::Harness h;
     h.bind("jump", {key::Space});

@@ -14,9 +14,11 @@
 #include "engine/resources/tiled_map.h"
 #include "engine/storage/json.h"
 #include "game/datas/SceneChanger/level_exit.h"
+#include "game/scenes/hints/action_names.h"
 #include "game/scenes/maps/level_1_garbage_spawner.h"
 #include "game/scenes/maps/level_sim.h"
 #include "game/scenes/ui/ending_screen.h"
+#include "tests/game/levels/level_files.h"
 #include "tests/support/sim_summary.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 using rw::json::Json;
 
-const fs::path kAssets = REWILD_SOURCE_DIR "/assets";
+const fs::path kAssets = kLevelAssets;
 constexpr const char* kFirstLevel = "scenes/maps/tutorial/TutorialLevel";
 // Spots whose every instance is in this group may share their id between levels.
 constexpr const char* kSharedSpotGroup = "shared_eco_spot";
@@ -69,35 +71,6 @@ bool is_pending(const std::string& id) {
            !fs::exists(kAssets / (id + ".scene.json"));
 }
 
-Json read_json(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return Json::parse(text.str(), nullptr, false);
-}
-
-// Every node of a scene file's tree, depth first.
-void each_node(const Json& node, const std::function<void(const Json&)>& fn) {
-    fn(node);
-    if (auto it = node.find("children"); it != node.end() && it->is_array()) {
-        for (const Json& child : *it) {
-            each_node(child, fn);
-        }
-    }
-}
-
-std::string type_of(const Json& node) {
-    return node.value("type", "");
-}
-
-Json setting(const Json& node, const char* key) {
-    auto s = node.find("settings");
-    if (s == node.end() || !s->contains(key)) {
-        return nullptr;
-    }
-    return (*s)[key];
-}
-
 struct Spot {
     std::string eco_id;
     double weight = 1.0;
@@ -117,7 +90,7 @@ struct LevelFile {
 LevelFile read_level(const std::string& id) {
     LevelFile level;
     level.id = id;
-    Json file = read_json(kAssets / (id + ".scene.json"));
+    Json file = read_json_file(kAssets / (id + ".scene.json"));
     EXPECT_TRUE(file.is_object() && file.contains("root")) << id;
     if (!file.is_object() || !file.contains("root")) {
         return level;
@@ -154,21 +127,6 @@ LevelFile read_level(const std::string& id) {
         }
     });
     return level;
-}
-
-// Every level scene file under assets/scenes/maps/, by identifier.
-std::vector<std::string> level_ids() {
-    std::vector<std::string> ids;
-    for (const auto& entry : fs::recursive_directory_iterator(kAssets / "scenes/maps")) {
-        const std::string name = entry.path().filename().string();
-        const std::string suffix = ".scene.json";
-        if (entry.is_regular_file() && name.size() > suffix.size() && name.ends_with(suffix)) {
-            std::string rel = fs::relative(entry.path(), kAssets).generic_string();
-            ids.push_back(rel.substr(0, rel.size() - suffix.size()));
-        }
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
 }
 
 TEST(LevelCheck, EveryLevelLoadsAndStartsInThePast) {
@@ -279,37 +237,60 @@ TEST(LevelCheck, WeightsFollowThePlanAndTheGoodEndingNeedsMostSpots) {
     EXPECT_LT(journey_percent(kPlan, 2), threshold);
 }
 
-// The keys a catalogue gives a non-empty text.
-std::set<std::string> translated_keys(const std::string& language) {
+// The texts a catalogue gives its keys (non-empty ones only).
+std::map<std::string, std::string> translated_texts(const std::string& language) {
     std::ifstream in(kAssets / "translations" / (language + ".po"));
-    std::set<std::string> keys;
+    std::map<std::string, std::string> texts;
     std::string line, key;
     while (std::getline(in, line)) {
         if (line.starts_with("msgid \"")) {
             key = line.substr(7, line.size() - 8);
         } else if (line.starts_with("msgstr \"") && line.size() > 9 && !key.empty()) {
-            keys.insert(key);
+            texts[key] = line.substr(8, line.size() - 9);
         }
     }
-    return keys;
+    return texts;
 }
 
-TEST(LevelCheck, HintSignsHaveTheirTextInEveryLanguage) {
-    int signs = 0;
-    for (const char* language : {"en", "ru", "kk"}) {
-        const std::set<std::string> keys = translated_keys(language);
-        ASSERT_FALSE(keys.empty()) << language;
-        for (const std::string& id : level_ids()) {
-            each_node(read_level(id).root, [&](const Json& node) {
-                if (type_of(node) == "Label") {
-                    ++signs;
-                    const std::string key = setting(node, "text").get<std::string>();
-                    EXPECT_TRUE(keys.count(key)) << id << ": " << key << " has no " << language;
-                }
-            });
+// The names a text puts in braces, in order.
+std::vector<std::string> braced_names(const std::string& text) {
+    std::vector<std::string> names;
+    for (size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
+        const size_t end = text.find('}', at);
+        if (end != std::string::npos) {
+            names.push_back(text.substr(at + 1, end - at - 1));
         }
     }
-    EXPECT_GE(signs, 3 * 7);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(LevelCheck, HintSignsNameTheirKeysInEveryLanguage) {
+    const auto english = translated_texts("en");
+    int signs = 0, naming = 0;
+    for (const std::string& id : level_ids()) {
+        each_node(read_level(id).root, [&](const Json& node) {
+            if (type_of(node) != "Label" && type_of(node) != "hint_sign") {
+                return;
+            }
+            ++signs;
+            EXPECT_EQ(type_of(node), "hint_sign") << id << ": a sign that cannot name keys";
+            const std::string key = setting(node, "text").get<std::string>();
+            const std::vector<std::string> names = braced_names(english.count(key) ? english.at(key) : "");
+            naming += names.empty() ? 0 : 1;
+            for (const std::string& name : names) {
+                EXPECT_TRUE(is_nameable_action(name)) << key << " names {" << name << "}";
+            }
+            for (const char* language : {"en", "ru", "kk"}) {
+                const auto texts = translated_texts(language);
+                auto it = texts.find(key);
+                ASSERT_TRUE(it != texts.end()) << id << ": " << key << " has no " << language;
+                EXPECT_EQ(braced_names(it->second), names) << key << " in " << language;
+            }
+        });
+    }
+    EXPECT_GE(signs, 7);
+    EXPECT_GE(naming, 3) << "the signs that teach a key name it";
 }
 
 TEST(LevelCheck, TheLitterScattersOverOpenGroundWithAFloorBelow) {

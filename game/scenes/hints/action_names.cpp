@@ -1,0 +1,132 @@
+#include "game/scenes/hints/action_names.h"
+
+#include "engine/i18n/translation_server.h"
+#include "engine/input/input.h"
+#include "engine/input/keys.h"
+#include "engine/scene/scene_tree.h"
+#include "game/scenes/maps/service_lookup.h"
+#include "game/scenes/ui/mobile_controls.h"
+#include "game/systems/input/gamepad_bindings.h"
+#include "game/systems/input/input_settings.h"
+
+#include <algorithm>
+
+namespace rewild {
+
+namespace {
+
+constexpr std::string_view kMove = "move";
+
+std::string translate(const rw::Node& from, std::string_view key) {
+    rw::SceneTree* tree = from.tree();
+    return tree ? rw::tr(*tree, key) : std::string(key);
+}
+
+// The touch controls of the current scene, when they are on screen.
+bool touch_controls_shown(const rw::Node& from) {
+    rw::SceneTree* tree = from.tree();
+    rw::Node* scene = tree ? tree->current_scene() : nullptr;
+    auto* controls = scene ? scene->get_node_as<MobileControls>("MobileControls") : nullptr;
+    return controls && controls->is_active();
+}
+
+std::string touch_name(const rw::Node& from, std::string_view action) {
+    if (action == kMove || action.starts_with("move_")) {
+        return translate(from, "KEY_TOUCH_JOYSTICK");
+    }
+    for (const auto& button : MobileControls::ACTION_BUTTONS) {
+        if (button.action == action) {
+            // As the button itself reads, in every language.
+            rw::SceneTree* tree = from.tree();
+            return tree ? rw::tr(*tree, "KEY_TOUCH_BUTTON", button.label)
+                        : std::string(button.label);
+        }
+    }
+    return translate(from, "UNBOUND");
+}
+
+std::string pad_name(const rw::Node& from, std::string_view action) {
+    if (action == kMove || action.starts_with("move_")) {
+        return translate(from, "KEY_PAD_LEFT_STICK");
+    }
+    for (const GamepadBinding& row : GAMEPAD_ACTIONS) {
+        if (row.action != action || row.buttons.empty()) {
+            continue;
+        }
+        switch (row.buttons.front()) {
+        case rw::pad::South:
+            return translate(from, "KEY_PAD_SOUTH");
+        case rw::pad::North:
+            return translate(from, "KEY_PAD_NORTH");
+        case rw::pad::West:
+            return translate(from, "KEY_PAD_WEST");
+        case rw::pad::East:
+            return translate(from, "KEY_PAD_EAST");
+        default:
+            break;
+        }
+    }
+    return translate(from, "UNBOUND");
+}
+
+std::string key_names(const rw::Node& from, std::string_view action) {
+    const InputSettings* settings = find_service<InputSettings>(from);
+    if (action == kMove) {
+        return key_names(from, "move_left") + ", " + key_names(from, "move_right");
+    }
+    if (settings) {
+        return settings->get_binding_text(action);
+    }
+    // No binding service (a bare scene): the action map's first key.
+    if (rw::SceneTree* tree = from.tree()) {
+        for (const auto& event : rw::Input::of(*tree).map().action_get_events(action)) {
+            if (const auto* key = dynamic_cast<const rw::InputEventKey*>(event.get())) {
+                return rw::key_name(key->physical_keycode);
+            }
+        }
+    }
+    return translate(from, "UNBOUND");
+}
+
+} // namespace
+
+bool is_nameable_action(std::string_view name) {
+    return name == kMove || std::any_of(ACTIONS.begin(), ACTIONS.end(), [&](const auto& a) {
+               return a.name == name;
+           });
+}
+
+std::string action_key_name(const rw::Node& from, std::string_view action) {
+    rw::SceneTree* tree = from.tree();
+    const rw::InputDevice device =
+        tree ? rw::Input::of(*tree).last_device() : rw::InputDevice::Keyboard;
+    if (device == rw::InputDevice::Touch ||
+        (device != rw::InputDevice::Gamepad && touch_controls_shown(from))) {
+        return touch_name(from, action);
+    }
+    if (device == rw::InputDevice::Gamepad) {
+        return pad_name(from, action);
+    }
+    return key_names(from, action);
+}
+
+std::string fill_action_names(const rw::Node& from, std::string text) {
+    size_t at = 0;
+    while ((at = text.find('{', at)) != std::string::npos) {
+        const size_t end = text.find('}', at);
+        if (end == std::string::npos) {
+            break;
+        }
+        const std::string name = text.substr(at + 1, end - at - 1);
+        if (!is_nameable_action(name)) {
+            at = end + 1;
+            continue;
+        }
+        const std::string shown = action_key_name(from, name);
+        text.replace(at, end - at + 1, shown);
+        at += shown.size();
+    }
+    return text;
+}
+
+} // namespace rewild
