@@ -42,15 +42,15 @@ constexpr const char* kLevel7 = "scenes/maps/level_7/Level7";
 constexpr const char* kEnding = "scenes/ui/ending_screen";
 
 // After how many frames each scene takes over: the levels' own replays take
-// 1383, 1814, 1480, 1582, 2337, 1703, 1934 and 2477 frames to their next
+// 1383, 1814, 1480, 1582, 3593, 2508, 2666 and 2994 frames to their next
 // scene, the same here; each scene takes its first step in the frame after it
 // arrived.
 const std::vector<Arrival> kArrivals = {
     {1, kMenu},       {118, kTutorial},  {1501, kLevel1},  {3315, kLevel2},
-    {4795, kLevel3},  {6377, kLevel4},   {8714, kLevel5},  {10417, kLevel6},
-    {12351, kLevel7}, {14828, kEnding},  {15026, kMenu},
+    {4795, kLevel3},  {6377, kLevel4},   {9970, kLevel5},  {12478, kLevel6},
+    {15144, kLevel7}, {18138, kEnding},  {18336, kMenu},
 };
-constexpr int kFrames = 15070;
+constexpr int kFrames = 18380;
 constexpr size_t kLevels = 8;
 // Frames run when the robot stands on Level 2's pillar and on the crane's
 // wall of Level 3 (788 and 935 frames into their own replays).

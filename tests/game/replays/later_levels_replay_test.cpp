@@ -2,7 +2,7 @@
 // own replay, and the same runs with the spot that opens the way taken out,
 // which then stay shut.
 //
-// The fen: four runs over the future's bridges, each ended on an island of the
+// The fen: six runs over the future's bridges, each ended on an island of the
 // past to recharge; the hidden ledge under the second island; the pylon that
 // clears the junk off the third bridge.
 //
@@ -15,7 +15,8 @@
 //
 // The last level: a crate's wall, a hedge crossed in the future, a hidden dip,
 // bridges with an island to recharge on, mid-air switches onto the ridge's
-// plank, the core that clears the last junk wall, and the final sequence.
+// plank, the core that clears the last junk wall, a second crate's cliff, the
+// last bridge and the final sequence.
 
 #include "tests/game/replays/replay_run.h"
 
@@ -64,18 +65,18 @@ TEST_P(LaterLevelReplay, ReachesItsExitWithEverySpotCleanedAndLeadsOn) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, LaterLevelReplay,
     ::testing::Values(
-        LevelRun{"scenes/maps/level_4/Level4", "level_4_pockets.input", 2250, 2340,
+        LevelRun{"scenes/maps/level_4/Level4", "level_4_pockets.input", 3533, 3640,
                  "scenes/maps/level_5/Level5",
                  {"scrap_pocket_01", "scrap_pylon_01", "scrap_hollow_01"}},
-        LevelRun{"scenes/maps/level_5/Level5", "level_5_tower.input", 1640, 1740,
+        LevelRun{"scenes/maps/level_5/Level5", "level_5_tower.input", 2460, 2560,
                  "scenes/maps/level_6/Level6",
                  {"platform_roots_01", "scrap_alcove_01", "platform_rig_01", "platform_nest_01"}},
-        LevelRun{"scenes/maps/level_6/Level6", "level_6_air.input", 1850, 1950,
+        LevelRun{"scenes/maps/level_6/Level6", "level_6_air.input", 2620, 2700,
                  "scenes/maps/level_7/Level7",
                  {"river_moon_01", "river_lantern_01", "river_shelf_01", "river_cairn_01"}},
         // The last exit plays the final sequence (the loading screen comes up
         // after its fade) into the ending.
-        LevelRun{"scenes/maps/level_7/Level7", "level_7_everything.input", 2400, 2500,
+        LevelRun{"scenes/maps/level_7/Level7", "level_7_everything.input", 2900, 3000,
                  "scenes/ui/ending_screen",
                  {"machine_beacon_01", "landfill_ridge_01", "landfill_burrow_01", "oil_isle_01",
                   "machine_core_01"}}),
