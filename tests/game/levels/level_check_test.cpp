@@ -276,7 +276,8 @@ TEST(LevelCheck, HintSignsNameTheirKeysInEveryLanguage) {
             ++signs;
             EXPECT_EQ(type_of(node), "hint_sign") << id << ": a sign that cannot name keys";
             const std::string key = setting(node, "text").get<std::string>();
-            const std::vector<std::string> names = braced_names(english.count(key) ? english.at(key) : "");
+            const std::vector<std::string> names =
+                braced_names(english.count(key) ? english.at(key) : "");
             naming += names.empty() ? 0 : 1;
             for (const std::string& name : names) {
                 EXPECT_TRUE(is_nameable_action(name)) << key << " names {" << name << "}";

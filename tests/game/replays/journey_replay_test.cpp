@@ -42,15 +42,15 @@ constexpr const char* kLevel7 = "scenes/maps/level_7/Level7";
 constexpr const char* kEnding = "scenes/ui/ending_screen";
 
 // After how many frames each scene takes over: the levels' own replays take
-// 1383, 1814, 1480, 1582, 3593, 2508, 2666 and 2994 frames to their next
+// 1383, 1814, 1480, 1582, 4911, 4118, 3310 and 3753 frames to their next
 // scene, the same here; each scene takes its first step in the frame after it
 // arrived.
 const std::vector<Arrival> kArrivals = {
-    {1, kMenu},       {118, kTutorial},  {1501, kLevel1},  {3315, kLevel2},
-    {4795, kLevel3},  {6377, kLevel4},   {9970, kLevel5},  {12478, kLevel6},
-    {15144, kLevel7}, {18138, kEnding},  {18336, kMenu},
+    {1, kMenu},       {118, kTutorial}, {1501, kLevel1},  {3315, kLevel2},
+    {4795, kLevel3},  {6377, kLevel4},  {11288, kLevel5}, {15406, kLevel6},
+    {18716, kLevel7}, {22469, kEnding}, {22667, kMenu},
 };
-constexpr int kFrames = 18380;
+constexpr int kFrames = 22711;
 constexpr size_t kLevels = 8;
 // Frames run when the robot stands on Level 2's pillar and on the crane's
 // wall of Level 3 (788 and 935 frames into their own replays).
@@ -103,7 +103,9 @@ struct Journey {
     bool good;
 };
 
-void PrintTo(const Journey& journey, std::ostream* out) { *out << journey.script; }
+void PrintTo(const Journey& journey, std::ostream* out) {
+    *out << journey.script;
+}
 
 class JourneyReplay : public ::testing::TestWithParam<Journey> {};
 
@@ -135,8 +137,7 @@ TEST_P(JourneyReplay, FromTheMenuThroughEveryLevelToItsEndingAndBack) {
         rw::json::Json& playing = run.at[frames + 40];
         EXPECT_FALSE(playing["loading"]["shown"].get<bool>()) << scene;
         EXPECT_EQ(playing["level"]["id"], scene);
-        cleaned.insert(cleaned.end(), journey.cleaned[i - 1].begin(),
-                       journey.cleaned[i - 1].end());
+        cleaned.insert(cleaned.end(), journey.cleaned[i - 1].begin(), journey.cleaned[i - 1].end());
         // Its last frame: in the exit, the loading screen up, never reloaded.
         rw::json::Json& leaving = run.at[kArrivals[i + 1].first - 1];
         EXPECT_EQ(leaving["scene"], scene);

@@ -2,12 +2,12 @@
 // own replay, and the same runs with the spot that opens the way taken out,
 // which then stay shut.
 //
-// The fen: six runs over the future's bridges, each ended on an island of the
+// The fen: eight runs over the future's bridges, each ended on an island of the
 // past to recharge; the hidden ledge under the second island; the pylon that
 // clears the junk off the third bridge.
 //
 // The tower: each era has its own ledges, so the climb switches era at every
-// rest; the alcove in the wall; the rig that lays the future's plank below the
+// rest, ten flights up; the alcove in the wall; the rig that lays the future's plank below the
 // last rest.
 //
 // The moonlit swamp: each ledge stands in one era only, so every hop switches
@@ -43,7 +43,9 @@ struct LevelRun {
     Ids cleaned;
 };
 
-void PrintTo(const LevelRun& run, std::ostream* out) { *out << run.script; }
+void PrintTo(const LevelRun& run, std::ostream* out) {
+    *out << run.script;
+}
 
 class LaterLevelReplay : public ::testing::TestWithParam<LevelRun> {};
 
@@ -65,18 +67,30 @@ TEST_P(LaterLevelReplay, ReachesItsExitWithEverySpotCleanedAndLeadsOn) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, LaterLevelReplay,
     ::testing::Values(
-        LevelRun{"scenes/maps/level_4/Level4", "level_4_pockets.input", 3533, 3640,
+        LevelRun{"scenes/maps/level_4/Level4",
+                 "level_4_pockets.input",
+                 4810,
+                 4920,
                  "scenes/maps/level_5/Level5",
                  {"scrap_pocket_01", "scrap_pylon_01", "scrap_hollow_01"}},
-        LevelRun{"scenes/maps/level_5/Level5", "level_5_tower.input", 2460, 2560,
+        LevelRun{"scenes/maps/level_5/Level5",
+                 "level_5_tower.input",
+                 4020,
+                 4130,
                  "scenes/maps/level_6/Level6",
                  {"platform_roots_01", "scrap_alcove_01", "platform_rig_01", "platform_nest_01"}},
-        LevelRun{"scenes/maps/level_6/Level6", "level_6_air.input", 2620, 2700,
+        LevelRun{"scenes/maps/level_6/Level6",
+                 "level_6_air.input",
+                 3210,
+                 3320,
                  "scenes/maps/level_7/Level7",
                  {"river_moon_01", "river_lantern_01", "river_shelf_01", "river_cairn_01"}},
         // The last exit plays the final sequence (the loading screen comes up
         // after its fade) into the ending.
-        LevelRun{"scenes/maps/level_7/Level7", "level_7_everything.input", 2900, 3000,
+        LevelRun{"scenes/maps/level_7/Level7",
+                 "level_7_everything.input",
+                 3650,
+                 3760,
                  "scenes/ui/ending_screen",
                  {"machine_beacon_01", "landfill_ridge_01", "landfill_burrow_01", "oil_isle_01",
                   "machine_core_01"}}),
@@ -104,14 +118,14 @@ TEST(LaterLevelReplay, ADirtyPylonLeavesTheJunkWallOnTheThirdBridge) {
 }
 
 TEST(LaterLevelReplay, ADirtyRigLaysNoPlankAndTheClimbFallsBack) {
-    rw::json::Json fallen = run_level("scenes/maps/level_5/Level5", "level_5_tower.input", 1420,
-                                      "World/Eco/RigSpot");
+    rw::json::Json fallen =
+        run_level("scenes/maps/level_5/Level5", "level_5_tower.input", 1420, "World/Eco/RigSpot");
     EXPECT_GT(fallen["player"]["y"].get<float>(), 24 * kTile - 13.0f);
 }
 
 TEST(LaterLevelReplay, ADirtyLanternLaysNoPlankAndTheHopFallsIntoTheGorge) {
-    rw::json::Json fallen = run_level("scenes/maps/level_6/Level6", "level_6_air.input", 1500,
-                                      "World/Eco/LanternSpot");
+    rw::json::Json fallen =
+        run_level("scenes/maps/level_6/Level6", "level_6_air.input", 1500, "World/Eco/LanternSpot");
     EXPECT_TRUE(fallen["player"]["is_dying"].get<bool>());
     EXPECT_GT(fallen["player"]["y"].get<float>(), 30 * kTile);
 }
