@@ -42,15 +42,15 @@ constexpr const char* kLevel7 = "scenes/maps/level_7/Level7";
 constexpr const char* kEnding = "scenes/ui/ending_screen";
 
 // After how many frames each scene takes over: the levels' own replays take
-// 1383, 1814, 1480, 1582, 4911, 4118, 3310 and 3753 frames to their next
+// 1383, 1814, 1480, 1582, 4911, 4118, 3951 and 3753 frames to their next
 // scene, the same here; each scene takes its first step in the frame after it
 // arrived.
 const std::vector<Arrival> kArrivals = {
     {1, kMenu},       {118, kTutorial}, {1501, kLevel1},  {3315, kLevel2},
     {4795, kLevel3},  {6377, kLevel4},  {11288, kLevel5}, {15406, kLevel6},
-    {18716, kLevel7}, {22469, kEnding}, {22667, kMenu},
+    {19357, kLevel7}, {23110, kEnding}, {23308, kMenu},
 };
-constexpr int kFrames = 22711;
+constexpr int kFrames = 23352;
 constexpr size_t kLevels = 8;
 // Frames run when the robot stands on Level 2's pillar and on the crane's
 // wall of Level 3 (788 and 935 frames into their own replays).

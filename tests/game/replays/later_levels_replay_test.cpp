@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"platform_roots_01", "scrap_alcove_01", "platform_rig_01", "platform_nest_01"}},
         LevelRun{"scenes/maps/level_6/Level6",
                  "level_6_air.input",
-                 3210,
-                 3320,
+                 3850,
+                 3960,
                  "scenes/maps/level_7/Level7",
                  {"river_moon_01", "river_lantern_01", "river_shelf_01", "river_cairn_01"}},
         // The last exit plays the final sequence (the loading screen comes up
