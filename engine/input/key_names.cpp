@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cctype>
+
 namespace rw {
 
 static_assert(key::A == SDL_SCANCODE_A && key::Z == SDL_SCANCODE_Z);
@@ -26,6 +28,27 @@ std::string key_name(int physical_keycode) {
         }
     }
     return "Key " + std::to_string(physical_keycode);
+}
+
+std::string key_name_text_key(int physical_keycode) {
+    if (physical_keycode <= 0 || physical_keycode >= SDL_NUM_SCANCODES) {
+        return {};
+    }
+    const std::string name = key_name(physical_keycode);
+    bool has_word = false;
+    std::string text_key = "KEY_";
+    for (char c : name) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == ' ') {
+            text_key += '_';
+        } else if (std::isalpha(u)) {
+            has_word = has_word || std::islower(u);
+            text_key += char(std::toupper(u));
+        } else {
+            return {}; // digits and signs: "F5", "Keypad 7", "'"
+        }
+    }
+    return has_word ? text_key : std::string();
 }
 
 } // namespace rw

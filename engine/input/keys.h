@@ -47,5 +47,10 @@ constexpr int LeftX = 0, LeftY = 1, RightX = 2, RightY = 3, TriggerLeft = 4, Tri
 // The readable name of a physical key code ("A", "Space", "Left"); a code
 // without a name reads as "Key <code>", and 0 as an empty text.
 std::string key_name(int physical_keycode);
+// The text key under which a translation of a key's name is looked up, for
+// names made of words ("Left" -> "KEY_LEFT", "Left Shift" ->
+// "KEY_LEFT_SHIFT"); empty for names that read the same in every language
+// ("A", "F5", "7", "Key 300").
+std::string key_name_text_key(int physical_keycode);
 
 } // namespace rw

@@ -567,6 +567,18 @@ void report_difference(const NodeRef<Area2D>& area, std::vector<NodeRef<T>>& ins
 
 } // namespace
 
+std::optional<float> PhysicsWorld::tile_floor_below(Vec2 point, float reach) {
+    ensure_synced();
+    std::optional<float> top;
+    for_each_solid_tile(Rect2(point, {0.0f, reach}), ~0u,
+                        [&](TileCollider*, int, int, TileCollision, Rect2 cell) {
+                            if (cell.position.y >= point.y && (!top || cell.position.y < *top)) {
+                                top = cell.position.y;
+                            }
+                        });
+    return top;
+}
+
 void PhysicsWorld::report_areas() {
     ensure_synced();
     std::vector<NodeRef<Area2D>> areas(areas_.begin(), areas_.end());

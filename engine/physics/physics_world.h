@@ -60,6 +60,11 @@ public:
     size_t area_count() const { return areas_.size(); }
     size_t tile_layer_count() const { return tile_layers_.size(); }
 
+    // The top of the first solid tile (full or one-way) straight below
+    // `point`, within `reach`, among the enabled tile layers; none if there
+    // is no such tile. Props use it to rest on the ground.
+    std::optional<float> tile_floor_below(Vec2 point, float reach);
+
     void after_physics_step(double dt) override;
     void after_process(double delta) override;
 

@@ -121,7 +121,8 @@ bool Display::open(const DisplayOptions& options) {
     }
     vsync_ = options.vsync;
     prefers_software_ = options.software_without_gpu && !gpu_device_present();
-    windowed_size_ = {std::max(320, options.size.w), std::max(180, options.size.h)};
+    windowed_size_ = {std::max(kMinWindowSize.w, options.size.w),
+                      std::max(kMinWindowSize.h, options.size.h)};
     mode_ = options.mode;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (mode_ == WindowMode::Fullscreen) {
@@ -133,7 +134,11 @@ bool Display::open(const DisplayOptions& options) {
         log::error("display: cannot create the window: {}", SDL_GetError());
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, 320, 180);
+    SDL_SetWindowMinimumSize(window_, kMinWindowSize.w, kMinWindowSize.h);
+    if (std::optional<Size2i> screen = screen_size();
+        screen && fit_window_size(windowed_size_, *screen) != windowed_size_) {
+        set_window_size(windowed_size_);
+    }
     SDL_Surface* icon = nullptr;
     if (!options.icon.empty()) {
         icon = IMG_Load(options.icon.c_str());
@@ -191,9 +196,33 @@ Size2i Display::window_size() const {
     return {w, h};
 }
 
+Size2i Display::fit_window_size(Size2i wanted, Size2i screen) {
+    if (wanted.w <= screen.w && wanted.h <= screen.h) {
+        return wanted;
+    }
+    double k = std::min(double(screen.w) / wanted.w, double(screen.h) / wanted.h);
+    return {std::max(kMinWindowSize.w, int(std::floor(wanted.w * k))),
+            std::max(kMinWindowSize.h, int(std::floor(wanted.h * k)))};
+}
+
+std::optional<Size2i> Display::screen_size() const {
+    if (!window_) {
+        return stand_in_screen_;
+    }
+    SDL_Rect r{};
+    int index = SDL_GetWindowDisplayIndex(window_);
+    if (index < 0 || SDL_GetDisplayUsableBounds(index, &r) != 0 || r.w <= 0 || r.h <= 0) {
+        return std::nullopt;
+    }
+    return Size2i{r.w, r.h};
+}
+
 void Display::set_window_size(Size2i size) {
     if (size.w <= 0 || size.h <= 0) {
         return;
+    }
+    if (std::optional<Size2i> screen = screen_size()) {
+        size = fit_window_size(size, *screen);
     }
     windowed_size_ = size;
     if (!window_) {

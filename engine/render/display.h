@@ -10,6 +10,7 @@
 #include "engine/core/signal.h"
 #include "engine/render/renderer.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +62,18 @@ public:
 
     // Window size in screen coordinates (windowed size while full screen).
     Size2i window_size() const;
+    // A size that does not fit the screen (screen_size) is scaled down to
+    // fit it, keeping its shape, so a window never reaches past the screen.
     void set_window_size(Size2i size);
+    // The usable area of the screen the window is on (the stand-in: what
+    // set_screen_size said), in screen coordinates; empty when unknown.
+    std::optional<Size2i> screen_size() const;
+    // The stand-in's screen, for tests and headless runs.
+    void set_screen_size(std::optional<Size2i> size) { stand_in_screen_ = size; }
+    // `wanted` scaled down, keeping its shape, until it fits `screen`; at
+    // least the window's minimum size.
+    static Size2i fit_window_size(Size2i wanted, Size2i screen);
+    static constexpr Size2i kMinWindowSize{320, 180};
     // The drawable area in pixels (larger than the window size on high-DPI).
     Size2i output_size() const;
     // The usable area of the window's display in its own pixels.
@@ -90,6 +102,7 @@ private:
     SDL_Window* window_ = nullptr;
     WindowMode mode_ = WindowMode::Windowed;
     Size2i windowed_size_{1280, 720};
+    std::optional<Size2i> stand_in_screen_;
     bool vsync_ = true;
     bool prefers_software_ = false;
     std::vector<std::string> features_;

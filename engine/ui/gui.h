@@ -17,7 +17,10 @@
 // Keyboard and action events go to the focused control first; if it does not
 // accept them, ui_focus_next / ui_focus_prev (Tab / Shift+Tab) move the focus
 // in tree order with wrap-around and ui_up/down/left/right move it to the
-// nearest control in that direction (or the explicit neighbour). With no
+// nearest control in that direction (or the explicit neighbour): left and
+// right keep to the row while it has a control that way, and up or down into
+// a row that the focused control spans enter it at the row's first control,
+// so no control of a row is skipped. With no
 // focus yet, any of them focuses the first reachable control. A consumed
 // event is marked handled, so it never reaches unhandled_input. Like the
 // other input passes, the interface skips controls that the tree's pause

@@ -60,6 +60,37 @@ float interval_gap(float a0, float a1, float b0, float b1) {
     return std::max({0.0f, b0 - a1, a0 - b1});
 }
 
+// Far more than any distance across a view.
+constexpr float kOffRowPenalty = 1.0e6f;
+
+// Whether the intervals share more than an edge.
+bool overlap(float a0, float a1, float b0, float b1) {
+    return std::min(a1, b1) > std::max(a0, b0);
+}
+
+// Up or down into a row of controls that `from` spans more than one of
+// enters the row at its first one, as a row is read, rather than at the one
+// whose centre happens to lie nearest: the row's start is never skipped.
+// `ahead` holds the controls that lie in the direction of the move.
+Control* row_start(const std::vector<Control*>& ahead, Control& best, const Rect2& from) {
+    Rect2 b = best.get_global_rect();
+    if (!overlap(from.position.x, from.end().x, b.position.x, b.end().x)) {
+        return &best;
+    }
+    Control* first = &best;
+    float first_x = b.position.x;
+    for (Control* c : ahead) {
+        Rect2 r = c->get_global_rect();
+        if (overlap(b.position.y, b.end().y, r.position.y, r.end().y) &&
+            overlap(from.position.x, from.end().x, r.position.x, r.end().x) &&
+            r.position.x < first_x) {
+            first = c;
+            first_x = r.position.x;
+        }
+    }
+    return first;
+}
+
 } // namespace
 
 Control* Gui::neighbor_focus(Control* from, Side direction) const {
@@ -82,6 +113,7 @@ Control* Gui::neighbor_focus(Control* from, Side direction) const {
     Rect2 f = from->get_global_rect();
     Control* best = nullptr;
     float best_score = std::numeric_limits<float>::max();
+    std::vector<Control*> ahead;
     for (Control* c : list) {
         Rect2 r = c->get_global_rect();
         // Along the direction: the candidate must start past the middle of
@@ -103,14 +135,22 @@ Control* Gui::neighbor_focus(Control* from, Side direction) const {
             }
             along = std::max(0.0f, f0 - r1);
         }
+        ahead.push_back(c);
         float perp = horizontal ? interval_gap(f.position.y, f.end().y, r.position.y, r.end().y)
                                 : interval_gap(f.position.x, f.end().x, r.position.x, r.end().x);
         float centres = (r.center() - f.center()).length();
         float score = along + 4.0f * perp + 0.01f * centres;
+        // Left or right stays on the row while the row has a control that way.
+        if (horizontal && !overlap(f.position.y, f.end().y, r.position.y, r.end().y)) {
+            score += kOffRowPenalty;
+        }
         if (score < best_score) {
             best_score = score;
             best = c;
         }
+    }
+    if (best && !horizontal) {
+        best = row_start(ahead, *best, f);
     }
     return best;
 }

@@ -32,13 +32,13 @@ bool touch_controls_shown(const rw::Node& from) {
 
 std::string touch_name(const rw::Node& from, std::string_view action) {
     if (action == kMove || action.starts_with("move_")) {
-        return translate(from, "KEY_TOUCH_JOYSTICK");
+        return translate(from, "TOUCH_JOYSTICK");
     }
     for (const auto& button : MobileControls::ACTION_BUTTONS) {
         if (button.action == action) {
             // As the button itself reads, in every language.
             rw::SceneTree* tree = from.tree();
-            return tree ? rw::tr(*tree, "KEY_TOUCH_BUTTON", button.label)
+            return tree ? rw::tr(*tree, "TOUCH_BUTTON", button.label)
                         : std::string(button.label);
         }
     }
@@ -47,7 +47,7 @@ std::string touch_name(const rw::Node& from, std::string_view action) {
 
 std::string pad_name(const rw::Node& from, std::string_view action) {
     if (action == kMove || action.starts_with("move_")) {
-        return translate(from, "KEY_PAD_LEFT_STICK");
+        return translate(from, "PAD_LEFT_STICK");
     }
     for (const GamepadBinding& row : GAMEPAD_ACTIONS) {
         if (row.action != action || row.buttons.empty()) {
@@ -55,13 +55,13 @@ std::string pad_name(const rw::Node& from, std::string_view action) {
         }
         switch (row.buttons.front()) {
         case rw::pad::South:
-            return translate(from, "KEY_PAD_SOUTH");
+            return translate(from, "PAD_BUTTON_SOUTH");
         case rw::pad::North:
-            return translate(from, "KEY_PAD_NORTH");
+            return translate(from, "PAD_BUTTON_NORTH");
         case rw::pad::West:
-            return translate(from, "KEY_PAD_WEST");
+            return translate(from, "PAD_BUTTON_WEST");
         case rw::pad::East:
-            return translate(from, "KEY_PAD_EAST");
+            return translate(from, "PAD_BUTTON_EAST");
         default:
             break;
         }

@@ -2,14 +2,30 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/physics/physics_world.h"
 #include "engine/resources/class_registry.h"
 #include "engine/scene/scene_tree.h"
 #include "game/scenes/objects/garbage/garbage_collectible.h"
+
+#include <algorithm>
 
 namespace rewild {
 
 void Level1GarbageSpawner::register_type(rw::ClassRegistry& registry) {
     registry.add<Level1GarbageSpawner>("level_1_garbage_spawner", "Node2D");
+}
+
+rw::Vec2 Level1GarbageSpawner::resting_place(rw::Vec2 local) {
+    const rw::Transform2D to_world = get_global_transform();
+    const rw::Vec2 at = to_world.xform(local);
+    const float reach = float(2.0 * SPREAD_RADIUS) + REST_HALF_HEIGHT;
+    if (auto floor = tree()->system<rw::PhysicsWorld>().tile_floor_below(at, reach)) {
+        rw::Vec2 rest = to_world.affine_inverse().xform({at.x, *floor - REST_HALF_HEIGHT});
+        // Still within the scatter's square.
+        rest.y = std::min(rest.y, SPAWN_CENTER.y + float(SPREAD_RADIUS));
+        return rest;
+    }
+    return local;
 }
 
 void Level1GarbageSpawner::_ready() {
@@ -36,8 +52,9 @@ void Level1GarbageSpawner::_ready() {
             }
             return;
         }
-        // Placed before it joins the tree: relative to the spawner.
-        piece->set_position(SPAWN_CENTER + offset);
+        // Placed before it joins the tree: relative to the spawner. It rests
+        // on the ground below its drawn spot, when there is ground in reach.
+        piece->set_position(resting_place(SPAWN_CENTER + offset));
         add_child(std::move(node));
         // Its kinds are known once its sprite sheet has loaded, in the tree.
         std::vector<std::string> kinds = piece->kinds();

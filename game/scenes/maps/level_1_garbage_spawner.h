@@ -28,8 +28,16 @@ public:
     const char* type_name() const override { return "level_1_garbage_spawner"; }
     static void register_type(rw::ClassRegistry& registry);
 
+    // Half the height of a piece: how far above the ground its centre rests.
+    static constexpr float REST_HALF_HEIGHT = 6.0f;
+
 protected:
     void _ready() override;
+
+private:
+    // Straight down from `local` onto the ground in reach, in the spawner's
+    // coordinates; `local` itself where there is none.
+    rw::Vec2 resting_place(rw::Vec2 local);
 };
 
 } // namespace rewild

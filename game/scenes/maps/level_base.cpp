@@ -11,6 +11,7 @@
 #include "engine/scene/tween.h"
 #include "engine/ui/color_rect.h"
 #include "game/datas/audio/audio_manager.h"
+#include "game/scenes/maps/era_peek.h"
 #include "game/scenes/maps/level_changer.h"
 #include "game/scenes/maps/level_director.h"
 #include "game/scenes/maps/level_hud.h"
@@ -135,6 +136,7 @@ void LevelBase::_ready() {
         hud->connect_eco_manager(find_service<EcoManager>(*this));
     }
     _create_director();
+    _create_era_peek();
     update_world_state();
     if (auto* eco = find_service<EcoManager>(*this)) {
         eco->apply_registered_states();
@@ -177,6 +179,12 @@ void LevelBase::_create_director() {
     auto* director = add_new<EcoPolishDirector>();
     eco_polish_director_ = director;
     director->setup(this, world_.get(), player(), canvas_modulate_.get());
+}
+
+void LevelBase::_create_era_peek() {
+    auto* peek = add_new<EraPeek>();
+    era_peek_ = peek;
+    peek->setup(this, nature_layer_.get(), trash_layer_.get(), player());
 }
 
 void LevelBase::update_world_state() {

@@ -27,6 +27,7 @@ class TileLayer;
 
 namespace rewild {
 
+class EraPeek;
 class LevelHud;
 class Player;
 
@@ -73,6 +74,7 @@ public:
 
     bool is_future() const { return is_future_; }
     rw::Node* eco_polish_director() const { return eco_polish_director_.get(); }
+    EraPeek* era_peek() const { return era_peek_.get(); }
     double time_cooldown_timer() const { return time_cooldown_timer_; }
 
     bool final_sequence_started() const { return _final_sequence_started; }
@@ -91,6 +93,7 @@ private:
     void _try_switch_time();
     void _auto_return_to_past();
     void _create_director();
+    void _create_era_peek();
     void _set_fall_limit(Player& robot) const;
     void _fade_backgrounds();
     LevelHud* _hud() const;
@@ -99,6 +102,7 @@ private:
 
     bool is_future_ = false;
     rw::NodeRef<rw::Node> eco_polish_director_;
+    rw::NodeRef<EraPeek> era_peek_;
     double time_cooldown_timer_ = 0.0;
     bool _final_sequence_started = false;
     uint64_t _hud_health_connection = 0;

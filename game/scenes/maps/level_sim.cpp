@@ -3,6 +3,7 @@
 #include "engine/app/sim_runner.h"
 #include "engine/resources/class_registry.h"
 #include "game/register_game_types.h"
+#include "game/scenes/maps/era_peek.h"
 #include "game/scenes/maps/level_base.h"
 #include "game/scenes/player/player.h"
 
@@ -43,6 +44,11 @@ void register_level_sim(rw::SimRegistry& registry) {
         l["is_future"] = level->is_future();
         l["reloads"] = tree.reload_count();
         summary["level"] = std::move(l);
+        rw::json::Json peek = rw::json::Json::object();
+        const EraPeek* era_peek = level->era_peek();
+        peek["active"] = era_peek && era_peek->is_active();
+        peek["would_crush"] = era_peek && era_peek->would_crush();
+        summary["peek"] = std::move(peek);
     });
 }
 

@@ -109,6 +109,18 @@ void TimeObject::change_time_state(bool is_future) {
     set_collision(shown, !is_box_broken_);
 }
 
+void TimeObject::other_era_solids(bool is_future, std::vector<rw::Rect2>& out) const {
+    if (is_box_broken_) {
+        return;
+    }
+    const rw::CollisionObject2D* other = is_future
+                                             ? static_cast<const rw::CollisionObject2D*>(past_box())
+                                             : future_trash();
+    if (other) {
+        append_shape_bounds(*other, out);
+    }
+}
+
 void TimeObject::destroy_box_effect() {
     if (is_box_broken_) {
         return;

@@ -10,6 +10,7 @@
 
 #include "engine/physics/collision_object_2d.h"
 #include "engine/physics/physics_world.h"
+#include "game/scenes/maps/era_peek_source.h"
 #include "game/scenes/maps/time_state_receiver.h"
 #include "game/scenes/objects/breakable_prop.h"
 
@@ -22,7 +23,10 @@ class Task;
 
 namespace rewild {
 
-class TimeObject : public rw::StaticBody2D, public TimeStateReceiver, public BreakableProp {
+class TimeObject : public rw::StaticBody2D,
+                   public TimeStateReceiver,
+                   public BreakableProp,
+                   public EraPeekSource {
 public:
     static constexpr double BOX_FRICTION = 800.0;
     static constexpr double PUSH_SFX_INTERVAL = 0.22;
@@ -36,6 +40,8 @@ public:
 
     void change_time_state(bool is_future) override;
     void destroy_box_effect() override;
+    // The other era's body where this one stands, unless the box is broken.
+    void other_era_solids(bool is_future, std::vector<rw::Rect2>& out) const override;
 
     rw::CharacterBody2D* past_box() const { return past_box_.get(); }
     rw::StaticBody2D* future_trash() const { return future_trash_.get(); }

@@ -12,6 +12,7 @@
 #include "engine/storage/user_dir.h"
 #include "engine/ui/base_button.h"
 #include "engine/ui/check_button.h"
+#include "engine/ui/gui.h"
 #include "engine/ui/h_slider.h"
 #include "engine/ui/option_button.h"
 #include "game/datas/SceneChanger/continue_point.h"
@@ -74,7 +75,7 @@ void MainMenu::_ready() {
         button->set_disabled(!ContinuePoint(rw::UserDir::of(*tree())).exists());
     }
     if (auto* sizes = get_node_as<rw::OptionButton>("%ResolutionOptions")) {
-        populate_resolutions(*sizes);
+        populate_resolutions(*sizes, rw::View::of(*tree()).display());
     }
     _sync_audio_sliders();
     _build_language_selector();
@@ -242,6 +243,14 @@ void MainMenu::_connect_buttons(rw::Node& node) {
 }
 
 void MainMenu::_on_hover() {
+    // The interface marks the control under the pointer before it announces
+    // the entry; a disabled button there (Continue with nothing to continue)
+    // stays silent.
+    auto* under_pointer =
+        tree() ? dynamic_cast<rw::BaseButton*>(rw::Gui::of(*tree()).hovered()) : nullptr;
+    if (under_pointer && under_pointer->is_disabled()) {
+        return;
+    }
     if (auto* audio = find_service<AudioManager>(*this)) {
         audio->play_ui_hover();
     }

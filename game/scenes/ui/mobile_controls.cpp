@@ -147,6 +147,16 @@ void MobileControls::_handle_screen_touch(int index, rw::Vec2 position, bool pre
             _press_action(action);
             return;
         }
+        // Outside every control; a second finger on the joystick is not.
+        if (!_is_inside_joystick(position)) {
+            _peek_touches[index] = 0.0;
+            set_process(true);
+        }
+        return;
+    }
+    if (_peek_touches.count(index) > 0) {
+        _end_peek_touch(index);
+        return;
     }
     if (index == _joystick_touch_id) {
         _joystick_touch_id = -1;
@@ -157,6 +167,31 @@ void MobileControls::_handle_screen_touch(int index, rw::Vec2 position, bool pre
         std::string action = it->second;
         _touch_actions.erase(it);
         _release_action(action);
+    }
+}
+
+void MobileControls::_process(double delta) {
+    bool waiting = false;
+    for (auto& [index, rested] : _peek_touches) {
+        rested += delta;
+        if (rested >= PEEK_HOLD) {
+            _press_action(PEEK_ERA);
+        } else {
+            waiting = true;
+        }
+    }
+    // Nothing to time once every resting finger peeks or has lifted.
+    set_process(waiting);
+}
+
+void MobileControls::_end_peek_touch(int index) {
+    _peek_touches.erase(index);
+    bool still_peeking = false;
+    for (const auto& [other, rested] : _peek_touches) {
+        still_peeking = still_peeking || rested >= PEEK_HOLD;
+    }
+    if (!still_peeking) {
+        _release_action(PEEK_ERA);
     }
 }
 
@@ -271,6 +306,8 @@ void MobileControls::_release_all() {
     }
     _pressed_actions.clear();
     _touch_actions.clear();
+    _peek_touches.clear();
+    set_process(false);
     _joystick_touch_id = -1;
     _mouse_action.clear();
     _mouse_using_joystick = false;

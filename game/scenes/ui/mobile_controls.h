@@ -15,6 +15,9 @@
 //   the eco objects see one event. The joystick sets polled state only.
 // - A finger keeps the button it landed on until it lifts; only the joystick's
 //   finger follows its drags.
+// - A finger held PEEK_HOLD seconds anywhere outside the joystick and the
+//   buttons holds `peek_era` (polled state and event, like a button) until
+//   every such finger lifts; a shorter touch there does nothing.
 // - Leaving the tree releases everything it holds.
 // - The layout keeps inside the display's safe area and follows every change
 //   of the view's size.
@@ -45,6 +48,9 @@ public:
     static constexpr const char* JUMP = "jump";
     static constexpr const char* SWITCH_TIME = "switch_time";
     static constexpr const char* INTERACT = "interact";
+    static constexpr const char* PEEK_ERA = "peek_era";
+    // How long a finger rests outside the controls before it peeks, seconds.
+    static constexpr double PEEK_HOLD = 0.3;
 
     struct ActionButton {
         std::string_view action;
@@ -96,6 +102,7 @@ public:
 protected:
     void _ready() override;
     void _exit_tree() override;
+    void _process(double delta) override;
     void _input(rw::InputEvent& event) override;
 
 private:
@@ -113,6 +120,7 @@ private:
     void _parse_action_event(const std::string& action, bool pressed, double strength);
     void _release_all();
     void _reset_joystick() { _set_joystick_vector(_joystick_center); }
+    void _end_peek_touch(int index);
 
     bool show_on_desktop_ = false;
     bool active_ = false;
@@ -127,6 +135,8 @@ private:
     // In ACTION_BUTTONS order: each button's square (centre minus the radius).
     std::array<rw::Rect2, 3> _button_rects{};
     std::map<int, std::string> _touch_actions;
+    // Fingers resting outside the controls, with how long each has rested.
+    std::map<int, double> _peek_touches;
     std::set<std::string> _pressed_actions;
     std::string _mouse_action;
     bool _mouse_using_joystick = false;

@@ -9,16 +9,29 @@ std::string resolution_text(rw::Size2i size) {
     return std::to_string(size.w) + "x" + std::to_string(size.h);
 }
 
-void populate_resolutions(rw::OptionButton& options) {
+size_t offered_resolutions(std::optional<rw::Size2i> screen) {
+    if (!screen) {
+        return RESOLUTIONS.size();
+    }
+    size_t n = 1;
+    while (n < RESOLUTIONS.size() && RESOLUTIONS[n].w <= screen->w &&
+           RESOLUTIONS[n].h <= screen->h) {
+        ++n;
+    }
+    return n;
+}
+
+void populate_resolutions(rw::OptionButton& options, const rw::Display& display) {
     options.clear();
-    for (rw::Size2i size : RESOLUTIONS) {
-        options.add_item(resolution_text(size));
+    const size_t offered = offered_resolutions(display.screen_size());
+    for (size_t i = 0; i < offered; ++i) {
+        options.add_item(resolution_text(RESOLUTIONS[i]));
     }
     options.select(0);
 }
 
 void apply_resolution(rw::Display& display, int64_t index) {
-    if (index >= 0 && index < int64_t(RESOLUTIONS.size())) {
+    if (index >= 0 && index < int64_t(offered_resolutions(display.screen_size()))) {
         display.set_window_size(RESOLUTIONS[size_t(index)]);
     }
 }

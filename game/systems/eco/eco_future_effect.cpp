@@ -71,6 +71,17 @@ void EcoFutureEffect::apply_eco_state(const std::string& target_eco_id, bool cle
     _refresh(true);
 }
 
+void EcoFutureEffect::other_era_solids(bool is_future, std::vector<rw::Rect2>& out) const {
+    if (effect_view(effect_type_, !is_future, _is_cleaned).collisions_disabled) {
+        return;
+    }
+    for (const std::string& path : affected_collision_paths_) {
+        if (auto* shape = path.empty() ? nullptr : get_node_as<rw::CollisionShapeBase>(path)) {
+            append_shape_bounds(*shape, out);
+        }
+    }
+}
+
 void EcoFutureEffect::_refresh(bool animated) {
     EffectView view = effect_view(effect_type_, _current_is_future, _is_cleaned);
     _show_item(_dirty_node.get(), view.dirty_shown, animated, dirty_fade_);

@@ -11,6 +11,7 @@
 // switched off at the end of the physics step (on at once).
 
 #include "engine/render/canvas_item_2d.h"
+#include "game/scenes/maps/era_peek_source.h"
 #include "game/scenes/maps/time_state_receiver.h"
 #include "game/systems/eco/eco_state_receiver.h"
 
@@ -42,7 +43,10 @@ struct EffectView {
 };
 EffectView effect_view(EffectType type, bool is_future, bool is_cleaned);
 
-class EcoFutureEffect : public rw::CanvasItem2D, public TimeStateReceiver, public EcoStateReceiver {
+class EcoFutureEffect : public rw::CanvasItem2D,
+                        public TimeStateReceiver,
+                        public EcoStateReceiver,
+                        public EraPeekSource {
 public:
     EcoFutureEffect();
     const char* type_name() const override { return "EcoFutureEffect"; }
@@ -72,6 +76,8 @@ public:
 
     void change_time_state(bool is_future) override;
     void apply_eco_state(const std::string& target_eco_id, bool cleaned_state) override;
+    // The shapes this effect would switch on in the other era.
+    void other_era_solids(bool is_future, std::vector<rw::Rect2>& out) const override;
 
 protected:
     void _ready() override;

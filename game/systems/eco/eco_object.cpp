@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/i18n/translation_server.h"
+#include "engine/input/input.h"
 #include "engine/input/input_event.h"
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/render/polygon_2d.h"
@@ -111,6 +112,8 @@ void EcoObject::_ready() {
         locale_ = locale;
         locale->locale_changed.connect(this, &EcoObject::_on_locale_changed);
     }
+    // A change of device renames the key the prompt shows, as a language does.
+    rw::Input::of(*tree()).device_changed.connect(this, &EcoObject::_on_locale_changed);
     apply_eco_state(eco_id_, ledger ? ledger->is_cleaned(eco_id_) : cleaned_by_default_);
     change_time_state(false);
 }
@@ -123,6 +126,7 @@ void EcoObject::_exit_tree() {
     if (LocaleManager* locale = locale_.get()) {
         locale->locale_changed.disconnect(this, &EcoObject::_on_locale_changed);
     }
+    rw::Input::of(*tree()).device_changed.disconnect(this, &EcoObject::_on_locale_changed);
     locale_ = nullptr;
     rw::Area2D::_exit_tree();
 }
@@ -154,6 +158,9 @@ void EcoObject::_build_pixel_trash() {
         }
     }
     dirty->add_child(build_pixel_trash_cluster(eco_id_));
+    if (cleanup_mode_ == CleanupMode::MANUAL) {
+        dirty->add_child(build_interact_marker());
+    }
 }
 
 void EcoObject::change_time_state(bool is_future) {
@@ -178,7 +185,10 @@ void EcoObject::apply_eco_state(const std::string& target_eco_id, bool cleaned_s
     // The era is not consulted: request_cleanup still refuses in the future.
     set_monitoring(!cleaned_state);
     set_monitorable(!cleaned_state);
-    if (cleaned_state) {
+    // The prompt is one label shared by every spot: a spot takes down only
+    // the prompt it put up, or the ledger's replay after every era switch
+    // would hide the prompt of the spot the robot stands at.
+    if (cleaned_state && prompt_shown_) {
         _hide_prompt();
     }
     if (rw::CollisionShapeBase* shape = collision_shape_.get();

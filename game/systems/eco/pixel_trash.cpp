@@ -3,6 +3,8 @@
 #include "engine/render/polygon_2d.h"
 #include "engine/render/sprite_2d.h"
 
+#include <cmath>
+
 namespace rewild {
 
 namespace {
@@ -43,7 +45,42 @@ bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
+// Bobs its drawing up and down by two pixels, once a second or so.
+class Bobbing : public rw::CanvasItem2D {
+public:
+    Bobbing() : rw::CanvasItem2D(INTERACT_MARKER) {}
+
+protected:
+    void _process(double delta) override {
+        time_ += delta;
+        set_position({0.0f, kMarkerY + 2.0f * float(std::sin(time_ * 3.2))});
+    }
+
+public:
+    static constexpr float kMarkerY = -34.0f;
+
+private:
+    double time_ = 0.0;
+};
+
 } // namespace
+
+std::unique_ptr<rw::Node2D> build_interact_marker() {
+    auto marker = std::make_unique<Bobbing>();
+    marker->set_position({0.0f, Bobbing::kMarkerY});
+    auto add = [&](const char* name, std::vector<rw::Vec2> points, rw::Color colour) {
+        auto* poly = marker->add_new<rw::Polygon2D>(name);
+        poly->set_polygon(std::move(points));
+        poly->set_color(colour);
+    };
+    const rw::Color ink{0.13f, 0.11f, 0.09f, 1.0f};
+    add("Rim", {{-9, -9}, {9, -9}, {10, -8}, {10, 7}, {9, 8}, {-9, 8}, {-10, 7}, {-10, -8}}, ink);
+    add("Cap", {{-8, -8}, {8, -8}, {8, 4}, {-8, 4}}, {0.99f, 0.95f, 0.8f, 1.0f});
+    add("Edge", {{-8, 4}, {8, 4}, {8, 7}, {-8, 7}}, {0.78f, 0.72f, 0.58f, 1.0f});
+    add("Dot", {{-2, -4}, {2, -4}, {2, 0}, {-2, 0}}, ink);
+    add("Arrow", {{-5, 11}, {5, 11}, {0, 17}}, {0.99f, 0.95f, 0.8f, 1.0f});
+    return marker;
+}
 
 const PixelTrashVariant& pixel_trash_variant(std::string_view eco_id) {
     const auto& table = variants();

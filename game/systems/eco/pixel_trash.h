@@ -43,4 +43,10 @@ const PixelTrashVariant& pixel_trash_variant(std::string_view eco_id);
 // the polygon) and then its polygon, in table order.
 std::unique_ptr<rw::Node2D> build_pixel_trash_cluster(std::string_view eco_id);
 
+// The mark over a spot that wants the interact key: a key cap with an arrow
+// pointing down at the trash, bobbing gently, so it reads apart from the
+// spots that clean at a touch. Named `InteractMarker`.
+inline constexpr const char* INTERACT_MARKER = "InteractMarker";
+std::unique_ptr<rw::Node2D> build_interact_marker();
+
 } // namespace rewild

@@ -7,7 +7,7 @@
 
 namespace rewild {
 
-const std::array<GamepadBinding, 7> GAMEPAD_ACTIONS{{
+const std::array<GamepadBinding, 8> GAMEPAD_ACTIONS{{
     {"move_left", {rw::pad::DpadLeft}, rw::pad_axis::LeftX, -1},
     {"move_right", {rw::pad::DpadRight}, rw::pad_axis::LeftX, 1},
     {"move_up", {rw::pad::DpadUp}, rw::pad_axis::LeftY, -1},
@@ -15,6 +15,7 @@ const std::array<GamepadBinding, 7> GAMEPAD_ACTIONS{{
     {"jump", {rw::pad::South}},
     {"switch_time", {rw::pad::North}},
     {"interact", {rw::pad::West}},
+    {"peek_era", {rw::pad::LeftShoulder}},
 }};
 
 void apply_gamepad_defaults(rw::InputMap& map) {

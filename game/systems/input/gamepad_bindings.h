@@ -1,9 +1,10 @@
 #pragma once
-// The gamepad's defaults for the game's seven actions: the left stick and the
-// d-pad move, South jumps, North switches the era, West cleans. They live in
-// the action map's gamepad list, beside the keys, so rebinding or resetting
-// keys leaves them; they are not stored and need no file. (Menus use the
-// engine's interface actions: d-pad, South accepts, East and Start cancel.)
+// The gamepad's defaults for the game's eight actions: the left stick and the
+// d-pad move, South jumps, North switches the era, West cleans, the left
+// shoulder peeks at the other era. They live in the action map's gamepad
+// list, beside the keys, so rebinding or resetting keys leaves them; they
+// are not stored and need no file. (Menus use the engine's interface
+// actions: d-pad, South accepts, East and Start cancel.)
 
 #include <array>
 #include <string_view>
@@ -22,7 +23,7 @@ struct GamepadBinding {
     int direction = 0;        // the half of the axis: -1 or 1
 };
 
-extern const std::array<GamepadBinding, 7> GAMEPAD_ACTIONS;
+extern const std::array<GamepadBinding, 8> GAMEPAD_ACTIONS;
 
 // The stick's dead zone for the movement actions: below it the stick rests;
 // beyond it the strength grows from 0 to 1 at the rim.

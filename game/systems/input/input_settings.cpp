@@ -14,7 +14,7 @@
 
 namespace rewild {
 
-const std::array<ActionBinding, 7> ACTIONS = {{
+const std::array<ActionBinding, 8> ACTIONS = {{
     {"move_left", "CONTROL_MOVE_LEFT", {rw::key::A, rw::key::Left}},
     {"move_right", "CONTROL_MOVE_RIGHT", {rw::key::D, rw::key::Right}},
     {"move_up", "CONTROL_MOVE_UP", {rw::key::W, rw::key::Up}},
@@ -22,6 +22,9 @@ const std::array<ActionBinding, 7> ACTIONS = {{
     {"jump", "CONTROL_JUMP", {rw::key::Space}},
     {"switch_time", "CONTROL_TIME_SWITCH", {rw::key::E}},
     {"interact", "CONTROL_INTERACT", {rw::key::F}},
+    // Held to see the other era before switching; added after the first
+    // seven, so an older bindings file gives it its defaults.
+    {"peek_era", "CONTROL_PEEK_ERA", {rw::key::Q, rw::key::LeftShift}},
 }};
 
 namespace {
@@ -184,7 +187,7 @@ std::string InputSettings::get_action_label(std::string_view action_name) const 
 std::string InputSettings::get_binding_text(std::string_view action_name) const {
     std::string text;
     for (int code : _key_codes(action_name)) {
-        std::string name = rw::key_name(code);
+        std::string name = _key_text(code);
         if (name.empty()) {
             continue;
         }
@@ -194,6 +197,19 @@ std::string InputSettings::get_binding_text(std::string_view action_name) const 
         text += name;
     }
     return text.empty() ? translations_.translate("UNBOUND") : text;
+}
+
+// A name made of words ("Left", "Space") in the current language; the
+// input layer's own name where the catalogues have none.
+std::string InputSettings::_key_text(int code) const {
+    std::string text_key = rw::key_name_text_key(code);
+    if (!text_key.empty()) {
+        std::string text = translations_.translate(text_key);
+        if (text != text_key) {
+            return text;
+        }
+    }
+    return rw::key_name(code);
 }
 
 void InputSettings::_apply_keys(std::string_view action_name, const std::vector<int>& keys) {

@@ -1,6 +1,6 @@
 #pragma once
 // The global key-binding service ("InputSettings" at the top of the tree): the
-// game's seven actions with their default keys, rebinding, reset, the file
+// game's eight actions with their default keys, rebinding, reset, the file
 // `input_bindings.cfg` and the texts shown for each action. The action map is
 // the only copy of the bindings; this service keeps no other state.
 
@@ -28,7 +28,7 @@ struct ActionBinding {
 };
 
 // In this order in the file and in the settings menu.
-extern const std::array<ActionBinding, 7> ACTIONS;
+extern const std::array<ActionBinding, 8> ACTIONS;
 
 class InputSettings : public rw::Node {
 public:
@@ -71,6 +71,7 @@ private:
     void _apply_keys(std::string_view action_name, const std::vector<int>& keys);
     void _add_if_missing(const std::string& action_name);
     std::vector<int> _key_codes(std::string_view action_name) const;
+    std::string _key_text(int code) const;
 
     rw::InputMap& map_;
     rw::TranslationServer& translations_;

@@ -48,13 +48,24 @@ float ring_angle(int i, int n) {
     return 2.0f * std::numbers::pi_v<float> * float(i) / float(std::max(n, 1));
 }
 
+rw::Vec2 debris_offset(int i, int n) {
+    const float a = ring_angle(i, n);
+    const float radius = 44.0f + 18.0f * float(i % 4);
+    return {radius * std::cos(a), 0.55f * radius * std::sin(a)};
+}
+
+rw::Vec2 sprout_offset(int i, int n) {
+    const float a = ring_angle(i, n);
+    const float radius = 38.0f + 16.0f * float(i % 5);
+    return {radius * std::cos(a), 0.45f * radius * std::sin(a) - 8.0f};
+}
+
 void add_debris(rw::Node2D& dirty, const std::string& id, int n) {
     const rw::Color colour = debris_colour(id);
     for (int i = 0; i < n; ++i) {
         const float a = ring_angle(i, n);
-        const float radius = 44.0f + 18.0f * float(i % 4);
         auto* piece = add_polygon(dirty, "Debris" + std::to_string(i), kDebrisShape, colour);
-        piece->set_position({radius * std::cos(a), 0.55f * radius * std::sin(a)});
+        piece->set_position(debris_offset(i, n));
         piece->set_rotation(0.4f * a);
         const float scale = 0.65f + 0.22f * float(i % 3);
         piece->set_scale({scale, scale});
@@ -64,10 +75,8 @@ void add_debris(rw::Node2D& dirty, const std::string& id, int n) {
 void add_sprouts(rw::Node2D& clean, const std::string& id, int n) {
     const bool toxic = id_has(id, "toxic");
     for (int i = 0; i < n; ++i) {
-        const float a = ring_angle(i, n);
-        const float radius = 38.0f + 16.0f * float(i % 5);
         auto* sprout = clean.add_new<rw::CanvasItem2D>("Sprout" + std::to_string(i));
-        sprout->set_position({radius * std::cos(a), 0.45f * radius * std::sin(a) - 8.0f});
+        sprout->set_position(sprout_offset(i, n));
         const float scale = 0.75f + 0.18f * float(i % 4);
         sprout->set_scale({scale, scale});
         add_polygon(*sprout, "Stem", kStem, kStemColour);
@@ -98,6 +107,18 @@ void add_extra(rw::Node2D& cluster, const char* extra) {
 }
 
 } // namespace
+
+std::vector<rw::Vec2> payoff_piece_offsets(const std::string& eco_id) {
+    const PayoffKind kind = payoff_kind(eco_id);
+    std::vector<rw::Vec2> out;
+    for (int i = 0; i < kind.debris; ++i) {
+        out.push_back(debris_offset(i, kind.debris));
+    }
+    for (int i = 0; i < kind.sprouts; ++i) {
+        out.push_back(sprout_offset(i, kind.sprouts));
+    }
+    return out;
+}
 
 PayoffKind payoff_kind(const std::string& eco_id) {
     if (id_has(eco_id, "toxic")) {

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rw {
 class Node2D;
@@ -30,6 +31,10 @@ struct PayoffKind {
 };
 
 PayoffKind payoff_kind(const std::string& eco_id);
+
+// Where the cluster's debris and sprouts stand, from its origin: the levels
+// keep them on open ground.
+std::vector<rw::Vec2> payoff_piece_offsets(const std::string& eco_id);
 
 std::unique_ptr<rw::Node2D> make_payoff_cluster(const std::string& eco_id, rw::Vec2 origin);
 

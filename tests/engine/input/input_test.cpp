@@ -276,5 +276,21 @@ TEST(KeyNames, PhysicalCodesHaveReadableNames) {
     EXPECT_EQ(key_name(100000), "Key 100000");
 }
 
+// Names made of words get a text key for their translation; letters,
+// digits, function keys and signs read the same in every language.
+TEST(KeyNames, NamesMadeOfWordsHaveATextKey) {
+    struct Case {
+        int code;
+        const char* text_key;
+    };
+    for (Case c : {Case{key::Left, "KEY_LEFT"}, Case{key::Space, "KEY_SPACE"},
+                   Case{key::Enter, "KEY_RETURN"}, Case{key::LeftShift, "KEY_LEFT_SHIFT"},
+                   Case{key::KeypadEnter, "KEY_KEYPAD_ENTER"}, Case{key::PageUp, "KEY_PAGEUP"},
+                   Case{key::A, ""}, Case{key::F5, ""}, Case{key::Num7, ""}, Case{key::Minus, ""},
+                   Case{0, ""}, Case{100000, ""}}) {
+        EXPECT_EQ(key_name_text_key(c.code), c.text_key) << key_name(c.code);
+    }
+}
+
 } // namespace
 } // namespace rw

@@ -412,6 +412,24 @@ TEST_F(CharacterBodyTest, ShapeSwitchedOffOutsideAStepGoesAtOnce) {
     EXPECT_FALSE(robot->is_inside_solid());
 }
 
+// Props find the ground under them: the first full or one-way tile top at or
+// below the point, within reach, on enabled layers only.
+TEST_F(CharacterBodyTest, TheFloorBelowAPointIsTheNearestTileTopInReach) {
+    auto* tiles = add_tiles({"    ", "  = ", "    ", "####"});
+    struct Case {
+        Vec2 point;
+        float reach;
+        std::optional<float> top;
+    };
+    for (Case c : {Case{{8, 0}, 100, 48.0f}, Case{{40, 0}, 100, 16.0f}, Case{{40, 20}, 100, 48.0f},
+                   Case{{8, 0}, 40, std::nullopt}, Case{{8, 52}, 100, std::nullopt},
+                   Case{{-8, 0}, 100, std::nullopt}}) {
+        EXPECT_EQ(world->tile_floor_below(c.point, c.reach), c.top) << c.point.x << "," << c.point.y;
+    }
+    tiles->set_enabled(false);
+    EXPECT_EQ(world->tile_floor_below({8, 0}, 100), std::nullopt);
+}
+
 TEST_F(CharacterBodyTest, TileEditsAreSeenAtOnce) {
     auto* tiles = add_tiles(kRoom);
     auto* robot = add_body("Robot", {100, 160});

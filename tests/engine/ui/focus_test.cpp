@@ -80,6 +80,35 @@ TEST_F(Focus, ArrowsMoveToTheNearestControlInThatDirection) {
     EXPECT_EQ(focused(), "D");
 }
 
+// A settings row: a wide toggle and a short list side by side under a slider
+// on the right that spans both. Down enters the row at its first control,
+// though the list's centre lies nearer, and so does Up from a wider row below;
+// Right and Left stay on the row, though the slider above lies nearer.
+TEST_F(UiTest, DownIntoARowEntersItAtItsFirstControl) {
+    auto place = [this](const char* name, float x, float y, float w) {
+        auto* b = ui<Button>(name, name);
+        b->set_position({x, y});
+        b->set_size({w, 28});
+        return b;
+    };
+    Button* slider = place("Slider", 560, 100, 440);
+    place("Toggle", 280, 150, 413);
+    place("List", 833, 150, 167);
+    place("Below", 280, 200, 720);
+    slider->grab_focus();
+    struct Step {
+        int key;
+        const char* want;
+    };
+    for (Step s : {Step{key::Down, "Toggle"}, Step{key::Right, "List"}, Step{key::Left, "Toggle"},
+                   Step{key::Up, "Slider"}, Step{key::Down, "Toggle"}, Step{key::Down, "Below"},
+                   Step{key::Up, "Toggle"}}) {
+        tap(s.key);
+        Control* f = gui().focus_owner();
+        EXPECT_EQ(f ? f->name() : "", s.want);
+    }
+}
+
 TEST_F(Focus, AcceptPressesTheFocusedButtonAndNeverReachesUnhandledInput) {
     buttons_[1]->grab_focus();
     tap(key::Enter);

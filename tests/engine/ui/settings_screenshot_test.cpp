@@ -1,6 +1,6 @@
 // A sample settings panel beside a menu column, drawn by the software
 // renderer in English, Russian and Kazakh. The frames are saved as
-// ui_screens/settings_<locale>.png in the build folder (to look at) and
+// test_pictures/ui_screens/settings_<locale>.png in the build folder (to look at) and
 // probed here: panel fill and rounded corners, the focus glow, slider fill,
 // switch, hover and disabled looks, and text in every language.
 
@@ -22,6 +22,7 @@
 #include "engine/ui/popup_list.h"
 #include "engine/ui/theme.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tests/support/test_pictures.h"
 
 #include <filesystem>
 
@@ -193,7 +194,6 @@ protected:
 };
 
 TEST_F(SettingsScreenshot, ReadsInEveryLanguageWithClearStates) {
-    std::filesystem::create_directories("ui_screens");
     auto* layer = add<CanvasLayer>("Menu");
     std::vector<int> title_ink;
     for (const char* locale : {"en", "ru", "kk"}) {
@@ -210,7 +210,8 @@ TEST_F(SettingsScreenshot, ReadsInEveryLanguageWithClearStates) {
 
         const PixelBuffer& px = frame();
         ASSERT_FALSE(px.empty());
-        EXPECT_TRUE(canvas_->save_png("ui_screens/settings_" + std::string(locale) + ".png"));
+        EXPECT_TRUE(canvas_->save_png(rw::test::test_picture_dir("ui_screens") + "settings_" +
+                                      std::string(locale) + ".png"));
 
         // The title is the translated text, in ink on the panel.
         EXPECT_EQ(s.title->shown_text(), tr(tree_, "SETTINGS_TITLE"));
@@ -273,7 +274,8 @@ TEST_F(SettingsScreenshot, AnOpenListLiesOverThePanelWithItsRowLit) {
     ASSERT_TRUE(s.language->is_popup_open());
     tree_.push_input(down); // from Kazakh (selected) round to English
     const PixelBuffer& px = frame();
-    EXPECT_TRUE(canvas_->save_png("ui_screens/settings_list_open.png"));
+    EXPECT_TRUE(
+        canvas_->save_png(rw::test::test_picture_dir("ui_screens") + "settings_list_open.png"));
 
     PopupList* list = s.language->popup();
     Rect2 r = list->get_global_rect();

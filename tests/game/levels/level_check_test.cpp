@@ -18,12 +18,14 @@
 #include "game/scenes/maps/level_1_garbage_spawner.h"
 #include "game/scenes/maps/level_sim.h"
 #include "game/scenes/ui/ending_screen.h"
+#include "game/systems/presentation/payoff_cluster.h"
 #include "tests/game/levels/level_files.h"
 #include "tests/support/sim_summary.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -328,6 +330,53 @@ TEST(LevelCheck, TheLitterScattersOverOpenGroundWithAFloorBelow) {
         }
     }
     EXPECT_GE(spawners, 1);
+}
+
+// A future effect's payoff cluster (debris, then sprouts) stands at the
+// effect's place: every piece in the future's open air, over ground close
+// below, so it reads as growing there and not as shapes drawn through rock.
+TEST(LevelCheck, PayoffClustersStandInOpenAirOverGround) {
+    const rw::ResourceRoot root{fs::path(REWILD_TEST_ASSET_DIR)};
+    int effects = 0;
+    for (const std::string& id : level_ids()) {
+        LevelFile level = read_level(id);
+        auto grid = rw::load_tile_grid(root, level.map_path, "trash");
+        ASSERT_TRUE(grid) << id;
+        auto solid = [&](rw::Vec2 p) {
+            const int x = int(std::floor(p.x / 16)), y = int(std::floor(p.y / 16));
+            if (x < 0 || x >= grid->width || y < 0) {
+                return rw::TileCollision::Full; // beyond the map's sides and top
+            }
+            if (y >= grid->height) {
+                return rw::TileCollision::None;
+            }
+            return grid->tileset.collision_of(grid->cells[size_t(y) * size_t(grid->width) + size_t(x)]);
+        };
+        std::function<void(const Json&, rw::Vec2)> walk = [&](const Json& node, rw::Vec2 origin) {
+            const rw::Vec2 here = origin + vec_setting(node, "position");
+            if (type_of(node) == "EcoFutureEffect") {
+                ++effects;
+                const std::string eco_id = setting(node, "eco_id").get<std::string>();
+                const std::string where = id + " " + node.value("name", "") + " at " +
+                                          std::to_string(int(here.x)) + "," + std::to_string(int(here.y));
+                int inside = 0;
+                for (rw::Vec2 offset : payoff_piece_offsets(eco_id)) {
+                    inside += solid(here + offset) == rw::TileCollision::Full ? 1 : 0;
+                }
+                EXPECT_EQ(inside, 0) << where << ": pieces of its cluster inside rock";
+                bool ground = false;
+                for (float down = 0; down <= 96 && !ground; down += 4) {
+                    ground = solid(here + rw::Vec2{0, down}) != rw::TileCollision::None;
+                }
+                EXPECT_TRUE(ground) << where << ": no ground close below its cluster";
+            }
+            for (const Json& child : node.value("children", Json::array())) {
+                walk(child, here);
+            }
+        };
+        walk(level.root, {});
+    }
+    EXPECT_GE(effects, 4);
 }
 
 } // namespace

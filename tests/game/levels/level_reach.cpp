@@ -802,13 +802,15 @@ void settle_crate(const Solids& past, Crate& crate, rw::Vec2 start) {
     }
 }
 
-std::optional<Level> load_level(const std::string& id) {
-    Json file = read_json_file(kLevelAssets / (id + ".scene.json"));
+std::optional<Level> load_level(const std::filesystem::path& scene_file,
+                                const std::filesystem::path& asset_root, std::string& problem) {
+    Json file = read_json_file(scene_file);
     if (!file.is_object() || !file.contains("root")) {
+        problem = "the scene file does not read";
         return std::nullopt;
     }
     Level level;
-    const rw::ResourceRoot root{std::filesystem::path(REWILD_TEST_ASSET_DIR)};
+    const rw::ResourceRoot root{asset_root};
     bool have_grid[2] = {false, false};
     std::map<std::string, int> route_bits;
     struct PendingEffect {
@@ -868,6 +870,7 @@ std::optional<Level> load_level(const std::string& id) {
         }
     });
     if (!have_grid[0] || !have_grid[1] || !have_exit || !have_player) {
+        problem = "it lacks one of: the nature and trash tile layers, the robot, an exit";
         return std::nullopt;
     }
     for (const PendingEffect& e : pending) {
@@ -899,6 +902,7 @@ std::optional<Level> load_level(const std::string& id) {
         }
     }
     if (level.crates.size() > 4 || route_bits.size() > 8) {
+        problem = "the search follows at most 4 crates and 8 route spots per level";
         return std::nullopt;
     }
     return level;
@@ -906,14 +910,24 @@ std::optional<Level> load_level(const std::string& id) {
 
 } // namespace
 
-ReachReport check_level_reach(const std::string& level_id) {
-    std::optional<Level> level = load_level(level_id);
+ReachReport check_level_file(const std::filesystem::path& scene_file,
+                             const std::filesystem::path& asset_root) {
+    std::string problem;
+    std::optional<Level> level = load_level(scene_file, asset_root, problem);
     if (!level) {
         ReachReport report;
-        report.level = level_id;
+        report.level = scene_file.string();
+        report.problem = problem;
         return report;
     }
-    return Reach(std::move(*level)).run(level_id);
+    return Reach(std::move(*level)).run(scene_file.string());
+}
+
+ReachReport check_level_reach(const std::string& level_id) {
+    ReachReport report = check_level_file(kLevelAssets / (level_id + ".scene.json"),
+                                          std::filesystem::path(REWILD_TEST_ASSET_DIR));
+    report.level = level_id;
+    return report;
 }
 
 } // namespace rewild::test

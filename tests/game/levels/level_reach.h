@@ -9,7 +9,15 @@
 // must then have a way on to the exit, or to a reload the level causes itself
 // (a fall below the map). A crush is never a way on: dying on purpose is what
 // a dead end is.
+//
+// What it leaves out, each on the cautious side or out of play: a crate is
+// left only where a push stops (against a wall, or down off a ledge), never
+// part-way; in the past a crate does not block the robot (it is pushed or
+// hopped onto and broken); a spot is cleaned by standing in its area in the
+// past; a future place keeps the best charge it can be reached with; the
+// few frames of grace after leaving a ledge are not used.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +26,7 @@ namespace rewild::test {
 struct ReachReport {
     std::string level;
     bool loaded = false;
+    std::string problem; // why it did not load
     int standing_places = 0;          // distinct (era, place) pairs reached
     bool exit_reached = false;
     std::vector<std::string> dead_ends;        // places with no way on, grouped
@@ -25,6 +34,10 @@ struct ReachReport {
     std::vector<std::string> spots_unreached;  // eco spots the robot never touches
 };
 
+// A level of the journey, by its scene identifier.
 ReachReport check_level_reach(const std::string& level_id);
+// A level scene file whose maps resolve under `asset_root`.
+ReachReport check_level_file(const std::filesystem::path& scene_file,
+                             const std::filesystem::path& asset_root);
 
 } // namespace rewild::test

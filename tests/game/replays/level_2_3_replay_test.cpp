@@ -118,6 +118,23 @@ TEST(Level3Replay, CrossesEveryGapAndLeadsOnToTheFourthLevel) {
     EXPECT_DOUBLE_EQ(ending["eco"]["restoration_percent"].get<double>(), 1200.0 / 19.0);
 }
 
+// The vent, the pump and the crane are cleaned with interact, each reached
+// in the future and switched back to the past on, with spots cleaned before:
+// the prompt is up the moment the past returns, and not before.
+TEST(Level3Replay, SwitchingToThePastOntoAManualSpotShowsThePrompt) {
+    struct Case {
+        int frame;
+        bool prompt;
+    };
+    for (Case c :
+         {Case{160, false}, Case{170, true}, Case{420, true}, Case{918, false}, Case{925, true}}) {
+        SCOPED_TRACE(c.frame);
+        rw::json::Json at = run_level_3(c.frame);
+        EXPECT_GT(at["eco"]["cleaned"].size(), 0u);
+        EXPECT_EQ(at["hud"]["prompt_visible"].get<bool>(), c.prompt);
+    }
+}
+
 TEST(Level3Replay, ADirtyPumpLaysNoPlankOverTheSecondGap) {
     rw::json::Json fallen = run_level_3(600, "World/Eco/PumpSpot");
     EXPECT_TRUE(fallen["level"]["is_future"].get<bool>());

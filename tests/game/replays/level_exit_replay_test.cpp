@@ -1,7 +1,9 @@
 // Each level played from its start to its exit by a script: the scene that
 // follows, the continue point the exit stored and the eco ledger at the end.
 
+#include "engine/app/app.h"
 #include "engine/app/sim_runner.h"
+#include "engine/scene/node_2d.h"
 #include "game/datas/SceneChanger/scene_sim.h"
 #include "game/scenes/maps/level_sim.h"
 #include "game/systems/eco/eco_sim.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -86,6 +89,49 @@ TEST(LevelExitReplay, TheFirstLevelCleansFiveSpotsAndLeadsToTheSecond) {
     // Everything but the top ledge's 1.5 of the first level's 9, now weighed
     // against the second level's 9 as well, whose spots joined on arrival.
     EXPECT_NEAR(eco["restoration_percent"].get<double>(), 750.0 / 18.0, 1e-9);
+}
+
+// The route leans on the second crate's heap in the future and switches to
+// the past still walking; the same route leaning for another two seconds
+// first pushes the crate just as far in the second after its switch.
+TEST(LevelExitReplay, TheSecondCrateMovesHoweverLongTheRobotLeanedOnItsHeap) {
+    std::ifstream route_file(REWILD_SOURCE_DIR "/tests/game/replays/level_1_route.input");
+    std::vector<std::string> route;
+    bool found = false;
+    for (std::string line; !found && std::getline(route_file, line);) {
+        found = line == "1140 press switch_time";
+        if (!found) {
+            route.push_back(line);
+        }
+    }
+    ASSERT_TRUE(found) << "the route's switch beside the second crate";
+    for (int switch_at : {1140, 1260}) {
+        SCOPED_TRACE(switch_at);
+        rw::testing::TempFolder dir;
+        std::string script;
+        for (const std::string& line : route) {
+            script += line + "\n";
+        }
+        script += std::to_string(switch_at) + " press switch_time\n" +
+                  std::to_string(switch_at + 1) + " release switch_time\n";
+        std::vector<float> crate_x;
+        rw::SimRunner runner;
+        register_level_sim(runner.registry());
+        runner.registry().add_frame_hook([&crate_x](rw::App& app) {
+            rw::Node* level = app.tree().current_scene();
+            auto* crate = level ? level->get_node_as<rw::Node2D>("LowBox/PastBox") : nullptr;
+            crate_x.push_back(crate ? crate->global_position().x : NAN);
+        });
+        ASSERT_TRUE(runner.parse_args({"--frames", std::to_string(switch_at + 61), "--scene",
+                                       "scenes/maps/level_1/Level1", "--input",
+                                       dir.write("lean.input", script).string(), "--user-dir",
+                                       dir.path().string()}));
+        std::ostringstream out;
+        ASSERT_EQ(runner.run(out), 0);
+        ASSERT_EQ(crate_x.size(), size_t(switch_at + 61));
+        EXPECT_EQ(crate_x[size_t(switch_at - 1)], crate_x[0]) << "untouched until the switch";
+        EXPECT_NEAR(crate_x.back() - crate_x[size_t(switch_at)], 93.0f, 3.0f);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/app/sim_runner.h"
 #include "game/datas/SceneChanger/scene_sim.h"
 #include "game/scenes/maps/level_sim.h"
+#include "game/scenes/ui/hud_sim.h"
 #include "game/systems/eco/eco_sim.h"
 #include "tests/support/sim_summary.h"
 
@@ -26,7 +27,7 @@ inline rw::json::Json run_tutorial(int frames, const std::string& script,
 }
 
 // Runs `scene` for `frames` frames of the replay `script` (a file in this
-// folder), with the ledger and the scene changer in the summary. A
+// folder), with the ledger, the scene changer and the HUD in the summary. A
 // `missing_spot` (a node path in the scene) is taken out after the first
 // frame, so nothing can clean it.
 inline rw::json::Json run_level(const std::string& scene, const std::string& script, int frames,
@@ -35,6 +36,7 @@ inline rw::json::Json run_level(const std::string& scene, const std::string& scr
     register_level_sim(runner.registry());
     register_eco_sim(runner.registry());
     register_scene_sim(runner.registry());
+    register_hud_sim(runner.registry());
     if (!missing_spot.empty()) {
         runner.registry().add_frame_hook([missing_spot](rw::App& app) {
             rw::Node* level = app.tree().current_scene();

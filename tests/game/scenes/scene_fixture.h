@@ -87,6 +87,19 @@ public:
     std::vector<Cue> cues;
 };
 
+// Both eras share the floor (top at y = 64); the future has a block over
+// cells 20 to 22, rows 2 and 3, where the past is open.
+inline const std::vector<std::string> kBlockedFutureNature = {
+    "#......................................#", "#......................................#",
+    "#......................................#", "#......................................#",
+    "########################################",
+};
+inline const std::vector<std::string> kBlockedFutureTrash = {
+    "#......................................#", "#......................................#",
+    "#...................###................#", "#...................###................#",
+    "########################################",
+};
+
 inline std::shared_ptr<rw::TileGrid> grid_from_rows(const std::vector<std::string>& rows) {
     auto grid = std::make_shared<rw::TileGrid>();
     grid->resize(static_cast<int>(rows.empty() ? 0 : rows[0].size()),

@@ -6,6 +6,7 @@
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/render_types.h"
+#include "engine/render/tile_layer.h"
 #include "engine/resources/resource_services.h"
 #include "game/register_game_types.h"
 #include "game/scenes/maps/level_1_garbage_spawner.h"
@@ -56,6 +57,9 @@ protected:
             }
             auto level = std::make_unique<rw::CanvasItem2D>("Level1");
             level->set_scene_file_path(id);
+            if (ground) {
+                level->add_new<rw::TileLayer>("Ground")->set_grid(ground);
+            }
             level->add_new<Spawner>()->set_position(kSpawnerAt);
             return level;
         });
@@ -81,6 +85,7 @@ protected:
     }
 
     rw::ResourceServices services{REWILD_TEST_ASSET_DIR, registry()};
+    std::shared_ptr<rw::TileGrid> ground; // terrain laid under the spawner, if any
     std::unique_ptr<rw::test::Harness> h;
     EventBus* bus = nullptr;
 };
@@ -152,6 +157,33 @@ TEST_F(GarbageTest, WithoutTheHubAPieceStillVanishesSilently) {
     h->frames(1);
     EXPECT_FALSE(taken.get());
     EXPECT_TRUE(h->log().lines().empty());
+}
+
+// Litter rests on the ground: each piece drops from its drawn spot onto the
+// first floor below it, a one-way ledge or the ground under the square.
+TEST_F(GarbageTest, PiecesRestOnTheGroundOrALedgeBelowTheirSpot) {
+    ground = std::make_shared<rw::TileGrid>();
+    ground->resize(100, 70);
+    ground->tileset.collision = {rw::TileCollision::Full, rw::TileCollision::OneWay};
+    for (int x = 0; x < 100; ++x) {
+        ground->set(x, 60, 1); // y 960: the square's bottom edge
+    }
+    for (int x = 66; x < 74; ++x) {
+        ground->set(x, 50, 2); // y 800, x 1056 to 1184: a ledge through the square
+    }
+    std::set<float> rests;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        start(seed);
+        for (GarbageCollectible* piece : pieces()) {
+            ASSERT_TRUE(piece);
+            const rw::Vec2 at = piece->global_position();
+            const float bottom = at.y + Spawner::REST_HALF_HEIGHT;
+            EXPECT_TRUE(bottom == 960.0f || (bottom == 800.0f && at.x >= 1056 && at.x < 1184))
+                << "seed " << seed << ": a piece at " << at.x << "," << at.y;
+            rests.insert(bottom);
+        }
+    }
+    EXPECT_EQ(rests, (std::set<float>{800.0f, 960.0f}));
 }
 
 } // namespace

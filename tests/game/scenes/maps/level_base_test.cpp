@@ -8,18 +8,8 @@
 namespace rewild::test {
 namespace {
 
-// Both eras share the floor (top at y = 64); the future has a block over
-// cells 20 to 22 where the past is open.
-const std::vector<std::string> kNature = {
-    "#......................................#", "#......................................#",
-    "#......................................#", "#......................................#",
-    "########################################",
-};
-const std::vector<std::string> kTrash = {
-    "#......................................#", "#......................................#",
-    "#...................###................#", "#...................###................#",
-    "########################################",
-};
+const std::vector<std::string>& kNature = kBlockedFutureNature;
+const std::vector<std::string>& kTrash = kBlockedFutureTrash;
 constexpr float kFloorTop = 64.0f;
 constexpr float kSafeX = 100.0f;
 constexpr float kInsideFutureBlockX = 21.0f * kTile + 8.0f;

@@ -138,6 +138,34 @@ TEST_F(TimeObjectTest, BreakLastsFourSecondsAndTheBrokenBoxIsFaintAndPassable) {
     EXPECT_TRUE(collides(box->past_box()));
 }
 
+// A broken crate comes back solid at its start four seconds on. A robot that
+// waits on that spot is crushed when the start is on the floor; a start
+// above a standing robot's reach drops the crate on its head instead.
+TEST_F(TimeObjectTest, ACrateStartingAboveTheRobotComesBackWithoutCrushingItsWaitingRobot) {
+    for (float above : {0.0f, 48.0f}) {
+        SCOPED_TRACE(above);
+        auto* box = dynamic_cast<TimeObject*>(
+            h.scene()->add_child(make_box("Box", 200.0f, kFloorTop - above)));
+        h.physics_steps(40); // it settles on the floor
+        EXPECT_NEAR(box->past_box()->global_position().y, kFloorTop - kTile * 0.5f, 0.5f);
+        box->past_box()->set_global_position({260.0f, kFloorTop - kTile * 0.5f}); // pushed away
+        h.physics_steps(2);
+        Player* robot = add_player({box->start_position().x, kFloorTop});
+        h.physics_steps(5);
+        box->destroy_box_effect();
+        steps_until([&] { return !box->is_box_broken(); }, 300);
+        h.physics_steps(60);
+        EXPECT_EQ(robot->is_dying(), above == 0.0f);
+        if (above > 0.0f) { // it came down on the robot's head and rests there
+            EXPECT_NEAR(box->past_box()->global_position().x, robot->global_position().x, 0.5f);
+            EXPECT_LT(box->past_box()->global_position().y, robot->global_position().y - 16.0f);
+        }
+        robot->queue_free();
+        box->queue_free();
+        h.physics_steps(1);
+    }
+}
+
 TEST_F(TimeObjectTest, HeapOfABoxBrokenBeforeTheSwitchIsFaintUntilTheRespawn) {
     TimeObject* box = add_box(200.0f);
     box->destroy_box_effect();
@@ -203,6 +231,83 @@ TEST_F(TimeObjectTest, RobotCannotJumpOffABoxTop) {
         ++steps;
     }
     EXPECT_EQ(cues.count("jump"), 0u);
+}
+
+// A push begun by switching to the past while the robot leans on the heap
+// moves the crate just as one begun by walking up to it in the past, however
+// long the robot leaned, whether or not it let go first, and at any frame
+// rate (a window's frames run none, one or several physics steps).
+class PushAcrossTheSwitch : public SceneFixture {
+protected:
+    static constexpr float kCrateX = 200.0f;
+
+    void SetUp() override {
+        SceneFixture::SetUp();
+        LevelPlan plan = open_room_plan();
+        const std::string row(60, '.');
+        plan.nature = {row, row, row, row, std::string(60, '#')};
+        plan.trash = plan.nature;
+        plan.boxes = {{kCrateX, kFloorTop}};
+        start_level(plan);
+        h.physics_steps(3);
+    }
+    TimeObject* crate() { return level()->get_node_as<TimeObject>("Box1"); }
+    void switch_era() {
+        h.press("switch_time");
+        h.release("switch_time");
+    }
+    // Real time in frames of `frame` seconds each.
+    void run(double seconds, double frame) {
+        for (double t = 0.0; t < seconds - 1e-9; t += frame) {
+            h.tree().advance(frame);
+        }
+    }
+    // How far the crate goes in the next second.
+    float travel_in_a_second(double frame) {
+        const float before = crate()->past_box()->global_position().x;
+        run(1.0, frame);
+        return crate()->past_box()->global_position().x - before;
+    }
+};
+
+TEST_F(PushAcrossTheSwitch, ThePushDoesNotDependOnHowItBegan) {
+    // In the past: walk up to the crate and keep walking.
+    h.press("move_right");
+    ASSERT_GT(steps_until([&] { return crate()->past_box()->velocity().x > 0.0f; }, 120), 0);
+    const float walked_up = travel_in_a_second(kStep);
+    EXPECT_GT(walked_up, 80.0f);
+    h.release("move_right");
+
+    struct Case {
+        double leaning; // seconds against the heap in the future, after the switch's cooldown
+        bool let_go_first;
+        double frame;
+    };
+    for (Case c :
+         {Case{0.02, false, kStep}, Case{1.0, false, kStep}, Case{3.3, false, kStep},
+          Case{1.0, true, kStep}, Case{3.3, false, 1.0 / 144.0}, Case{3.3, false, 1.0 / 24.0}}) {
+        SCOPED_TRACE(::testing::Message() << c.leaning << " s" << (c.let_go_first ? " let go" : "")
+                                          << " at " << 1.0 / c.frame << " fps");
+        level()->restart_level_safe();
+        h.seconds(LevelBase::RESTART_DELAY + 0.1);
+        h.physics_steps(3);
+        ASSERT_FALSE(crate()->current_is_future());
+        switch_era();
+        h.press("move_right");
+        run(LevelBase::TIME_COOLDOWN_DURATION + c.leaning, c.frame);
+        ASSERT_TRUE(crate()->current_is_future()) << "the charge lasts 6.67 s";
+        EXPECT_NEAR(crate()->future_trash()->global_position().x, kCrateX, 1e-3f);
+        EXPECT_NEAR(player()->global_position().x, kCrateX - 8.0f - 6.0f, 0.2f) << "leaning";
+        if (c.let_go_first) {
+            h.release("move_right");
+            h.physics_steps(1);
+        }
+        switch_era();
+        ASSERT_FALSE(crate()->current_is_future());
+        h.press("move_right");
+        EXPECT_NEAR(travel_in_a_second(c.frame), walked_up, 2.5f);
+        h.release("move_right");
+    }
 }
 
 } // namespace

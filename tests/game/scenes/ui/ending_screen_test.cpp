@@ -1,7 +1,7 @@
 // The ending screen from its scene file: which ending a restoration gives,
 // how each is dressed, its 3.5 s fade-in, and the way back to the menu. The
 // two endings are also drawn by the software renderer, saved as
-// ending_screens/<good|bad>.png in the build folder, and probed.
+// test_pictures/ending_screens/<good|bad>.png in the build folder, and probed.
 
 #include "engine/app/engine_types.h"
 #include "engine/i18n/translation_server.h"
@@ -20,6 +20,7 @@
 #include "game/scenes/ui/ending_screen.h"
 #include "game/systems/eco/eco_manager.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tests/support/test_pictures.h"
 
 #include <filesystem>
 #include <vector>
@@ -178,18 +179,19 @@ TEST_F(EndingScreenTest, AcceptOrCancelAtAnyMomentAsksForTheMainMenuEveryTime) {
 }
 
 TEST_F(EndingScreenTest, BothEndingsDrawTheirPictureLightAndTexts) {
-    std::filesystem::create_directories("ending_screens");
     for (bool good : {true, false}) {
         SCOPED_TRACE(good);
         eco->reset_journey_progress();
         restore(good ? 82.0 : 31.0);
         open();
         frame();
-        EXPECT_TRUE(rw::test::colour_near(at(640, 360), {0, 0, 0, 1})) << "the cover hides it at first";
+        EXPECT_TRUE(rw::test::colour_near(at(640, 360), {0, 0, 0, 1}))
+            << "the cover hides it at first";
         seconds(3.5);
         frame();
         EXPECT_TRUE(
-            canvas_->save_png(std::string("ending_screens/") + (good ? "good" : "bad") + ".png"));
+            canvas_->save_png(std::string(rw::test::test_picture_dir("ending_screens") + "") +
+                              (good ? "good" : "bad") + ".png"));
         // The sky of the good picture is bright; the bad one is dim and red-washed.
         rw::Color sky = at(640, 40);
         if (good) {

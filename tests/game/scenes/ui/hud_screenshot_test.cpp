@@ -1,7 +1,7 @@
 // The real HUD scene drawn by the software renderer in English, Russian and
 // Kazakh over a plain backdrop: the gauge's arc, the eco panel and the
 // crushed screen, probed pixel by pixel. The frames are saved as
-// hud_screens/hud_<what>_<locale>.png in the build folder, to look at.
+// test_pictures/hud_screens/hud_<what>_<locale>.png in the build folder, to look at.
 
 #include "engine/app/engine_types.h"
 #include "engine/i18n/translation_server.h"
@@ -14,6 +14,7 @@
 #include "game/scenes/ui/ui.h"
 #include "game/systems/eco/eco_manager.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tests/support/test_pictures.h"
 
 #include <filesystem>
 #include <string>
@@ -58,7 +59,6 @@ protected:
         register_game_types(registry_);
         rw::TranslationServer::of(tree_).set_catalogue_dir(
             std::filesystem::path(REWILD_TEST_ASSET_DIR) / "translations");
-        std::filesystem::create_directories("hud_screens");
     }
 
     template <class... A> std::string tr(std::string_view key, A... args) {
@@ -97,7 +97,8 @@ protected:
         }
     }
     void save(const std::string& what, const char* locale) {
-        EXPECT_TRUE(canvas_->save_png("hud_screens/hud_" + what + "_" + locale + ".png"));
+        EXPECT_TRUE(canvas_->save_png(rw::test::test_picture_dir("hud_screens") + "hud_" + what +
+                                      "_" + locale + ".png"));
     }
 
     rw::ClassRegistry registry_;

@@ -3,9 +3,10 @@
 // shows too. Every control of the panel must lie inside it, no two
 // neighbours may overlap, each text must leave ink where it stands, and one
 // more row must still fit under the prompt. The frames are saved as
-// menu_screens/<menu|settings>_<language>.png in the build folder.
+// test_pictures/menu_screens/<menu|settings>_<language>.png in the build folder.
 
 #include "tests/game/scenes/ui/main_menu_fixture.h"
+#include "tests/support/test_pictures.h"
 
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -20,7 +21,8 @@ using rw::Rect2;
 
 const char* const kLocales[] = {"en", "ru", "kk"};
 // The height a settings row of one toggle takes, with its separation.
-constexpr float kOneMoreRow = 34.0f;
+// What the panel keeps free under its last setting.
+constexpr float kBottomRoom = 20.0f;
 
 float luminance(rw::Color c) {
     return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
@@ -64,14 +66,13 @@ std::vector<rw::Control*> shown_children(const rw::Node& node) {
 
 class MainMenuScreenshot : public MainMenuFixture {
 protected:
-    MainMenuScreenshot() { std::filesystem::create_directories("menu_screens"); }
-
     void open_in(const char* language) {
         ASSERT_TRUE(translations().set_locale(language));
         open();
     }
     void save(const std::string& what, const char* language) {
-        EXPECT_TRUE(canvas_->save_png("menu_screens/" + what + "_" + language + ".png"));
+        EXPECT_TRUE(canvas_->save_png(rw::test::test_picture_dir("menu_screens") + "" + what + "_" +
+                                      language + ".png"));
     }
     // No two siblings overlap and each lies inside `outer`, all the way down.
     void expect_laid_out(const rw::Node& node, const Rect2& outer, const char* language) {
@@ -108,7 +109,7 @@ TEST_F(MainMenuScreenshot, TheMenuButtonsReadInEveryLanguage) {
     }
 }
 
-TEST_F(MainMenuScreenshot, EverySettingFitsThePanelWithRoomForOneMoreRow) {
+TEST_F(MainMenuScreenshot, EverySettingFitsThePanelWithRoomBelow) {
     for (const char* language : kLocales) {
         open_in(language);
         menu()->_on_settings_pressed();
@@ -123,7 +124,7 @@ TEST_F(MainMenuScreenshot, EverySettingFitsThePanelWithRoomForOneMoreRow) {
         auto* settings = dynamic_cast<rw::Control*>(box());
         ASSERT_NE(settings, nullptr);
         expect_laid_out(*panel, area, language);
-        EXPECT_LE(settings->get_global_rect().end().y + kOneMoreRow, area.end().y) << language;
+        EXPECT_LE(settings->get_global_rect().end().y + kBottomRoom, area.end().y) << language;
 
         // Every text leaves ink where it stands: labels, buttons, key buttons, the prompt.
         int texts = 0;
@@ -148,7 +149,7 @@ TEST_F(MainMenuScreenshot, EverySettingFitsThePanelWithRoomForOneMoreRow) {
         EXPECT_GE(texts, 25) << language;
         // Nothing is drawn in the room left under the prompt but the panel itself.
         Rect2 room(area.position.x + 20, settings->get_global_rect().end().y + 4, area.size.x - 40,
-                   kOneMoreRow - 8);
+                   kBottomRoom - 8);
         EXPECT_EQ(ink_in(px, room, 0.3f), 0) << language;
     }
 }

@@ -113,6 +113,25 @@ TEST_F(MainMenuTest, TheMouseAndATouchOpenAndCloseThePanel) {
     EXPECT_EQ(cues.count("ui_click"), 4u);
 }
 
+// The pointer over a button sounds the hover cue, except over Continue while
+// there is nothing to continue and the button is off.
+TEST_F(MainMenuTest, HoverSoundsOnlyOverEnabledButtons) {
+    for (bool with_continue_point : {false, true}) {
+        std::filesystem::remove(user / ContinuePoint::FILE_NAME);
+        if (with_continue_point) {
+            user.write(ContinuePoint::FILE_NAME, "[continue]\nscene = \"scenes/ui/main_menu\"\n");
+        }
+        open();
+        cues.clear();
+        for (const char* path : {"%ContinueButton", "%StartButton", "%ContinueButton"}) {
+            rw::InputEventMouseMotion move;
+            move.position = part<rw::Control>(path)->get_global_rect().center();
+            tree_.push_input(move);
+        }
+        EXPECT_EQ(cues.count("ui_hover"), with_continue_point ? 3u : 1u);
+    }
+}
+
 TEST_F(MainMenuTest, EachSliderShowsItsBusAndWritesItMutingAtTheBottom) {
     open();
     rw::AudioServer* mixer = rw::AudioServer::of(*menu());
@@ -181,6 +200,35 @@ TEST_F(MainMenuTest, WindowSizesComeInOrderAndActOnTheWindowWithoutTouchingItsMo
     EXPECT_TRUE(part<rw::CheckButton>("%FullscreenToggle")->is_pressed());
 }
 
+// On a small screen the list offers only the sizes that fit it, the first
+// always; a choice past the offer changes nothing.
+TEST_F(MainMenuTest, OnlyWindowSizesThatFitTheScreenAreOffered) {
+    struct Case {
+        rw::Size2i screen;
+        std::vector<std::string> items;
+    };
+    for (const Case& c :
+         {Case{{1280, 720}, {"1280x720"}}, Case{{1680, 1010}, {"1280x720", "1600x900"}},
+          Case{{1024, 600}, {"1280x720"}}}) {
+        rw::Display& display = rw::View::of(tree_).display();
+        display.set_screen_size(c.screen);
+        display.set_window_size({1280, 720});
+        const rw::Size2i start = display.window_size();
+        open();
+        auto* sizes = part<rw::OptionButton>("%ResolutionOptions");
+        std::vector<std::string> items;
+        for (int i = 0; i < sizes->item_count(); ++i) {
+            items.push_back(sizes->item_text(i));
+        }
+        EXPECT_EQ(items, c.items) << c.screen.w;
+        sizes->item_selected.emit(int64_t(c.items.size()));
+        EXPECT_EQ(display.window_size(), start) << c.screen.w;
+        sizes->item_selected.emit(0);
+        EXPECT_LE(display.window_size().w, c.screen.w);
+        EXPECT_LE(display.window_size().h, c.screen.h);
+    }
+}
+
 TEST_F(MainMenuTest, TheReducedMotionToggleIsStoredAndShownAfterARestart) {
     const auto file = user / MotionSettings::kSaveFileName;
     auto* motion = static_cast<MotionSettings*>(
@@ -202,6 +250,26 @@ TEST_F(MainMenuTest, TheReducedMotionToggleIsStoredAndShownAfterARestart) {
     tree_.root()->add_child(std::make_unique<MotionSettings>(file));
     open();
     EXPECT_TRUE(part<rw::CheckButton>("%ReducedMotionToggle")->is_pressed());
+}
+
+// The arrows reach every control at the top of the panel: Down from the
+// sound effects slider enters the window row at the full screen toggle.
+TEST_F(MainMenuTest, TheArrowsWalkThePanelsRowsInReadingOrder) {
+    open();
+    menu()->_on_settings_pressed();
+    part<rw::Control>("%MasterSlider")->grab_focus();
+    struct Step {
+        const char* action;
+        const char* want;
+    };
+    for (Step s : {Step{"ui_down", "MusicSlider"}, Step{"ui_down", "SfxSlider"},
+                   Step{"ui_down", "FullscreenToggle"}, Step{"ui_right", "ResolutionOptions"},
+                   Step{"ui_up", "SfxSlider"}, Step{"ui_down", "FullscreenToggle"},
+                   Step{"ui_down", "ReducedMotionToggle"}, Step{"ui_up", "FullscreenToggle"}}) {
+        press(s.action);
+        ASSERT_NE(focused(), nullptr);
+        EXPECT_EQ(focused()->name(), s.want) << s.action;
+    }
 }
 
 TEST_F(MainMenuTest, ARebindWaitsForAFreshUnconsumedKeyAndSurvivesARestart) {

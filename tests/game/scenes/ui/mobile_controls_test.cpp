@@ -187,6 +187,40 @@ TEST_F(MobileControlsTest, AButtonGivesOnePressedAndOneReleasedEventAndThePolled
     EXPECT_FALSE(input().is_action_pressed("jump"));
 }
 
+TEST_F(MobileControlsTest, AFingerRestingOutsideTheControlsPeeksWhileTheControlsGoOn) {
+    MobileControls* c = controls();
+    auto* spy = h.add<ActionEventSpy>(MobileControls::PEEK_ERA);
+    const rw::Vec2 open_screen{640.0f, 200.0f};
+    const int hold_frames = static_cast<int>(std::ceil(MobileControls::PEEK_HOLD * 60.0)) + 1;
+    // A tap is not a peek.
+    touch(0, open_screen, true);
+    h.frames(hold_frames / 2);
+    touch(0, open_screen, false);
+    h.frames(hold_frames);
+    EXPECT_FALSE(input().is_action_pressed(MobileControls::PEEK_ERA));
+    EXPECT_EQ(spy->pressed, 0);
+
+    // Running with one finger, holding the screen with another, jumping with a third.
+    touch(0, c->joystick_center() + rw::Vec2{c->joystick_radius(), 0}, true);
+    touch(1, open_screen, true);
+    h.frames(hold_frames / 2);
+    EXPECT_FALSE(input().is_action_pressed(MobileControls::PEEK_ERA));
+    h.frames(hold_frames);
+    EXPECT_TRUE(input().is_action_pressed(MobileControls::PEEK_ERA));
+    EXPECT_EQ(spy->pressed, 1);
+    touch(2, c->button_center("jump"), true);
+    EXPECT_TRUE(input().is_action_pressed("jump"));
+    EXPECT_TRUE(input().is_action_pressed("move_right"));
+    // A second finger on the taken joystick is no peek either.
+    touch(3, c->joystick_center(), true);
+    touch(1, open_screen, false);
+    h.frames(hold_frames);
+    EXPECT_FALSE(input().is_action_pressed(MobileControls::PEEK_ERA));
+    EXPECT_EQ(spy->released, 1);
+    EXPECT_TRUE(input().is_action_pressed("jump"));
+    EXPECT_TRUE(input().is_action_pressed("move_right"));
+}
+
 TEST_F(MobileControlsTest, LeavingTheTreeReleasesEverything) {
     MobileControls* c = controls();
     touch(0, c->joystick_center() + rw::Vec2{60, 0}, true);

@@ -54,9 +54,10 @@ TEST_F(EcoObjectTest, TouchInThePastCleansOnceWithPopupSparksAndSquash) {
     EXPECT_EQ(eco->eco_points(), 10);
     ASSERT_EQ(cleaned.count(), 1u);
     EXPECT_EQ(std::get<0>(cleaned.calls[0]), "trash_01");
-    // The ledger's signal and broadcast hide the prompt, then the spot's own
-    // feedback; the robot leaves at the end of the step, as detection stops.
-    EXPECT_EQ(hud->take(), (Calls{"hide", "hide", "hide", "popup 200,68 10", "hide"}));
+    // The spot never put a prompt up, so the ledger's signal and broadcast
+    // leave it alone; the spot's own feedback hides it, and the robot leaves
+    // at the end of the step, as detection stops.
+    EXPECT_EQ(hud->take(), (Calls{"hide", "popup 200,68 10", "hide"}));
     EXPECT_EQ(spot->nearby_actor(), nullptr);
     EXPECT_TRUE(spot->is_cleaned());
     EXPECT_FALSE(spot->is_monitoring());
@@ -151,6 +152,68 @@ TEST_F(EcoObjectTest, StandingOnASpotWhileSwitchingToThePastNeedsAFreshEntry) {
     move(robot, kOutside);
     move(robot, kInside);
     EXPECT_TRUE(eco->is_cleaned("trash_01"));
+}
+
+// The prompt is one label for every spot; whether it is on show is what the
+// last call to it said.
+bool prompt_on_show(const Calls& calls) {
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
+        if (it->starts_with("prompt ")) {
+            return true;
+        }
+        if (*it == "hide") {
+            return false;
+        }
+    }
+    return false;
+}
+
+// A level's era switch: every era-aware prop, then the ledger's replay.
+void switch_era(rw::SceneTree& tree, EcoManager& ledger, bool future) {
+    tree.call_group<TimeStateReceiver>(
+        "time_objects", [future](TimeStateReceiver& r) { r.change_time_state(future); });
+    ledger.apply_registered_states();
+}
+
+// Another spot cleaned earlier must not take down the prompt of the manual
+// spot the robot stands at, whichever comes first in the level.
+TEST_F(EcoObjectTest, TheLedgersReplayLeavesThePromptOfTheSpotTheRobotStandsAt) {
+    h.bind("interact", {rw::key::F});
+    for (bool cleaned_spot_first : {true, false}) {
+        SCOPED_TRACE(cleaned_spot_first ? "cleaned spot first" : "manual spot first");
+        eco->reset_journey_progress();
+        build(true);
+        constexpr rw::Vec2 kCleanedAt{600, 100};
+        if (cleaned_spot_first) {
+            add_spot("Cleaned", "trash_02", kCleanedAt);
+        }
+        EcoObject* manual = add_spot("Manual", "trash_01", kSpotAt, CleanupMode::MANUAL);
+        if (!cleaned_spot_first) {
+            add_spot("Cleaned", "trash_02", kCleanedAt);
+        }
+        auto* robot = add_robot();
+        h.frames(1);
+        move(robot, kCleanedAt);
+        ASSERT_TRUE(eco->is_cleaned("trash_02"));
+
+        // Onto the manual spot in the future, then back to the past there.
+        switch_era(h.tree(), *eco, true);
+        move(robot, kInside);
+        h.frames(1);
+        EXPECT_FALSE(prompt_on_show(hud->calls));
+        switch_era(h.tree(), *eco, false);
+        h.frames(2);
+        EXPECT_TRUE(prompt_on_show(hud->calls));
+        // Another replay while it stands there changes nothing.
+        eco->apply_registered_states();
+        EXPECT_TRUE(prompt_on_show(hud->calls));
+
+        h.press("interact");
+        h.release("interact");
+        EXPECT_TRUE(manual->is_cleaned());
+        EXPECT_FALSE(prompt_on_show(hud->calls));
+        hud->take();
+    }
 }
 
 TEST_F(EcoObjectTest, DuplicateIdsAreRenamedByPathTheSameWayAtEveryLoad) {
@@ -327,7 +390,7 @@ TEST_F(EcoObjectTest, CleanupWithoutA2DParentCountsAndPopsUpWithoutSparks) {
     h.frames(1);
     hud->take();
     EXPECT_TRUE(spot->request_cleanup());
-    EXPECT_EQ(hud->take(), (Calls{"hide", "hide", "hide", "popup 200,68 10"}));
+    EXPECT_EQ(hud->take(), (Calls{"hide", "popup 200,68 10"}));
     EXPECT_EQ(count_sparks(holder), 0);
     EXPECT_EQ(count_sparks(level()), 0);
     EXPECT_EQ(spot->get_node_as<rw::CanvasItem2D>("DirtyVisual")->scale(), rw::Vec2(1, 1));
@@ -377,6 +440,40 @@ TEST_F(EcoObjectTest, TheIdPicksThePixelTrashVariantAndItReplacesThePolygons) {
     const PixelTrashSprite& a = pixel_trash_variant("toxic").sprites[0];
     EXPECT_EQ(a.region.position, rw::Vec2(296, 480));
     EXPECT_EQ(a.region.size, rw::Vec2(16, 32));
+}
+
+// The spots that want the interact key carry a mark over their trash; the
+// ones that clean at a touch do not. The mark goes with the dirty look.
+TEST_F(EcoObjectTest, OnlyInteractSpotsCarryTheInteractMarker) {
+    build(true);
+    EcoObject* manual = add_spot("Manual", "trash_01", kSpotAt, CleanupMode::MANUAL);
+    EcoObject* touch = add_spot("Touch", "trash_02", {kSpotAt.x + 300, kSpotAt.y});
+    h.frames(1);
+    EXPECT_NE(manual->get_node("DirtyVisual")->get_node(INTERACT_MARKER), nullptr);
+    EXPECT_EQ(touch->get_node("DirtyVisual")->get_node(INTERACT_MARKER), nullptr);
+}
+
+// The prompt names the key of the device in hand, and names it anew when the
+// player picks up a pad while standing at the spot.
+TEST_F(EcoObjectTest, APromptShowingFollowsAChangeOfDevice) {
+    rw::PoCatalogue texts;
+    texts.set("HUD_CLEAN_POLLUTION", "Press {0} to clean");
+    texts.set("PAD_BUTTON_WEST", "West button");
+    rw::TranslationServer::of(h.tree()).add_catalogue("en", std::move(texts));
+    h.tree().root()->add_new<InputSettings>(h.input_map(), rw::TranslationServer::of(h.tree()),
+                                            std::filesystem::path("/nonexistent/x.cfg"));
+    add_spot("Spot", "trash_01", kSpotAt, CleanupMode::MANUAL);
+    auto* robot = add_robot();
+    h.frames(1);
+    hud->take();
+    move(robot, kInside);
+    EXPECT_EQ(hud->take(), Calls{"prompt Press F to clean"});
+    rw::InputEventJoypadButton west(rw::pad::West, false); // a release names no device
+    h.push(west);
+    EXPECT_TRUE(hud->take().empty());
+    rw::InputEventJoypadButton south(rw::pad::South, true);
+    h.push(south);
+    EXPECT_EQ(hud->take(), Calls{"prompt Press West button to clean"});
 }
 
 } // namespace

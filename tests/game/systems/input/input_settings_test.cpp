@@ -2,6 +2,7 @@
 #include "tests/engine/storage/temp_folder.h"
 
 #include "engine/core/log.h"
+#include "engine/i18n/po_catalogue.h"
 #include "engine/i18n/translation_server.h"
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
@@ -11,8 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -33,6 +38,7 @@ const Bindings kDefaults = {
     {"jump", {key::Space}},
     {"switch_time", {key::E}},
     {"interact", {key::F}},
+    {"peek_era", {key::Q, key::LeftShift}},
 };
 
 Bindings with(Bindings bindings, const std::string& action, Keys keys) {
@@ -130,6 +136,10 @@ TEST_F(KeyBindings, LoadingReplacesEveryActionAndBadValuesFallBackToDefaults) {
         {"[bindings]\njump = [[13]]\n", kDefaults},
         {"[other]\njump = [13]\n", kDefaults},
         {"[bindings]\nsprint = [13]\n", kDefaults},
+        // A file from before the era peek existed: the peek gets its defaults.
+        {"[bindings]\nmove_left = [4, 80]\nmove_right = [7, 79]\nmove_up = [26, 82]\n"
+         "move_down = [22, 81]\njump = [13]\nswitch_time = [8]\ninteract = [9]\n",
+         with(kDefaults, "jump", {key::J})},
     };
     auto settings = start();
     rw::InputEventKey z(key::Z, true);
@@ -197,7 +207,7 @@ TEST_F(KeyBindings, RebindingReplacesAllKeysSavesAndEmits) {
     std::vector<std::string> order;
     EXPECT_EQ(in_file(&order), with(kDefaults, "move_left", {key::Q}));
     EXPECT_EQ(order, (std::vector<std::string>{"move_left", "move_right", "move_up", "move_down",
-                                               "jump", "switch_time", "interact"}));
+                                               "jump", "switch_time", "interact", "peek_era"}));
 
     // Read back on the next run, whatever the project's map held.
     rw::SceneTree next_run;
@@ -253,6 +263,60 @@ TEST_F(KeyBindings, ActionsOutsideTheTableAreBoundButNotStored) {
                    Case{"x", "X"}, Case{"", ""}}) {
         EXPECT_EQ(settings->get_action_label(c.name), c.label) << c.name;
     }
+}
+
+// With the game's own catalogues: the names of keys that have words follow
+// the language, in the rows of the settings and in the cleaning prompt alike
+// (both read get_binding_text); letters stay as they are.
+TEST(KeyNameTexts, KeysThatHaveWordsAreNamedInTheChosenLanguage) {
+    rw::SceneTree tree;
+    rw::TranslationServer translations;
+    translations.set_catalogue_dir(fs::path(REWILD_TEST_ASSET_DIR) / "translations");
+    rw::testing::TempFolder dir;
+    InputSettings settings(rw::Input::of(tree).map(), translations,
+                           dir.path() / InputSettings::kSaveFileName);
+    rw::InputEventKey enter(key::Enter, true);
+    settings.rebind_action("interact", &enter);
+    struct Case {
+        const char* locale;
+        const char* move_left;
+        const char* jump;
+        const char* interact;
+    };
+    for (const Case& c :
+         {Case{"en", "A / Left", "Space", "Return"}, Case{"ru", "A / Влево", "Пробел", "Ввод"},
+          Case{"kk", "A / Солға", "Бос орын", "Енгізу"}}) {
+        translations.set_locale(c.locale);
+        EXPECT_EQ(settings.get_binding_text("move_left"), c.move_left) << c.locale;
+        EXPECT_EQ(settings.get_binding_text("jump"), c.jump) << c.locale;
+        EXPECT_EQ(settings.get_binding_text("interact"), c.interact) << c.locale;
+        EXPECT_EQ(settings.get_binding_text("switch_time"), "E") << c.locale;
+    }
+}
+
+// Every key name in the catalogues belongs to a key the input layer names,
+// and its English text is that very name, so English reads as before.
+TEST(KeyNameTexts, EveryKeyNameInTheCataloguesIsAKeysOwnName) {
+    const fs::path english = fs::path(REWILD_TEST_ASSET_DIR) / "translations" / "en.po";
+    std::optional<rw::PoCatalogue> catalogue = rw::PoCatalogue::load(english);
+    ASSERT_TRUE(catalogue);
+    size_t in_catalogue = 0;
+    std::ifstream in(english);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (size_t at = text.find("msgid \"KEY_"); at != std::string::npos;
+         at = text.find("msgid \"KEY_", at + 1)) {
+        ++in_catalogue;
+    }
+    std::set<std::string> reached; // two codes may share a name ("Return")
+    for (int code = 1; code < 512; ++code) {
+        std::string text_key = rw::key_name_text_key(code);
+        if (const std::string* name = text_key.empty() ? nullptr : catalogue->find(text_key)) {
+            EXPECT_EQ(*name, rw::key_name(code)) << text_key;
+            reached.insert(text_key);
+        }
+    }
+    EXPECT_GT(in_catalogue, 0u);
+    EXPECT_EQ(reached.size(), in_catalogue);
 }
 
 } // namespace
