@@ -322,6 +322,9 @@ void App::poll_events() {
             tree_->push_input(*input);
         }
     }
+    if (gamepads_) {
+        gamepads_->update();
+    }
 }
 
 int App::run() {

@@ -4,8 +4,7 @@
 #include "engine/render/render_files.h"
 #include "engine/resources/resource_cache.h"
 #include "engine/storage/file_io.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/storage/json.h"
 
 #include <unordered_map>
 
@@ -54,9 +53,12 @@ bool SpriteFrames::animation_loop(const std::string& name) const {
 
 namespace {
 
-using nlohmann::json;
+using Json = json::Json;
 
-bool read_frame(const json& f, const Texture* sheet, Vec2 frame_size, int given_columns,
+// A sprite-frame file lists a few dozen frames.
+constexpr size_t kMaxFramesFileBytes = size_t{1} << 20;
+
+bool read_frame(const Json& f, const Texture* sheet, Vec2 frame_size, int given_columns,
                 Rect2& out) {
     if (f.is_number_integer()) {
         long long i = f.get<long long>();
@@ -90,12 +92,17 @@ bool read_frame(const json& f, const Texture* sheet, Vec2 frame_size, int given_
 std::shared_ptr<SpriteFrames> SpriteFrames::from_json(std::string_view json_text,
                                                       std::string_view source,
                                                       ResourceCache* textures) {
-    json doc = json::parse(json_text.begin(), json_text.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        log::error("{}: not a sprite-frame file (broken JSON)", source);
+    json::ParseError error = json::ParseError::None;
+    auto parsed =
+        json::parse_file_text(json_text, source, {.max_bytes = kMaxFramesFileBytes}, &error);
+    if (!parsed || !parsed->is_object()) {
+        if (error == json::ParseError::None || error == json::ParseError::Syntax) {
+            log::error("{}: not a sprite-frame file (broken JSON)", source);
+        }
         return nullptr;
     }
-    auto text_of = [](const json& j, const char* key) -> std::string {
+    const Json& doc = *parsed;
+    auto text_of = [](const Json& j, const char* key) -> std::string {
         auto it = j.find(key);
         return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
     };
@@ -139,7 +146,7 @@ std::shared_ptr<SpriteFrames> SpriteFrames::from_json(std::string_view json_text
             continue;
         }
         for (size_t i = 0; i < list->size(); ++i) {
-            const json& f = (*list)[i];
+            const Json& f = (*list)[i];
             Rect2 region;
             if (!read_frame(f, tex.get(), frame_size, columns, region)) {
                 // The position, not the value: a damaged value may be nested
@@ -159,7 +166,7 @@ std::shared_ptr<SpriteFrames> load_sprite_frames(ResourceCache& cache,
     std::string key(resource_path);
     std::string file = resource_file(cache.root(), resource_path);
     files::ReadResult text = file.empty() ? files::ReadResult{files::ReadError::NotFound, {}}
-                                          : files::read(file, size_t{4} << 20);
+                                          : files::read(file, kMaxFramesFileBytes);
     if (!text.ok()) {
         log::error("sprite frames not found or too large: {}", resource_path);
         return nullptr;

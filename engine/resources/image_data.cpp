@@ -24,16 +24,38 @@ bool is_png(std::string_view bytes) {
     return bytes.size() >= 24 && bytes.substr(0, 8) == kSignature && bytes.substr(12, 4) == "IHDR";
 }
 
+uint32_t be32(std::string_view bytes, size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        v = (v << 8) | static_cast<uint8_t>(bytes[at + i]);
+    }
+    return v;
+}
+
 bool png_too_large(std::string_view bytes) {
-    auto be32 = [&](size_t at) {
-        uint32_t v = 0;
-        for (size_t i = 0; i < 4; ++i) {
-            v = (v << 8) | static_cast<uint8_t>(bytes[at + i]);
-        }
-        return v;
-    };
-    uint32_t w = be32(16), h = be32(20);
+    uint32_t w = be32(bytes, 16), h = be32(bytes, 20);
     return w > kMaxImageSide || h > kMaxImageSide || uint64_t{w} * h > kMaxImagePixels;
+}
+
+// Whether every chunk up to IEND fits in the file. The decoder trusts a
+// chunk's length and keeps asking for data past the end (a damaged IDAT
+// length stalled it for seconds), so a chunk that claims more than is there
+// is refused before it starts. A file that simply stops between chunks is
+// left to the decoder, which reports it at once.
+bool png_chunks_fit(std::string_view bytes) {
+    constexpr size_t kChunkFrame = 12; // length, type, CRC
+    size_t at = 8;
+    while (at + 8 <= bytes.size()) {
+        uint64_t length = be32(bytes, at);
+        if (length > bytes.size() - at || kChunkFrame + length > bytes.size() - at) {
+            return false;
+        }
+        if (bytes.substr(at + 4, 4) == "IEND") {
+            return true;
+        }
+        at += kChunkFrame + length;
+    }
+    return at == bytes.size();
 }
 
 } // namespace
@@ -53,6 +75,11 @@ std::shared_ptr<ImageData> ImageData::decode(std::string_view bytes, std::string
     }
     if (png_too_large(bytes)) {
         log::error("Cannot decode image '{}': the picture is too large", source);
+        return nullptr;
+    }
+    if (!png_chunks_fit(bytes)) {
+        log::error("Cannot decode image '{}': the file is damaged (a chunk runs past its end)",
+                   source);
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -181,13 +181,12 @@ std::shared_ptr<PackedScene> PackedScene::parse(std::string_view text, std::stri
     auto scene = std::make_shared<PackedScene>();
     scene->scene_id = ResourceRoot::scene_id_of(scene_id);
     scene->set_resource_path(scene->file());
-    if (text.size() > kMaxSceneFileBytes) {
-        log::error("Scene '{}': the file is too large ({} bytes)", scene->file(), text.size());
-        return nullptr;
-    }
-    auto j = json::parse(text);
+    json::ParseError error = json::ParseError::None;
+    auto j = json::parse_file_text(text, scene->file(), {.max_bytes = kMaxSceneFileBytes}, &error);
     if (!j) {
-        log::error("Scene '{}': the file is not valid JSON", scene->file());
+        if (error == json::ParseError::Syntax) {
+            log::error("Scene '{}': the file is not valid JSON", scene->file());
+        }
         return nullptr;
     }
     if (!j->is_object() || !j->contains("root")) {

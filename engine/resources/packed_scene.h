@@ -53,7 +53,9 @@ public:
     static std::shared_ptr<PackedScene> parse(std::string_view text, std::string_view scene_id);
 };
 
-// Scene files larger than this are refused: no real scene comes near it.
-inline constexpr size_t kMaxSceneFileBytes = size_t{16} << 20;
+// Scene files larger than this are refused: the largest level is about 40 KB,
+// and a hostile file of small values takes some 40 bytes of memory per byte
+// once parsed.
+inline constexpr size_t kMaxSceneFileBytes = size_t{2} << 20;
 
 } // namespace rw

@@ -1,6 +1,7 @@
 #include "engine/resources/resource_root.h"
 
 #include "engine/core/log.h"
+#include "engine/resources/packed_scene.h"
 #include "engine/storage/file_io.h"
 #include "engine/storage/json.h"
 
@@ -12,8 +13,6 @@ namespace rw {
 namespace fs = std::filesystem;
 
 namespace {
-// Scene files larger than this are not scanned for ids (and not loaded).
-constexpr size_t kMaxSceneBytes = size_t{16} << 20;
 
 // Finds the text of a scene file's top-level "id" without building the
 // document, and stops reading there (scene files state it first): start-up
@@ -52,7 +51,7 @@ private:
     // A top-level value that is no object, or an "id" that is no text: no id.
     bool scalar() { return depth_ > 0 && !(id_next_ && depth_ == 1); }
     bool open() {
-        if (id_next_ && depth_ == 1) {
+        if ((id_next_ && depth_ == 1) || depth_ >= json::kMaxParseDepth) {
             return false;
         }
         ++depth_;
@@ -242,7 +241,7 @@ void ResourceRoot::index_ids() {
         if (!is_scene_path(path)) {
             continue;
         }
-        files::ReadResult r = files::read(dir_ / path, kMaxSceneBytes);
+        files::ReadResult r = files::read(dir_ / path, kMaxSceneFileBytes);
         if (!r.ok()) {
             continue;
         }

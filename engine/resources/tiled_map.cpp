@@ -233,9 +233,12 @@ bool read_tileset(const Json& ts, const std::string& base_dir, TileSetInfo& info
 } // namespace
 
 std::shared_ptr<TiledMapFile> TiledMapFile::parse(std::string_view bytes, std::string_view path) {
-    auto j = json::parse(bytes);
+    json::ParseError error = json::ParseError::None;
+    auto j = json::parse_file_text(bytes, path, {.max_bytes = kMaxMapFileBytes}, &error);
     if (!j || !j->is_object()) {
-        log::error("Map file '{}' is not valid JSON", path);
+        if (error == json::ParseError::None || error == json::ParseError::Syntax) {
+            log::error("Map file '{}' is not valid JSON", path);
+        }
         return nullptr;
     }
     auto file = std::make_shared<TiledMapFile>();

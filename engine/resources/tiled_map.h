@@ -27,6 +27,10 @@ class ResourceCache;
 class ResourceRoot;
 class SceneInstancer;
 
+// Map and tileset files larger than this are refused: the game's largest
+// map is a few tens of kilobytes.
+inline constexpr size_t kMaxMapFileBytes = size_t{2} << 20;
+
 // A map or tileset file, parsed. Safe to parse on the loader thread.
 class TiledMapFile : public Resource {
 public:

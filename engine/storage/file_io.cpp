@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,9 +76,18 @@ void remove_stale_temporaries(const fs::path& path) {
     }
 }
 
+// Past a file-size limit (ulimit -f) the kernel kills the writer with
+// SIGXFSZ; ignored, the write fails with EFBIG instead, and the save fails
+// like any other full disk. Set at every write, so nothing that changed the
+// signal's handling since can bring the kill back.
+void survive_file_size_limit() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 } // namespace
 
 bool write_atomic(const fs::path& path, std::string_view data) {
+    survive_file_size_limit();
     std::error_code ec;
     if (path.has_parent_path() && !fs::is_directory(path.parent_path(), ec)) {
         log::error("Cannot save '{}': its folder does not exist", path.string());

@@ -8,11 +8,96 @@
 
 namespace rw::json {
 
-std::optional<Json> parse(std::string_view text) {
-    // Depth is checked by to_variant; nlohmann's parser itself is iterative.
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) {
+namespace {
+
+// nlohmann's document builder behind a depth count: the first array or
+// object past the limit ends the parse, so a file of a million '[' costs
+// a few hundred nested values, not the million.
+class DepthLimitedBuilder {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    DepthLimitedBuilder(Json& root, int max_depth) : dom_(root, false), max_depth_(max_depth) {}
+    bool too_deep() const { return too_deep_; }
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& s) { return dom_.number_float(v, s); }
+    bool string(string_t& v) { return dom_.string(v); }
+    bool binary(binary_t& v) { return dom_.binary(v); }
+    bool key(string_t& v) { return dom_.key(v); }
+    bool start_object(size_t n) { return deeper() && dom_.start_object(n); }
+    bool start_array(size_t n) { return deeper() && dom_.start_array(n); }
+    bool end_object() {
+        --depth_;
+        return dom_.end_object();
+    }
+    bool end_array() {
+        --depth_;
+        return dom_.end_array();
+    }
+    bool parse_error(size_t at, const std::string& token, const nlohmann::detail::exception& e) {
+        return dom_.parse_error(at, token, e);
+    }
+
+private:
+    bool deeper() {
+        too_deep_ = ++depth_ > max_depth_;
+        return !too_deep_;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    int max_depth_;
+    int depth_ = 0;
+    bool too_deep_ = false;
+};
+
+// The one line for a file over a limit.
+void report_refusal(ParseError failure, std::string_view source, const Limits& limits) {
+    if (failure == ParseError::TooLarge) {
+        log::error("JSON file '{}' is too large (over {} bytes); not read", source,
+                   limits.max_bytes);
+    } else if (failure == ParseError::TooDeep) {
+        log::error("JSON file '{}' nests too deep (over {} levels); not read", source,
+                   limits.max_depth);
+    }
+}
+
+} // namespace
+
+std::optional<Json> parse(std::string_view text, const Limits& limits, ParseError* error) {
+    ParseError failure = ParseError::None;
+    Json j;
+    if (text.size() > limits.max_bytes) {
+        failure = ParseError::TooLarge;
+    } else {
+        DepthLimitedBuilder builder(j, limits.max_depth);
+        if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+            failure = builder.too_deep() ? ParseError::TooDeep : ParseError::Syntax;
+        }
+    }
+    if (error) {
+        *error = failure;
+    }
+    if (failure != ParseError::None) {
         return std::nullopt;
+    }
+    return j;
+}
+
+std::optional<Json> parse_file_text(std::string_view text, std::string_view source,
+                                    const Limits& limits, ParseError* error) {
+    ParseError failure = ParseError::None;
+    auto j = parse(text, limits, &failure);
+    report_refusal(failure, source, limits);
+    if (error) {
+        *error = failure;
     }
     return j;
 }
@@ -108,18 +193,20 @@ Variant to_variant(const Json& value) {
     return to_variant_at(value, 0);
 }
 
-std::optional<Json> read_file(const std::filesystem::path& path, bool quiet_missing) {
-    files::ReadResult r = files::read(path);
+std::optional<Json> read_file(const std::filesystem::path& path, bool quiet_missing,
+                              const Limits& limits) {
+    files::ReadResult r = files::read(path, limits.max_bytes);
     if (!r.ok()) {
         if (r.error == files::ReadError::TooLarge) {
-            log::error("JSON file '{}' is too large", path.string());
+            report_refusal(ParseError::TooLarge, path.string(), limits);
         } else if (!(quiet_missing && r.error == files::ReadError::NotFound)) {
             log::error("Cannot read JSON file '{}'", path.string());
         }
         return std::nullopt;
     }
-    auto j = parse(r.data);
-    if (!j) {
+    ParseError error = ParseError::None;
+    auto j = parse_file_text(r.data, path.string(), limits, &error);
+    if (error == ParseError::Syntax) {
         log::error("JSON file '{}' is damaged", path.string());
     }
     return j;

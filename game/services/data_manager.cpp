@@ -27,12 +27,13 @@ rw::Dictionary DataManager::load_json(const std::string& path, JsonSource source
     std::filesystem::path file = _resolve(path, source);
     rw::files::ReadResult read = file.empty()
                                      ? rw::files::ReadResult{rw::files::ReadError::NotFound, {}}
-                                     : rw::files::read(file);
+                                     : rw::files::read(file, kMaxJsonBytes);
     if (!read.ok()) {
         rw::log::error("Не удалось загрузить JSON: {}", path);
         return {};
     }
-    std::optional<rw::json::Json> parsed = rw::json::parse(read.data);
+    std::optional<rw::json::Json> parsed =
+        rw::json::parse_file_text(read.data, path, {.max_bytes = kMaxJsonBytes});
     if (!parsed || !parsed->is_object()) {
         return {};
     }

@@ -13,6 +13,7 @@
 #include "engine/scene/node.h"
 #include "game/services/shared_record.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -27,6 +28,8 @@ enum class JsonSource { Resources, UserFolder };
 class DataManager : public rw::Node {
 public:
     static constexpr const char* kServiceName = "DataManager";
+    // The game's data records are a few kilobytes; larger files are refused.
+    static constexpr size_t kMaxJsonBytes = size_t{1} << 20;
 
     // `resources` may be null (no resource can then be read); an empty
     // `user_folder` likewise refuses every per-user path.

@@ -98,17 +98,22 @@ SaveManager::SlotRead SaveManager::_read_slot(int64_t slot) const {
     if (save_dir_.empty()) {
         return {SlotError::NotFound, {}};
     }
-    rw::files::ReadResult file = rw::files::read(slot_path(slot));
+    rw::files::ReadResult file = rw::files::read(slot_path(slot), kMaxSlotBytes);
     if (file.error == rw::files::ReadError::NotFound) {
         return {SlotError::NotFound, {}};
+    }
+    if (file.error == rw::files::ReadError::TooLarge) {
+        return {SlotError::Damaged, {}}; // no save of ours grows that large
     }
     if (!file.ok()) {
         return {SlotError::CantOpen, {}};
     }
     // One record per slot, on the first line; anything after it is not ours.
+    // The caller's line names the slot, so limits are checked without one.
     std::string_view first_line(file.data);
     first_line = first_line.substr(0, first_line.find('\n'));
-    std::optional<rw::json::Json> parsed = rw::json::parse(first_line);
+    std::optional<rw::json::Json> parsed =
+        rw::json::parse(first_line, {.max_bytes = kMaxSlotBytes});
     if (!parsed || !parsed->is_object() || parsed->empty()) {
         return {SlotError::Damaged, {}};
     }

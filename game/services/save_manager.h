@@ -11,6 +11,7 @@
 #include "engine/core/variant.h"
 #include "engine/scene/node.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 
@@ -20,6 +21,8 @@ class SaveManager : public rw::Node {
 public:
     static constexpr const char* kServiceName = "SaveManager";
     static constexpr const char* kSaveFolder = "saves";
+    // A slot holds one record of a few kilobytes; larger files are damaged.
+    static constexpr size_t kMaxSlotBytes = size_t{1} << 20;
 
     // The game's service gets "saves/" in the per-user folder. Creates `save_dir` with its parents;
     // an existing folder is left as it is. An empty path (no per-user folder) makes every save

@@ -30,12 +30,25 @@ seeds() {
     case "$1" in
     fuzz_config) ls tests/fuzz/seeds/config/* ;;
     fuzz_ledger) ls tests/fuzz/seeds/ledger/* ;;
-    fuzz_scene) find "$ASSETS/scenes" -name '*.scene.json' ;;
+    fuzz_save_slot) ls tests/fuzz/seeds/save/* ;;
+    fuzz_continue) ls tests/fuzz/seeds/continue/* tests/fuzz/seeds/config/eco_continue.cfg ;;
+    fuzz_accessibility) ls tests/fuzz/seeds/accessibility/* ;;
+    fuzz_scene | fuzz_scene_changer) find "$ASSETS/scenes" -name '*.scene.json' ;;
     fuzz_tiled) find "$ASSETS/maps" "$ASSETS/textures" -name '*.tmj' -o -name '*.tsj' ;;
     fuzz_po) find "$ASSETS/translations" -name '*.po' ;;
     fuzz_ogg) find "$ASSETS/audio" -name '*.ogg' -size -48k | head -n 12 ;;
-    fuzz_png) find "$ASSETS/textures" -name '*.png' -size -48k | head -n 12 ;;
+    fuzz_png) find "$ASSETS/textures" -name '*.png' -size -48k | head -n 12; ls tests/fuzz/seeds/png/* ;;
+    fuzz_gamepad_database) ls tests/fuzz/seeds/gamepads/* ;;
     fuzz_sprite_frames) find "$ASSETS/textures" -name '*.frames.json' ;;
+    esac
+}
+
+# Seconds one input may take. A picture decodes in milliseconds: a damaged
+# one that makes the decoder wait seconds is a finding, not a slow input.
+input_timeout() {
+    case "$1" in
+    fuzz_png) echo 2 ;;
+    *) echo 10 ;;
     esac
 }
 
@@ -49,7 +62,8 @@ for harness in "$@"; do
     echo "== $harness: ${SECONDS_EACH} s, $(ls "$corpus" | wc -l) seeds"
     # The outer timeout is a backstop only: libFuzzer stops itself first.
     if ! timeout -k 10 $((SECONDS_EACH + 120)) "$BIN/$harness" "$corpus" \
-        -max_total_time="$SECONDS_EACH" -rss_limit_mb=2560 -timeout=30 -max_len=65536 \
+        -max_total_time="$SECONDS_EACH" -rss_limit_mb=2560 -max_len=65536 \
+        -timeout="$(input_timeout "$harness")" \
         -artifact_prefix="$OUT/$harness-" -print_final_stats=1 >"$OUT/$harness.log" 2>&1; then
         failed="$failed $harness"
         tail -n 40 "$OUT/$harness.log"

@@ -97,6 +97,40 @@ double energy(const std::vector<double>& s) {
     return e;
 }
 
+// Peak-to-average and attack, read on the mono mix: the sound runs from the
+// first to the last sample within 40 dB of its peak.
+void measure_envelope(const std::vector<double>& mono, int rate, Measure& m) {
+    double top = 0.0;
+    for (double x : mono) {
+        top = std::max(top, std::abs(x));
+    }
+    if (top <= 0.0) {
+        return;
+    }
+    const double gate = top * 0.01;
+    size_t first = 0, last = mono.size() - 1;
+    while (std::abs(mono[first]) < gate) {
+        ++first;
+    }
+    while (std::abs(mono[last]) < gate) {
+        --last;
+    }
+    double sum = 0.0;
+    for (size_t i = first; i <= last; ++i) {
+        sum += mono[i] * mono[i];
+    }
+    const double rms = std::sqrt(sum / static_cast<double>(last - first + 1));
+    m.crest_db = rms > 0.0 ? 20.0 * std::log10(top / rms) : 0.0;
+    size_t onset = first, reached = first;
+    while (std::abs(mono[onset]) < 0.1 * top) {
+        ++onset;
+    }
+    while (std::abs(mono[reached]) < 0.9 * top) {
+        ++reached;
+    }
+    m.attack_ms = 1000.0 * static_cast<double>(reached - onset) / rate;
+}
+
 } // namespace
 
 bool decode_ogg(const std::filesystem::path& path, Audio& out, std::string* error) {
@@ -204,7 +238,10 @@ Measure measure(const Audio& audio) {
     if (all > 0.0) {
         m.high_share = energy(band(mono, audio.rate, 4000.0, 0.0)) / all;
         m.low_share = energy(band(mono, audio.rate, 0.0, 150.0)) / all;
+        m.bass_share = energy(band(mono, audio.rate, 0.0, 120.0)) / all;
+        m.air_share = energy(band(mono, audio.rate, 12000.0, 0.0)) / all;
     }
+    measure_envelope(mono, audio.rate, m);
     return m;
 }
 

@@ -31,6 +31,10 @@ struct Measure {
     double true_peak_dbtp = -200.0;
     double high_share = 0.0; // fraction of the energy above 4 kHz, 0..1
     double low_share = 0.0;  // fraction under 150 Hz, which small speakers lose
+    double bass_share = 0.0; // fraction under 120 Hz, the boom of a mix
+    double air_share = 0.0;  // fraction above 12 kHz, where a noise layer hisses
+    double crest_db = 0.0;   // peak over the RMS of the sound (within 40 dB of its peak)
+    double attack_ms = 0.0;  // from 10 % of the peak to 90 % of it
 };
 
 // Sounds shorter than one 400 ms block are measured padded with silence, so a

@@ -1,6 +1,7 @@
 // audiocheck: prints the loudness of sound files, one line each: integrated
 // and loudest momentary loudness (LUFS), true peak (dBTP), the shares of
-// energy above 4 kHz and under 150 Hz, and for sounds of 5 s or more the high-band burst at the
+// energy above 4 kHz, under 150 and 120 Hz and above 12 kHz, peak-to-average
+// and attack, and for sounds of 5 s or more the high-band burst at the
 // loop seam over the loop's own 99.9th percentile.
 //
 //   audiocheck [--from S] [--to S] FILE_OR_FOLDER...
@@ -47,9 +48,11 @@ bool report(const fs::path& path, Stretch stretch) {
     }
     cut(audio, stretch);
     const Measure m = measure(audio);
-    std::printf("%-40s I %6.1f LUFS  M %6.1f  TP %6.1f dBTP  >4k %5.1f %%  <150 %5.1f %%",
+    std::printf("%-40s I %6.1f LUFS  M %6.1f  TP %6.1f dBTP  >4k %5.1f %%  <150 %5.1f %%  "
+                "<120 %5.1f %%  >12k %4.1f %%  crest %4.1f dB  attack %5.1f ms",
                 path.string().c_str(), m.integrated_lufs, m.momentary_max_lufs, m.true_peak_dbtp,
-                m.high_share * 100.0, m.low_share * 100.0);
+                m.high_share * 100.0, m.low_share * 100.0, m.bass_share * 100.0,
+                m.air_share * 100.0, m.crest_db, m.attack_ms);
     if (!wav && stretch.from == 0.0 && stretch.to < 0.0 &&
         audio.frames() >= static_cast<size_t>(audio.rate) * 5) {
         std::printf("  seam %+5.1f dB", seam_burst_db(audio));

@@ -9,15 +9,7 @@
 #   tools/audiocheck/run30.sh [--stems] [build folder]   (default build/dev)
 #   KEEP=DIR keeps the rendered WAV files in DIR.
 set -eu
-cd "$(dirname "$0")/../.."
-stems=""
-if [ "${1:-}" = "--stems" ]; then
-    stems=1
-    shift
-fi
-build="$(realpath "${1:-build/dev}")"
-out="$(mktemp -d)"
-trap '[ -n "${KEEP:-}" ] && cp "$out"/*.wav "$KEEP"/; rm -rf "$out"' EXIT
+. "$(dirname "$0")/common.sh"
 # Seconds of the run when the charge is low enough to duck the music.
 ducked="--from 11 --to 12.8"
 
@@ -28,35 +20,19 @@ render() {
         --audio-out "$out/$2.wav" >"$out/$2.json"
 }
 
-# A copy of the build named $1 whose audio folder holds only the listed
-# files and folders (relative to audio/).
-only() {
-    dir="$out/$1"
-    shift
-    mkdir -p "$dir/bin" "$dir/assets/audio/layers"
-    cp "$build/bin/rewild-sim" "$dir/bin/"
-    for entry in "$build/assets"/*; do
-        [ "$(basename "$entry")" = audio ] || ln -s "$entry" "$dir/assets/"
-    done
-    for part in "$@"; do
-        cp -r "$build/assets/audio/$part" "$dir/assets/audio/$part"
-    done
-    echo "$dir"
-}
-
 render "$build" run30
-"$build/bin/audiocheck" "$out/run30.wav" | sed "s|$out/||"
+measure "$out/run30.wav"
 if [ -n "$stems" ]; then
-    render "$(only fx sfx)" effects
-    render "$(only mu layers/music_calm.ogg layers/future_dark.ogg)" music
-    render "$(only am layers/swamp_forest.ogg layers/industrial_machines.ogg)" ambience
-    render "$(only dr layers/low_charge_drone.ogg)" drone
+    render "$(only fx '^\./sfx/')" effects
+    render "$(only mu 'music_calm|future_dark')" music
+    render "$(only am 'swamp_forest|industrial_machines')" ambience
+    render "$(only dr 'low_charge_drone')" drone
     for stem in effects music ambience; do
-        "$build/bin/audiocheck" "$out/$stem.wav" | sed "s|$out/||"
+        measure "$out/$stem.wav"
     done
     echo "while ducked:"
     for stem in music drone; do
         # shellcheck disable=SC2086
-        "$build/bin/audiocheck" $ducked "$out/$stem.wav" | sed "s|$out/||"
+        measure $ducked "$out/$stem.wav"
     done
 fi

@@ -22,6 +22,19 @@ Mono scratch(Rng& rng, int v) {
          .hpf = 700,
          .gain = 0.7},
         0, rng);
+    // The grit of the crate's corner on the ground.
+    mix(out,
+        {.wave = kNoise,
+         .freq = kWhite,
+         .tremolo_depth = 0.7,
+         .tremolo_rate = 26.0 + 6.0 * v,
+         .attack = 0.02,
+         .sustain = 0.12,
+         .decay = 0.08,
+         .lpf = 7000,
+         .hpf = 3000,
+         .gain = 0.35},
+        0, rng);
     mix(out,
         {.wave = kNoise,
          .freq = 900,
@@ -50,6 +63,18 @@ Mono slide(Rng& rng, int v) {
          .resonance = 0.3,
          .hpf = 120,
          .gain = 0.7},
+        0, rng);
+    mix(out,
+        {.wave = kNoise,
+         .freq = kWhite,
+         .tremolo_depth = 0.5,
+         .tremolo_rate = rate,
+         .attack = 0.03,
+         .sustain = 0.12,
+         .decay = 0.08,
+         .lpf = 6500,
+         .hpf = 3000,
+         .gain = 0.25},
         0, rng);
     mix(out,
         {.wave = kSaw,
@@ -192,6 +217,13 @@ Mono highup(Rng& rng, int v) {
               .decay = 0.45,
               .gain = 0.4};
     notes(out, bell, {root, root + 4, root + 7, root + 12}, 0.06, 0, rng);
+    // The bells' upper partials, quick to fade: the glint of the chime.
+    Tone glint = bell;
+    glint.decay = 0.15;
+    glint.gain = 0.12;
+    for (double partial : {19.0, 24.9}) { // 3 and 4.2 times the pitch, in semitones
+        notes(out, glint, {root + partial, root + 4 + partial, root + 7 + partial}, 0.06, 0, rng);
+    }
     bell.wave = kTriangle;
     bell.gain = 0.2;
     notes(out, bell, {root - 12, root - 8, root - 5, root}, 0.06, 0.01, rng);
@@ -213,12 +245,30 @@ Mono scroll(Rng& rng, int v) {
     mix(out,
         {.wave = kSine,
          .freq = 1700.0 + 200.0 * v,
-         .attack = 0.001,
-         .sustain = 0.006,
-         .decay = 0.025,
+         .attack = 0.0005,
+         .sustain = 0.08,
+         .decay = 0.45,
          .gain = 0.6},
         0, rng);
-    mix(out, click(0.01, 3000, 0.15), 0, rng);
+    // A glassy third partial on top, and a soft fifth under it for a body
+    // that sounds over the music.
+    mix(out,
+        {.wave = kSine,
+         .freq = 3.0 * (1700.0 + 200.0 * v),
+         .attack = 0.0005,
+         .sustain = 0.01,
+         .decay = 0.06,
+         .gain = 0.2},
+        0, rng);
+    mix(out,
+        {.wave = kTriangle,
+         .freq = (1700.0 + 200.0 * v) / 1.5,
+         .attack = 0.001,
+         .sustain = 0.04,
+         .decay = 0.2,
+         .gain = 0.25},
+        0, rng);
+    mix(out, click(0.003, 3000, 0.65), 0, rng);
     return out;
 }
 
@@ -228,13 +278,13 @@ Mono toggle(Rng& rng, int v) {
         {.wave = kSquare,
          .freq = 1320.0 - 110.0 * v,
          .arp = {{0.018, -12}},
-         .attack = 0.001,
-         .sustain = 0.015,
-         .decay = 0.03,
+         .attack = 0.0005,
+         .sustain = 0.1,
+         .decay = 0.4,
          .lpf = 6000,
          .gain = 0.5},
         0, rng);
-    mix(out, click(0.008, 2000, 0.3), 0, rng);
+    mix(out, click(0.003, 2000, 0.85), 0, rng);
     return out;
 }
 

@@ -19,7 +19,7 @@ Mono jump(Rng& rng, int v) {
          .sustain = 0.05,
          .decay = 0.15,
          .punch = 0.25,
-         .lpf = 4800,
+         .lpf = 8000,
          .hpf = 140,
          .gain = 0.8},
         0, rng);
@@ -34,6 +34,8 @@ Mono jump(Rng& rng, int v) {
          .hpf = 700,
          .gain = 0.2},
         0, rng);
+    // The push off the floor: a hard tick before the blip.
+    mix(out, click(0.003, 2500, 1.2), 0, rng);
     return out;
 }
 
@@ -60,6 +62,8 @@ Mono whoosh(Rng& rng, int v) {
          .decay = 0.14,
          .gain = 0.25},
         0.01, rng);
+    // The same push off the floor as the blip's, so the jump starts at once.
+    mix(out, click(0.003, 2500, 1.2), 0, rng);
     return out;
 }
 
@@ -98,7 +102,7 @@ Mono land(Rng& rng, int v) {
          .sustain = 0.02,
          .decay = 0.13,
          .punch = 0.4,
-         .gain = 1.0},
+         .gain = 0.6},
         0, rng);
     mix(out,
         {.wave = kNoise,
@@ -110,7 +114,7 @@ Mono land(Rng& rng, int v) {
          .lpf_sweep = -3.0,
          .gain = 0.5},
         0, rng);
-    touch_down(out, b, 0.35, rng);
+    touch_down(out, b, 0.7, rng);
     return out;
 }
 
@@ -145,7 +149,7 @@ Mono thud(Rng& rng, int v) {
          .lpf = 900,
          .gain = 0.6},
         0, rng);
-    touch_down(out, 0.8 * b, 0.5, rng);
+    touch_down(out, 0.8 * b, 0.8, rng);
     return out;
 }
 
@@ -179,9 +183,9 @@ Mono moss_step(Rng& rng, int v) {
          .attack = 0.002,
          .sustain = 0.006,
          .decay = 0.03,
-         .lpf = 5000,
-         .hpf = 2000,
-         .gain = 0.25},
+         .lpf = 3500,
+         .hpf = 1500,
+         .gain = 0.2},
         0.002, rng);
     if (v % 2 == 1) {
         mix(out,
@@ -201,29 +205,29 @@ Mono moss_step(Rng& rng, int v) {
 // Hard, gritty steps on concrete and scrap.
 Mono concrete_step(Rng& rng, int v) {
     Mono out;
-    double b = rng.uniform(0.92, 1.08);
+    double b = rng.uniform(0.96, 1.04);
     mix(out,
         {.wave = kNoise,
          .freq = kWhite,
-         .attack = 0.0005,
-         .sustain = 0.004,
-         .decay = 0.035,
-         .lpf = 7000,
-         .hpf = 900,
-         .gain = 0.8},
+         .attack = 0.0003,
+         .sustain = 0.0015,
+         .decay = 0.03,
+         .lpf = 8000,
+         .hpf = 1800,
+         .gain = 1.2},
         0, rng);
     mix(out,
         {.wave = kTriangle,
-         .freq = (180.0 + 15.0 * v) * b,
+         .freq = (190.0 + 6.0 * v) * b,
          .slide = -2.0,
          .attack = 0.001,
          .sustain = 0.005,
          .decay = 0.07,
-         .gain = 0.5},
+         .gain = 0.35},
         0, rng);
-    mix(out, grain(3000, 0.05, 0.25, 6), 0.004, rng);
+    mix(out, grain(3000, 0.05, 0.12, 6), 0.015, rng);
     // The toe after the heel: a second, softer grit.
-    mix(out, grain(4000, 0.04, 0.3, 6), 0.05 + 0.005 * v, rng);
+    mix(out, grain(4000, 0.04, 0.3, 6), 0.05 + 0.002 * v, rng);
     return out;
 }
 

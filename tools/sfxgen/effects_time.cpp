@@ -21,7 +21,7 @@ Mono powerup(Rng& rng, int v) {
               .attack = 0.005,
               .sustain = 0.3,
               .decay = 0.25,
-              .lpf = 4000,
+              .lpf = 8000,
               .hpf = 200,
               .gain = 0.45};
     std::vector<ArpStep> arp;
@@ -32,9 +32,11 @@ Mono powerup(Rng& rng, int v) {
     lead.freq = midi_hz(kRoots[v]);
     mix(out, lead, 0, rng);
     Tone shimmer = lead;
-    shimmer.wave = kTriangle;
+    shimmer.wave = kSquare;
+    shimmer.duty = 0.15;
+    shimmer.lpf = 10000;
     shimmer.freq = lead.freq * 2.0 * 1.005;
-    shimmer.gain = 0.25;
+    shimmer.gain = 0.2;
     mix(out, shimmer, 0, rng);
     mix(out,
         {.wave = kNoise,
@@ -155,7 +157,7 @@ Mono phaserdown(Rng& rng, int v) {
          .attack = 0.01,
          .sustain = len,
          .decay = 0.25,
-         .lpf = 3500,
+         .lpf = 7000,
          .gain = 0.5},
         0, rng);
     mix(out,
@@ -165,14 +167,15 @@ Mono phaserdown(Rng& rng, int v) {
          .attack = 0.01,
          .sustain = len,
          .decay = 0.25,
-         .lpf = 2500,
+         .lpf = 5000,
          .gain = 0.3},
         0, rng);
     add_echo(out, 0.011, 0.5, 0.5);
     return out;
 }
 
-// Short enough to repeat five times a second while the charge runs out.
+// Short enough to repeat five times a second while the charge runs out,
+// long enough to be heard over the footsteps.
 Mono warning(Rng& rng, int v) {
     Mono out;
     switch (v) {
@@ -181,9 +184,9 @@ Mono warning(Rng& rng, int v) {
             {.wave = kSquare,
              .freq = 1046.5,
              .attack = 0.002,
-             .sustain = 0.04,
+             .sustain = 0.07,
              .decay = 0.05,
-             .lpf = 5000,
+             .lpf = 8000,
              .crush_bits = 6,
              .gain = 0.5},
             0, rng);
@@ -191,7 +194,7 @@ Mono warning(Rng& rng, int v) {
             {.wave = kSquare,
              .freq = 523.25,
              .attack = 0.002,
-             .sustain = 0.04,
+             .sustain = 0.07,
              .decay = 0.05,
              .lpf = 3000,
              .gain = 0.25},
@@ -201,11 +204,11 @@ Mono warning(Rng& rng, int v) {
         mix(out,
             {.wave = kSquare,
              .freq = 880,
-             .arp = {{0.035, -5}},
+             .arp = {{0.05, -5}},
              .attack = 0.002,
-             .sustain = 0.06,
+             .sustain = 0.09,
              .decay = 0.03,
-             .lpf = 4500,
+             .lpf = 8000,
              .gain = 0.5},
             0, rng);
         break;
@@ -215,9 +218,9 @@ Mono warning(Rng& rng, int v) {
              .freq = 1400,
              .slide = -2.0,
              .attack = 0.002,
-             .sustain = 0.03,
+             .sustain = 0.06,
              .decay = 0.06,
-             .crush_rate = 8000,
+             .lpf = 6000,
              .gain = 0.6},
             0, rng);
         break;
@@ -268,6 +271,14 @@ Mono open(Rng& rng, int v) {
          .decay = 0.25,
          .gain = 0.2},
         0.3, rng);
+    mix(out,
+        {.wave = kSine,
+         .freq = v == 0 ? 2.0 * 2637.0 : 2.0 * 3136.0,
+         .attack = 0.002,
+         .sustain = 0.01,
+         .decay = 0.12,
+         .gain = 0.1},
+        0.3, rng);
     add_echo(out, 0.12, 0.3, 0.3);
     return out;
 }
@@ -281,7 +292,7 @@ Mono maximize(Rng& rng, int v) {
               .attack = 0.003,
               .sustain = 0.04,
               .decay = 0.18,
-              .lpf = 5000,
+              .lpf = 9000,
               .gain = 0.4};
     notes(out, note, {root, root + 4, root + 7}, 0.07, 0, rng);
     note.sustain = 0.08;
@@ -304,7 +315,7 @@ std::vector<EffectRecipe> time_effects() {
         {"time/question", 1, Family::EraCues, question},
         {"time/highdown", 2, Family::EraCues, highdown},
         {"time/phaserdown", 3, Family::EraCues, phaserdown},
-        {"time/warning", 3, Family::LowCharge, warning, -4.0},
+        {"time/warning", 3, Family::LowCharge, warning},
         {"time/open", 2, Family::EraCues, open},
         {"time/maximize", 2, Family::EraCues, maximize},
     };

@@ -36,8 +36,8 @@ struct LoopRecipe {
 
 // Each name lands on exactly one layer event of the catalogue (docs/audio.md).
 const LoopRecipe kLoops[] = {
-    {"music_calm", swamp_music, Family::Music, 0.2f},
-    {"future_dark", future_music, Family::Music, 0.2f},
+    {"music_calm", swamp_music, Family::Music, 0.4f},
+    {"future_dark", future_music, Family::Music, 0.4f},
     {"swamp_forest", swamp_ambience, Family::Ambience, 0.1f},
     {"industrial_machines", industrial_ambience, Family::Ambience, 0.1f},
     {"low_charge_drone", low_charge_drone, Family::LowCharge, 0.1f},
@@ -46,17 +46,16 @@ const LoopRecipe kLoops[] = {
 
 constexpr float kEffectQuality = 0.3f;
 
-// Share of an effect's energy kept above 4 kHz: most for the hits of steps,
-// landings and impacts, enough on the rest to carry on small speakers.
-double presence_of(Family family) {
+// Share of a hit's energy lifted above 4 kHz by its onset snap; the other
+// families carry their own brightness and get none.
+double snap_share_of(Family family) {
     switch (family) {
     case Family::Footsteps:
-        return 0.06;
+        return 0.08;
     case Family::JumpsAndLandings:
-    case Family::Impacts:
-        return 0.05;
+        return 0.09;
     default:
-        return 0.035;
+        return 0.0;
     }
 }
 
@@ -125,7 +124,7 @@ std::vector<Job> plan() {
                             [&r, v](const fs::path& out, uint64_t seed) {
                                 Rng rng(seed);
                                 Mono m = r.make(rng, v);
-                                add_presence(m, presence_of(r.family), rng);
+                                add_snap(m, snap_share_of(r.family), rng);
                                 finish_one_shot(m, -6.0);
                                 return write_mastered(
                                     out, {{&m}, kEffectQuality, false, static_cast<uint32_t>(seed)},

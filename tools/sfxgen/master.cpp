@@ -308,29 +308,33 @@ double energy(const Mono& s) {
 
 } // namespace
 
-// A short hit may lose more of its peaks to the limiter, whose quick
-// release turns that into density; the music less, so it keeps its swing;
-// the noisy beds most, since limiting noise leaves it noise.
+// The music carries the whole game through its fixed −21 dB, so it is
+// mastered as loud as it will go; the effects sit with it rather than over
+// it. The hits a player sets off all the time (steps, jumps, landings, the
+// menu) are never limited, so they keep their transient; the noisy beds may
+// be limited most, since limiting noise leaves it noise.
 LoudnessTarget target_of(Family family) {
     switch (family) {
     case Family::Music:
-        return {-6.0, -1.2, 16.0};
+        return {-5.0, -1.1, 16.0, 0.8};
     case Family::Ambience:
         return {-8.0, -1.5, 20.0, 3.0};
     case Family::LowCharge:
         return {-8.0, -1.5, 16.0};
     case Family::Footsteps:
-        return {-15.5, -2.0, 20.0};
+        return {-33.0, -2.0, 0.0};
     case Family::Interface:
-        return {-18.0, -3.0, 16.0};
+        return {-14.0, -1.5, 0.0};
     case Family::JumpsAndLandings:
-        return {-12.5, -1.5, 16.0};
+        return {-28.3, -1.5, 0.0};
     case Family::Impacts:
-    case Family::EcoCues:
+        return {-25.8, -1.5, 3.0};
     case Family::EraCues:
+        return {-27.3, -1.5, 3.0};
+    case Family::EcoCues:
         break;
     }
-    return {-11.0, -1.5, 16.0};
+    return {-25.8, -1.5, 3.0};
 }
 
 double decoded_true_peak_db(const std::filesystem::path& path) {
@@ -356,32 +360,47 @@ double decoded_true_peak_db(const std::filesystem::path& path) {
     return true_peak(view);
 }
 
-void add_presence(Mono& signal, double share, Rng& rng) {
+void add_snap(Mono& signal, double share, Rng& rng) {
     const double total = energy(signal);
     const double high = energy(high_pass(signal, 4000.0));
+    const double top = peak(signal);
     if (total <= 0.0 || high >= share * total) {
         return;
     }
-    // Noise shaped by the sound's envelope: instant rise, 25 ms fall.
-    Mono air(signal.size());
-    const double fall = std::exp(-1.0 / (0.025 * kRate));
-    double env = 0.0;
-    Svf soften;
-    for (size_t i = 0; i < signal.size(); ++i) {
-        env = std::max(static_cast<double>(std::abs(signal[i])), env * fall);
-        air[i] = static_cast<float>(soften.process(rng.noise(), 9000.0, 0.0).low * env);
+    size_t onset = 0;
+    while (onset < signal.size() && std::abs(signal[onset]) < 0.1 * top) {
+        ++onset;
     }
-    air = high_pass(air, 4200.0);
-    const double air_high = energy(high_pass(air, 4000.0));
-    if (air_high <= 0.0) {
+    // A 30 ms burst that rises in a third of a millisecond and falls with a
+    // 5 ms time constant, kept between 3 and 9 kHz: a snap, not a hiss.
+    const size_t length = std::min(signal.size() - onset, seconds_to_samples(0.03));
+    Mono snap(signal.size(), 0.0f);
+    const double rise = 0.0003 * kRate;
+    const double fall = 0.005 * kRate;
+    Svf soften[2];
+    for (size_t i = 0; i < length; ++i) {
+        const double t = static_cast<double>(i);
+        const double env = std::min(1.0, t / rise) * std::exp(-t / fall);
+        double x = rng.noise() * env;
+        for (Svf& f : soften) {
+            x = f.process(x, 9000.0, 0.0).low;
+        }
+        snap[onset + i] = static_cast<float>(x);
+    }
+    snap = high_pass(snap, 3000.0);
+    const double snap_high = energy(high_pass(snap, 4000.0));
+    const double snap_top = peak(snap);
+    if (snap_high <= 0.0 || snap_top <= 0.0) {
         return;
     }
     // Solve for the gain that lifts the share above 4 kHz to `share`,
-    // ignoring the small overlap of the two layers' cross terms.
+    // ignoring the small overlap of the two layers' cross terms; the snap
+    // never peaks over the sound it sits on.
     const double gain =
-        std::sqrt(std::max(0.0, (share * total - high) / ((1.0 - share) * air_high)));
+        std::min(std::sqrt(std::max(0.0, (share * total - high) / ((1.0 - share) * snap_high))),
+                 top / snap_top);
     for (size_t i = 0; i < signal.size(); ++i) {
-        signal[i] = static_cast<float>(signal[i] + gain * air[i]);
+        signal[i] = static_cast<float>(signal[i] + gain * snap[i]);
     }
 }
 

@@ -38,10 +38,10 @@ LoudnessTarget target_of(Family family);
 // The true peak of an encoded file as the game decodes it.
 double decoded_true_peak_db(const std::filesystem::path& path);
 
-// Adds an airy layer above 4 kHz that rides the sound's own envelope, until
-// `share` of the energy lies above 4 kHz (a sound already that bright is left
-// alone): the bite of a step or a landing on small speakers.
-void add_presence(Mono& signal, double share, Rng& rng);
+// Adds a short bright snap (3-9 kHz) at the sound's onset, until `share` of
+// the energy lies above 4 kHz (a sound already that bright is left alone):
+// the click of a step or a landing on small speakers, gone within 30 ms.
+void add_snap(Mono& signal, double share, Rng& rng);
 
 // `trim_lu` moves one sound off its family's target where its role asks for
 // it. The limiter aims `codec_margin_db` under the ceiling.

@@ -46,7 +46,8 @@ struct Note {
     int midi;
 };
 
-// The tune both eras share; the future plays it an octave down, darker.
+// The tune both eras share: the swamp's flute an octave up, the future's
+// crushed square as written, an octave under it and still over the chords.
 constexpr Note kMelody[] = {
     {1, 1, 69},      {2, 1, 72},  {3, 1, 76},  {4, 1.5, 74}, {5.5, 0.5, 72}, {6, 2, 69},
     {8, 1, 72},      {9, 1, 69},  {10, 1, 72}, {11, 1, 74},  {12, 3, 72},    {16, 1, 76},
@@ -103,8 +104,8 @@ Stereo swamp_music(Rng& rng) {
                          .attack = 0.7,
                          .sustain = span_seconds(s) - 0.7,
                          .decay = 1.4,
-                         .lpf = 1100,
-                         .gain = 0.07};
+                         .lpf = 5000,
+                         .gain = 0.03};
                 dry.add(render(pad, rng), at_beat(s.bar * 4.0), 1.0, pans[t]);
             }
         }
@@ -113,8 +114,9 @@ Stereo swamp_music(Rng& rng) {
                     .attack = 0.8,
                     .sustain = span_seconds(s) - 0.8,
                     .decay = 1.2,
-                    .lpf = 500,
-                    .gain = 0.05};
+                    .lpf = 700,
+                    .hpf = 120,
+                    .gain = 0.04};
         dry.add(render(warmth, rng), at_beat(s.bar * 4.0), 1.0, 0.0);
     }
 
@@ -127,7 +129,7 @@ Stereo swamp_music(Rng& rng) {
         for (int e = 0; e < 8; ++e) {
             double velocity = (e % 2 == 0 ? 0.9 : 0.65) + rng.uniform(-0.08, 0.08);
             size_t at = at_beat(bar * 4.0 + e * 0.5) + seconds_to_samples(rng.uniform(0, 0.006));
-            Mono note = pluck(midi_hz(voices[kPattern[e]]), 1.6, 0.45, 0.995, rng);
+            Mono note = pluck(midi_hz(voices[kPattern[e]]), 1.6, 0.95, 0.995, rng);
             double pan = e % 2 == 0 ? -0.35 : 0.35;
             dry.add(note, at, 0.22 * velocity, pan);
             send.add(note, at, 0.22 * velocity * 0.6, pan);
@@ -143,11 +145,12 @@ Stereo swamp_music(Rng& rng) {
                       .attack = 0.02,
                       .sustain = 1.0,
                       .decay = 0.3,
-                      .gain = 0.25};
+                      .gain = 0.39};
             dry.add(render(bass, rng), at_beat(bar * 4.0 + beat), 1.0, 0.0);
-            bass.wave = Wave::Triangle;
-            bass.lpf = 600;
-            bass.gain = 0.1;
+            // Its overtones carry the line on small speakers.
+            bass.wave = Wave::Saw;
+            bass.lpf = 900;
+            bass.gain = 0.07;
             dry.add(render(bass, rng), at_beat(bar * 4.0 + beat), 1.0, 0.0);
         }
     }
@@ -156,42 +159,70 @@ Stereo swamp_music(Rng& rng) {
     for (const Note& n : kMelody) {
         double len = n.beats * kBeatSeconds;
         Tone flute{.wave = Wave::Sine,
-                   .freq = midi_hz(n.midi),
+                   .freq = midi_hz(n.midi + 12),
                    .vibrato_depth = 0.12,
                    .vibrato_rate = 5,
-                   .attack = 0.05,
+                   .attack = 0.03,
                    .sustain = len - 0.1,
                    .decay = 0.35,
-                   .gain = 0.2};
+                   .gain = 0.22};
         Mono voice = render(flute, rng);
         flute.freq *= 2.0;
-        flute.gain = 0.035;
+        flute.gain = 0.05;
         mix(voice, render(flute, rng), 0, 1.0);
+        // A struck bell on each note's start, so the tune stands over the
+        // plucks.
+        for (double partial : {1.0, 2.0, 3.0, 4.2}) {
+            mix(voice,
+                render({.wave = Wave::Sine,
+                        .freq = midi_hz(n.midi + 12) * partial,
+                        .attack = 0.002,
+                        .sustain = 0.01,
+                        .decay = 0.5 / partial,
+                        .gain = 0.09 / partial},
+                       rng),
+                0, 1.0);
+        }
         mix(voice,
             render({.wave = Wave::Noise,
                     .freq = kRate,
                     .attack = 0.04,
                     .sustain = len - 0.1,
                     .decay = 0.2,
-                    .lpf = 3000,
-                    .hpf = 1200,
-                    .gain = 0.015},
+                    .lpf = 8000,
+                    .hpf = 3000,
+                    .gain = 0.03},
                    rng),
             0, 1.0);
         dry.add(voice, at_beat(n.beat), 1.0, 0.1);
         send.add(voice, at_beat(n.beat), 0.7, 0.1);
     }
 
-    // A soft shaker keeps the pulse the future's hats will pick up.
+    // A shaker in eighths keeps the pulse the future's hats will pick up.
     for (int e = 0; e < 12 * 8; ++e) {
         Tone shaker{.wave = Wave::Noise,
                     .freq = kRate,
                     .attack = 0.002,
                     .sustain = 0.005,
-                    .decay = 0.04,
-                    .hpf = 6000,
-                    .gain = e % 2 == 1 ? 0.045 : 0.03};
+                    .decay = 0.07,
+                    .lpf = 11000,
+                    .hpf = 4500,
+                    .gain = e % 2 == 1 ? 1.0 : 0.7};
         dry.add(render(shaker, rng), at_beat(e * 0.5), 1.0, -0.2);
+    }
+    // A tambourine's jingle rings on each beat and lighter between, across
+    // from the shaker: the shimmer a swamp morning has in the reeds.
+    for (int e = 0; e < 12 * 8; ++e) {
+        const bool on_beat = e % 2 == 0;
+        Tone jingle{.wave = Wave::Noise,
+                    .freq = kRate,
+                    .attack = 0.003,
+                    .sustain = on_beat ? 0.02 : 0.01,
+                    .decay = on_beat ? 0.25 : 0.12,
+                    .lpf = 10000,
+                    .hpf = 4500,
+                    .gain = on_beat ? (e % 4 == 2 ? 1.0 : 0.7) : 0.5};
+        dry.add(render(jingle, rng), at_beat(e * 0.5), 1.0, 0.3);
     }
 
     Stereo mixdown = dry.take();
@@ -221,7 +252,7 @@ Stereo future_music(Rng& rng) {
                       .sustain = 0.02,
                       .decay = 0.35,
                       .punch = 0.8,
-                      .gain = 0.6};
+                      .gain = 0.36};
             Mono k = render(kick, rng);
             mix(k, render(click(0.01, 2000, 0.3), rng), 0, 1.0);
             drums.add(k, at_beat(bar * 4.0 + beat), 1.0, 0.0);
@@ -265,10 +296,24 @@ Stereo future_music(Rng& rng) {
                      .attack = 0.001,
                      .sustain = 0.003,
                      .decay = open_hat ? 0.07 : 0.025,
-                     .hpf = 7000,
+                     .lpf = 11000,
+                     .hpf = 5000,
                      .crush_bits = 8,
-                     .gain = 0.07 * accent * rng.uniform(0.8, 1.1)};
+                     .gain = 0.45 * accent * rng.uniform(0.8, 1.1)};
             drums.add(render(hat, rng), at_beat(beat), 1.0, 0.3);
+        }
+        // A ride on every beat holds the top of the mix between the hats.
+        for (int beat = 0; beat < 4; ++beat) {
+            Tone ride{.wave = Wave::Noise,
+                      .freq = kRate,
+                      .attack = 0.002,
+                      .sustain = 0.01,
+                      .decay = 0.3,
+                      .lpf = 10000,
+                      .hpf = 5000,
+                      .crush_bits = 8,
+                      .gain = 0.75};
+            drums.add(render(ride, rng), at_beat(bar * 4.0 + beat), 1.0, -0.3);
         }
         for (int beat = 0; beat < 4; ++beat) {
             if (rng.chance(0.2)) {
@@ -306,13 +351,14 @@ Stereo future_music(Rng& rng) {
         const Chord& c = chord_at_bar(bar);
         for (int e = 0; e < 8; ++e) {
             Tone bass{.wave = Wave::Saw,
-                      .freq = midi_hz(c.root - 12 + kBassPattern[e]),
+                      .freq = midi_hz(c.root + kBassPattern[e]),
                       .attack = 0.003,
                       .sustain = kBeatSeconds / 2 - 0.06,
                       .decay = 0.06,
-                      .lpf = 700,
+                      .lpf = 1100,
                       .lpf_sweep = -2.0,
                       .resonance = 0.4,
+                      .hpf = 60,
                       .gain = 0.5};
             Mono b = render(bass, rng);
             drive(b, 3.5);
@@ -331,7 +377,7 @@ Stereo future_music(Rng& rng) {
                          .attack = 0.4,
                          .sustain = span_seconds(s) - 0.4,
                          .decay = 1.0,
-                         .lpf = 1400,
+                         .lpf = 4500,
                          .resonance = 0.2,
                          .gain = 0.035};
                 tonal.add(render(saw, rng), at_beat(s.bar * 4.0), 1.0, pans[v]);
@@ -339,20 +385,20 @@ Stereo future_music(Rng& rng) {
         }
     }
 
-    // The shared tune, an octave down on a crushed square.
+    // The shared tune on a crushed square.
     for (const Note& n : kMelody) {
         double len = n.beats * kBeatSeconds;
         Tone lead{.wave = Wave::Square,
-                  .freq = midi_hz(n.midi - 12),
+                  .freq = midi_hz(n.midi),
                   .duty = 0.3,
                   .vibrato_depth = 0.1,
                   .vibrato_rate = 5.5,
                   .attack = 0.02,
                   .sustain = len - 0.08,
                   .decay = 0.25,
-                  .lpf = 1800,
+                  .lpf = 4500,
                   .crush_bits = 8,
-                  .gain = 0.12};
+                  .gain = 0.18};
         Mono voice = render(lead, rng);
         lead.wave = Wave::Saw;
         lead.freq *= 1.006;

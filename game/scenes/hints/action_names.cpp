@@ -34,6 +34,9 @@ std::string touch_name(const rw::Node& from, std::string_view action) {
     if (action == kMove || action.starts_with("move_")) {
         return translate(from, "TOUCH_JOYSTICK");
     }
+    if (action == MobileControls::PEEK_ERA) {
+        return translate(from, "TOUCH_HOLD");
+    }
     for (const auto& button : MobileControls::ACTION_BUTTONS) {
         if (button.action == action) {
             // As the button itself reads, in every language.
@@ -62,6 +65,8 @@ std::string pad_name(const rw::Node& from, std::string_view action) {
             return translate(from, "PAD_BUTTON_WEST");
         case rw::pad::East:
             return translate(from, "PAD_BUTTON_EAST");
+        case rw::pad::LeftShoulder:
+            return translate(from, "PAD_BUTTON_LEFT_SHOULDER");
         default:
             break;
         }

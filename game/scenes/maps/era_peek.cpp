@@ -228,6 +228,27 @@ void EraPeek::setup(LevelBase* level, rw::TileLayer* nature, rw::TileLayer* tras
     robot_ = robot;
 }
 
+void EraPeek::_place_overlay() {
+    rw::CanvasItem2D* overlay = overlay_.get();
+    LevelBase* level = level_.get();
+    auto* hud = level ? level->get_node_as<rw::CanvasLayer>(HUD_NAME) : nullptr;
+    if (!overlay || !hud) {
+        return;
+    }
+    if (overlay->parent() != hud) {
+        std::unique_ptr<rw::Node> moved = overlay->parent()->remove_child(overlay);
+        hud->add_child(std::move(moved));
+    }
+    // The signs' holder may have come since: keep the overlay just under it.
+    if (rw::Node* signs = hud->get_node(SIGNS_NAME)) {
+        if (overlay->index_in_parent() > signs->index_in_parent()) {
+            hud->move_child(overlay, signs->index_in_parent());
+        }
+    } else if (rw::Node* glitch = hud->get_node(GLITCH_NAME)) {
+        hud->move_child(overlay, glitch->index_in_parent() + 1);
+    }
+}
+
 rw::TileLayer* EraPeek::_other_layer() const {
     const LevelBase* level = level_.get();
     return level && level->is_future() ? nature_.get() : trash_.get();
@@ -327,6 +348,9 @@ void EraPeek::_process(double /*delta*/) {
         active_ = false;
         warned_ = false;
         return;
+    }
+    if (!active_) {
+        _place_overlay();
     }
     active_ = true;
     rw::View& view = rw::View::of(*t);

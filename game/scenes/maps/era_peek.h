@@ -7,9 +7,10 @@
 // is outlined in red and a short warning cue plays, once per peek.
 //
 // It changes nothing: the era, the switch and its rules, the charge drain and
-// time all go on as before. It draws on its own layer above the screen
-// glitch, so it neither shakes nor flickers with it, and follows the world
-// camera.
+// time all go on as before. It draws in the level's HUD layer right above
+// the low-charge glitch, so it neither shakes nor flickers with it, and
+// under the signs and the rest of the HUD, so they stay readable over it;
+// it follows the world camera. Without a HUD it draws on a layer of its own.
 
 #include "engine/core/math.h"
 #include "engine/render/canvas_layer.h"
@@ -31,8 +32,12 @@ class EraPeek : public rw::CanvasLayer {
 public:
     static constexpr const char* ACTION = "peek_era";
     static constexpr const char* NODE_NAME = "EraPeek";
-    // Over the HUD's glitch (10) and under the loading screen and fades.
+    // Without a HUD: over where the HUD would be, under loading screens and fades.
     static constexpr int LAYER = 11;
+    // The HUD layer and its children the overlay goes between.
+    static constexpr const char* HUD_NAME = "UI";
+    static constexpr const char* GLITCH_NAME = "GlitchEffect";
+    static constexpr const char* SIGNS_NAME = "HintLabels";
     static constexpr double WARNING_VOLUME_DB = -9.0;
 
     EraPeek();
@@ -67,6 +72,8 @@ private:
     rw::TileLayer* _other_layer() const;
     rw::TileLayer* _current_layer() const;
     void _collect(Outline& out, const rw::Rect2& region) const;
+    // Moves the overlay into the HUD, over its glitch and under its signs.
+    void _place_overlay();
     std::vector<rw::Rect2> _robot_bounds() const;
 
     rw::NodeRef<LevelBase> level_;

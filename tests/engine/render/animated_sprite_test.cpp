@@ -113,14 +113,15 @@ TEST(SpriteFramesFile, BrokenFilesGiveNothingAndOneError) {
         EXPECT_EQ(SpriteFrames::from_json(text, "t.frames.json"), nullptr) << text;
         EXPECT_EQ(log.count(LogLevel::Error), 1u) << text;
     }
-    // A frame nested 200000 lists deep is refused without being printed.
+    // A frame nested 200000 lists deep is refused while parsing, in one line.
     const size_t depth = 200'000;
     const std::string deep = R"({"animations": {"a": {"frames": [)" + std::string(depth, '[') +
                              std::string(depth, ']') + "]}}}";
     {
         LogCapture log;
         EXPECT_EQ(SpriteFrames::from_json(deep, "deep.frames.json"), nullptr);
-        EXPECT_TRUE(log.contains("frame 0"));
+        EXPECT_EQ(log.count(LogLevel::Error), 1u);
+        EXPECT_TRUE(log.contains("'deep.frames.json' nests too deep"));
     }
 
     LogCapture log;

@@ -166,6 +166,14 @@ std::string png_bytes(int w, int h) {
     return out;
 }
 
+uint32_t be32_at(const std::string& bytes, size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        v = (v << 8) | static_cast<uint8_t>(bytes[at + i]);
+    }
+    return v;
+}
+
 TEST(ImageData, DecodesPngToRgbaAndRefusesGarbage) {
     auto img = ImageData::decode(png_bytes(3, 2), "t.png");
     ASSERT_TRUE(img);
@@ -217,6 +225,36 @@ TEST(ImageData, OnlyPngReachesADecoder) {
         EXPECT_EQ(ImageData::decode(bytes, name), nullptr) << name;
         EXPECT_EQ(log.count(LogLevel::Error), 1u) << name;
     }
+}
+
+TEST(ImageData, AChunkClaimingMoreThanTheFileHoldsIsRefusedAtOnce) {
+    const std::string good = png_bytes(3, 2);
+    const size_t idat = good.find("IDAT") - 4;
+    ASSERT_LT(idat, good.size());
+    auto with_length = [](std::string bytes, size_t at, uint32_t length) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + i] = static_cast<char>(length >> (24 - 8 * i));
+        }
+        return bytes;
+    };
+    // The damaged file that stalled the decoder: its IDAT claimed 2,046,821,017 bytes.
+    const std::pair<const char*, std::string> cases[] = {
+        {"huge IDAT", with_length(good, idat, 2046821017u)},
+        {"IDAT one byte long", with_length(good, idat, be32_at(good, idat) + 1)},
+        {"IHDR past the end", with_length(good, 8, 0xFFFFFFF0u)},
+        {"cut inside IDAT", good.substr(0, idat + 12)},
+        {"cut inside a chunk header", good.substr(0, idat + 3)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        LogCapture log;
+        EXPECT_EQ(ImageData::decode(bytes, name), nullptr) << name;
+        EXPECT_EQ(log.count(LogLevel::Error), 1u) << name;
+        EXPECT_TRUE(log.contains("damaged")) << name;
+    }
+    // Whatever follows IEND is not a chunk of the picture.
+    auto trailing = ImageData::decode(good + "\0\0\xff\xff junk", "trailing.png");
+    ASSERT_TRUE(trailing);
+    EXPECT_EQ(trailing->width, 3);
 }
 
 TEST(ResourceCache, LoadsOnceAndFinishersReplaceDecodedResources) {

@@ -165,6 +165,9 @@ TEST(SceneInstancing, BrokenScenesFailWithOneLineNamingFileAndNode) {
          "{\"root\": {\"type\": \"Node\", \"settings\": {}}, \"pad\": \"" +
              std::string(20 << 20, ' ') + "\"}",
          "too large"},
+        // Unclosed, as a hostile file would be: refused where the limit is met.
+        {"deep", "{\"root\": {\"type\": \"Node\"}, \"pad\": " + std::string(100000, '['),
+         "nests too deep"},
     };
     ResourceFolder dir;
     dir.write("scenes/bad/cycle_b.scene.json", R"({"root": {"instance": "scenes/bad/cycle_a"}})");

@@ -104,6 +104,7 @@ TEST(TiledMap, UnsupportedOrDamagedMapsAreRefusedWithOneLine) {
     dir.write("maps/escape.tmj", R"({"layers": [{"type": "tilelayer", "name": "nature", "width": 1,
         "height": 1, "data": [1]}], "tilesets": [{"firstgid": 1, "source": "../../etc/x.tsj"}]})");
     dir.write("maps/garbage.tmj", "\x01\x02 not json");
+    dir.write("maps/deep.tmj", "{\"layers\": " + std::string(100000, '['));
     // Sides whose product overflows 64 bits, and an "infinite" that is not a bool.
     dir.write("maps/huge.tmj", R"({"layers": [{"type": "tilelayer", "name": "nature",
         "width": 4294967296, "height": 4294967296, "data": []}]})");
@@ -136,6 +137,7 @@ TEST(TiledMap, UnsupportedOrDamagedMapsAreRefusedWithOneLine) {
         {"maps/zlib.tmj", "nature", "compressed"},
         {"maps/escape.tmj", "nature", "outside"},
         {"maps/garbage.tmj", "nature", "not valid JSON"},
+        {"maps/deep.tmj", "nature", "nests too deep"},
         {"maps/huge.tmj", "nature", "impossible layer size"},
         {"maps/odd_infinite.tmj", "nature", "no such layer"},
         {"maps/real_size.tmj", "nature", "impossible layer size"},

@@ -91,11 +91,65 @@ TEST(Json, DamagedInputNeverThrows) {
     // Invalid UTF-8 inside a text is replaced when written.
     Variant bad(std::string("ok\xc3\x28"));
     EXPECT_NO_THROW({ EXPECT_FALSE(json::dump_compact(json::from_variant(bad)).empty()); });
-    // Nesting past the limit reads as nil instead of exhausting the stack.
-    std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    auto j = json::parse(deep);
+    // Nesting past the variant limit reads as nil instead of exhausting the stack.
+    const int deep = json::kMaxDepth + 20;
+    auto j = json::parse(std::string(deep, '[') + std::string(deep, ']'));
     ASSERT_TRUE(j);
     EXPECT_NO_THROW(json::to_variant(*j));
+}
+
+TEST(Json, LimitsAreCheckedWhileParsing) {
+    const int max = json::kMaxParseDepth;
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    auto objects = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) {
+            text += "{\"a\":";
+        }
+        return text + "1" + std::string(depth, '}');
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        json::Limits limits;
+        json::ParseError expected;
+    };
+    const Case cases[] = {
+        {"at the depth limit", nested(max), {}, json::ParseError::None},
+        {"one past it", nested(max + 1), {}, json::ParseError::TooDeep},
+        // 2 MB of '[' once took 169 MB as a document: now it stops at the limit.
+        {"unclosed", std::string(2 << 20, '['), {}, json::ParseError::TooDeep},
+        {"objects count too", objects(max + 1), {}, json::ParseError::TooDeep},
+        {"deep and broken", nested(8) + "]", {}, json::ParseError::Syntax},
+        {"over the size", "[1, 2, 3]", {.max_bytes = 8}, json::ParseError::TooLarge},
+        {"at the size", "[1, 2, 3]", {.max_bytes = 9}, json::ParseError::None},
+        {"own depth limit", nested(3), {.max_depth = 2}, json::ParseError::TooDeep},
+    };
+    for (const Case& c : cases) {
+        json::ParseError error = json::ParseError::Syntax;
+        auto j = json::parse(c.text, c.limits, &error);
+        EXPECT_EQ(error, c.expected) << c.name;
+        EXPECT_EQ(j.has_value(), c.expected == json::ParseError::None) << c.name;
+    }
+}
+
+TEST(Json, AFileOverALimitIsOneLineNamingIt) {
+    for (std::string_view text : {std::string_view("[[[[]]]]"), std::string_view("[1, 2, 3]")}) {
+        LogCapture log;
+        EXPECT_FALSE(
+            json::parse_file_text(text, "data/deep.json", {.max_bytes = 8, .max_depth = 3}));
+        ASSERT_EQ(log.count(LogLevel::Error), 1u) << text;
+        EXPECT_TRUE(log.contains("data/deep.json")) << text;
+    }
+    LogCapture log;
+    EXPECT_FALSE(json::parse_file_text("[1,", "data/broken.json"));
+    EXPECT_EQ(log.count(LogLevel::Error), 0u) << "the caller names what the file should be";
+
+    testing::TempFolder dir;
+    dir.write("big.json", "[" + std::string(64, ' ') + "]");
+    EXPECT_FALSE(json::read_file(dir / "big.json", false, {.max_bytes = 32}));
+    EXPECT_EQ(log.count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.contains("too large"));
 }
 
 TEST(Json, FilesAreWrittenWholeAndDamagedFilesReportOnce) {

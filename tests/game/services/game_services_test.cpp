@@ -132,5 +132,21 @@ TEST(DataCache, LoadJsonReadsOnlyInsideTheResourcesOrThePerUserFolder) {
     EXPECT_EQ(log.count(rw::LogLevel::Error), 1u);
 }
 
+TEST(DataCache, AHostileRecordIsRefusedInOneLineNamingIt) {
+    rw::testing::TempFolder dir;
+    dir.write("res/data/deep.json", "{\"a\": " + std::string(1 << 20, '['));
+    dir.write("res/data/big.json",
+              "{\"a\": \"" + std::string(DataManager::kMaxJsonBytes, 'x') + "\"}");
+    rw::ResourceRoot resources(dir / "res");
+    DataManager data(&resources, dir / "user");
+    for (const char* path : {"data/deep.json", "data/big.json"}) {
+        rw::LogCapture log;
+        EXPECT_TRUE(data.load_json(path, JsonSource::Resources).empty()) << path;
+        auto errors = log.texts(rw::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << path;
+        EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+    }
+}
+
 } // namespace
 } // namespace rewild

@@ -120,6 +120,10 @@ TEST_F(SaveSlots, ASlotThatCannotBeLoadedLeavesTheLedgerAsItWas) {
         const char* content; // nullptr: never saved
         const char* error;
     };
+    const int depth = rw::json::kMaxParseDepth;
+    const std::string deep =
+        "{\"eco_data\":{},\"x\":" + std::string(depth, '[') + std::string(depth, ']') + "}\n";
+    const std::string large = std::string(SaveManager::kMaxSlotBytes, ' ') + "{\"eco_data\":{}}\n";
     const std::vector<Case> cases = {
         {"never saved", nullptr, "Файл сохранения не найден: "},
         {"empty object", "{}\n", "Данные сохранения повреждены: "},
@@ -127,6 +131,8 @@ TEST_F(SaveSlots, ASlotThatCannotBeLoadedLeavesTheLedgerAsItWas) {
         {"a list", "[1, 2]\n", "Данные сохранения повреждены: "},
         {"empty file", "", "Данные сохранения повреждены: "},
         {"record on the second line", "\n{\"eco_data\":{}}\n", "Данные сохранения повреждены: "},
+        {"nested past the limit", deep.c_str(), "Данные сохранения повреждены: "},
+        {"larger than any slot", large.c_str(), "Данные сохранения повреждены: "},
     };
     const rw::Dictionary ledger = eco->get_save_data();
     for (const Case& c : cases) {

@@ -1,9 +1,9 @@
 // Holds the generated sounds to the loudness the game's mix is balanced for
 // (docs/audio.md): each family at its target under its true-peak ceiling,
-// effects close to their family, footsteps of both surfaces alike, enough
-// energy above 4 kHz to carry on small speakers, the loops balanced against
-// each other through the game's fixed bus and layer volumes, and no burst at
-// any loop's seam.
+// effects close to their family, footsteps of both surfaces alike, hits with
+// a transient and a bright onset, no hiss above 12 kHz on tonal sounds, the
+// layers and the footsteps balanced against each other through the game's
+// fixed bus and layer volumes, and no burst at any loop's seam.
 
 #include "tools/audiocheck/loudness.h"
 
@@ -92,33 +92,33 @@ struct FamilyTarget {
 
 const std::vector<FamilyTarget>& families() {
     static const std::vector<FamilyTarget> kFamilies = {
-        {"music", {"layers/music_calm", "layers/future_dark"}, -8.0, -5.5},
+        {"music", {"layers/music_calm", "layers/future_dark"}, -7.0, -5.0},
         {"ambience",
          {"layers/swamp_forest", "layers/industrial_machines", "layers/soft_air"},
          -11.5,
          -8.0},
         {"low-charge drone", {"layers/low_charge_drone"}, -9.5, -6.5},
         {"low-charge tick", {"sfx/time/warning"}, -16.0, -11.0},
-        {"footsteps", {"sfx/robot/carpet_moss", "sfx/robot/concrete"}, -20.5, -16.0},
+        {"footsteps", {"sfx/robot/carpet_moss", "sfx/robot/concrete"}, -34.0, -31.5},
         {"jumps and landings",
          {"sfx/robot/jump", "sfx/robot/whoosh", "sfx/robot/land", "sfx/robot/thud"},
-         -17.0,
-         -12.0},
+         -29.5,
+         -26.5},
         {"impacts",
          {"sfx/robot/explosion", "sfx/robot/destroy", "sfx/box/scratch", "sfx/box/slide",
           "sfx/box/break", "sfx/box/crunch"},
-         -17.0,
-         -11.0},
-        {"interface", {"sfx/ui/scroll", "sfx/ui/toggle"}, -22.0, -16.5},
+         -27.0,
+         -24.0},
+        {"interface", {"sfx/ui/scroll", "sfx/ui/toggle"}, -18.0, -14.0},
         {"eco cues",
          {"sfx/eco/pluck", "sfx/eco/glass", "sfx/eco/confirmation", "sfx/eco/highup"},
-         -14.0,
-         -10.5},
+         -26.5,
+         -23.5},
         {"era cues",
          {"sfx/time/powerup", "sfx/time/deny", "sfx/time/question", "sfx/time/highdown",
           "sfx/time/phaserdown", "sfx/time/open", "sfx/time/maximize"},
-         -14.0,
-         -10.5},
+         -28.5,
+         -25.5},
     };
     return kFamilies;
 }
@@ -170,22 +170,73 @@ TEST(GeneratedLoudness, LoopsBalanceThroughTheGamesVolumes) {
     EXPECT_LE(drone_under_ducked, 8.0);
 }
 
-TEST(GeneratedLoudness, EffectsCarryAbove4kHz) {
-    std::vector<double> all;
-    for (const auto& [stem, list] : sounds()) {
-        for (const Sound& s : list) {
-            if (!s.loop) {
-                all.push_back(s.m.high_share);
-            }
+// While the robot walks the music leads: a footstep (loudest 400 ms, at 0 dB
+// on the −4 dB effects bus) sits 4 to 8 LU under the music (integrated, at
+// −14 dB on the −7 dB music bus), and the low-charge tick (0 dB on the
+// −13 dB low-charge bus) is heard over the footsteps, within 6 LU of them.
+// Mono effects play on both channels of the mix: 3 LU over the file.
+TEST(GeneratedLoudness, FootstepsSitUnderTheMusicAndTheTickOverThem) {
+    const double music = median_loudness(of({"layers/music_calm", "layers/future_dark"})) - 21.0;
+    const double steps =
+        median_loudness(of({"sfx/robot/carpet_moss", "sfx/robot/concrete"})) - 4.0 + 3.0;
+    const double tick = median_loudness(of({"sfx/time/warning"})) - 13.0 + 3.0;
+    EXPECT_GE(music - steps, 4.0);
+    EXPECT_LE(music - steps, 8.0);
+    EXPECT_GE(tick - steps, -6.0);
+}
+
+// The hits a player triggers all the time need a transient to cut through
+// the music without being loud: peak-to-average of 12 dB or more, peak
+// reached within 5 ms.
+TEST(GeneratedLoudness, HitsHaveATransient) {
+    for (const char* stem :
+         {"sfx/robot/carpet_moss", "sfx/robot/concrete", "sfx/robot/jump", "sfx/robot/whoosh",
+          "sfx/robot/land", "sfx/robot/thud", "sfx/ui/scroll", "sfx/ui/toggle"}) {
+        for (const Sound* s : of({stem})) {
+            EXPECT_GE(s->m.crest_db, 12.0) << stem;
+            EXPECT_LT(s->m.attack_ms, 5.0) << stem;
         }
     }
-    EXPECT_GE(median(all), 0.03);
-    // The hits the issue of small speakers is about: steps, landings, impacts.
+}
+
+TEST(GeneratedLoudness, HitsAreBrightAndTonalSoundsDoNotHiss) {
+    // Steps and landings click on small speakers; the hard floor brighter
+    // than the moss.
     for (const char* stem : {"sfx/robot/carpet_moss", "sfx/robot/concrete", "sfx/robot/land",
-                             "sfx/robot/thud", "sfx/box/break", "sfx/box/crunch"}) {
+                             "sfx/robot/thud", "sfx/box/break"}) {
         for (const Sound* s : of({stem})) {
-            EXPECT_GE(s->m.high_share, 0.03) << stem;
+            EXPECT_GE(s->m.high_share, 0.025) << stem;
         }
+    }
+    auto median_high = [](const char* stem) {
+        std::vector<double> v;
+        for (const Sound* s : of({stem})) {
+            v.push_back(s->m.high_share);
+        }
+        return median(v);
+    };
+    EXPECT_GT(median_high("sfx/robot/concrete"), median_high("sfx/robot/carpet_moss"));
+    // Nothing but noise by nature (whooshes, blasts, scrapes, the beds) keeps
+    // energy above 12 kHz; a short click's edge is all a tonal sound has.
+    for (const char* stem :
+         {"sfx/robot/jump",     "sfx/robot/land",      "sfx/robot/thud",   "sfx/robot/carpet_moss",
+          "sfx/robot/concrete", "sfx/time/powerup",    "sfx/time/deny",    "sfx/time/question",
+          "sfx/time/highdown",  "sfx/time/phaserdown", "sfx/time/warning", "sfx/time/open",
+          "sfx/time/maximize",  "sfx/eco/pluck",       "sfx/eco/glass",    "sfx/eco/confirmation",
+          "sfx/eco/highup",     "sfx/ui/scroll",       "sfx/ui/toggle",    "layers/music_calm",
+          "layers/future_dark"}) {
+        for (const Sound* s : of({stem})) {
+            EXPECT_LE(s->m.air_share, 0.015) << stem;
+        }
+    }
+}
+
+// The music carries the mix from the menu to the ending, so its low end is
+// the mix's: neither boomy nor thin.
+TEST(GeneratedLoudness, MusicIsNeitherBoomyNorThin) {
+    for (const Sound* s : of({"layers/music_calm", "layers/future_dark"})) {
+        EXPECT_GE(s->m.bass_share, 0.12);
+        EXPECT_LE(s->m.bass_share, 0.35);
     }
 }
 
