@@ -7,8 +7,8 @@
 // clears the junk off the third bridge.
 //
 // The tower: each era has its own ledges, so the climb switches era at every
-// rest, ten flights up; the alcove in the wall; the rig that lays the future's plank below the
-// last rest.
+// rest, ten flights up; the alcove in the wall; the rig that lays the future's
+// plank below the fourth rest.
 //
 // The moonlit swamp: each ledge stands in one era only, so every hop switches
 // era in mid-jump; the lantern lays the future's plank for one of the hops.
@@ -118,9 +118,15 @@ TEST(LaterLevelReplay, ADirtyPylonLeavesTheJunkWallOnTheThirdBridge) {
 }
 
 TEST(LaterLevelReplay, ADirtyRigLaysNoPlankAndTheClimbFallsBack) {
-    rw::json::Json fallen =
-        run_level("scenes/maps/level_5/Level5", "level_5_tower.input", 1420, "World/Eco/RigSpot");
-    EXPECT_GT(fallen["player"]["y"].get<float>(), 24 * kTile - 13.0f);
+    // With the plank (row 128) the robot stands on the rest above it (row 124)
+    // by then; without it, the jump onto the plank falls back down the tower.
+    auto feet_row = [](const rw::json::Json& s) {
+        return (s["player"]["y"].get<float>() + 12.0f) / kTile;
+    };
+    const char* tower = "scenes/maps/level_5/Level5";
+    EXPECT_NEAR(feet_row(run_level(tower, "level_5_tower.input", 1480)), 124.0f, 0.1f);
+    rw::json::Json fallen = run_level(tower, "level_5_tower.input", 1480, "World/Eco/RigSpot");
+    EXPECT_GT(feet_row(fallen), 132.0f);
 }
 
 TEST(LaterLevelReplay, ADirtyLanternLaysNoPlankAndTheHopFallsIntoTheGorge) {
