@@ -3,6 +3,12 @@
 #include "engine/resources/class_registry.h"
 #include "game/register_game_types.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/app/sim_runner.h"
+#include "engine/app/web_page.h"
+#include "game/game_sim.h"
+#endif
+
 int main() {
     rw::AppOptions options;
     options.organisation = "Rewild";
@@ -22,5 +28,12 @@ int main() {
     if (!app.start(rewild::install_game_services)) {
         return app.exit_code();
     }
+#ifdef __EMSCRIPTEN__
+    // The page's tests read the state rewild-sim prints. run() never returns
+    // in a page, so both live as long as the page.
+    static rw::SimRegistry sim_keys;
+    rewild::register_game_sim(sim_keys);
+    rw::web::publish_summary(app, sim_keys);
+#endif
     return app.run();
 }

@@ -5,11 +5,13 @@
 # what the tests need: GoogleTest, Google Benchmark, and the install tests'
 # desktop-file validators, .deb tools and virtual display. Further package
 # names on the command line are installed too (CI asks for clang).
+# `tools/setup.sh web` installs what the web page needs (tools/web/setup.sh).
 # Quiet when everything is there.
 set -eu
 
 mode="${1:-test}"
 case "$mode" in
+    web) shift; exec "$(dirname "$0")/web/setup.sh" "$@" ;;
     play | test) shift ;;
     *) mode=test ;;
 esac

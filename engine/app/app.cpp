@@ -2,6 +2,7 @@
 
 #include "engine/app/engine_types.h"
 #include "engine/app/frame_pacer.h"
+#include "engine/app/web_page.h"
 #include "engine/audio/audio_server.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -242,6 +243,9 @@ bool App::open_window() {
 }
 
 void App::attach_window() {
+    if (web::in_browser()) {
+        display_->set_features(web::feature_tags());
+    }
     View& view = View::of(*tree_);
     Vec2 size = view.size();
     canvas_ = std::make_unique<CanvasRenderer>(*renderer_);
@@ -327,36 +331,49 @@ void App::poll_events() {
     }
 }
 
+namespace {
+
+double now_seconds() {
+    static const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+}
+
+} // namespace
+
+bool App::windowed_frame() {
+    poll_events();
+    if (tree_->quit_requested()) {
+        return false;
+    }
+    double now = now_seconds();
+    double delta = now - last_frame_;
+    last_frame_ = now;
+    tree_->advance(std::min(delta, kMaxFrameDelta));
+    draw_frame();
+    if (first_frame_ms_ < 0.0) {
+        first_frame_ms_ =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - created_)
+                .count();
+        log::info("first frame after {:.1f} ms", first_frame_ms_);
+        start_gamepads();
+    }
+    return !tree_->quit_requested();
+}
+
 int App::run() {
     if (options_.headless) {
         log::error("App::run: a headless app steps with run_headless");
         return 1;
     }
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    auto seconds = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
+    last_frame_ = now_seconds();
+    // A page gives the browser its frames back; it paces them itself.
+    web::run_frames([this] { return windowed_frame(); });
     // Vsync where the display gives it, else a limiter at its refresh rate;
     // the tree keeps physics at its own fixed rate either way.
     FramePacer pacer(display_ ? display_->refresh_rate() : 0, renderer_ && vsync_);
-    double last = seconds();
-    while (!tree_->quit_requested()) {
-        poll_events();
-        if (tree_->quit_requested()) {
-            break;
-        }
-        double now = seconds();
-        double delta = now - last;
-        last = now;
-        tree_->advance(std::min(delta, kMaxFrameDelta));
-        draw_frame();
-        if (first_frame_ms_ < 0.0) {
-            first_frame_ms_ = std::chrono::duration<double, std::milli>(
-                                  std::chrono::steady_clock::now() - created_)
-                                  .count();
-            log::info("first frame after {:.1f} ms", first_frame_ms_);
-            start_gamepads();
-        }
+    while (windowed_frame()) {
         // Whole milliseconds: the pacer's deadlines absorb the rounding.
-        if (double wait = pacer.wait(seconds()); wait >= 0.0005) {
+        if (double wait = pacer.wait(now_seconds()); wait >= 0.0005) {
             SDL_Delay(static_cast<Uint32>(std::lround(wait * 1000.0)));
         }
     }

@@ -104,6 +104,9 @@ public:
 
 private:
     void poll_events();
+    // One windowed frame: events, the tree, the drawing. false once the tree
+    // asks to quit.
+    bool windowed_frame();
     // SDL's video and the window, touching nothing of the tree.
     bool open_window();
     void attach_window();
@@ -131,6 +134,7 @@ private:
     bool vsync_ = false;
     std::unique_ptr<CanvasRenderer> canvas_;
     double first_frame_ms_ = -1.0;
+    double last_frame_ = 0.0; // seconds, on SDL's counter
     std::string first_scene_;
     bool started_ = false;
 };

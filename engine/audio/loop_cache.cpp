@@ -1,6 +1,7 @@
 #include "engine/audio/loop_cache.h"
 
 #include "engine/audio/simd.h"
+#include "engine/core/compat/memory.h"
 
 #include <algorithm>
 

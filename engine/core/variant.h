@@ -61,7 +61,9 @@ public:
     Variant(std::nullptr_t) {}
     Variant(bool b) : v_(b) {}
     Variant(int i) : v_(static_cast<int64_t>(i)) {}
-    Variant(int64_t i) : v_(i) {}
+    // int64_t is `long` on 64-bit Linux and `long long` on wasm32: naming
+    // both keeps every integer width unambiguous on either.
+    Variant(long i) : v_(static_cast<int64_t>(i)) {}
     Variant(long long i) : v_(static_cast<int64_t>(i)) {}
     Variant(double d) : v_(d) {}
     Variant(float f) : v_(static_cast<double>(f)) {}

@@ -7,6 +7,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -14,6 +18,33 @@
 namespace rw {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// In a browser page the whole page goes full screen, the canvas keeping its
+// letterbox inside it; the browser may leave it on its own (Esc), and the
+// page's own button may enter it, so the mode is read from the page.
+// The request comes a frame after the key or click, well within the
+// browser's allowance for acting on an input.
+bool page_is_fullscreen() {
+    return EM_ASM_INT({ return document.fullscreenElement ? 1 : 0; }) != 0;
+}
+// The page (tools/web/index.html) does it, landscape on a phone included.
+void request_page_fullscreen(bool on) {
+    if (on) {
+        EM_ASM({
+            if (Module.rewildFullscreen) {
+                Module.rewildFullscreen(true);
+            }
+        });
+    } else {
+        EM_ASM({
+            if (Module.rewildFullscreen) {
+                Module.rewildFullscreen(false);
+            }
+        });
+    }
+}
+#endif
 
 // A sprout on dark soil, used when the game ships no icon file.
 SDL_Surface* make_default_icon() {
@@ -163,8 +194,19 @@ void Display::close() {
     }
 }
 
+WindowMode Display::window_mode() const {
+#ifdef __EMSCRIPTEN__
+    // The browser enters and leaves full screen on its own too, not always
+    // with a resize.
+    if (window_) {
+        return page_is_fullscreen() ? WindowMode::Fullscreen : WindowMode::Windowed;
+    }
+#endif
+    return mode_;
+}
+
 void Display::set_window_mode(WindowMode mode) {
-    if (mode == mode_) {
+    if (mode == window_mode()) {
         return;
     }
     if (!window_) {
@@ -172,6 +214,10 @@ void Display::set_window_mode(WindowMode mode) {
         size_changed.emit();
         return;
     }
+#ifdef __EMSCRIPTEN__
+    request_page_fullscreen(mode == WindowMode::Fullscreen);
+    return; // the page reports the mode from now on
+#endif
     if (SDL_SetWindowFullscreen(
             window_, mode == WindowMode::Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log::error("display: cannot change the window mode: {}", SDL_GetError());
@@ -271,6 +317,9 @@ bool Display::handle_event(const SDL_Event& e) {
     }
     if (e.type == SDL_WINDOWEVENT && window_ && e.window.windowID == SDL_GetWindowID(window_) &&
         (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+#ifdef __EMSCRIPTEN__
+        mode_ = window_mode(); // what window_size() goes by
+#endif
         size_changed.emit();
     }
     return false;

@@ -55,9 +55,9 @@ public:
     // a DRM node or NVIDIA's device; elsewhere always true).
     static bool gpu_device_present();
 
-    WindowMode window_mode() const { return mode_; }
+    WindowMode window_mode() const;
     void set_window_mode(WindowMode mode);
-    bool is_fullscreen() const { return mode_ == WindowMode::Fullscreen; }
+    bool is_fullscreen() const { return window_mode() == WindowMode::Fullscreen; }
     void toggle_fullscreen();
 
     // Window size in screen coordinates (windowed size while full screen).

@@ -1,10 +1,10 @@
 #include "engine/render/polygon_2d.h"
 
+#include "engine/core/compat/charconv.h"
 #include "engine/core/log.h"
 #include "engine/render/canvas.h"
 #include "engine/resources/class_registry.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace rw {

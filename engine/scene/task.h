@@ -21,7 +21,7 @@
 #include "engine/core/object.h"
 #include "engine/core/signal.h"
 
-#include <coroutine>
+#include "engine/core/compat/coroutine.h"
 #include <functional>
 #include <memory>
 #include <utility>

@@ -1,9 +1,9 @@
 #include "engine/storage/config_file.h"
 
+#include "engine/core/compat/charconv.h"
 #include "engine/core/log.h"
 #include "engine/storage/file_io.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 

@@ -14,6 +14,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace rw::files {
 
 namespace fs = std::filesystem;
@@ -74,6 +78,19 @@ void remove_stale_temporaries(const fs::path& path) {
     for (const fs::path& p : stale) {
         fs::remove(p, ec);
     }
+}
+
+// In a browser page the files live in memory until the page copies them to
+// its persistent storage (tools/web/pre.js), so every change is sent there
+// at once: a reload or a closed tab then keeps it. A no-op elsewhere.
+void persist_change() {
+#ifdef __EMSCRIPTEN__
+    MAIN_THREAD_ASYNC_EM_ASM({
+        if (Module.rewildPersist) {
+            Module.rewildPersist();
+        }
+    });
+#endif
 }
 
 // Past a file-size limit (ulimit -f) the kernel kills the writer with
@@ -137,6 +154,7 @@ bool write_atomic(const fs::path& path, std::string_view data) {
         fs::remove(tmp, ec);
         log::error("Cannot save '{}': writing failed, the old file is kept", path.string());
     }
+    persist_change();
     return ok;
 }
 
@@ -158,7 +176,11 @@ bool make_dirs(const fs::path& dir) {
 
 bool remove(const fs::path& path) {
     std::error_code ec;
-    return fs::remove(path, ec);
+    bool removed = fs::remove(path, ec);
+    if (removed) {
+        persist_change();
+    }
+    return removed;
 }
 
 namespace {

@@ -6,21 +6,14 @@
 #include "engine/app/sim_runner.h"
 #include "engine/render/screenshots.h"
 #include "engine/resources/resource_cache.h"
-#include "game/datas/SceneChanger/scene_sim.h"
-#include "game/datas/audio/audio_sim.h"
-#include "game/scenes/maps/level_sim.h"
-#include "game/scenes/ui/ending_sim.h"
-#include "game/scenes/ui/hud_sim.h"
-#include "game/scenes/ui/menu_sim.h"
-#include "game/systems/eco/eco_sim.h"
-#include "game/systems/presentation/director_sim.h"
+#include "game/game_sim.h"
 #include "tools/sim/render_showcase.h"
 
 int main(int argc, char** argv) {
     rw::SimRunner runner;
     rw::SimRegistry& registry = runner.registry();
-    rewild::register_level_sim(registry);
-    rewild::register_hud_sim(registry);
+    // Every game subsystem's summary keys, flags and hooks.
+    rewild::register_game_sim(registry);
 
     // Screenshots of chosen frames, and a scene that shows every canvas node kind.
     rw::ScreenshotSchedule shots;
@@ -45,21 +38,6 @@ int main(int argc, char** argv) {
             summary["screenshots"] = shots.saved();
         }
     });
-
-    // The audio service's played events (audio_events) and --audio-out FILE.wav.
-    rewild::register_audio_sim(registry);
-
-    // The eco ledger after the last frame (eco).
-    rewild::register_eco_sim(registry);
-    // The current scene and the loading screen (scene, loading).
-    rewild::register_scene_sim(registry);
-    // The main menu: focus, panel, pending rebind and the window (menu).
-    rewild::register_menu_sim(registry);
-    // The ending screen: which ending and the restoration it read (ending).
-    rewild::register_ending_sim(registry);
-
-    // The restoration director's atmosphere and payoff clusters (director).
-    rewild::register_director_sim(registry);
 
     return runner.main(argc, argv);
 }

@@ -77,6 +77,19 @@ void MainMenu::_ready() {
     if (auto* sizes = get_node_as<rw::OptionButton>("%ResolutionOptions")) {
         populate_resolutions(*sizes, rw::View::of(*tree()).display());
     }
+    // A browser page cannot close itself or size its window: the tab does both.
+    if (rw::View::of(*tree()).display().has_feature("web")) {
+        if (auto* quit = get_node_as<rw::CanvasItem>("%QuitButton")) {
+            quit->hide();
+        }
+        if (auto* sizes = get_node_as<rw::CanvasItem>("%ResolutionOptions")) {
+            sizes->hide();
+            if (auto* label = dynamic_cast<rw::CanvasItem*>(
+                    sizes->parent()->find_child("WindowSizeLabel", false))) {
+                label->hide();
+            }
+        }
+    }
     _sync_audio_sliders();
     _build_language_selector();
     keybinds_.attach(settings_box(), find_service<InputSettings>(*this));
