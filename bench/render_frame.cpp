@@ -154,18 +154,25 @@ void time_frames(benchmark::State& state, BusyLevel& level, CanvasRenderer& canv
     }
 }
 
+// The fonts' files and a 1280x720 frame of the software renderer.
+struct CpuFrame {
+    ResourceRoot root{REWILD_BENCH_ASSET_DIR};
+    std::unique_ptr<SoftwareRenderer> renderer =
+        std::make_unique<SoftwareRenderer>(Size2i{1280, 720});
+    CanvasRenderer canvas{*renderer};
+    CpuFrame() { Font::use_resources(&root); }
+    ~CpuFrame() { Font::stop_using_resources(&root); }
+};
+
 void BM_RenderFrame(benchmark::State& state) {
-    ResourceRoot root(REWILD_BENCH_ASSET_DIR);
-    Font::use_resources(&root);
-    auto renderer = std::make_unique<SoftwareRenderer>(Size2i{1280, 720});
-    CanvasRenderer canvas(*renderer);
+    CpuFrame cpu;
+    CanvasRenderer& canvas = cpu.canvas;
     BusyLevel level;
     float power = state.range(0) ? 1.0f : 0.0f;
     level.glitch->set_shader_parameter("shake_power", 0.05f * power);
     level.glitch->set_shader_parameter("shake_color_rate", 0.02f * power);
     time_frames(state, level, canvas);
     state.counters["items"] = canvas.stats().items;
-    Font::stop_using_resources(&root);
 }
 BENCHMARK(BM_RenderFrame)
     ->ArgName("glitch")
@@ -173,6 +180,35 @@ BENCHMARK(BM_RenderFrame)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// The busy frame with range(0) more sprites far past the camera's view (a
+// long level's pieces that are out of sight): what each costs when it is not
+// drawn.
+void BM_RenderFrameOffscreen(benchmark::State& state) {
+    CpuFrame cpu;
+    CanvasRenderer& canvas = cpu.canvas;
+    BusyLevel level;
+    auto* world = level.tree.current_scene()->get_node_as<CanvasItem2D>("World");
+    auto* pieces = world->add_new<CanvasItem2D>("Pieces");
+    auto sheet = pattern(64, 64, 120, true);
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        auto* s = pieces->add_new<Sprite2D>();
+        s->set_texture(sheet);
+        s->set_region_rect(Rect2(float(i % 4) * 16, 0, 16, 16));
+        s->set_position({6000.0f + float(i % 500) * 24, 100.0f + float(i / 500) * 24});
+    }
+    time_frames(state, level, canvas);
+    state.counters["items"] = canvas.stats().items;
+    state.counters["culled"] = canvas.stats().culled;
+}
+BENCHMARK(BM_RenderFrameOffscreen)
+    ->ArgName("objects")
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 // The busy frame with the HUD scene on top and its prompt shown: a full
 // charge (glitch 0) or one just above empty, the HUD's glitch at full

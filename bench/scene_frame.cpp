@@ -79,6 +79,26 @@ void BM_SceneFrameIdle(benchmark::State& state) {
 
 BENCHMARK(BM_SceneFrameIdle)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Adding range(0) children that all ask for the same name (spawned pieces,
+// pooled effects): each gets the next free number.
+void BM_AddSameNamedChildren(benchmark::State& state) {
+    const int children = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        rw::Node parent("Spawner");
+        for (int i = 0; i < children; ++i) {
+            parent.add_new<rw::Node>("Piece");
+        }
+        benchmark::DoNotOptimize(parent.child_count());
+    }
+}
+
+BENCHMARK(BM_AddSameNamedChildren)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,15 +1,22 @@
 // Reading large per-user data: a config file and a ledger record (JSON) of
 // growing key counts. Lookups are hashed, so the keys read per second
-// (items_per_second) should stay flat as the files grow.
+// (items_per_second) should stay flat as the files grow. And what saving
+// the continue point costs the frame that asks for it: written at once
+// (`/0`: the atomic write with its two flushes to disk) or queued for the
+// writer thread (`/1`; the queue is drained outside the timing).
 //
 //   bench_storage_load --benchmark_counters_tabular=true
 
 #include "engine/storage/config_file.h"
+#include "engine/storage/file_writer.h"
 #include "engine/storage/json.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -59,5 +66,28 @@ BENCHMARK(BM_LedgerRecordToVariant)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+void BM_SaveContinuePoint(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const bool queued = state.range(0) != 0;
+    // Beside the build, on the disk the game's per-user folder would be on.
+    fs::path dir = fs::current_path() / ("rewild-bench-save-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    rw::ConfigFile config;
+    config.set_value("continue", "scene", rw::Variant("scenes/maps/level_1/Level1"));
+    for (auto _ : state) {
+        if (queued) {
+            config.save_later(dir / "continue.cfg");
+            state.PauseTiming();
+            rw::files::flush_writes();
+            state.ResumeTiming();
+        } else {
+            config.save(dir / "continue.cfg");
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_SaveContinuePoint)->ArgName("queued")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

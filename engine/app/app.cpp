@@ -17,6 +17,7 @@
 #include "engine/render/software_renderer.h"
 #include "engine/render/view.h"
 #include "engine/resources/resource_services.h"
+#include "engine/storage/file_writer.h"
 #include "engine/storage/user_dir.h"
 
 #include <SDL.h>
@@ -73,6 +74,8 @@ App::~App() {
     if (sdl_started_) {
         SDL_Quit();
     }
+    // Saves queued in the last frames reach the disk before the game ends.
+    files::flush_writes();
 }
 
 std::filesystem::path App::default_asset_dir(std::string_view data_name) {

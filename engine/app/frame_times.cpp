@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace rw {
 
@@ -17,6 +18,18 @@ double FrameTimes::percentile(double q) const {
     return sorted[std::min(index, sorted.size() - 1)];
 }
 
+std::vector<size_t> FrameTimes::worst(size_t n) const {
+    std::vector<size_t> order(samples_.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    n = std::min(n, order.size());
+    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(n), order.end(),
+                      [this](size_t a, size_t b) {
+                          return samples_[a] != samples_[b] ? samples_[a] > samples_[b] : a < b;
+                      });
+    order.resize(n);
+    return order;
+}
+
 json::Json FrameTimes::summary() const {
     auto ms = [](double v) { return std::round(v * 1000.0) / 1000.0; };
     json::Json out = json::Json::object();
@@ -24,6 +37,14 @@ json::Json FrameTimes::summary() const {
     out["p99"] = ms(p99());
     out["max"] = ms(max());
     out["frames"] = samples_.size();
+    json::Json slowest = json::Json::array();
+    for (size_t i : worst(kWorstReported)) {
+        json::Json frame = json::Json::object();
+        frame["frame"] = i;
+        frame["ms"] = ms(samples_[i]);
+        slowest.push_back(std::move(frame));
+    }
+    out["worst"] = std::move(slowest);
     return out;
 }
 

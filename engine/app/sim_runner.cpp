@@ -6,13 +6,15 @@
 #include "engine/input/input_event.h"
 #include "engine/input/keys.h"
 #include "engine/render/canvas_renderer.h"
-#include "engine/render/software_renderer.h"
 #include "engine/render/display.h"
+#include "engine/render/software_renderer.h"
 #include "engine/render/view.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -89,6 +91,31 @@ void queue_scripted(Input& input, const ScriptedInput& ev) {
     }
 }
 
+// Every frame's update and drawing time, as tab-separated lines under a header.
+class FrameLog {
+public:
+    void add(FrameTimes::Clock::duration update, FrameTimes::Clock::duration draw) {
+        rows_.push_back({ms(update), ms(draw)});
+    }
+    bool write(std::ostream& out) const {
+        out << "frame\tupdate_ms\tdraw_ms\n";
+        char line[64];
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            std::snprintf(line, sizeof line, "%zu\t%.3f\t%.3f\n", i, rows_[i].first,
+                          rows_[i].second);
+            out << line;
+        }
+        out.flush();
+        return bool(out);
+    }
+
+private:
+    static double ms(FrameTimes::Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    }
+    std::vector<std::pair<double, double>> rows_;
+};
+
 } // namespace
 
 std::string SimRunner::usage() const {
@@ -104,7 +131,9 @@ std::string SimRunner::usage() const {
                        "  --user-dir DIR    per-user folder (default: a fresh temporary one)\n"
                        "  --seed N          random seed (default 1)\n"
                        "  --render          draw every frame in the software renderer and\n"
-                       "                    report frame times (frame_ms: p50, p99, max)\n";
+                       "                    report frame times (frame_ms: p50, p99, max and\n"
+                       "                    the slowest frames)\n"
+                       "  --frame-log FILE  write each frame's update and draw time (ms) to FILE\n";
     for (const auto& f : registry_.flags) {
         std::string head = f.name + (f.value_name.empty() ? "" : " " + f.value_name);
         head.resize(std::max<size_t>(head.size() + 1, 18), ' ');
@@ -164,6 +193,12 @@ bool SimRunner::parse_args(const std::vector<std::string>& args) {
             options_.user_dir = v;
         } else if (a == "--render") {
             options_.render = true;
+        } else if (a == "--frame-log") {
+            if (!value(v) || v.empty()) {
+                log::error("rewild-sim: --frame-log takes a file");
+                return false;
+            }
+            options_.frame_log = v;
         } else if (a == "--seed") {
             int64_t n = 0;
             if (!value(v) || !parse_int(v, n) || n < 0) {
@@ -280,8 +315,23 @@ int SimRunner::run(std::ostream& out) {
             return finish(1);
         }
         canvas = std::make_unique<CanvasRenderer>(*renderer);
+        // As behind a loading screen: the first scene's pictures go up before
+        // its first frame is timed.
+        canvas->prepare(tree);
     }
     FrameTimes frame_times;
+    // Kept in memory and written once the run is over, so the log's own
+    // writes are in no frame.
+    FrameLog frame_log;
+    std::ofstream log_file;
+    if (!options_.frame_log.empty()) {
+        log_file.open(options_.frame_log, std::ios::trunc);
+        if (!log_file) {
+            log::error("rewild-sim: cannot write the frame log '{}'", options_.frame_log.string());
+            summary["error"] = "frame log unwritable";
+            return finish(1);
+        }
+    }
 
     Input& input = Input::of(tree);
     size_t next_event = 0;
@@ -293,9 +343,17 @@ int SimRunner::run(std::ostream& out) {
         }
         auto started = FrameTimes::Clock::now();
         app.step_headless();
+        auto updated = FrameTimes::Clock::now();
         if (canvas) {
             canvas->render(tree);
-            frame_times.add(FrameTimes::Clock::now() - started);
+        }
+        auto drawn = FrameTimes::Clock::now();
+        if (canvas) {
+            frame_times.add(drawn - started);
+        }
+        if (log_file.is_open()) {
+            frame_log.add(updated - started,
+                          canvas ? drawn - updated : FrameTimes::Clock::duration::zero());
         }
         ++frames;
         for (auto& hook : registry_.frame_hooks) {
@@ -311,6 +369,10 @@ int SimRunner::run(std::ostream& out) {
     summary["input_events"] = next_event;
     if (canvas) {
         summary["frame_ms"] = frame_times.summary();
+    }
+    if (log_file.is_open() && !frame_log.write(log_file)) {
+        log::error("rewild-sim: the frame log '{}' was not written whole",
+                   options_.frame_log.string());
     }
     for (auto& provider : registry_.summary_providers) {
         provider(app, summary);

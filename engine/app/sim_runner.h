@@ -4,7 +4,9 @@
 // per-user folder of its own, then prints a one-line JSON summary as the last
 // line of its output. With `render` every frame is also drawn through the
 // canvas renderer into a 1280x720 software target, and the summary's
-// `frame_ms` gives the spread of whole frame times (update and drawing).
+// `frame_ms` gives the spread of whole frame times (update and drawing) and
+// which frames were slowest; `frame_log` writes every frame's update and
+// drawing times to a file, to find a hitch.
 //
 // It grows through a registry rather than edits to the runner: summary
 // providers add keys to the summary, extra flags get their values, and hooks
@@ -69,6 +71,8 @@ struct SimOptions {
     std::filesystem::path user_dir;
     uint64_t seed = App::kDefaultSeed;
     bool render = false;
+    // Empty: no per-frame log (--frame-log FILE).
+    std::filesystem::path frame_log;
     // With render: the renderer to draw into instead of the software target
     // (owned by the caller, e.g. a benchmark's accelerated one).
     Renderer* renderer = nullptr;

@@ -72,6 +72,7 @@ public:
     Signal<> frame_changed;
 
 protected:
+    bool content_inside_rect() const override { return true; }
     void _ready() override;
     void _process(double delta) override { advance(delta); }
 

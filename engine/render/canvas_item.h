@@ -16,7 +16,6 @@ namespace rw {
 
 class Texture;
 
-
 class ClassRegistry;
 
 class Canvas;
@@ -60,8 +59,15 @@ public:
     void clear_redraw() { redraw_queued_ = false; }
 
     // Custom drawing in local coordinates; called by the renderer each frame
-    // it draws this item, after draw_content.
-    virtual void _draw(Canvas& /*canvas*/) {}
+    // it draws this item, after draw_content. The base version, once called,
+    // marks the class as drawing nothing of its own (an override must not
+    // call it).
+    virtual void _draw(Canvas& /*canvas*/) { own_draw_ = false; }
+    // Whether the item may draw outside get_draw_rect(): true for kinds that
+    // draw anywhere and, until it is first drawn, for any class with its own
+    // _draw. The renderer skips items that do not, and whose rectangle is
+    // out of sight, before it collects them.
+    bool may_draw_outside_rect() const { return own_draw_ || !content_inside_rect(); }
     // The engine node kinds' own drawing (sprite, polygon, tiles, controls).
     virtual void draw_content(Canvas& /*canvas*/) {}
     // The pictures this item draws, for the renderer to upload before the
@@ -72,6 +78,11 @@ public:
     // empty rectangle means the whole target.
     virtual Rect2 get_draw_rect() const { return {}; }
 
+protected:
+    // Kinds whose draw_content stays inside get_draw_rect() say so.
+    virtual bool content_inside_rect() const { return false; }
+
+public:
     const std::shared_ptr<Material>& material() const { return material_; }
     void set_material(std::shared_ptr<Material> m) { material_ = std::move(m); }
     // The material as a shader material, or nullptr.
@@ -86,6 +97,7 @@ public:
 
 private:
     bool visible_ = true;
+    bool own_draw_ = true; // cleared by the base _draw
     bool z_relative_ = true;
     bool redraw_queued_ = true;
     int z_index_ = 0;

@@ -3,18 +3,21 @@
 #include "engine/core/index_cast.h"
 #include "engine/core/log.h"
 #include "engine/render/camera_2d.h"
+#include "engine/render/canvas_item_2d.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/canvas_modulate.h"
 #include "engine/render/font.h"
-#include "engine/render/canvas_item_2d.h"
 #include "engine/render/parallax_background.h"
+#include "engine/render/texture.h"
 #include "engine/render/view.h"
+#include "engine/resources/resource_cache.h"
 #include "engine/scene/scene_tree.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace rw {
@@ -29,6 +32,13 @@ Transform2D translation(Vec2 v) {
 }
 
 Rect2 transformed_bounds(const Transform2D& t, const Rect2& r) {
+    if (t.x.y == 0.0f && t.y.x == 0.0f) {
+        // Not turned (nearly every item): two corners bound it.
+        Vec2 a = t.xform(r.position), c = t.xform(r.end());
+        Vec2 lo{std::min(a.x, c.x), std::min(a.y, c.y)};
+        Vec2 hi{std::max(a.x, c.x), std::max(a.y, c.y)};
+        return {lo, hi - lo};
+    }
     Vec2 a = t.xform(r.position), b = t.xform({r.end().x, r.position.y});
     Vec2 c = t.xform(r.end()), d = t.xform({r.position.x, r.end().y});
     Vec2 lo{std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y})};
@@ -113,6 +123,7 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
             list.layer = layer->layer();
             list.low = layer->layer() < 0 || layer->world_resolution();
             list.xf = layer->get_transform();
+            aim(list);
             canvases_.push_back(std::move(list));
             collect(child, Ctx{int(canvases_.size()) - 1, {}, false, {}, 0, {}, -1});
             continue;
@@ -126,7 +137,8 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
             if (const Node2D* placed = kind.placed) {
                 // A plain 2D node (a physics body) places its drawn children
                 // without being drawn itself.
-                c.xf = ctx.parent_is_item ? ctx.xf * placed->get_transform() : placed->get_transform();
+                c.xf =
+                    ctx.parent_is_item ? ctx.xf * placed->get_transform() : placed->get_transform();
                 c.parent_is_item = true;
             } else {
                 c.xf = {};
@@ -158,9 +170,18 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
             collect(child, Ctx{ctx.canvas, xf, true, mod, z, repeat, ctx.group});
             continue;
         }
+        const bool group_start = starts_fade_group(ctx, item, mod);
+        if (!group_start && out_of_sight(canvases_[size_t(ctx.canvas)], *item, xf, repeat)) {
+            // Not drawn; its children may still show.
+            ++stats_.culled;
+            if (!child->children().empty()) {
+                collect(child, Ctx{ctx.canvas, xf, true, mod, z, repeat, ctx.group});
+            }
+            continue;
+        }
         Item entry{item, xf, mod * item->self_modulate(), z, order_++, repeat, -1};
         int group = ctx.group;
-        if (starts_fade_group(ctx, item, mod)) {
+        if (group_start) {
             // Everything inside is drawn opaque; the group's opacity is applied once.
             group = int(groups_.size());
             entry.group = group;
@@ -175,6 +196,37 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
     if (!node->parent()) {
         kinds_.end_walk(); // the whole tree was walked: one frame
     }
+}
+
+void CanvasRenderer::aim(CanvasList& list) const {
+    if (list.world) {
+        list.to_target = targets_.world;
+        list.target_rect = targets_.low_rect;
+    } else if (list.low) {
+        list.to_target = targets_.low * list.xf;
+        list.target_rect = targets_.low_rect;
+    } else {
+        list.to_target = targets_.full * list.xf;
+        list.target_rect = targets_.full_rect;
+    }
+}
+
+bool CanvasRenderer::out_of_sight(const CanvasList& list, CanvasItem& item, const Transform2D& xf,
+                                  Vec2 repeat) const {
+    // Mirrored copies, screen effects and items that may draw anywhere are
+    // left to draw time.
+    if (repeat.x > 0 || repeat.y > 0 || item.may_draw_outside_rect() || item.material()) {
+        return false;
+    }
+    Rect2 local = item.get_draw_rect();
+    if (!(local.size.x > 0) || !(local.size.y > 0)) {
+        return false;
+    }
+    // A pixel of margin: a rectangle that ends inside a pixel still touches it.
+    Rect2 seen = transformed_bounds(list.to_target * xf, local);
+    const Rect2& r = list.target_rect;
+    return seen.end().x < r.position.x - 1 || seen.end().y < r.position.y - 1 ||
+           seen.position.x > r.end().x + 1 || seen.position.y > r.end().y + 1;
 }
 
 bool CanvasRenderer::starts_fade_group(const Ctx& ctx, CanvasItem* item, Color modulate) const {
@@ -198,7 +250,7 @@ void CanvasRenderer::draw_canvas(CanvasList& list, const Transform2D& base, Rect
 
 void CanvasRenderer::draw_group(Group& group, const DrawPass& pass) {
     canvas_.flush();
-    if (bare_ && pass.target == world_ && clear_color_.a >= 1.0f) {
+    if (bare_ && pass.target == low_target_ && clear_color_.a >= 1.0f) {
         // Over nothing but the opaque clear colour, the set drawn straight in
         // and then faded toward that colour is what composing it apart and
         // blending it gives, without the extra target and its two passes.
@@ -284,8 +336,37 @@ void CanvasRenderer::upload_pictures(Node& root) {
     }
 }
 
+void CanvasRenderer::prepare(SceneTree& tree) {
+    prepare_finished(tree, true);
+    if (Node* scene = tree.current_scene(); scene && scene->object_id() != prepared_scene_) {
+        prepared_scene_ = scene->object_id();
+        upload_pictures(*scene);
+    }
+}
+
+void CanvasRenderer::prepare_finished(SceneTree& tree, bool whole) {
+    // A screen-sized picture takes a few milliseconds to upload on the CPU
+    // renderer: this much a frame leaves most of a loading screen's frame free.
+    constexpr auto kBudget = std::chrono::microseconds(3000);
+    if (ResourceCache* cache = ResourceCache::of(tree)) {
+        for (std::weak_ptr<Resource>& finished : cache->take_finished()) {
+            if (auto texture = std::dynamic_pointer_cast<const Texture>(finished.lock())) {
+                to_prepare_.push_back(texture);
+            }
+        }
+    }
+    const auto start = std::chrono::steady_clock::now();
+    while (!to_prepare_.empty() && (whole || std::chrono::steady_clock::now() - start < kBudget)) {
+        if (auto texture = to_prepare_.front().lock()) {
+            renderer_.texture_for(*texture);
+        }
+        to_prepare_.pop_front();
+    }
+}
+
 void CanvasRenderer::draw(SceneTree& tree) {
     stats_ = {};
+    prepare_finished(tree, false);
     if (Node* scene = tree.current_scene(); scene && scene->object_id() != prepared_scene_) {
         prepared_scene_ = scene->object_id();
         upload_pictures(*scene);
@@ -309,25 +390,21 @@ void CanvasRenderer::draw(SceneTree& tree) {
     drawn_ = direct_ || frame_ != 0;
     float s = float(fs.w) / vs.x;
 
-    canvases_.clear();
-    groups_.clear();
-    order_ = 0;
-    CanvasList world;
-    world.world = true;
-    canvases_.push_back(std::move(world));
-    collect(tree.root(), Ctx{0, {}, false, {}, 0, {}, -1});
-    // The world canvas was added first, so it stays ahead of layer-0 overlays.
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const CanvasList& a, const CanvasList& b) { return a.layer < b.layer; });
-    stats_.canvases = int(canvases_.size());
-
     // The world's own pixels: one world pixel is one pixel of this target.
     Camera2D* cam = view.current_camera();
     float zoom = cam ? cam->zoom().x : 1.0f;
     float up = std::max(1.0f, zoom * s);
     Size2i ws{int(std::ceil(float(fs.w) / up)), int(std::ceil(float(fs.h) / up))};
     stats_.world_target = ws;
-    ensure_target(world_, world_alloc_, ws);
+    // Where the world is as large as the frame (a scene without a zooming
+    // camera, such as the menu), it is drawn in the frame itself: its
+    // scale-up would be a plain copy.
+    const bool world_in_frame = up == 1.0f && ws == fs;
+    if (!world_in_frame) {
+        ensure_target(world_, world_alloc_, ws);
+    }
+    low_target_ = world_in_frame ? frame_ : world_;
+    const Size2i low_size = world_in_frame ? fs : world_alloc_;
     Transform2D to_low = scaling(s / up);
     Transform2D world_xf = to_low * view.canvas_transform();
     // The view moves in whole world pixels: tiles stay on the pixel grid and
@@ -337,26 +414,42 @@ void CanvasRenderer::draw(SceneTree& tree) {
     world_xf.origin += frac;
     Rect2 low_rect(0, 0, float(ws.w), float(ws.h));
     double time = tree.time();
+    targets_ = {world_xf, to_low, scaling(s), low_rect, Rect2(0, 0, float(fs.w), float(fs.h))};
 
-    renderer_.set_target(world_);
+    canvases_.clear();
+    groups_.clear();
+    order_ = 0;
+    CanvasList world;
+    world.world = true;
+    aim(world);
+    canvases_.push_back(std::move(world));
+    collect(tree.root(), Ctx{0, {}, false, {}, 0, {}, -1});
+    // The world canvas was added first, so it stays ahead of layer-0 overlays.
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const CanvasList& a, const CanvasList& b) { return a.layer < b.layer; });
+    stats_.canvases = int(canvases_.size());
+
+    renderer_.set_target(low_target_);
     renderer_.set_clip(nullptr);
     renderer_.clear(clear_color_);
     bare_ = true;
     renderer_.set_clip(&low_rect);
     for (CanvasList& list : canvases_) {
         if (list.world) {
-            draw_canvas(list, world_xf, low_rect, world_, world_alloc_, vs, time);
+            draw_canvas(list, world_xf, low_rect, low_target_, low_size, vs, time);
         } else if (list.low) {
-            draw_canvas(list, to_low * list.xf, low_rect, world_, world_alloc_, vs, time);
+            draw_canvas(list, to_low * list.xf, low_rect, low_target_, low_size, vs, time);
         }
     }
 
     Rect2 frame_rect(0, 0, float(fs.w), float(fs.h));
     renderer_.set_target(frame_);
     renderer_.set_clip(nullptr);
-    // The scaled-up world covers the whole frame (its size is rounded up).
-    renderer_.copy(world_, low_rect, Rect2(0, 0, float(ws.w) * up, float(ws.h) * up), {},
-                   BlendMode::None);
+    if (!world_in_frame) {
+        // The scaled-up world covers the whole frame (its size is rounded up).
+        renderer_.copy(world_, low_rect, Rect2(0, 0, float(ws.w) * up, float(ws.h) * up), {},
+                       BlendMode::None);
+    }
     renderer_.set_clip(&frame_rect);
     for (CanvasList& list : canvases_) {
         if (!list.world && !list.low) {

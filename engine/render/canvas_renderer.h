@@ -25,6 +25,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen_effects.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ class CanvasModulate;
 struct FrameStats {
     int canvases = 0;
     int items = 0;
+    int culled = 0; // items out of sight, skipped before they were collected
     int effects = 0;
     int groups = 0; // fading groups composed in their own target (not the first one
                     // over the bare clear colour, which is drawn straight in and faded)
@@ -61,8 +63,16 @@ public:
 
     // Draws the tree's frame into the frame target. The first frame of a
     // new current scene also uploads every picture the scene holds, shown or
-    // hidden, so the first switch to the other era costs no uploads.
+    // hidden, so the first switch to the other era costs no uploads. Pictures
+    // the tree's resource cache finished since the last frame (a scene the
+    // loader made ready behind a loading screen) are uploaded first, a few
+    // milliseconds' worth a frame, so that scene's first frame finds them up.
     void draw(SceneTree& tree);
+    // Uploads, without a time limit, what draw() would upload over the next
+    // frames: the current scene's pictures and what the cache finished. For
+    // a scene shown without a loading screen before it (a run that starts in
+    // a level), so its first frame is drawn like any other.
+    void prepare(SceneTree& tree);
     // Shows the last frame in the output, letterboxed, and presents it.
     void present();
     void render(SceneTree& tree) {
@@ -98,9 +108,20 @@ private:
         int layer = 0;
         bool world = false;
         bool low = false; // drawn into the world's low-resolution target
-        Transform2D xf; // the layer's own transform
+        Transform2D xf;   // the layer's own transform
         CanvasModulate* tint = nullptr;
         std::vector<Item> items;
+        // The canvas's transform to the pixels it is drawn into, and those
+        // pixels: what collect culls against.
+        Transform2D to_target;
+        Rect2 target_rect;
+    };
+    // Where each kind of canvas lands this frame, worked out before collecting.
+    struct Targets {
+        Transform2D world; // the world canvas, through the camera
+        Transform2D low;   // layers drawn at the world's resolution
+        Transform2D full;  // the other overlays
+        Rect2 low_rect, full_rect;
     };
     struct Ctx {
         int canvas;
@@ -122,6 +143,9 @@ private:
     };
 
     void collect(Node* node, Ctx ctx);
+    void aim(CanvasList& list) const;
+    bool out_of_sight(const CanvasList& list, CanvasItem& item, const Transform2D& xf,
+                      Vec2 repeat) const;
     bool starts_fade_group(const Ctx& ctx, CanvasItem* item, Color modulate) const;
     void draw_canvas(CanvasList& list, const Transform2D& base, Rect2 target_rect, TextureId target,
                      Size2i target_size, Vec2 view_size, double time);
@@ -138,9 +162,12 @@ private:
     TextureId group_target_ = 0;
     Size2i group_alloc_;
     int order_ = 0;
-    bool bare_ = false; // the world target holds only its clear colour so far
+    bool bare_ = false;     // the world target holds only its clear colour so far
     CanvasItemKinds kinds_; // for collect
+    Targets targets_;       // for collect
     void upload_pictures(Node& root);
+    void prepare_finished(SceneTree& tree, bool whole);
+    std::deque<std::weak_ptr<const Texture>> to_prepare_;
     uint64_t prepared_scene_ = 0; // object id of the scene whose pictures are up
     TextureId frame_ = 0;
     // The frame is drawn straight into the output where the backend keeps
@@ -152,6 +179,7 @@ private:
     Size2i frame_size_;
     TextureId world_ = 0;
     Size2i world_alloc_;
+    TextureId low_target_ = 0; // where the world is drawn this frame: world_ or the frame
     Rect2 viewport_;
     FrameStats stats_;
 };

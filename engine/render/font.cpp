@@ -3,11 +3,13 @@
 #include "engine/core/log.h"
 #include "engine/render/render_files.h"
 #include "engine/render/texture.h"
+#include "engine/storage/file_io.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace rw {
 
@@ -79,8 +81,19 @@ TTF_Font* Font::face(int size) {
     if (failed_ || !ensure_ttf()) {
         return nullptr;
     }
-    std::string file = g_font_root ? resource_file(*g_font_root, path_) : std::string();
-    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
+    if (file_bytes_.empty()) {
+        // Read once and kept: every size opens from memory, and laying out
+        // a new text loads its glyphs without a seek and a read of the file
+        // for each.
+        std::string file = g_font_root ? resource_file(*g_font_root, path_) : std::string();
+        if (!file.empty()) {
+            file_bytes_ = files::read(file).data;
+        }
+    }
+    SDL_RWops* source = file_bytes_.empty() || file_bytes_.size() > size_t(INT_MAX)
+                            ? nullptr
+                            : SDL_RWFromConstMem(file_bytes_.data(), int(file_bytes_.size()));
+    TTF_Font* f = source ? TTF_OpenFontRW(source, 1, size) : nullptr;
     if (!f) {
         log::error("text: cannot open font {}: {}", path_, TTF_GetError());
         failed_ = true;

@@ -104,6 +104,9 @@ private:
     Vec2 measure_uncached(std::string_view text, int size);
 
     std::string path_;
+    // The font file's bytes, which every open size reads from; declared
+    // before the faces so it outlives them.
+    std::string file_bytes_;
     bool failed_ = false;
     std::map<int, TTF_Font*> faces_;
     struct Line {

@@ -107,6 +107,74 @@ void glitch_row_sse2(uint32_t* line, const uint32_t* pr, const uint32_t* pg, con
     }
 }
 
+#if defined(__SSE2__)
+namespace {
+// mul255 on 16-bit lanes of 0..255.
+inline __m128i mul255_lanes(__m128i a, __m128i b) {
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+// blend_pixel on two unpacked texels and destination pixels.
+inline __m128i blend_two(__m128i s, __m128i d, __m128i mod) {
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alpha_lanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    s = mul255_lanes(s, mod);
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    // The alpha lane adds a itself (a * 255 / 255) to the destination's share.
+    __m128i colour =
+        _mm_or_si128(_mm_andnot_si128(alpha_lanes, s), _mm_and_si128(alpha_lanes, full));
+    __m128i out = _mm_add_epi16(mul255_lanes(colour, a), mul255_lanes(d, _mm_sub_epi16(full, a)));
+    return _mm_min_epi16(out, full);
+}
+} // namespace
+#endif
+
+void blend_modulated_sse2(uint32_t* d, const uint32_t* src, const int* cols, int n, uint32_t mod) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i m = _mm_unpacklo_epi8(_mm_set1_epi32(int(mod)), zero);
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = cols ? _mm_set_epi32(int(src[cols[i + 3]]), int(src[cols[i + 2]]),
+                                         int(src[cols[i + 1]]), int(src[cols[i]]))
+                         : load(src + i);
+        __m128i p = load(d + i);
+        store(d + i, _mm_packus_epi16(
+                         blend_two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(p, zero), m),
+                         blend_two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(p, zero), m)));
+    }
+#endif
+    for (; i < n; ++i) {
+        d[i] = blend_pixel(d[i], cols ? src[cols[i]] : src[i], mod);
+    }
+}
+
+void blend_fill_sse2(uint32_t* d, int n, uint32_t colour) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Per 16-bit lane: (c * a + d * (255 - a) + 128) / 255, rounded like mul255.
+    const uint32_t a = ch(colour, 24);
+    const __m128i inv = _mm_set1_epi16(short(255 - a));
+    const short r = short(ch(colour, 16) * a), g = short(ch(colour, 8) * a),
+                b = short(ch(colour, 0) * a), al = short(255 * a);
+    const __m128i src = _mm_set_epi16(al, r, g, b, al, r, g, b);
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i zero = _mm_setzero_si128();
+    auto lanes16 = [&](__m128i v) {
+        __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(v, inv), src), half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i p = load(d + i);
+        store(d + i, _mm_packus_epi16(lanes16(_mm_unpacklo_epi8(p, zero)),
+                                      lanes16(_mm_unpackhi_epi8(p, zero))));
+    }
+#endif
+    for (; i < n; ++i) {
+        d[i] = fill_pixel(d[i], colour);
+    }
+}
+
 } // namespace pixel_rows_detail
 
 const PixelRows& pixel_rows() {
@@ -118,7 +186,8 @@ const PixelRows& pixel_rows() {
             return *wide;
         }
 #endif
-        return PixelRows{widen2_sse2, tunnel_mix_sse2, glitch_row_sse2};
+        return PixelRows{widen2_sse2, tunnel_mix_sse2, glitch_row_sse2, blend_modulated_sse2,
+                         blend_fill_sse2};
     }();
     return rows;
 }

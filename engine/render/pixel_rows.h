@@ -19,6 +19,12 @@ struct PixelRows {
     // by keep / 256 into `in` (the row as it was); into `line`.
     void (*glitch_row)(uint32_t* line, const uint32_t* pr, const uint32_t* pg, const uint32_t* pb,
                        const uint32_t* in, int n, uint32_t m, uint32_t add, uint32_t keep);
+    // A blend of n texels (src read at cols[i], or straight along when cols
+    // is null) through a modulation `mod` (0xAARRGGBB of 255ths) onto d, by
+    // SDL's blend equations in 255ths as blend_pixel.
+    void (*blend_modulated)(uint32_t* d, const uint32_t* src, const int* cols, int n, uint32_t mod);
+    // One colour (0xAARRGGBB) blended over n pixels, as fill_pixel.
+    void (*blend_fill)(uint32_t* d, int n, uint32_t colour);
 };
 
 // The forms this processor runs best; the same object for the whole run.
@@ -51,12 +57,40 @@ inline uint32_t glitch_pixel(uint32_t r_src, uint32_t g_src, uint32_t b_src, uin
            ((ch(was, 8) * iw + g * keep) >> 8) << 8 | ((ch(was, 0) * iw + b * keep) >> 8);
 }
 
+// a * b / 255, rounded, for a and b of 0..255.
+inline uint32_t mul255(uint32_t a, uint32_t b) {
+    uint32_t x = a * b + 128;
+    return (x + (x >> 8)) >> 8;
+}
+// Texel s through modulation mod onto d: out = s * a + d * (1 - a) per
+// colour and a + d.a * (1 - a) for alpha, a the modulated alpha; alpha 0
+// leaves d and 255 replaces it, as the sums come out.
+inline uint32_t blend_pixel(uint32_t d, uint32_t s, uint32_t mod) {
+    const uint32_t a = mul255(ch(s, 24), ch(mod, 24)), inv = 255 - a;
+    auto colour = [&](int shift) {
+        return sat(mul255(mul255(ch(s, shift), ch(mod, shift)), a) + mul255(ch(d, shift), inv));
+    };
+    return sat(a + mul255(ch(d, 24), inv)) << 24 | colour(16) << 16 | colour(8) << 8 | colour(0);
+}
+// Colour c over d: (c * a + d * (255 - a)) / 255 rounded, alpha as a colour of 255.
+inline uint32_t fill_pixel(uint32_t d, uint32_t c) {
+    const uint32_t a = ch(c, 24), inv = 255 - a;
+    auto lane = [&](uint32_t s, uint32_t dc) {
+        uint32_t x = s * a + dc * inv + 128;
+        return sat((x + (x >> 8)) >> 8);
+    };
+    return lane(255, ch(d, 24)) << 24 | lane(ch(c, 16), ch(d, 16)) << 16 |
+           lane(ch(c, 8), ch(d, 8)) << 8 | lane(ch(c, 0), ch(d, 0));
+}
+
 // The SSE2 forms (or plain C++ without SSE2), shared with the AVX2 ones for
 // the ends of their rows.
 void widen2_sse2(uint32_t* d, const uint32_t* texel, int pairs);
 void tunnel_mix_sse2(uint32_t* out, const uint32_t* colours, int blocks, uint32_t keep);
 void glitch_row_sse2(uint32_t* line, const uint32_t* pr, const uint32_t* pg, const uint32_t* pb,
                      const uint32_t* in, int n, uint32_t m, uint32_t add, uint32_t keep);
+void blend_modulated_sse2(uint32_t* d, const uint32_t* src, const int* cols, int n, uint32_t mod);
+void blend_fill_sse2(uint32_t* d, int n, uint32_t colour);
 // The AVX2 forms, or null where they were not built.
 const PixelRows* avx2_rows();
 

@@ -32,7 +32,17 @@ void register_render_types(ClassRegistry& registry) {
 void register_render_resources(ResourceCache& cache) {
     cache.set_finisher(".png", [](std::shared_ptr<Resource> decoded, const std::string& path) {
         auto image = std::dynamic_pointer_cast<ImageData>(decoded);
-        return image ? std::shared_ptr<Resource>(Texture::from_image(*image, path)) : decoded;
+        if (!image) {
+            return decoded;
+        }
+        // A decoded picture nobody else holds gives its pixels to the
+        // texture instead of a copy of them.
+        decoded.reset();
+        if (image.use_count() == 1) {
+            return std::shared_ptr<Resource>(
+                Texture::from_pixels(image->width, image->height, std::move(image->pixels), path));
+        }
+        return std::shared_ptr<Resource>(Texture::from_image(*image, path));
     });
 }
 

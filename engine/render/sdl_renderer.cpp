@@ -98,6 +98,30 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create_for_display(Display& display) {
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr, is_software));
 }
 
+namespace {
+// The frame into the window's surface.
+void present_pixels(const uint32_t* argb, Size2i size, SDL_Surface* surface) {
+    const Uint32 format = surface->format->format;
+    // The window's usual surface is xRGB words, the frame's own layout with
+    // the top byte unread: a copy, where a conversion costs three times as much.
+    if (format == kFormat || format == SDL_PIXELFORMAT_RGB888) {
+        const size_t row = size_t(size.w) * 4;
+        auto* out = static_cast<uint8_t*>(surface->pixels);
+        if (size_t(surface->pitch) == row) {
+            std::memcpy(out, argb, row * size_t(size.h));
+            return;
+        }
+        for (int y = 0; y < size.h; ++y) {
+            std::memcpy(out + size_t(y) * size_t(surface->pitch), argb + size_t(y) * size_t(size.w),
+                        row);
+        }
+        return;
+    }
+    SDL_ConvertPixels(size.w, size.h, kFormat, argb, size.w * 4, format, surface->pixels,
+                      surface->pitch);
+}
+} // namespace
+
 std::unique_ptr<SoftwareRenderer> create_cpu_window_renderer(Display& display) {
     SDL_Window* window = display.sdl_window();
     if (!window) {
@@ -125,8 +149,7 @@ std::unique_ptr<SoftwareRenderer> create_cpu_window_renderer(Display& display) {
         if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
             return;
         }
-        SDL_ConvertPixels(size.w, size.h, kFormat, argb, size.w * 4, s->format->format, s->pixels,
-                          s->pitch);
+        present_pixels(argb, size, s);
         if (SDL_MUSTLOCK(s)) {
             SDL_UnlockSurface(s);
         }

@@ -134,9 +134,19 @@ void copy_row(uint32_t* dst, const uint32_t* src, const int* cols, int n, const 
     }
 }
 
+// copy_row for modulated blends, in the widest pixel rows: the same bytes.
+void blend_row_modulated(uint32_t* dst, const uint32_t* src, const int* cols, int n, const Mod& m) {
+    pixel_rows().blend_modulated(dst, src, cols, n, pack(m.a, m.r, m.g, m.b));
+}
+
 using RowFn = void (*)(uint32_t*, const uint32_t*, const int*, int, const Mod&);
 
 template <BlendMode M> RowFn row_fn(bool mod_rgb, bool mod_a) {
+    if constexpr (M == BlendMode::Blend) {
+        if (mod_rgb || mod_a) {
+            return blend_row_modulated;
+        }
+    }
     if (mod_rgb) {
         return mod_a ? copy_row<M, true, true> : copy_row<M, true, false>;
     }
@@ -167,35 +177,7 @@ RowFn row_fn(BlendMode mode, const Mod& m) {
 
 // A flat translucent colour over a row: d = c * a + d * (1 - a).
 void blend_fill_row(uint32_t* d, int n, const Mod& c) {
-    int i = 0;
-#if defined(__SSE2__)
-    // Per 16-bit lane: (c * a + d * (255 - a) + 128) / 255, rounded like mul255.
-    const __m128i inv = _mm_set1_epi16(short(255 - c.a));
-    const __m128i src =
-        _mm_set_epi16(short(c.a * 255), short(c.r * c.a), short(c.g * c.a), short(c.b * c.a),
-                      short(c.a * 255), short(c.r * c.a), short(c.g * c.a), short(c.b * c.a));
-    const __m128i half = _mm_set1_epi16(128);
-    const __m128i zero = _mm_setzero_si128();
-    auto lanes = [&](__m128i v) {
-        __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(v, inv), src), half);
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
-    for (; i + 4 <= n; i += 4) {
-        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i lo = lanes(_mm_unpacklo_epi8(p, zero));
-        __m128i hi = lanes(_mm_unpackhi_epi8(p, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < n; ++i) {
-        uint32_t dv = d[i], rest = 255 - c.a;
-        auto lane = [&](uint32_t s, uint32_t dc) {
-            uint32_t x = s * c.a + dc * rest + 128;
-            return std::min(255u, (x + (x >> 8)) >> 8);
-        };
-        d[i] = pack(lane(255, dv >> 24), lane(c.r, (dv >> 16) & 0xFF), lane(c.g, (dv >> 8) & 0xFF),
-                    lane(c.b, dv & 0xFF));
-    }
+    pixel_rows().blend_fill(d, n, pack(c.a, c.r, c.g, c.b));
 }
 
 // A run of one colour: rectangles and flat triangles.
@@ -606,11 +588,12 @@ void SoftwareRenderer::copy(TextureId id, const Rect2& src_rect, const Rect2& ds
     // Whole-number scales up (the world onto the frame) repeat each texel.
     const int times = !flip_h && dw % sw == 0 ? dw / sw : 0;
     const bool plain = mode == BlendMode::None && !m.rgb() && m.a == 255;
-    // Blends of an unmodulated picture skip its empty ends and copy its
-    // opaque stretches without blending.
-    const bool spans = mode == BlendMode::Blend && !m.rgb() && m.a == 255 && !tex->first.empty() &&
-                       tex != current_;
-    RowFn opaque_fn = row_fn(BlendMode::None, m);
+    // Blends of a picture skip its empty stretches (a transparent texel
+    // stays transparent however it is modulated), and without a modulation
+    // copy its opaque stretches without blending.
+    const bool spans = mode == BlendMode::Blend && !tex->first.empty() && tex != current_;
+    const bool plain_mod = !m.rgb() && m.a == 255;
+    RowFn opaque_fn = plain_mod ? row_fn(BlendMode::None, m) : fn;
     // The first destination column (within the picture, before mirroring)
     // that samples source column c or one after it.
     auto first_sampling = [&](int c) {
@@ -653,6 +636,18 @@ void SoftwareRenderer::copy(TextureId id, const Rect2& src_rect, const Rect2& ds
                     continue;
                 }
                 int skip = from - r.x0;
+                if (run.opaque && plain_mod && times > 1) {
+                    widen_row(d + skip, s, from - dx, to - from, times);
+                    continue;
+                }
+                if (times > 1) {
+                    // A whole-number scale-up: the run's texels widened in a
+                    // row of their own, then blended straight along.
+                    widened_.resize(size_t(to - from));
+                    widen_row(widened_.data(), s, from - dx, to - from, times);
+                    (run.opaque ? opaque_fn : fn)(d + skip, widened_.data(), nullptr, to - from, m);
+                    continue;
+                }
                 const uint32_t* at = straight ? s + (from - dx) : s;
                 const int* at_cols = straight ? nullptr : cols + skip;
                 (run.opaque ? opaque_fn : fn)(d + skip, at, at_cols, to - from, m);

@@ -107,6 +107,7 @@ private:
     bool output_clipped_ = false;
     Box output_clip_;
     std::vector<int> columns_;            // scratch: source column per destination column
+    std::vector<uint32_t> widened_;       // scratch: a run of texels scaled up
     std::vector<uint32_t> vertex_colors_; // scratch: geometry's colours as bytes
     Presenter presenter_;
 };

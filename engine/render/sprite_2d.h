@@ -60,6 +60,9 @@ public:
         }
     }
 
+protected:
+    bool content_inside_rect() const override { return true; }
+
 private:
     std::shared_ptr<Texture> texture_;
     Rect2 region_rect_;

@@ -163,6 +163,7 @@ LoadStatus BackgroundLoader::wait(std::string_view path) const {
 
 std::shared_ptr<Resource> BackgroundLoader::take(std::string_view path) {
     std::shared_ptr<Job> job;
+    bool last = false;
     {
         std::lock_guard lock(mutex_);
         auto it = jobs_.find(path);
@@ -176,21 +177,24 @@ std::shared_ptr<Resource> BackgroundLoader::take(std::string_view path) {
         job = it->second;
         if (--job->requests <= 0) {
             jobs_.erase(it);
+            last = true;
         }
     }
-    // The thread is done with this job: its results are ours alone now.
+    // The thread is done with this job: its results are ours alone now. The
+    // last request hands them over (a picture's pixels move, not copied).
+    auto hand_over = [last](std::shared_ptr<Resource>& res) { return last ? std::move(res) : res; };
     // Dependencies first, so the main resource's finisher finds them cached.
     for (size_t i = job->decoded.size(); i-- > 1;) {
         auto& [p, res] = job->decoded[i];
         if (!cache_.is_cached(p)) {
-            cache_.finish(p, res);
+            cache_.finish(p, hand_over(res));
         }
     }
     auto& [main_path, main_res] = job->decoded.front();
     if (auto hit = cache_.cached(main_path)) {
         return hit;
     }
-    return cache_.finish(main_path, main_res);
+    return cache_.finish(main_path, hand_over(main_res));
 }
 
 void BackgroundLoader::run() {

@@ -102,6 +102,10 @@ std::shared_ptr<Resource> ResourceCache::finish(const std::string& path,
         }
     }
     cache_[path] = decoded;
+    if (finished_.size() >= kMaxFinishedKept) {
+        finished_.erase(finished_.begin()); // nobody is preparing them
+    }
+    finished_.push_back(decoded);
     return decoded;
 }
 

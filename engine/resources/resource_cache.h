@@ -20,6 +20,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace rw {
 
@@ -73,6 +74,13 @@ public:
     // The path a reference loads from: "id://x" resolved; otherwise as is.
     std::string normalize(std::string_view path) const;
 
+    // What was finished since the last call, oldest first, held weakly: a
+    // renderer prepares these (uploads pictures) ahead of their first draw,
+    // such as a scene the loader has finished while its loading screen is up.
+    // Main thread. At most kMaxFinishedKept are kept between calls.
+    std::vector<std::weak_ptr<Resource>> take_finished() { return std::move(finished_); }
+    static constexpr size_t kMaxFinishedKept = 4096;
+
 private:
     template <class F>
     const F* by_suffix(const std::map<std::string, F>& table, std::string_view path) const;
@@ -82,6 +90,7 @@ private:
     std::map<std::string, Finisher> finishers_;
     std::unordered_map<std::string, std::shared_ptr<Resource>> cache_;
     std::unordered_set<std::string> failed_;
+    std::vector<std::weak_ptr<Resource>> finished_;
 };
 
 } // namespace rw

@@ -4,8 +4,23 @@
 #include "engine/scene/scene_tree.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace rw {
+
+// The children's names, and per wanted name the lowest number not yet known
+// to be taken: every number from 2 below it is. Freeing a name forgets the
+// hints, so the next child still gets the lowest free number.
+struct Node::ChildNames {
+    std::unordered_set<std::string> taken;
+    std::unordered_map<std::string, int> next_number;
+};
+
+namespace {
+// Below this many children a scan is cheaper than keeping an index.
+constexpr size_t kIndexChildNamesFrom = 16;
+} // namespace
 
 Node::Node() : name_("Node") {}
 Node::Node(std::string name) : name_(std::move(name)) {}
@@ -28,6 +43,8 @@ void Node::set_name(std::string name) {
     }
     if (parent_) {
         name = parent_->unique_child_name(name);
+        parent_->child_name_removed(name_);
+        parent_->child_name_added(name);
     }
     name_ = std::move(name);
     renamed.emit();
@@ -50,22 +67,50 @@ int Node::index_in_parent() const {
 }
 
 std::string Node::unique_child_name(const std::string& wanted) const {
-    auto taken = [&](const std::string& n) {
+    if (!child_names_ && children_.size() >= kIndexChildNamesFrom) {
+        child_names_ = std::make_unique<ChildNames>();
         for (const auto& c : children_) {
-            if (c->name_ == n) {
-                return true;
-            }
+            child_names_->taken.insert(c->name_);
         }
-        return false;
+    }
+    auto taken = [&](const std::string& n) {
+        if (child_names_) {
+            return child_names_->taken.contains(n);
+        }
+        return std::any_of(children_.begin(), children_.end(),
+                           [&](const auto& c) { return c->name_ == n; });
     };
     if (!taken(wanted)) {
         return wanted;
     }
-    for (int i = 2;; ++i) {
+    int first = 2;
+    if (child_names_) {
+        if (auto it = child_names_->next_number.find(wanted);
+            it != child_names_->next_number.end()) {
+            first = it->second;
+        }
+    }
+    for (int i = first;; ++i) {
         std::string candidate = wanted + std::to_string(i);
         if (!taken(candidate)) {
+            if (child_names_) {
+                child_names_->next_number[wanted] = i;
+            }
             return candidate;
         }
+    }
+}
+
+void Node::child_name_added(const std::string& name) {
+    if (child_names_) {
+        child_names_->taken.insert(name);
+    }
+}
+
+void Node::child_name_removed(const std::string& name) {
+    if (child_names_) {
+        child_names_->taken.erase(name);
+        child_names_->next_number.clear();
     }
 }
 
@@ -78,6 +123,7 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
         return nullptr;
     }
     child->name_ = unique_child_name(child->name_);
+    child_name_added(child->name_);
     Node* raw = child.get();
     raw->parent_ = this;
     children_.push_back(std::move(child));
@@ -108,6 +154,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     }
     std::unique_ptr<Node> out = std::move(*it);
     children_.erase(it);
+    child_name_removed(out->name_);
     out->parent_ = nullptr;
     _children_changed();
     return out;

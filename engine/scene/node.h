@@ -147,11 +147,17 @@ private:
     void propagate_exit();
     void update_effective_mode();
     std::string unique_child_name(const std::string& wanted) const;
+    void child_name_added(const std::string& name);
+    void child_name_removed(const std::string& name);
     Node* find_unique(std::string_view name) const;
 
     std::string name_;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
+    // Built once a node has many children, so naming the next one stays
+    // linear however many share a name.
+    struct ChildNames;
+    mutable std::unique_ptr<ChildNames> child_names_;
     SceneTree* tree_ = nullptr;
     NodeRef<Node> owner_;
     std::string scene_file_path_;

@@ -646,4 +646,8 @@ ConfigError ConfigFile::save(const std::filesystem::path& path) const {
     return files::write_atomic(path, to_text()) ? ConfigError::Ok : ConfigError::CantWrite;
 }
 
+void ConfigFile::save_later(const std::filesystem::path& path, files::WriteReport report) const {
+    files::write_atomic_later(path, to_text(), report);
+}
+
 } // namespace rw

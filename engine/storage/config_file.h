@@ -24,6 +24,7 @@
 // the file atomically, so a failed save leaves the old file intact.
 
 #include "engine/core/variant.h"
+#include "engine/storage/file_writer.h"
 
 #include <filesystem>
 #include <string>
@@ -54,6 +55,11 @@ public:
 
     ConfigError load(const std::filesystem::path& path);
     ConfigError save(const std::filesystem::path& path) const;
+    // Saves on the writer thread (file_writer.h), for saves made while the
+    // game is played: the same atomic replacement, off the frame; a later
+    // load of the file sees it.
+    void save_later(const std::filesystem::path& path,
+                    files::WriteReport report = files::WriteReport::Errors) const;
 
     // Text forms used by load and save. `source` names the text in log lines.
     ConfigError parse(std::string_view text, std::string_view source = "<text>");

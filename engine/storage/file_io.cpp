@@ -1,9 +1,11 @@
 #include "engine/storage/file_io.h"
 
 #include "engine/core/log.h"
+#include "engine/storage/file_writer.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -23,6 +25,7 @@ namespace rw::files {
 namespace fs = std::filesystem;
 
 ReadResult read(const fs::path& path, size_t max_bytes) {
+    wait_for_writes_of(path);
     ReadResult r;
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
@@ -60,8 +63,8 @@ constexpr const char* kTempInfix = ".tmp-";
 
 // Removes what earlier writes of `path` left behind when they were killed,
 // and the fixed "<file>.tmp" older versions used. Links are removed, never
-// followed. Only the game's main thread writes its files, so no temporary
-// found here is in use.
+// followed. The process replaces one file at a time (write_atomic holds
+// g_replacing), so no temporary found here is in use.
 void remove_stale_temporaries(const fs::path& path) {
     std::error_code ec;
     fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
@@ -79,6 +82,8 @@ void remove_stale_temporaries(const fs::path& path) {
         fs::remove(p, ec);
     }
 }
+
+std::mutex g_replacing;
 
 // In a browser page the files live in memory until the page copies them to
 // its persistent storage (tools/web/pre.js), so every change is sent there
@@ -105,6 +110,9 @@ void survive_file_size_limit() {
 
 bool write_atomic(const fs::path& path, std::string_view data) {
     survive_file_size_limit();
+    // A direct write after queued ones of the same file lands after them.
+    wait_for_writes_of(path);
+    std::lock_guard replacing(g_replacing);
     std::error_code ec;
     if (path.has_parent_path() && !fs::is_directory(path.parent_path(), ec)) {
         log::error("Cannot save '{}': its folder does not exist", path.string());
@@ -159,6 +167,7 @@ bool write_atomic(const fs::path& path, std::string_view data) {
 }
 
 bool exists(const fs::path& path) {
+    wait_for_writes_of(path);
     std::error_code ec;
     return fs::exists(path, ec);
 }

@@ -24,8 +24,8 @@ struct ReadResult {
     bool ok() const { return error == ReadError::Ok; }
 };
 
-// Reads a whole file in binary. Does not log (callers name the file in their
-// own line).
+// Reads a whole file in binary, after any queued write of it
+// (file_writer.h). Does not log (callers name the file in their own line).
 ReadResult read(const std::filesystem::path& path, size_t max_bytes = kDefaultMaxBytes);
 
 // Replaces `path` atomically: writes a temporary file with a unique name
@@ -33,9 +33,11 @@ ReadResult read(const std::filesystem::path& path, size_t max_bytes = kDefaultMa
 // followed), flushes it to disk and renames it over the target. Temporaries
 // that a kill left beside the target are removed first. On any failure the
 // old file is left as it was, the temporary file is removed and false is
-// returned (one error line).
+// returned (one error line). Queued writes of the same file go first, and
+// the process replaces one file at a time.
 bool write_atomic(const std::filesystem::path& path, std::string_view data);
 
+// After any queued write of it, like read.
 bool exists(const std::filesystem::path& path);
 bool is_directory(const std::filesystem::path& path);
 // Creates the folder and its parents; true if it exists afterwards.

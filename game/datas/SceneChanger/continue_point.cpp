@@ -38,7 +38,8 @@ ContinuePoint::ContinuePoint(std::filesystem::path file) : file_(std::move(file)
 void ContinuePoint::store(const std::string& scene) const {
     rw::ConfigFile config;
     config.set_value(SECTION, KEY, rw::Variant(scene));
-    (void)config.save(file_);
+    // Off the frame: the level exit must not wait for the disk.
+    config.save_later(file_);
 }
 
 std::string ContinuePoint::load(const rw::ResourceRoot& resources) const {

@@ -158,11 +158,19 @@ rw::Task SceneChanger::_change(std::string path) {
     // One pass per frame; the first one counts the frame the fade-in ended in.
     double real_progress = 0.0;
     double loading_clock = 0.0;
+    // Taken as soon as it is loaded, so its pictures are made ready behind
+    // the loading screen while the bar fills, not in the scene's first frame.
+    std::shared_ptr<rw::PackedScene> packed;
+    bool taken = false;
     while (true) {
         loading_clock += tree()->process_delta();
         float reported = 0.0f;
-        rw::LoadStatus status = loader.status(path, &reported);
+        rw::LoadStatus status = taken ? rw::LoadStatus::Loaded : loader.status(path, &reported);
         bool loaded = status == rw::LoadStatus::Loaded;
+        if (loaded && !taken) {
+            packed = loader.take_as<rw::PackedScene>(path);
+            taken = true;
+        }
         if (status == rw::LoadStatus::InProgress) {
             real_progress = reported;
         } else if (loaded) {
@@ -191,7 +199,6 @@ rw::Task SceneChanger::_change(std::string path) {
     }
 
     // The instancer reports its own errors (one line naming the file).
-    auto packed = loader.take_as<rw::PackedScene>(path);
     std::unique_ptr<rw::Node> scene = packed ? resources_->instancer.instance(*packed) : nullptr;
     if (!scene) {
         if (!packed) {

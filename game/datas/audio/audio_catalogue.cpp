@@ -97,12 +97,15 @@ void AudioCatalogue::build(const rw::ResourceRoot* root,
     auto is_first = [&](std::string_view name) {
         return std::find(first_events.begin(), first_events.end(), name) != first_events.end();
     };
-    std::vector<bool> wanted(paths_.size()), first(paths_.size());
+    std::vector<bool> wanted(paths_.size()), first(paths_.size()), whole(paths_.size());
     for (size_t e = 0; e < kAudioEvents.size(); ++e) {
+        const bool ahead = std::find(kDecodedAhead.begin(), kDecodedAhead.end(),
+                                     kAudioEvents[e].name) != kDecodedAhead.end();
         for (size_t i = 0; i < paths_.size(); ++i) {
             if (has_keyword(lower_paths[i], keywords[e])) {
                 wanted[i] = true;
                 first[i] = first[i] || is_first(kAudioEvents[e].name);
+                whole[i] = whole[i] || ahead;
             }
         }
     }
@@ -113,7 +116,7 @@ void AudioCatalogue::build(const rw::ResourceRoot* root,
         auto file =
             wanted[i] && root && root->exists(paths_[i]) ? root->resolve(paths_[i]) : std::nullopt;
         if (file) {
-            (first[i] ? now : decodes_).push_back({paths_[i], *file, nullptr});
+            (first[i] ? now : decodes_).push_back({paths_[i], *file, nullptr, whole[i]});
         }
     }
     _decode_side_by_side(now);
@@ -137,7 +140,13 @@ void AudioCatalogue::build(const rw::ResourceRoot* root,
 
 void AudioCatalogue::_decode_side_by_side(std::vector<Decode>& decodes) {
     run_side_by_side(decodes.size(), [&](size_t i) {
-        decodes[i].stream = load_file(decodes[i].file, decodes[i].path);
+        Decode& d = decodes[i];
+        d.stream = load_file(d.file, d.path);
+        // Before anyone can play it: no frame of a change of scene decodes
+        // its sounds.
+        if (d.stream && d.whole && !d.stream->is_streamed()) {
+            d.stream->ensure_decoded();
+        }
     });
 }
 

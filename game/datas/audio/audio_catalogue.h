@@ -14,6 +14,7 @@
 
 #include "engine/audio/audio_stream.h"
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -36,6 +37,11 @@ public:
     using Stream = std::shared_ptr<const rw::AudioStream>;
 
     static constexpr const char* AUDIO_ROOT = "audio";
+    // The sounds of a change of scene (the click that leaves a level, the
+    // loading screen's cues): decoded whole while the catalogue loads, where
+    // other short sounds wait for their first play.
+    static constexpr std::array<std::string_view, 5> kDecodedAhead = {
+        "ui_click", "ui_hover", "loading_start", "loading_tick", "loading_complete"};
 
     AudioCatalogue() = default;
     ~AudioCatalogue(); // waits for the decoding helpers
@@ -70,6 +76,7 @@ private:
         std::string path;
         std::filesystem::path file;
         std::shared_ptr<rw::AudioStream> stream;
+        bool whole = false; // decoded whole on the helper (kDecodedAhead)
     };
 
     void _collect_audio_paths(const std::string& dir_path);

@@ -235,6 +235,11 @@ void LevelBase::_process(double delta) {
     }
     if (time_cooldown_timer_ > 0.0) {
         time_cooldown_timer_ -= delta;
+        if (time_cooldown_timer_ <= 0.0) {
+            if (LevelHud* hud = _hud()) {
+                hud->show_switch_ready(true);
+            }
+        }
     }
     // The final sequence ends in the future whatever the charge says.
     if (is_future_ && robot && robot->current_health() <= 0.0 && !_final_sequence_started) {
@@ -289,6 +294,9 @@ void LevelBase::_try_switch_time() {
     }
     is_future_ = !is_future_;
     time_cooldown_timer_ = TIME_COOLDOWN_DURATION;
+    if (LevelHud* hud = _hud()) {
+        hud->show_switch_ready(false);
+    }
     update_world_state();
     play_cue(*this, "time_switch_ok", -4.0);
 }

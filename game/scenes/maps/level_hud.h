@@ -19,6 +19,9 @@ public:
     // The crushed screen; once it has faded in, the HUD asks the level for
     // its restart itself.
     virtual void display_lepeshka_screen() = 0;
+    // Whether a manual switch would be taken now: false from a switch until
+    // its cooldown has run out, so the player sees why a press is refused.
+    virtual void show_switch_ready(bool /*can_switch*/) {}
 };
 
 } // namespace rewild

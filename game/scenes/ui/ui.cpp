@@ -206,6 +206,13 @@ void Ui::connect_eco_manager(EcoManager* manager) {
     _on_eco_points_changed(manager->eco_points(), 0);
 }
 
+void Ui::show_switch_ready(bool can_switch) {
+    RoundProgressBar* bar = health_bar();
+    if (auto* icon = bar ? bar->get_node_as<rw::CanvasItem>("ChargeIcon") : nullptr) {
+        icon->set_modulate(icon->modulate().with_alpha(can_switch ? 1.0f : COOLDOWN_ICON_ALPHA));
+    }
+}
+
 void Ui::play_time_tunnel_effect() {
     play_cue(*this, "time_switch_ok", -8.0);
     rw::ColorRect* tunnel = time_shader();

@@ -51,6 +51,8 @@ public:
     static constexpr float FLASH_ALPHA = 0.18f;
     static constexpr double FLASH_FADE = 0.45;
     static constexpr double DEATH_FADE = 0.5;
+    // The charge icon's opacity while the era switch cools down.
+    static constexpr float COOLDOWN_ICON_ALPHA = 0.3f;
     // The prompt's key name when the bindings service cannot tell.
     static constexpr const char* DEFAULT_INTERACT_KEY = "F";
 
@@ -62,6 +64,8 @@ public:
     void connect_eco_manager(EcoManager* manager) override;
     void play_time_tunnel_effect() override;
     void display_lepeshka_screen() override;
+    // The gauge's charge icon dims while the switch cools down.
+    void show_switch_ready(bool can_switch) override;
 
     void show_interaction_prompt(const std::string& text) override;
     void hide_interaction_prompt() override;

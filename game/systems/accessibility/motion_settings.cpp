@@ -53,8 +53,8 @@ void MotionSettings::_save() const {
     }
     rw::ConfigFile config;
     config.set_value(kSection, kKey, reduced_motion_);
-    rw::LogCapture quiet; // a failed write is ignored; the choice stands for this run
-    config.save(save_path_);
+    // Off the frame; a failed write is ignored, the choice stands for this run.
+    config.save_later(save_path_, rw::files::WriteReport::Quiet);
 }
 
 } // namespace rewild

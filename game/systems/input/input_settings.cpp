@@ -155,8 +155,8 @@ void InputSettings::save_bindings() const {
         }
         config.set_value(kSection, std::string(row.name), std::move(codes));
     }
-    rw::LogCapture quiet; // a failed write is ignored without a word
-    config.save(save_path_);
+    // Off the frame; a failed write is ignored without a word.
+    config.save_later(save_path_, rw::files::WriteReport::Quiet);
 }
 
 void InputSettings::rebind_action(const std::string& action_name, const rw::InputEvent* event) {

@@ -54,8 +54,8 @@ void LocaleManager::_save_locale(const std::string& code) {
     }
     rw::ConfigFile config;
     config.set_value(kSection, kKey, code);
-    rw::LogCapture quiet; // a failed write is ignored without a word
-    config.save(save_path_);
+    // Off the frame; a failed write is ignored without a word.
+    config.save_later(save_path_, rw::files::WriteReport::Quiet);
 }
 
 void LocaleManager::_load_locale(const std::string& system_locale) {

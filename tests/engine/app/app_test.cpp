@@ -2,10 +2,14 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/resource_services.h"
+#include "engine/storage/file_writer.h"
+#include "engine/storage/user_dir.h"
 #include "tests/engine/storage/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace rw {
@@ -43,6 +47,24 @@ TEST(App, HeadlessRunsAFixedClockWithASeededGenerator) {
     a.tree().root()->add_new<QuitAt>(125);
     EXPECT_EQ(a.run_headless(100), 5);
     EXPECT_EQ(a.tree().exit_code(), 3);
+}
+
+// The last frame's saves are on disk once the app is gone.
+TEST(App, QueuedSavesAreWrittenWhenTheAppEnds) {
+    testing::TempFolder dir;
+    const std::string big(4 << 20, 'c');
+    {
+        AppOptions options;
+        options.headless = true;
+        options.user_dir = dir.path();
+        App app(options);
+        ASSERT_TRUE(app.start());
+        files::write_atomic_later(UserDir::of(app.tree()).file("continue.cfg"), big);
+    }
+    std::ifstream in(dir / "continue.cfg", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().size(), big.size());
 }
 
 TEST(App, AssetFolderDefaultsBesideTheExecutablesFolder) {

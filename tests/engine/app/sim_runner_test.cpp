@@ -2,8 +2,8 @@
 #include "engine/app/input_script.h"
 #include "engine/app/sim_runner.h"
 #include "engine/input/input.h"
-#include "engine/render/canvas_item_2d.h"
 #include "engine/input/keys.h"
+#include "engine/render/canvas_item_2d.h"
 
 #include "tests/support/harness.h"
 
@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <unistd.h>
@@ -268,7 +269,8 @@ TEST_F(SimRunnerTest, RenderDrawsEveryFrameAndReportsFrameTimes) {
         runner.registry().add_setup_hook(
             [&](App& app) { probe = app.tree().root()->add_new<DrawProbe>(); });
         runner.registry().add_finish_hook([&](App&) { draws = probe->draws; });
-        std::vector<std::string> args{"--frames", "5"};
+        std::vector<std::string> args{"--frames", "5", "--frame-log",
+                                      (dir / "frames.tsv").string()};
         if (render) {
             args.push_back("--render");
         }
@@ -283,7 +285,28 @@ TEST_F(SimRunnerTest, RenderDrawsEveryFrameAndReportsFrameTimes) {
             EXPECT_EQ(ms["frames"], 5);
             EXPECT_LE(ms["p50"].get<double>(), ms["p99"].get<double>());
             EXPECT_LE(ms["p99"].get<double>(), ms["max"].get<double>());
+            ASSERT_EQ(ms["worst"].size(), 5u);
+            EXPECT_EQ(ms["worst"][0]["ms"], ms["max"]);
+            std::set<int> named;
+            for (const json::Json& w : ms["worst"]) {
+                named.insert(w["frame"].get<int>());
+            }
+            EXPECT_EQ(named, (std::set<int>{0, 1, 2, 3, 4}));
         }
+        // One line per frame under the header; drawing takes time only when drawn.
+        std::ifstream log(dir / "frames.tsv");
+        std::string line;
+        std::getline(log, line);
+        EXPECT_EQ(line, "frame\tupdate_ms\tdraw_ms");
+        int rows = 0;
+        int frame = -1;
+        double update = -1, draw = -1;
+        while (log >> frame >> update >> draw) {
+            EXPECT_EQ(frame, rows++);
+            EXPECT_GE(update, 0.0);
+            EXPECT_EQ(draw > 0.0, render);
+        }
+        EXPECT_EQ(rows, 5);
     }
     EXPECT_NE(SimRunner().usage().find("--render"), std::string::npos);
 }
@@ -302,10 +325,17 @@ TEST(FrameTimes, PercentilesAreNearestRank) {
     for (const Case& c : cases) {
         EXPECT_EQ(times.percentile(c.q), c.want) << c.q;
     }
+    // The slowest first; of equal ones, the earlier.
+    EXPECT_EQ(times.worst(3), (std::vector<size_t>{27, 54, 81}));
+    times.add_ms(100.0);
+    EXPECT_EQ(times.worst(2), (std::vector<size_t>{27, 100}));
+    EXPECT_EQ(none.worst(5), std::vector<size_t>{});
     times.add_ms(0.0004);
     json::Json s = times.summary();
-    EXPECT_EQ(s["frames"], 101);
+    EXPECT_EQ(s["frames"], 102);
     EXPECT_EQ(s["max"], 100.0);
+    EXPECT_EQ(s["worst"][0]["frame"], 27);
+    EXPECT_EQ(s["worst"][4]["ms"], 97.0);
 }
 
 } // namespace

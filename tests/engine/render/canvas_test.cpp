@@ -4,6 +4,10 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/sprite_2d.h"
+#include "engine/render/texture.h"
+#include "engine/resources/background_loader.h"
+#include "engine/resources/image_data.h"
+#include "engine/storage/file_io.h"
 #include "tests/engine/render/render_fixture.h"
 
 #include <cmath>
@@ -449,6 +453,78 @@ TEST_F(RenderTest, ANewScenesHiddenPicturesUploadWithItsFirstFrame) {
     frame();
     // The old scene's pictures are freed with it; the new hidden one is up.
     EXPECT_EQ(renderer_->uploaded_count(), 1u);
+
+    // Prepared ahead (a run that starts in a scene), the first frame finds
+    // them up.
+    auto third = std::make_unique<Node>("Third");
+    hidden_sprite(*third, 4);
+    hidden_sprite(*third, 5);
+    tree_.set_current_scene(std::move(third));
+    canvas_->prepare(tree_);
+    EXPECT_EQ(renderer_->uploaded_count(), 3u) << "the last scene's until it is drawn over";
+    frame();
+    EXPECT_EQ(renderer_->uploaded_count(), 2u);
+}
+
+// An item drawn outside its own rectangle by its class's _draw.
+class DrawsElsewhere : public Sprite2D {
+public:
+    void _draw(Canvas& c) override { c.draw_rect({-3000, 10, 20, 20}, {0, 1, 0, 1}); }
+};
+
+// Out-of-sight items are skipped before they are collected, and nothing in
+// sight is lost: a picture at the frame's edge, a child of a skipped one, and
+// an item whose own drawing leaves its rectangle.
+TEST_F(RenderTest, ItemsOutOfSightAreSkippedAndEverythingInSightDraws) {
+    auto picture = Texture::solid(16, 16, {1, 0, 0, 1});
+    auto sprite = [&](Node& parent, Vec2 at) {
+        auto* s = parent.add_new<Sprite2D>();
+        s->set_texture(picture);
+        s->set_centered(false);
+        s->set_position(at);
+        return s;
+    };
+    for (int i = 0; i < 5; ++i) {
+        sprite(*scene(), {3000.0f + float(i) * 20, 100});
+    }
+    sprite(*scene(), {1272, 700});                    // half in at the corner
+    sprite(*sprite(*scene(), {-500, 0}), {600, 300}); // a child of one out of sight
+    auto* custom = add<DrawsElsewhere>();
+    custom->set_texture(picture);
+    custom->set_position({3000, 0});
+    frame(); // the first frame learns which classes draw only their rectangle
+    frame();
+    EXPECT_EQ(canvas_->stats().culled, 6);
+    EXPECT_TRUE(colour_near(at(1275, 705), {1, 0, 0, 1}));
+    EXPECT_TRUE(colour_near(at(105, 305), {1, 0, 0, 1}));
+    EXPECT_TRUE(colour_near(at(5, 15), {0, 1, 0, 1}));
+    EXPECT_TRUE(colour_near(at(640, 100), {0, 0, 0, 1}));
+}
+
+// Pictures the loader finished go up in the frames after they are taken,
+// before any scene shows them, with the pixels they were decoded with; a
+// picture asked for twice survives its first hand-over.
+TEST_F(RenderTest, PicturesTheLoaderFinishedGoUpBeforeTheirSceneArrives) {
+    const std::string file = "textures/ui/leaf.png";
+    auto decoded = ImageData::decode(files::read(*root_.resolve(file)).data, file);
+    ASSERT_TRUE(decoded);
+    BackgroundLoader loader(cache_);
+    ASSERT_EQ(loader.request(file), LoadError::Ok);
+    ASSERT_EQ(loader.request(file), LoadError::Ok);
+    ASSERT_EQ(loader.wait(file), LoadStatus::Loaded);
+    auto first = loader.take_as<Texture>(file);
+    ASSERT_TRUE(first);
+    frame();
+    EXPECT_EQ(renderer_->uploaded_count(), 1u) << "up while no scene shows it";
+    auto second = loader.take_as<Texture>(file);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(first->pixels(), decoded->pixels);
+
+    auto next = std::make_unique<Node>("Next");
+    next->add_new<Sprite2D>()->set_texture(first);
+    tree_.set_current_scene(std::move(next));
+    frame();
+    EXPECT_EQ(renderer_->uploaded_count(), 1u) << "nothing left to upload";
 }
 
 } // namespace

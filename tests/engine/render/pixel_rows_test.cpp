@@ -74,6 +74,39 @@ TEST(PixelRows, EveryFormGivesTheSameBytesAtEveryLength) {
             }
             EXPECT_EQ(a.back(), 9u);
         }
+
+        // Modulated blends, straight along and sampled through columns (a
+        // mirrored scale-up), and translucent fills; alpha 0 and 255 among them.
+        std::vector<uint32_t> texels = noise(size_t(n) + 4, 6), under = noise(size_t(n) + 1, 7);
+        for (size_t i = 0; i < texels.size(); i += 3) {
+            texels[i] = i % 2 ? texels[i] | 0xFF000000u : texels[i] & 0x00FFFFFFu;
+        }
+        std::vector<int> cols(static_cast<size_t>(n), 0);
+        for (int i = 0; i < n; ++i) {
+            cols[size_t(i)] = (n - 1 - i) / 2;
+        }
+        for (uint32_t mod : {0xD9FFFFFFu, 0xFFFF8040u, 0x99CCE6FFu, 0x00FFFFFFu}) {
+            for (const int* at :
+                 {static_cast<const int*>(nullptr), static_cast<const int*>(cols.data())}) {
+                std::vector<uint32_t> a(under), b(under), plain(under);
+                best.blend_modulated(a.data(), texels.data(), at, n, mod);
+                blend_modulated_sse2(b.data(), texels.data(), at, n, mod);
+                for (int i = 0; i < n; ++i) {
+                    plain[size_t(i)] =
+                        blend_pixel(under[size_t(i)], texels[size_t(at ? at[i] : i)], mod);
+                }
+                EXPECT_EQ(a, b) << std::hex << mod << (at ? " through columns" : "");
+                EXPECT_EQ(a, plain) << std::hex << mod << (at ? " through columns" : "");
+            }
+            std::vector<uint32_t> a(under), b(under), plain(under);
+            best.blend_fill(a.data(), n, mod);
+            blend_fill_sse2(b.data(), n, mod);
+            for (int i = 0; i < n; ++i) {
+                plain[size_t(i)] = fill_pixel(under[size_t(i)], mod);
+            }
+            EXPECT_EQ(a, b) << "fill " << std::hex << mod;
+            EXPECT_EQ(a, plain) << "fill " << std::hex << mod;
+        }
     }
 }
 

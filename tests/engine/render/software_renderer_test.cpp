@@ -1,8 +1,8 @@
 // The CPU renderer must draw what SDL's software renderer draws: every case
 // below runs on both, over the same picture, and the frames are compared
 // pixel by pixel.
-#include "engine/render/sdl_renderer.h"
 #include "engine/render/screen_effects.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine/render/software_renderer.h"
 
 #include <gtest/gtest.h>
@@ -58,27 +58,31 @@ struct DrawCase {
 
 const std::vector<DrawCase>& cases() {
     static const std::vector<DrawCase> list = {
-        {"fills", [](Scene& s) {
+        {"fills",
+         [](Scene& s) {
              s.r.fill_rect({3.7f, 2.2f, 20.6f, 10.9f}, {1, 0.2f, 0.1f, 1}, BlendMode::None);
              s.r.fill_rect({10, 8, 60, 30}, {0.1f, 0.9f, 0.4f, 0.45f}, BlendMode::Blend);
              s.r.fill_rect({40, 20, 50, 40}, {0.3f, 0.2f, 0.6f, 0.7f}, BlendMode::Add);
              s.r.fill_rect({0, 40, 96, 10}, {0.5f, 1, 0.25f, 1}, BlendMode::Mod);
          }},
-        {"straight copies", [](Scene& s) {
+        {"straight copies",
+         [](Scene& s) {
              Rect2 all(0, 0, 16, 12);
              s.r.copy(s.sprite, all, {4, 4, 16, 12}, {}, BlendMode::Blend);
              s.r.copy(s.sprite, all, {60.6f, 30.2f, 16, 12}, {}, BlendMode::Blend);
              s.r.copy(s.sprite, all, {-5, 50, 16, 12}, {}, BlendMode::None);
              s.r.copy(s.sprite, {2, 1, 10, 9}, {30, 6, 10, 9}, {}, BlendMode::Blend);
          }},
-        {"scaled copies", [](Scene& s) {
+        {"scaled copies",
+         [](Scene& s) {
              Rect2 all(0, 0, 16, 12);
              s.r.copy(s.sprite, all, {0, 0, 32, 24}, {}, BlendMode::None);
              s.r.copy(s.sprite, all, {34, 2, 48, 36}, {}, BlendMode::Blend);
              s.r.copy(s.sprite, all, {10, 40, 8, 6}, {}, BlendMode::Blend);
              s.r.copy(s.sprite, all, {50, 40, 40, 20}, {}, BlendMode::Blend);
          }},
-        {"mirrored and tinted", [](Scene& s) {
+        {"mirrored and tinted",
+         [](Scene& s) {
              Rect2 all(0, 0, 16, 12);
              s.r.copy(s.sprite, all, {2, 2, 16, 12}, {}, BlendMode::Blend, true, false);
              s.r.copy(s.sprite, all, {20, 2, 32, 24}, {1, 0.5f, 0.25f, 1}, BlendMode::Blend, false,
@@ -87,19 +91,22 @@ const std::vector<DrawCase>& cases() {
                       true);
              s.r.copy(s.sprite, all, {70, 30, -16, 12}, {0.8f, 0.9f, 1, 0.6f}, BlendMode::Blend);
          }},
-        {"added and multiplied", [](Scene& s) {
+        {"added and multiplied",
+         [](Scene& s) {
              Rect2 all(0, 0, 16, 12);
              s.r.copy(s.sprite, all, {4, 10, 32, 24}, {0.6f, 0.6f, 0.6f, 1}, BlendMode::Add);
              s.r.copy(s.sprite, all, {50, 10, 32, 24}, {}, BlendMode::Mod);
          }},
-        {"clipped", [](Scene& s) {
+        {"clipped",
+         [](Scene& s) {
              Rect2 clip(10.4f, 8.6f, 50, 30);
              s.r.set_clip(&clip);
              s.r.copy(s.sprite, {0, 0, 16, 12}, {4, 4, 16, 12}, {}, BlendMode::Blend);
              s.r.fill_rect({0, 0, 96, 64}, {0, 0, 1, 0.3f}, BlendMode::Blend);
              s.r.set_clip(nullptr);
          }},
-        {"flat triangles", [](Scene& s) {
+        {"flat triangles",
+         [](Scene& s) {
              const Vertex v[4] = {{{5, 5}, {1, 0, 0, 0.6f}, {}},
                                   {{80, 12}, {1, 0, 0, 0.6f}, {}},
                                   {{30, 60}, {1, 0, 0, 0.6f}, {}},
@@ -120,8 +127,8 @@ const std::vector<DrawCase>& cases() {
              const int idx[3] = {0, 1, 2};
              s.r.geometry(0, tri, idx, BlendMode::Blend);
              // Through triangles on both (SDL's own turned copies use another sampler).
-             s.r.Renderer::copy_rotated(s.sprite, {0, 0, 16, 12}, {50, 20, 32, 24}, 90.0f,
-                                        {16, 12}, {1, 1, 1, 1}, BlendMode::Blend);
+             s.r.Renderer::copy_rotated(s.sprite, {0, 0, 16, 12}, {50, 20, 32, 24}, 90.0f, {16, 12},
+                                        {1, 1, 1, 1}, BlendMode::Blend);
          },
          0.10},
         // A stroke's fade band: one colour whose alpha falls from the core
@@ -193,6 +200,47 @@ INSTANTIATE_TEST_SUITE_P(Draws, CpuMatchesSdl, ::testing::Range(size_t(0), cases
                              }
                              return n;
                          });
+
+// A modulated copy draws exactly what a plain copy of the picture with the
+// modulation baked into its texels draws, straight, scaled up, mirrored or
+// stretched: the fast rows for modulated blends give the same bytes.
+TEST(SoftwareRenderer, ModulatedCopiesDrawThePremodulatedPicture) {
+    auto mul255 = [](uint32_t a, uint32_t b) {
+        uint32_t x = a * b + 128;
+        return uint8_t((x + (x >> 8)) >> 8);
+    };
+    struct Mod {
+        uint32_t r, g, b, a;
+    } mods[] = {{255, 255, 255, 217}, {255, 128, 64, 255}, {204, 230, 255, 153}};
+    const Rect2 dsts[] = {{4, 4, 16, 12}, {0, 20, 32, 24}, {70, 2, -16, 12}, {40, 30, 50, 30}};
+    std::vector<uint8_t> sp = sprite(), bg = backdrop();
+    for (const Mod& m : mods) {
+        std::vector<uint8_t> baked = sp;
+        for (size_t i = 0; i < baked.size(); i += 4) {
+            baked[i] = mul255(baked[i], m.r);
+            baked[i + 1] = mul255(baked[i + 1], m.g);
+            baked[i + 2] = mul255(baked[i + 2], m.b);
+            baked[i + 3] = mul255(baked[i + 3], m.a);
+        }
+        Color mod{float(m.r) / 255, float(m.g) / 255, float(m.b) / 255, float(m.a) / 255};
+        for (const Rect2& dst : dsts) {
+            PixelBuffer frames[2];
+            for (int baked_in = 0; baked_in < 2; ++baked_in) {
+                SoftwareRenderer cpu({kW, kH});
+                Renderer& r = cpu;
+                TextureId back = r.create_texture(kW, kH, bg.data());
+                TextureId picture = r.create_texture(16, 12, baked_in ? baked.data() : sp.data());
+                r.copy(back, {0, 0, kW, kH}, {0, 0, kW, kH}, {}, BlendMode::None);
+                r.copy(picture, {0, 0, 16, 12}, dst, baked_in ? Color() : mod, BlendMode::Blend);
+                frames[baked_in] = r.read_pixels();
+            }
+            EXPECT_EQ(frames[0].rgba, frames[1].rgba)
+                << "mod " << m.r << "," << m.g << "," << m.b << "," << m.a << " into "
+                << dst.position.x << "," << dst.position.y << " " << dst.size.x << "x"
+                << dst.size.y;
+        }
+    }
+}
 
 // A scaled copy cut by the clip shows exactly the pixels the whole copy has
 // there: the clip never shifts the sampling (SDL's clipped scaled blits do).
@@ -302,9 +350,8 @@ TEST(SoftwareRenderer, BrokenCoordinatesNeverOverflow) {
     r.copy(picture, {0, 0, 16, 12}, {-inf, 0, inf, inf}, {}, BlendMode::Blend, false, false);
     r.copy(picture, {nan, nan, 16, 12}, {0, 0, nan, 8}, {}, BlendMode::Blend, true, true);
     r.copy(picture, {0, 0, 1e9f, 1e9f}, {0, 0, 1e9f, 4}, {}, BlendMode::None, false, false);
-    const Vertex tri[3] = {{{0, 0}, {1, 1, 1, 1}, {}},
-                           {{inf, 0}, {1, 1, 1, 1}, {}},
-                           {{0, nan}, {1, 1, 1, 1}, {}}};
+    const Vertex tri[3] = {
+        {{0, 0}, {1, 1, 1, 1}, {}}, {{inf, 0}, {1, 1, 1, 1}, {}}, {{0, nan}, {1, 1, 1, 1}, {}}};
     const int idx[3] = {0, 1, 2};
     r.geometry(picture, tri, idx, BlendMode::Blend);
     uint32_t word = 0;

@@ -52,6 +52,33 @@ TEST(NodeTree, PathsAndUniqueNames) {
     EXPECT_EQ(scene_raw->get_node("Nope"), nullptr);
 }
 
+// Numbered names are the lowest free number from 2, however many children
+// share a name and whichever of them have gone or been renamed since.
+TEST(NodeTree, SameNamedChildrenTakeTheLowestFreeNumber) {
+    Node parent("P");
+    std::vector<Node*> kids;
+    for (int i = 0; i < 40; ++i) {
+        kids.push_back(parent.add_new<Node>("Reed"));
+    }
+    EXPECT_EQ(kids[0]->name(), "Reed");
+    EXPECT_EQ(kids[1]->name(), "Reed2");
+    EXPECT_EQ(kids[39]->name(), "Reed40");
+    parent.remove_child(kids[4]);  // frees Reed5
+    parent.remove_child(kids[19]); // frees Reed20
+    EXPECT_EQ(parent.add_new<Node>("Reed")->name(), "Reed5");
+    kids[29]->set_name("Other"); // frees Reed30
+    EXPECT_EQ(parent.add_new<Node>("Reed")->name(), "Reed20");
+    EXPECT_EQ(parent.add_new<Node>("Reed")->name(), "Reed30");
+    EXPECT_EQ(parent.add_new<Node>("Reed")->name(), "Reed41");
+    EXPECT_EQ(parent.add_new<Node>("Other")->name(), "Other2");
+    // A name that looks numbered is a name like any other.
+    EXPECT_EQ(parent.add_new<Node>("Reed42")->name(), "Reed42");
+    EXPECT_EQ(parent.add_new<Node>("Reed")->name(), "Reed43");
+    kids[2]->set_name("Reed43");
+    EXPECT_EQ(kids[2]->name(), "Reed432");
+    EXPECT_EQ(parent.add_new<Node>("Reed")->name(), "Reed3");
+}
+
 TEST(NodeTree, QueueFreeAtEndOfFrameLeavesGroupsAndRefs) {
     SceneTree tree;
     auto scene = std::make_unique<Node>("S");

@@ -61,6 +61,10 @@ const std::vector<PlannedLevel> kPlan = {
     {"scenes/maps/level_1/Level1", 2.0, {2.0, 2.0, 1.5, 1.5}},
     {"scenes/maps/level_2/Level2", 2.0, {3.0, 2.0, 2.0}},
     {"scenes/maps/level_3/Level3", 5.0, {3.0, 2.0, 2.0}},
+    {"scenes/maps/level_4/Level4", 2.0, {3.0, 2.0}},
+    {"scenes/maps/level_5/Level5", 2.0, {3.0, 2.0, 2.0}},
+    {"scenes/maps/level_6/Level6", 2.0, {3.0, 2.0, 2.0}},
+    {"scenes/maps/level_7/Level7", 5.0, {3.0, 3.0, 2.0}},
 };
 
 bool is_pending(const std::string& id) {
@@ -168,7 +172,7 @@ TEST(LevelCheck, ExitsChainFromTheFirstLevelToTheEnding) {
         }
     }
     EXPECT_TRUE(unvisited.empty()) << "a level no exit leads to: " << *unvisited.begin();
-    EXPECT_TRUE(reached_ending || is_pending("scenes/maps/level_3/Level3"));
+    EXPECT_TRUE(reached_ending || is_pending(kPlan.back().id));
     EXPECT_EQ(chain.front(), kFirstLevel);
     EXPECT_GE(chain.size(), 2u);
 }
@@ -274,7 +278,8 @@ TEST(LevelCheck, HintSignsNameTheirKeysInEveryLanguage) {
             ++signs;
             EXPECT_EQ(type_of(node), "hint_sign") << id << ": a sign that cannot name keys";
             const std::string key = setting(node, "text").get<std::string>();
-            const std::vector<std::string> names = braced_names(english.count(key) ? english.at(key) : "");
+            const std::vector<std::string> names =
+                braced_names(english.count(key) ? english.at(key) : "");
             naming += names.empty() ? 0 : 1;
             for (const std::string& name : names) {
                 EXPECT_TRUE(is_nameable_action(name)) << key << " names {" << name << "}";

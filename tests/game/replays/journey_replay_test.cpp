@@ -1,5 +1,5 @@
 // The whole journey from the main menu, in one run each: Start, the tutorial,
-// the three levels, the final sequence, the ending screen and back to the
+// the seven levels, the final sequence, the ending screen and back to the
 // menu. Each level is played by its own replay, shifted to the step the level
 // starts at, so every level must take exactly as many frames as on its own;
 // the careful run earns the good ending, the careless one (the optional
@@ -31,16 +31,23 @@ constexpr const char* kTutorial = "scenes/maps/tutorial/TutorialLevel";
 constexpr const char* kLevel1 = "scenes/maps/level_1/Level1";
 constexpr const char* kLevel2 = "scenes/maps/level_2/Level2";
 constexpr const char* kLevel3 = "scenes/maps/level_3/Level3";
+constexpr const char* kLevel4 = "scenes/maps/level_4/Level4";
+constexpr const char* kLevel5 = "scenes/maps/level_5/Level5";
+constexpr const char* kLevel6 = "scenes/maps/level_6/Level6";
+constexpr const char* kLevel7 = "scenes/maps/level_7/Level7";
 constexpr const char* kEnding = "scenes/ui/ending_screen";
 
 // After how many frames each scene takes over: the levels' own replays take
-// 1383, 1814, 1480 and 1666 frames to their next scene, the same here; each
-// scene takes its first step in the frame after it arrived.
+// 1383, 1814, 1480, 1582, 4911, 4118, 3951 and 3753 frames to their next
+// scene, the same here; each scene takes its first step in the frame after it
+// arrived.
 const std::vector<Arrival> kArrivals = {
-    {1, kMenu},      {118, kTutorial}, {1501, kLevel1}, {3315, kLevel2},
-    {4795, kLevel3}, {6461, kEnding},  {6659, kMenu},
+    {1, kMenu},       {118, kTutorial}, {1501, kLevel1},  {3315, kLevel2},
+    {4795, kLevel3},  {6377, kLevel4},  {11288, kLevel5}, {15406, kLevel6},
+    {19357, kLevel7}, {23110, kEnding}, {23308, kMenu},
 };
-constexpr int kFrames = 6700;
+constexpr int kFrames = 23352;
+constexpr size_t kLevels = 8;
 // Frames run when the robot stands on Level 2's pillar and on the crane's
 // wall of Level 3 (788 and 935 frames into their own replays).
 constexpr int kOnThePillar = 3315 + 788;
@@ -88,7 +95,9 @@ struct Journey {
     bool good;
 };
 
-void PrintTo(const Journey& journey, std::ostream* out) { *out << journey.script; }
+void PrintTo(const Journey& journey, std::ostream* out) {
+    *out << journey.script;
+}
 
 class JourneyReplay : public ::testing::TestWithParam<Journey> {};
 
@@ -111,7 +120,7 @@ TEST_P(JourneyReplay, FromTheMenuThroughEveryLevelToItsEndingAndBack) {
     // Each level arrives under the fading loading screen, then plays alone;
     // the ledger grows level by level.
     Ids cleaned;
-    for (size_t i = 1; i <= 4; ++i) {
+    for (size_t i = 1; i <= kLevels; ++i) {
         const auto& [frames, scene] = kArrivals[i];
         rw::json::Json& arrived = run.at[frames];
         EXPECT_TRUE(arrived["loading"]["shown"].get<bool>()) << scene;
@@ -120,8 +129,7 @@ TEST_P(JourneyReplay, FromTheMenuThroughEveryLevelToItsEndingAndBack) {
         rw::json::Json& playing = run.at[frames + 40];
         EXPECT_FALSE(playing["loading"]["shown"].get<bool>()) << scene;
         EXPECT_EQ(playing["level"]["id"], scene);
-        cleaned.insert(cleaned.end(), journey.cleaned[i - 1].begin(),
-                       journey.cleaned[i - 1].end());
+        cleaned.insert(cleaned.end(), journey.cleaned[i - 1].begin(), journey.cleaned[i - 1].end());
         // Its last frame: in the exit, the loading screen up, never reloaded.
         rw::json::Json& leaving = run.at[kArrivals[i + 1].first - 1];
         EXPECT_EQ(leaving["scene"], scene);
@@ -140,7 +148,7 @@ TEST_P(JourneyReplay, FromTheMenuThroughEveryLevelToItsEndingAndBack) {
     EXPECT_NEAR(wall["player"]["y"].get<float>(), 20 * kTile - 12.0f, 1.0f);
 
     // The ending the ledger earned, read once as the screen came up.
-    rw::json::Json& ending = run.at[kArrivals[5].first + 40];
+    rw::json::Json& ending = run.at[kArrivals[kLevels + 1].first + 40];
     EXPECT_EQ(ending["scene"], kEnding);
     EXPECT_EQ(ending["ending"]["good"].get<bool>(), journey.good);
     EXPECT_DOUBLE_EQ(ending["ending"]["restoration"].get<double>(), journey.percent);
@@ -158,22 +166,31 @@ TEST_P(JourneyReplay, FromTheMenuThroughEveryLevelToItsEndingAndBack) {
 INSTANTIATE_TEST_SUITE_P(
     Journeys, JourneyReplay,
     ::testing::Values(
-        // All but Level 1's top ledge and Level 2's seep: 28.5 of 32.
+        // All but Level 1's top ledge and Level 2's seep: 66.5 of 70.
         Journey{"journey_good.input",
                 {{"oil_spill_01", "toxic_pool_01"},
                  {"river_02", "river_01", "oil_barrels_01", "oil_slick_01", "oil_drums_02"},
                  {"toxic_reedbed_01", "toxic_barrels_01", "toxic_drain_01"},
                  {"landfill_heap_02", "machine_vent_01", "machine_pump_01", "machine_crane_01",
-                  "landfill_slope_01"}},
-                28.5 / 32.0 * 100.0,
+                  "landfill_slope_01"},
+                 {"scrap_pocket_01", "scrap_pylon_01", "scrap_hollow_01"},
+                 {"platform_roots_01", "scrap_alcove_01", "platform_rig_01", "platform_nest_01"},
+                 {"river_moon_01", "river_lantern_01", "river_shelf_01", "river_cairn_01"},
+                 {"machine_beacon_01", "landfill_ridge_01", "landfill_burrow_01", "oil_isle_01",
+                  "machine_core_01"}},
+                66.5 / 70.0 * 100.0,
                 true},
-        // The route and the touch spots on the way: 15 of 32.
+        // The route and the touch spots on the way: 36 of 70.
         Journey{"journey_bad.input",
                 {{"oil_spill_01", "toxic_pool_01"},
                  {"river_01", "oil_barrels_01", "oil_slick_01"},
                  {"toxic_drain_01"},
-                 {"landfill_heap_02", "machine_pump_01", "landfill_slope_01"}},
-                15.0 / 32.0 * 100.0,
+                 {"landfill_heap_02", "machine_pump_01", "landfill_slope_01"},
+                 {"scrap_pylon_01", "scrap_hollow_01"},
+                 {"platform_roots_01", "scrap_alcove_01", "platform_rig_01"},
+                 {"river_lantern_01", "river_shelf_01"},
+                 {"landfill_ridge_01", "landfill_burrow_01", "machine_core_01"}},
+                36.0 / 70.0 * 100.0,
                 false}),
     [](const ::testing::TestParamInfo<Journey>& param) {
         return param.param.good ? std::string("Good") : std::string("Bad");

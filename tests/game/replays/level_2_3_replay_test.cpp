@@ -1,4 +1,4 @@
-// The second and the last level, each played from its start to its exit, and
+// The second and the third level, each played from its start to its exit, and
 // the same runs with the spot that opens a route taken out, which then stay shut.
 //
 // The second: the reedbed cleaned by interact, the shaft climbed on the
@@ -6,19 +6,13 @@
 // heap, the drain cleaned at a touch so the future's bridge is open, the
 // exit's perch reached by switching in mid-air, and the third level after.
 //
-// The last: the first gap crossed on the future's landfill, the vent cleaned
+// The third: the first gap crossed on the future's landfill, the vent cleaned
 // in the pocket between the past's hedges, the pump's plank laid over the
 // second gap, the crane's wall climbed on the crate's heap, the last bridge
 // cleared by the landfill slope, the exit's cliff climbed on the future's
-// girders, and the final sequence into the ending.
+// girders, and the fourth level after.
 
-#include "engine/app/app.h"
-#include "engine/app/sim_runner.h"
-#include "game/datas/SceneChanger/scene_sim.h"
-#include "game/scenes/maps/level_sim.h"
-#include "game/scenes/ui/hud_sim.h"
-#include "game/systems/eco/eco_sim.h"
-#include "tests/support/sim_summary.h"
+#include "tests/game/replays/replay_run.h"
 
 #include <gtest/gtest.h>
 
@@ -30,29 +24,6 @@ namespace {
 
 constexpr float kTile = 16.0f;
 using Ids = std::vector<std::string>;
-
-// Runs `scene` for `frames` frames of the replay `script`; the summary. A
-// `missing_spot` (a node path in the scene) is taken out after the first
-// frame, so nothing can clean it.
-rw::json::Json run_level(const std::string& scene, const std::string& script, int frames,
-                         const std::string& missing_spot = "") {
-    rw::SimRunner runner;
-    register_level_sim(runner.registry());
-    register_eco_sim(runner.registry());
-    register_scene_sim(runner.registry());
-    register_hud_sim(runner.registry());
-    if (!missing_spot.empty()) {
-        runner.registry().add_frame_hook([missing_spot](rw::App& app) {
-            rw::Node* level = app.tree().current_scene();
-            if (rw::Node* spot = level ? level->get_node(missing_spot) : nullptr) {
-                spot->queue_free();
-            }
-        });
-    }
-    return rw::test::run_sim_summary(runner, {"--frames", std::to_string(frames), "--scene", scene,
-                                              "--input",
-                                              REWILD_SOURCE_DIR "/tests/game/replays/" + script});
-}
 
 rw::json::Json run_level_2(int frames, const std::string& missing_spot = "") {
     return run_level("scenes/maps/level_2/Level2", "level_2_exit.input", frames, missing_spot);
@@ -116,7 +87,7 @@ TEST(Level2Replay, AChargeRunOutOnTheRootsLedgeCrushesTheRobotIntoAReload) {
     EXPECT_EQ(again["eco"]["cleaned"].get<Ids>(), (Ids{"toxic_reedbed_01"}));
 }
 
-TEST(Level3Replay, CrossesEveryGapAndEndsOnTheEndingScreen) {
+TEST(Level3Replay, CrossesEveryGapAndLeadsOnToTheFourthLevel) {
     // Over the second gap in the future on the plank the pump's cleanup laid.
     rw::json::Json plank = run_level_3(600);
     EXPECT_TRUE(plank["level"]["is_future"].get<bool>());
@@ -138,12 +109,13 @@ TEST(Level3Replay, CrossesEveryGapAndEndsOnTheEndingScreen) {
     EXPECT_EQ(bank["player"]["health"].get<double>(), 100.0);
 
     rw::json::Json ending = run_level_3(1800);
-    EXPECT_EQ(ending["scene"], "scenes/ui/ending_screen");
+    EXPECT_EQ(ending["scene"], "scenes/maps/level_4/Level4");
     EXPECT_EQ(ending["eco"]["cleaned"].get<Ids>(),
               (Ids{"landfill_heap_02", "machine_vent_01", "machine_pump_01", "machine_crane_01",
                    "landfill_slope_01"}));
     EXPECT_EQ(ending["eco"]["points"], 105);
-    EXPECT_DOUBLE_EQ(ending["eco"]["restoration_percent"].get<double>(), 100.0);
+    // Every spot of this level cleaned (12), none yet of the fourth's (7) it has met.
+    EXPECT_DOUBLE_EQ(ending["eco"]["restoration_percent"].get<double>(), 1200.0 / 19.0);
 }
 
 // The vent, the pump and the crane are cleaned with interact, each reached
@@ -154,8 +126,8 @@ TEST(Level3Replay, SwitchingToThePastOntoAManualSpotShowsThePrompt) {
         int frame;
         bool prompt;
     };
-    for (Case c : {Case{160, false}, Case{170, true}, Case{420, true}, Case{918, false},
-                   Case{925, true}}) {
+    for (Case c :
+         {Case{160, false}, Case{170, true}, Case{420, true}, Case{918, false}, Case{925, true}}) {
         SCOPED_TRACE(c.frame);
         rw::json::Json at = run_level_3(c.frame);
         EXPECT_GT(at["eco"]["cleaned"].size(), 0u);

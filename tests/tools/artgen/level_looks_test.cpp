@@ -14,7 +14,7 @@
 namespace rw::art::testing {
 namespace {
 
-const char* kLevels[] = {"level1", "level2", "level3"};
+const char* kLevels[] = {"level1", "level2", "level3", "level4", "level5", "level6", "level7"};
 
 void expect_in_palette(const Picture& p) {
     for (const Rgba& c : p.px) {

@@ -120,6 +120,14 @@ TEST(AudioServiceAssets, EveryEventHasACandidate) {
     AudioManager* service = AudioManager::install(h.tree(), &assets);
     for (const auto& [name, streams] : service->catalogue().events()) {
         EXPECT_FALSE(streams.empty()) << name;
+        // A change of scene's sounds are decoded on the helpers, never by
+        // the frame that first plays one.
+        const auto& ahead = AudioCatalogue::kDecodedAhead;
+        if (std::find(ahead.begin(), ahead.end(), name) != ahead.end()) {
+            for (const auto& stream : streams) {
+                EXPECT_TRUE(stream->is_streamed() || stream->is_decoded()) << name;
+            }
+        }
     }
     for (auto* layer : {service->music_a(), service->music_b(), service->ambient_a(),
                         service->ambient_b(), service->low_hp_layer(), service->loading_layer()}) {

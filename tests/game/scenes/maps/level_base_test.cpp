@@ -27,12 +27,14 @@ public:
     }
     void play_time_tunnel_effect() override { ++tunnels; }
     void display_lepeshka_screen() override { ++crushed_screens; }
+    void show_switch_ready(bool can_switch) override { switch_ready.push_back(can_switch); }
 
     std::vector<double> health;
     EcoManager* ledger = nullptr;
     int ledger_calls = 0;
     int tunnels = 0;
     int crushed_screens = 0;
+    std::vector<bool> switch_ready;
 };
 
 class FakeChanger : public rw::Node, public LevelChanger {
@@ -174,6 +176,20 @@ TEST_F(LevelBaseTest, SwitchIsRefusedInsideTheCooldownBeforeTheChargeRule) {
     EXPECT_EQ(cues.count("time_switch_denied"), 1u);
     EXPECT_EQ(CueLog::volume_of(cues.last("time_switch_denied")), -9.0);
     EXPECT_EQ(count_progress(kLowChargeLine), 0);
+}
+
+TEST_F(LevelBaseTest, TheHudIsToldWhenTheSwitchCoolsDownAndWhenItIsReady) {
+    LevelBase* lvl = start(kSafeX, true);
+    switch_time();
+    EXPECT_EQ(hud()->switch_ready, std::vector<bool>{false});
+    h.frames(30);
+    switch_time(); // refused: nothing new to tell
+    EXPECT_EQ(hud()->switch_ready, std::vector<bool>{false});
+    h.frames(static_cast<int>(LevelBase::TIME_COOLDOWN_DURATION * 60.0) - 30 + 2);
+    EXPECT_EQ(hud()->switch_ready, (std::vector<bool>{false, true}));
+    EXPECT_LE(lvl->time_cooldown_timer(), 0.0);
+    h.frames(10);
+    EXPECT_EQ(hud()->switch_ready.size(), 2u) << "said once";
 }
 
 TEST_F(LevelBaseTest, ChargeRuleAtFiveAndJustAbove) {

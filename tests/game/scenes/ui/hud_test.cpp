@@ -103,6 +103,18 @@ TEST_F(Hud, ChargeDrivesTheGaugeAndTheGlitchAroundTheLowChargeLine) {
     EXPECT_NEAR(shader_param(glitch, "shake_power"), 0.04875f, 1e-6f);
 }
 
+TEST_F(Hud, TheChargeIconDimsWhileTheSwitchCoolsDown) {
+    Ui* hud = add_hud();
+    auto* icon = hud->health_bar()->get_node_as<rw::CanvasItem>("ChargeIcon");
+    ASSERT_NE(icon, nullptr);
+    const float lit = opacity_of(icon);
+    hud->show_switch_ready(false);
+    EXPECT_FLOAT_EQ(opacity_of(icon), Ui::COOLDOWN_ICON_ALPHA);
+    hud->show_switch_ready(true);
+    EXPECT_FLOAT_EQ(opacity_of(icon), 1.0f);
+    EXPECT_GE(opacity_of(icon), lit);
+}
+
 TEST_F(Hud, ReducedMotionCalmsTheGlitchsShakeButNotItsOpacity) {
     auto* motion = static_cast<MotionSettings*>(h.tree().root()->add_child(
         std::make_unique<MotionSettings>(std::filesystem::path())));
