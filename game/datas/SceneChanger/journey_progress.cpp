@@ -14,7 +14,7 @@ JourneyProgress::JourneyProgress(const rw::Node& from)
 
 void JourneyProgress::store(const std::string& scene) const {
     if (auto* save = find_service<SaveManager>(from_)) {
-        save->save_game(SLOT);
+        save->save_game_later(SLOT); // off the frame, queued before the point
     }
     point_.store(scene);
 }

@@ -11,9 +11,10 @@
 // first level (no usable continue point), or finds no slot, leaves the ledger
 // as it is; a damaged slot says so in one line and leaves it the same way.
 //
-// The slot is written first: both files are replaced atomically, and a kill
-// between the two writes leaves Continue at the level just finished with its
-// spots counted, never at a later level without them.
+// Both are written off the frame, the slot first: the writer keeps that
+// order and replaces each file atomically, so a kill between the two writes
+// leaves Continue at the level just finished with its spots counted, never
+// at a later level without them.
 
 #include "game/datas/SceneChanger/continue_point.h"
 

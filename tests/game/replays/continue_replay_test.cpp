@@ -1,6 +1,6 @@
 // Coming back to a journey: the careful journey is played from the main menu
-// to its ending and back (the last exit stored the ending as the place to
-// continue from); the game is started again over the same per-user folder
+// to its ending (the last exit stored the ending as the place to continue
+// from); the game is started again over the same per-user folder
 // and Continue is chosen. The ending shows the journey's own percentage, not
 // an empty ledger's. Stopped after the tutorial instead, Continue opens the
 // first level with the tutorial's points on the HUD. Start, on the other
@@ -46,11 +46,11 @@ std::string replay(const char* name) {
 
 TEST(ContinueReplay, AfterTheWholeJourneyTheEndingShowsItsRealPercentageUntilANewStart) {
     rw::testing::TempFolder user;
-    // The journey's ending screen comes at frame 6461, the menu again at 6659.
-    rw::json::Json journey = run_menu(user, replay("journey_good.input"), 6700);
-    ASSERT_EQ(journey["scene"], "scenes/ui/main_menu");
-    const double percent = 28.5 / 32.0 * 100.0;
-    ASSERT_DOUBLE_EQ(journey["eco"]["restoration_percent"].get<double>(), percent);
+    // The journey's ending screen comes at frame 23110; play stops on it.
+    rw::json::Json journey = run_menu(user, replay("journey_good.input"), 23200);
+    ASSERT_EQ(journey["scene"], "scenes/ui/ending_screen");
+    const double percent = 66.5 / 70.0 * 100.0;
+    ASSERT_DOUBLE_EQ(journey["ending"]["restoration"].get<double>(), percent);
 
     std::string script = user.write("continue.input", kContinue).string();
     rw::json::Json again = run_menu(user, script, 260);

@@ -8,6 +8,7 @@
 #include "engine/resources/resource_root.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/storage/config_file.h"
+#include "engine/storage/file_writer.h"
 #include "engine/storage/user_dir.h"
 #include "game/services/save_manager.h"
 #include "game/systems/eco/eco_manager.h"
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -140,6 +143,7 @@ TEST_F(JourneyProgressTest, ContinueWithoutAUsableRecordOrSceneLeavesTheLedgerAs
             GameRun first(user.path());
             first.journey().store(c.scene); // an empty ledger
         }
+        rw::files::flush_writes(); // before the slot is changed behind its back
         GameRun again(user.path());
         const std::filesystem::path slot = again.save->slot_path(JourneyProgress::SLOT);
         if (!c.slot) {
@@ -177,36 +181,75 @@ void expect_whole(const rw::testing::TempFolder& user, const std::vector<std::st
     EXPECT_EQ(eco->as_dict().get("registered_objects", rw::Dictionary{}).as_dict().size(), 300u);
 }
 
-TEST_F(JourneyProgressTest, AKillAtAnyMomentOfAStoreLeavesBothFilesWhole) {
-    const std::vector<std::string> scenes = {"scenes/level_2", "scenes/level_3"};
-    // A long record, so that kills land inside its writes too; each process
-    // killed is a copy of this one, storing over and over.
-    GameRun writer(user.path());
+constexpr const char* kWriterDir = "REWILD_JOURNEY_WRITER_DIR";
+
+// Not a test of its own: the process the kill test starts and kills. It
+// stores the journey over and over in the folder it is given.
+TEST(JourneyWriter, StoresUntilKilled) {
+    const char* dir = std::getenv(kWriterDir);
+    if (!dir) {
+        GTEST_SKIP() << "run by AKillAtAnyMomentOfAStoreLeavesBothFilesWhole";
+    }
+    rw::LogCapture quiet;
+    GameRun writer{std::filesystem::path(dir)};
     for (int i = 0; i < 300; ++i) {
         writer.eco->register_eco_object("spot_" + std::to_string(i), i, 0.5);
     }
-    writer.journey().store(scenes[0]);
-    // About two stores' time, a store being some milliseconds.
-    for (int kill = 0; kill < 40; ++kill) {
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            rw::LogCapture quiet;
-            for (int n = 0;; ++n) {
-                writer.eco->clean_eco_object("spot_" + std::to_string(n % 300));
-                writer.journey().store(scenes[size_t(n % 2)]);
-            }
+    const bool once = std::getenv("REWILD_JOURNEY_WRITER_ONCE") != nullptr;
+    for (int n = 0;; ++n) {
+        writer.eco->clean_eco_object("spot_" + std::to_string(n % 300));
+        writer.journey().store(n % 2 ? "scenes/level_3" : "scenes/level_2");
+        rw::files::flush_writes();
+        if (once) {
+            return;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(100 + 170 * kill));
+    }
+}
+
+// This test program, freshly started (its own writer thread, nothing of this
+// process), as the writer above; killed `after` from its start, or let end
+// after one store when zero.
+void run_writer(const std::filesystem::path& dir, std::chrono::microseconds after) {
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (std::FILE* out = std::freopen("/dev/null", "w", stdout); !out) {
+            ::_exit(126);
+        }
+        ::setenv(kWriterDir, dir.c_str(), 1);
+        if (after.count() == 0) {
+            ::setenv("REWILD_JOURNEY_WRITER_ONCE", "1", 1);
+        }
+        ::execl(self.c_str(), self.c_str(), "--gtest_filter=JourneyWriter.StoresUntilKilled",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (after.count() > 0) {
+        std::this_thread::sleep_for(after);
         ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (after.count() > 0) {
+        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+    } else {
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+}
+
+TEST_F(JourneyProgressTest, AKillAtAnyMomentOfAStoreLeavesBothFilesWhole) {
+    const std::vector<std::string> scenes = {"scenes/level_2", "scenes/level_3"};
+    run_writer(user.path(), {});
+    // The writer starts in some milliseconds; a store takes some more.
+    for (int kill = 0; kill < 40; ++kill) {
+        run_writer(user.path(), std::chrono::microseconds(20000 + 400 * kill));
         expect_whole(user, scenes, kill);
     }
     // The next store clears what the kills left beside the files.
     GameRun last(user.path());
     last.journey().store(scenes[1]);
+    rw::files::flush_writes();
     EXPECT_EQ(rw::files::list_files(user / "saves"), std::vector<std::string>{"slot_0.save"});
     EXPECT_EQ(rw::files::list_files(user.path()),
               std::vector<std::string>{ContinuePoint::FILE_NAME});
