@@ -27,7 +27,7 @@ inline void store(uint32_t* q, __m128i v) {
 } // namespace
 #endif
 
-void widen2_sse2(uint32_t* d, const uint32_t* texel, int pairs) {
+void widen2_base(uint32_t* d, const uint32_t* texel, int pairs) {
     int i = 0;
 #if defined(__SSE2__)
     for (; i + 4 <= pairs; i += 4) {
@@ -41,7 +41,7 @@ void widen2_sse2(uint32_t* d, const uint32_t* texel, int pairs) {
     }
 }
 
-void tunnel_mix_sse2(uint32_t* out, const uint32_t* colours, int blocks, uint32_t keep) {
+void tunnel_mix_base(uint32_t* out, const uint32_t* colours, int blocks, uint32_t keep) {
 #if defined(__SSE2__)
     const __m128i scale = lanes(keep, 256), zero = _mm_setzero_si128();
     for (int j = 0; j < blocks; ++j, out += 4) {
@@ -59,7 +59,7 @@ void tunnel_mix_sse2(uint32_t* out, const uint32_t* colours, int blocks, uint32_
 #endif
 }
 
-void glitch_row_sse2(uint32_t* line, const uint32_t* pr, const uint32_t* pg, const uint32_t* pb,
+void glitch_row_base(uint32_t* line, const uint32_t* pr, const uint32_t* pg, const uint32_t* pb,
                      const uint32_t* in, int n, uint32_t m, uint32_t add, uint32_t keep) {
     int x = 0;
 #if defined(__SSE2__)
@@ -129,7 +129,7 @@ inline __m128i blend_two(__m128i s, __m128i d, __m128i mod) {
 } // namespace
 #endif
 
-void blend_modulated_sse2(uint32_t* d, const uint32_t* src, const int* cols, int n, uint32_t mod) {
+void blend_modulated_base(uint32_t* d, const uint32_t* src, const int* cols, int n, uint32_t mod) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -149,7 +149,7 @@ void blend_modulated_sse2(uint32_t* d, const uint32_t* src, const int* cols, int
     }
 }
 
-void blend_fill_sse2(uint32_t* d, int n, uint32_t colour) {
+void blend_fill_base(uint32_t* d, int n, uint32_t colour) {
     int i = 0;
 #if defined(__SSE2__)
     // Per 16-bit lane: (c * a + d * (255 - a) + 128) / 255, rounded like mul255.
@@ -186,8 +186,8 @@ const PixelRows& pixel_rows() {
             return *wide;
         }
 #endif
-        return PixelRows{widen2_sse2, tunnel_mix_sse2, glitch_row_sse2, blend_modulated_sse2,
-                         blend_fill_sse2};
+        return PixelRows{widen2_base, tunnel_mix_base, glitch_row_base, blend_modulated_base,
+                         blend_fill_base};
     }();
     return rows;
 }

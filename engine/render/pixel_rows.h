@@ -2,7 +2,11 @@
 // The inner loops over whole rows of ARGB pixels that the CPU renderer and
 // the screen effects spend most of a busy frame in, in the widest form the
 // processor runs: AVX2 where it has it (picked once, at first use), SSE2
-// otherwise, plain C++ elsewhere. Every form gives the same bytes.
+// otherwise, plain C++ elsewhere. The vector forms give the same bytes as each
+// other, and as the plain one-pixel-at-a-time rules below, with one exception:
+// a translucent glitch row without flicker is one weighted sum in the
+// vectors, so a channel may be one step from the plain rounding
+// (tests/engine/render/pixel_rows_test.cpp holds both).
 
 #include <cstdint>
 
@@ -83,14 +87,14 @@ inline uint32_t fill_pixel(uint32_t d, uint32_t c) {
            lane(ch(c, 8), ch(d, 8)) << 8 | lane(ch(c, 0), ch(d, 0));
 }
 
-// The SSE2 forms (or plain C++ without SSE2), shared with the AVX2 ones for
-// the ends of their rows.
-void widen2_sse2(uint32_t* d, const uint32_t* texel, int pairs);
-void tunnel_mix_sse2(uint32_t* out, const uint32_t* colours, int blocks, uint32_t keep);
-void glitch_row_sse2(uint32_t* line, const uint32_t* pr, const uint32_t* pg, const uint32_t* pb,
+// The base forms: SSE2 where the compiler targets it (every x86-64 build),
+// plain C++ elsewhere; the AVX2 forms finish the ends of their rows with them.
+void widen2_base(uint32_t* d, const uint32_t* texel, int pairs);
+void tunnel_mix_base(uint32_t* out, const uint32_t* colours, int blocks, uint32_t keep);
+void glitch_row_base(uint32_t* line, const uint32_t* pr, const uint32_t* pg, const uint32_t* pb,
                      const uint32_t* in, int n, uint32_t m, uint32_t add, uint32_t keep);
-void blend_modulated_sse2(uint32_t* d, const uint32_t* src, const int* cols, int n, uint32_t mod);
-void blend_fill_sse2(uint32_t* d, int n, uint32_t colour);
+void blend_modulated_base(uint32_t* d, const uint32_t* src, const int* cols, int n, uint32_t mod);
+void blend_fill_base(uint32_t* d, int n, uint32_t colour);
 // The AVX2 forms, or null where they were not built.
 const PixelRows* avx2_rows();
 

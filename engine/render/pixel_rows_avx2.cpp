@@ -32,7 +32,7 @@ void widen2_avx2(uint32_t* d, const uint32_t* texel, int pairs) {
             _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texel + i)));
         store(d + 2 * i, _mm256_or_si256(v, _mm256_slli_epi64(v, 32)));
     }
-    widen2_sse2(d + 2 * i, texel + i, pairs - i);
+    widen2_base(d + 2 * i, texel + i, pairs - i);
 }
 
 void tunnel_mix_avx2(uint32_t* out, const uint32_t* colours, int blocks, uint32_t keep) {
@@ -49,7 +49,7 @@ void tunnel_mix_avx2(uint32_t* out, const uint32_t* colours, int blocks, uint32_
         __m256i hi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), scale), 8);
         store(out, _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), q));
     }
-    tunnel_mix_sse2(out, colours + j, blocks - j, keep);
+    tunnel_mix_base(out, colours + j, blocks - j, keep);
 }
 
 void glitch_row_avx2(uint32_t* line, const uint32_t* pr, const uint32_t* pg, const uint32_t* pb,
@@ -92,7 +92,7 @@ void glitch_row_avx2(uint32_t* line, const uint32_t* pr, const uint32_t* pg, con
             store(line + x, keep < 256 ? weigh(load(in + x), g, take) : g);
         }
     }
-    glitch_row_sse2(line + x, pr + x, pg + x, pb + x, in + x, n - x, m, add, keep);
+    glitch_row_base(line + x, pr + x, pg + x, pb + x, in + x, n - x, m, add, keep);
 }
 
 inline __m256i mul255_lanes(__m256i a, __m256i b) {
@@ -129,7 +129,7 @@ void blend_modulated_avx2(uint32_t* d, const uint32_t* src, const int* cols, int
                   blend_four(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(p, zero), m)));
     }
     // Straight along, the rest of the row starts at src + i.
-    blend_modulated_sse2(d + i, cols ? src : src + i, cols ? cols + i : nullptr, n - i, mod);
+    blend_modulated_base(d + i, cols ? src : src + i, cols ? cols + i : nullptr, n - i, mod);
 }
 
 void blend_fill_avx2(uint32_t* d, int n, uint32_t colour) {
@@ -150,7 +150,7 @@ void blend_fill_avx2(uint32_t* d, int n, uint32_t colour) {
         store(d + i, _mm256_packus_epi16(lanes16(_mm256_unpacklo_epi8(p, zero)),
                                          lanes16(_mm256_unpackhi_epi8(p, zero))));
     }
-    blend_fill_sse2(d + i, n - i, colour);
+    blend_fill_base(d + i, n - i, colour);
 }
 
 } // namespace

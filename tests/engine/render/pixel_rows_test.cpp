@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -31,7 +32,7 @@ TEST(PixelRows, EveryFormGivesTheSameBytesAtEveryLength) {
         std::vector<uint32_t> texel = noise(size_t(n), 1);
         std::vector<uint32_t> wide(size_t(2 * n) + 1, 7), sse(wide);
         best.widen2(wide.data(), texel.data(), n);
-        widen2_sse2(sse.data(), texel.data(), n);
+        widen2_base(sse.data(), texel.data(), n);
         EXPECT_EQ(wide, sse);
         for (int i = 0; i < 2 * n; ++i) {
             ASSERT_EQ(wide[size_t(i)], texel[size_t(i / 2)]);
@@ -45,7 +46,7 @@ TEST(PixelRows, EveryFormGivesTheSameBytesAtEveryLength) {
             }
             std::vector<uint32_t> row = noise(size_t(4 * n) + 1, 3), a(row), b(row), plain(row);
             best.tunnel_mix(a.data(), colours.data(), n, keep);
-            tunnel_mix_sse2(b.data(), colours.data(), n, keep);
+            tunnel_mix_base(b.data(), colours.data(), n, keep);
             for (int i = 0; i < 4 * n; ++i) {
                 plain[size_t(i)] = tunnel_pixel(row[size_t(i)], colours[size_t(i / 4)], keep);
             }
@@ -61,7 +62,7 @@ TEST(PixelRows, EveryFormGivesTheSameBytesAtEveryLength) {
             std::vector<uint32_t> a(size_t(n) + 1, 9), b(a), plain(a);
             const uint32_t *pr = src.data() + 5, *pg = src.data() + 2, *pb = src.data();
             best.glitch_row(a.data(), pr, pg, pb, in.data(), n, r.m, r.add, r.keep);
-            glitch_row_sse2(b.data(), pr, pg, pb, in.data(), n, r.m, r.add, r.keep);
+            glitch_row_base(b.data(), pr, pg, pb, in.data(), n, r.m, r.add, r.keep);
             EXPECT_EQ(a, b) << "m " << r.m << " add " << r.add << " keep " << r.keep;
             // A translucent row without flicker is one weighted sum in the
             // vectors, a pixel or so from the pixel-at-a-time rounding.
@@ -71,6 +72,15 @@ TEST(PixelRows, EveryFormGivesTheSameBytesAtEveryLength) {
             }
             if (r.keep == 256 || r.add > 0) {
                 EXPECT_EQ(a, plain) << "m " << r.m << " add " << r.add << " keep " << r.keep;
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    for (int shift : {0, 8, 16, 24}) {
+                        int got = int(ch(a[size_t(i)], shift)),
+                            want = int(ch(plain[size_t(i)], shift));
+                        EXPECT_LE(std::abs(got - want), 1) << "m " << r.m << " keep " << r.keep
+                                                           << " pixel " << i << " shift " << shift;
+                    }
+                }
             }
             EXPECT_EQ(a.back(), 9u);
         }
@@ -90,7 +100,7 @@ TEST(PixelRows, EveryFormGivesTheSameBytesAtEveryLength) {
                  {static_cast<const int*>(nullptr), static_cast<const int*>(cols.data())}) {
                 std::vector<uint32_t> a(under), b(under), plain(under);
                 best.blend_modulated(a.data(), texels.data(), at, n, mod);
-                blend_modulated_sse2(b.data(), texels.data(), at, n, mod);
+                blend_modulated_base(b.data(), texels.data(), at, n, mod);
                 for (int i = 0; i < n; ++i) {
                     plain[size_t(i)] =
                         blend_pixel(under[size_t(i)], texels[size_t(at ? at[i] : i)], mod);
@@ -100,7 +110,7 @@ TEST(PixelRows, EveryFormGivesTheSameBytesAtEveryLength) {
             }
             std::vector<uint32_t> a(under), b(under), plain(under);
             best.blend_fill(a.data(), n, mod);
-            blend_fill_sse2(b.data(), n, mod);
+            blend_fill_base(b.data(), n, mod);
             for (int i = 0; i < n; ++i) {
                 plain[size_t(i)] = fill_pixel(under[size_t(i)], mod);
             }
