@@ -6,6 +6,7 @@
 // files that Continue reads back to the same scene.
 #include "engine/scene/scene_tree.h"
 #include "engine/storage/file_io.h"
+#include "engine/storage/file_writer.h"
 #include "engine/storage/user_dir.h"
 #include "game/datas/SceneChanger/journey_progress.h"
 #include "game/services/save_manager.h"
@@ -50,6 +51,7 @@ void check_ledger(const rewild::EcoManager& eco) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rw::fuzz::InputScope scope;
+    rw::files::flush_writes(); // the last input's stores land before this one's files
     std::string_view bytes = rw::fuzz::bytes_of(data, size);
     size_t split = std::min(bytes.find('\0'), bytes.size());
     const rw::ResourceRoot& root = rw::fuzz::GameResources::get().services->root;
