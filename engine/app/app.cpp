@@ -351,7 +351,11 @@ bool App::windowed_frame() {
     double now = now_seconds();
     double delta = now - last_frame_;
     last_frame_ = now;
-    tree_->advance(std::min(delta, kMaxFrameDelta));
+    if (frame_clock_) {
+        frame_clock_(delta);
+    } else {
+        tree_->advance(std::min(delta, kMaxFrameDelta));
+    }
     draw_frame();
     if (first_frame_ms_ < 0.0) {
         first_frame_ms_ =

@@ -85,6 +85,12 @@ public:
     int run_headless(int frames);
     // One headless frame.
     void step_headless();
+    // Replaces the windowed frame's clock: `clock` gets the real seconds
+    // since the last frame and steps the tree itself (the page's scripted
+    // input runs the fixed clock this way). Empty: tree().advance(delta).
+    void set_frame_clock(std::function<void(double real_delta)> clock) {
+        frame_clock_ = std::move(clock);
+    }
 
     SceneTree& tree() { return *tree_; }
     const AppOptions& options() const { return options_; }
@@ -135,6 +141,7 @@ private:
     std::unique_ptr<CanvasRenderer> canvas_;
     double first_frame_ms_ = -1.0;
     double last_frame_ = 0.0; // seconds, on SDL's counter
+    std::function<void(double)> frame_clock_;
     std::string first_scene_;
     bool started_ = false;
 };

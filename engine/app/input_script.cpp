@@ -1,6 +1,7 @@
 #include "engine/app/input_script.h"
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/input/input_event.h"
 #include "engine/input/keys.h"
 
@@ -245,6 +246,26 @@ std::optional<std::vector<ScriptedInput>> load_input_script(const std::filesyste
     std::ostringstream buf;
     buf << in.rdbuf();
     return parse_input_script(buf.str(), path.string());
+}
+
+void feed_scripted_input(Input& input, const ScriptedInput& ev) {
+    switch (ev.kind) {
+    case ScriptedInput::Kind::Click: {
+        InputEventMouseMotion move;
+        move.position = ev.position;
+        input.parse_input_event(move);
+        input.parse_input_event(InputEventMouseButton(mouse::Left, true, ev.position));
+        input.parse_input_event(InputEventMouseButton(mouse::Left, false, ev.position));
+        break;
+    }
+    case ScriptedInput::Kind::Key:
+        input.parse_input_event(InputEventKey(ev.physical_key, true));
+        input.parse_input_event(InputEventKey(ev.physical_key, false));
+        break;
+    default:
+        input.parse_input_event(*ev.to_event());
+        break;
+    }
 }
 
 } // namespace rw

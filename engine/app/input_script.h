@@ -27,6 +27,7 @@
 
 namespace rw {
 
+class Input;
 class InputEvent;
 
 struct ScriptedInput {
@@ -47,6 +48,11 @@ struct ScriptedInput {
     // the finger, fed into the tree like a device's.
     std::unique_ptr<InputEvent> to_event() const;
 };
+
+// Feeds one line into `input` as the device events it stands for, for the
+// next frame to see (a click is a move, a press and a release; a key a press
+// and a release). The headless runner and the page's script player both use it.
+void feed_scripted_input(Input& input, const ScriptedInput& ev);
 
 // The physical key code of a key name, 0 for none.
 int key_from_name(std::string_view name);

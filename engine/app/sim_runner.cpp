@@ -70,27 +70,6 @@ std::optional<std::vector<std::string>> parse_feature_tags(const std::string& te
     return tags;
 }
 
-// One script line as the device events it stands for, queued for the next frame.
-void queue_scripted(Input& input, const ScriptedInput& ev) {
-    switch (ev.kind) {
-    case ScriptedInput::Kind::Click: {
-        InputEventMouseMotion move;
-        move.position = ev.position;
-        input.parse_input_event(move);
-        input.parse_input_event(InputEventMouseButton(mouse::Left, true, ev.position));
-        input.parse_input_event(InputEventMouseButton(mouse::Left, false, ev.position));
-        break;
-    }
-    case ScriptedInput::Kind::Key:
-        input.parse_input_event(InputEventKey(ev.physical_key, true));
-        input.parse_input_event(InputEventKey(ev.physical_key, false));
-        break;
-    default:
-        input.parse_input_event(*ev.to_event());
-        break;
-    }
-}
-
 // Every frame's update and drawing time, as tab-separated lines under a header.
 class FrameLog {
 public:
@@ -339,7 +318,7 @@ int SimRunner::run(std::ostream& out) {
     while (frames < options_.frames && !tree.quit_requested()) {
         // Due events go in before the frame, so the next physics step sees them.
         while (next_event < script.size() && script[next_event].step <= tree.physics_frames()) {
-            queue_scripted(input, script[next_event++]);
+            feed_scripted_input(input, script[next_event++]);
         }
         auto started = FrameTimes::Clock::now();
         app.step_headless();

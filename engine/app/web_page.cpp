@@ -2,19 +2,34 @@
 
 #include "engine/app/app.h"
 #include "engine/app/frame_times.h"
+#include "engine/app/input_script.h"
 #include "engine/app/sim_runner.h"
 #include "engine/i18n/translation_server.h"
+#include "engine/input/input.h"
+#include "engine/resources/resource_services.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace rw::web {
 
 namespace {
+
+// An input script the page plays, keyed by physics step from the step it
+// was started at.
+struct ScriptPlayer {
+    std::vector<ScriptedInput> events;
+    size_t next = 0;
+    uint64_t base = 0;
+    int steps_per_frame = 1;
+    bool playing = false;
+};
 
 // What the page keeps between the browser's calls into the game.
 struct PageState {
@@ -22,12 +37,46 @@ struct PageState {
     std::function<std::string()> summary;
     App* app = nullptr;
     FrameTimes frames;
+    ScriptPlayer script;
 };
 
 PageState& page() {
     static PageState state;
     return state;
 }
+
+#ifdef __EMSCRIPTEN__
+// The windowed frame's clock while a script plays: the runner's fixed clock
+// (one physics step and one step's delta per frame, `steps_per_frame` of them
+// per display frame), its due lines fed before each. The runner lets the
+// loader thread finish between frames; the page cannot block, so it holds the
+// clock until the loader is idle, which makes every load take the same steps.
+// Once the last line is fed and its frame run, the real clock is back.
+void scripted_clock(double real_delta) {
+    App& app = *page().app;
+    SceneTree& tree = app.tree();
+    ScriptPlayer& script = page().script;
+    if (!script.playing) {
+        tree.advance(std::min(real_delta, App::kMaxFrameDelta));
+        return;
+    }
+    Input& input = Input::of(tree);
+    for (int i = 0; i < script.steps_per_frame; ++i) {
+        if (app.resources().loader.busy() || tree.quit_requested()) {
+            return;
+        }
+        while (script.next < script.events.size() &&
+               script.base + script.events[script.next].step <= tree.physics_frames()) {
+            feed_scripted_input(input, script.events[script.next++]);
+        }
+        tree.step_frame(tree.physics_step_seconds(), 1);
+        if (script.next == script.events.size()) {
+            script.playing = false;
+            return;
+        }
+    }
+}
+#endif
 
 } // namespace
 
@@ -90,6 +139,12 @@ void publish_summary(App& app, const SimRegistry& registry) {
         summary["seed"] = app.seed();
         summary["frame_ms"] = page().frames.summary();
         summary["locale"] = TranslationServer::of(app.tree()).locale();
+        const ScriptPlayer& script = page().script;
+        json::Json played = json::Json::object();
+        played["events"] = static_cast<uint64_t>(script.events.size());
+        played["fed"] = static_cast<uint64_t>(script.next);
+        played["playing"] = script.playing;
+        summary["input_script"] = std::move(played);
         for (const auto& provider : registry.summary_providers) {
             provider(app, summary);
         }
@@ -116,6 +171,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE void rewild_open_scene(const char* scene) {
     if (rw::App* app = rw::web::page().app; app && scene) {
         app->tree().change_scene_to_file(scene);
     }
+}
+
+// Plays an input script (the text of an --input file) from now on, as
+// rewild-sim plays one: its steps count from the physics step this is called
+// at, on the fixed clock, `steps_per_frame` physics steps per display frame
+// (1 or more; the picture is drawn once per display frame). A script already
+// playing is replaced. summary.input_script tells how far it got.
+extern "C" EMSCRIPTEN_KEEPALIVE void rewild_play_input(const char* text, int steps_per_frame) {
+    rw::App* app = rw::web::page().app;
+    if (!app || !text) {
+        return;
+    }
+    rw::web::ScriptPlayer& script = rw::web::page().script;
+    script.events = rw::parse_input_script(text, "page script");
+    script.next = 0;
+    script.base = app->tree().physics_frames();
+    script.steps_per_frame = std::max(1, steps_per_frame);
+    script.playing = !script.events.empty();
+    app->set_frame_clock(rw::web::scripted_clock);
 }
 
 // Starts a fresh spread of frame times (a measurement of one stretch).

@@ -3,8 +3,15 @@
 # in Debian's headless Chromium (node's test runner, puppeteer-core from npm
 # with no browser download). On a developer's machine without emscripten or
 # Chromium it says so in one line and passes; in CI (CI=true) it installs
-# them and never skips.
+# them and never skips. With --journey it runs instead the whole journey
+# from the menu to the ending (several minutes; not part of the default run).
 set -eu
+tests="page.test.mjs"
+timeout=180000
+if [ "${1:-}" = "--journey" ]; then
+    tests="journey.test.mjs"
+    timeout=2400000
+fi
 cd "$(dirname "$0")/../.."
 if [ "${CI:-}" != "true" ]; then
     for tool in emcc chromium; do
@@ -20,4 +27,4 @@ cd tests/web
 if [ ! -d node_modules/puppeteer-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
     npm ci --no-audit --no-fund --loglevel=error
 fi
-exec node --test --test-concurrency=1 --test-timeout=180000 page.test.mjs
+exec node --test --test-concurrency=1 --test-timeout="$timeout" "$tests"

@@ -1,0 +1,77 @@
+// The whole journey in the page: from the main menu through the tutorial and
+// the seven levels to the good ending and back, played by the desktop's
+// journey replay on the page's fixed clock. Several minutes long, so only
+// `tests/web/run.sh --journey` runs it.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { launch, openPage, root, serve, summary, waitFor } from './harness.mjs';
+
+const SCRIPT = join(root, 'tests', 'game', 'replays', 'journey_good.input');
+const MENU = 'scenes/ui/main_menu';
+const ENDING = 'scenes/ui/ending_screen';
+const ROUTE = [
+  MENU,
+  'scenes/maps/tutorial/TutorialLevel',
+  'scenes/maps/level_1/Level1',
+  'scenes/maps/level_2/Level2',
+  'scenes/maps/level_3/Level3',
+  'scenes/maps/level_4/Level4',
+  'scenes/maps/level_5/Level5',
+  'scenes/maps/level_6/Level6',
+  'scenes/maps/level_7/Level7',
+  ENDING,
+  MENU,
+];
+// Physics steps per display frame (the picture is drawn once per frame).
+const STEPS_PER_FRAME = Number(process.env.REWILD_JOURNEY_STEPS_PER_FRAME || 4);
+const LIMIT_MS = Number(process.env.REWILD_JOURNEY_LIMIT_S || 1800) * 1000;
+
+let server;
+let browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+test('the journey replay plays from the main menu to the good ending and back', async () => {
+  const { page, errors } = await openPage(browser, server.url, { viewport: { width: 1280, height: 720 } });
+  await waitFor(page, (s) => s.scene === MENU && s.menu?.focused === 'StartButton' && s.frames > 10,
+    'the main menu');
+  const started = Date.now();
+  await page.evaluate((text, steps) => window.rewildPlayInput(text, steps),
+    readFileSync(SCRIPT, 'utf8'), STEPS_PER_FRAME);
+
+  // Every scene on the way, in order, and the summary the ending showed.
+  const visited = [MENU];
+  let ending = null;
+  let last = null;
+  while (Date.now() - started < LIMIT_MS) {
+    last = await summary(page);
+    if (last.scene && last.scene !== visited.at(-1)) {
+      visited.push(last.scene);
+      console.log(`${((Date.now() - started) / 1000).toFixed(1)} s: ${last.scene} at step ${last.physics_steps}`);
+    }
+    if (last.scene === ENDING && last.ending && !ending) ending = last;
+    const done = !last.input_script.playing;
+    if (done && last.scene === MENU && !last.loading.shown && visited.length === ROUTE.length) break;
+    // Played out anywhere else, or a level reloaded: the route was lost.
+    if ((done && last.scene !== ENDING && last.scene !== MENU) || last.level?.reloads > 0) break;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  console.log(`journey: ${((Date.now() - started) / 1000).toFixed(1)} s of wall time; last summary: ${JSON.stringify(last)}`);
+  assert.deepEqual(visited, ROUTE, `last summary: ${JSON.stringify(last)}`);
+  assert.ok(ending, 'the ending screen was seen');
+  assert.equal(ending.ending.good, true);
+  assert.ok(Math.abs(ending.ending.restoration - (66.5 / 70) * 100) < 1e-9, `restoration ${ending.ending.restoration}`);
+  assert.equal(ending.level, null);
+  // Accepted: back in the menu with the focus on Start, the script played out.
+  assert.equal(last.menu.focused, 'StartButton');
+  assert.equal(last.input_script.fed, last.input_script.events);
+  assert.deepEqual(errors, []);
+});
