@@ -29,6 +29,11 @@ void Input::refresh(ActionState& s) {
         return;
     }
     s.pressed = now;
+    if (!now && s.held_back) {
+        // Let go of a press nobody saw: no release to report either.
+        s.held_back = false;
+        return;
+    }
     // Stamped with the counters of the next physics step and frame to run, so
     // exactly one step and one frame see the change.
     if (now) {
@@ -137,12 +142,12 @@ void Input::observe(InputEvent& event) {
 
 bool Input::is_action_pressed(std::string_view action) const {
     const ActionState* s = find(action);
-    return s && s->pressed;
+    return s && s->pressed && !s->held_back;
 }
 
 bool Input::is_action_just_pressed(std::string_view action) const {
     const ActionState* s = find(action);
-    return s && is_now(s->pressed_physics, s->pressed_frame);
+    return s && !s->held_back && is_now(s->pressed_physics, s->pressed_frame);
 }
 
 bool Input::is_action_just_released(std::string_view action) const {
@@ -152,7 +157,7 @@ bool Input::is_action_just_released(std::string_view action) const {
 
 double Input::get_action_strength(std::string_view action) const {
     const ActionState* s = find(action);
-    if (!s || !s->pressed) {
+    if (!s || !s->pressed || s->held_back) {
         return 0.0;
     }
     double strength = s->code_strength;
@@ -216,6 +221,12 @@ void Input::release_pad(int device) {
         std::erase_if(s.pad_axes,
                       [device](const auto& entry) { return entry.first.first == device; });
         refresh(s);
+    }
+}
+
+void Input::hold_back_held_actions() {
+    for (auto& [name, s] : actions_) {
+        s.held_back = s.pressed;
     }
 }
 

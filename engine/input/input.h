@@ -73,6 +73,11 @@ public:
     void release_pad(int device);
     // Forgets every held key, button and action (the window lost focus).
     void release_all();
+    // Every action held now reads as not pressed (no strength, no "just
+    // pressed") until all that holds it lets go; the next press counts
+    // again. Keys stay known as held (is_key_pressed). For a new scene that
+    // must not inherit what was held for the one before it.
+    void hold_back_held_actions();
 
     void frame_begin() override;
 
@@ -89,6 +94,8 @@ private:
         std::map<std::pair<int, int>, double> pad_axes;
         double code_strength = -1.0; // < 0: not pressed by code or action events
         bool pressed = false;
+        // Held since before hold_back_held_actions: reads as released.
+        bool held_back = false;
         uint64_t pressed_physics = UINT64_MAX, pressed_frame = UINT64_MAX;
         uint64_t released_physics = UINT64_MAX, released_frame = UINT64_MAX;
     };

@@ -194,6 +194,35 @@ std::string ResourceRoot::scene_id_of(std::string_view scene_path) {
     return std::string(scene_path);
 }
 
+std::string ResourceRoot::without_dot_segments(std::string_view path) {
+    std::string out;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        size_t end = slash == path.npos ? path.size() : slash;
+        std::string_view seg = path.substr(start, end - start);
+        const bool last = slash == path.npos;
+        if (seg != ".") {
+            out += seg;
+            if (!last) {
+                out += '/';
+            }
+        }
+        if (last) {
+            break;
+        }
+        start = slash + 1;
+    }
+    return out;
+}
+
+std::string ResourceRoot::plain_scene_id(std::string_view scene_id) {
+    if (scene_id.starts_with(kIdScheme)) {
+        return std::string(scene_id);
+    }
+    return scene_id_of(without_dot_segments(scene_id));
+}
+
 bool ResourceRoot::exists(std::string_view path) const {
     auto file = resolve(path);
     return file && files::exists(*file);

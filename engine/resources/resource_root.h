@@ -57,6 +57,13 @@ public:
     static bool is_scene_path(std::string_view path);
     // "scenes/ui/main_menu.scene.json" -> "scenes/ui/main_menu".
     static std::string scene_id_of(std::string_view scene_path);
+    // One spelling for one resource: "." segments go ("./a/./b" -> "a/b",
+    // "." -> ""). Anything else is kept as it is, confined or not.
+    static std::string without_dot_segments(std::string_view path);
+    // The one identifier of a scene however it is spelled: no "." segments,
+    // no suffix ("./scenes/a.scene.json" -> "scenes/a"). "id://" references
+    // are kept as they are.
+    static std::string plain_scene_id(std::string_view scene_id);
 
     // A regular file or folder exists at the resource path.
     bool exists(std::string_view path) const;

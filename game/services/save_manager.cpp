@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/storage/file_io.h"
+#include "engine/storage/file_writer.h"
 #include "engine/storage/json.h"
 #include "game/scenes/maps/service_lookup.h"
 #include "game/services/event_bus.h"
@@ -37,26 +38,43 @@ std::filesystem::path SaveManager::slot_path(int64_t slot) const {
     return save_dir_.empty() ? std::filesystem::path(name) : save_dir_ / name;
 }
 
-void SaveManager::save_game(int64_t slot) {
+std::string SaveManager::_record_text() const {
     rw::Dictionary record;
     record.set("timestamp", unix_seconds());
     record.set("player_data", rw::Dictionary{});
     record.set("playtime", 0);
     auto* ledger = find_service<EcoManager>(*this);
     record.set("eco_data", ledger ? ledger->get_save_data() : rw::Dictionary{});
+    return rw::json::dump_compact(rw::json::from_variant(record)) + "\n";
+}
 
+void SaveManager::save_game(int64_t slot) {
+    std::string text = _record_text();
     std::filesystem::path path = slot_path(slot);
     bool written = false;
     if (!save_dir_.empty()) {
         // The engine names its own failure; the save's one line is ours.
         rw::LogCapture quiet;
-        written = rw::files::write_atomic(
-            path, rw::json::dump_compact(rw::json::from_variant(record)) + "\n");
+        written = rw::files::write_atomic(path, text);
     }
     if (!written) {
         rw::log::error("Не удалось открыть файл для сохранения: {}", path.string());
         return;
     }
+    _announce_saved(slot);
+}
+
+void SaveManager::save_game_later(int64_t slot) {
+    std::filesystem::path path = slot_path(slot);
+    if (save_dir_.empty()) {
+        rw::log::error("Не удалось открыть файл для сохранения: {}", path.string());
+        return;
+    }
+    rw::files::write_atomic_later(path, _record_text());
+    _announce_saved(slot);
+}
+
+void SaveManager::_announce_saved(int64_t slot) {
     if (auto* bus = find_service<EventBus>(*this)) {
         bus->game_saved.emit(slot);
     }
@@ -92,6 +110,10 @@ rw::Dictionary SaveManager::load_game(int64_t slot) {
 
 rw::Dictionary SaveManager::get_save_info(int64_t slot) const {
     return _read_slot(slot).record;
+}
+
+bool SaveManager::has_slot(int64_t slot) const {
+    return !save_dir_.empty() && rw::files::exists(slot_path(slot));
 }
 
 SaveManager::SlotRead SaveManager::_read_slot(int64_t slot) const {

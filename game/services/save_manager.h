@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace rewild {
 
@@ -34,6 +35,11 @@ public:
     // cannot be written, logs "Не удалось открыть файл для сохранения: <path>"
     // and emits nothing; the slot keeps what it held.
     void save_game(int64_t slot);
+    // The same record, written off the frame by the engine's writer thread in
+    // the order saves were asked for (a read of the slot waits for it). The
+    // hub hears game_saved once it is queued; a write that fails later says
+    // so in the writer's one line and keeps the slot as it was.
+    void save_game_later(int64_t slot);
     // Reads the slot, hands its `eco_data` object (if any) to the ledger,
     // emits EventBus.game_loaded(slot) and returns the whole record. Empty,
     // with one error line, when the file is missing, unreadable, or its first
@@ -42,6 +48,8 @@ public:
     // The slot's record without applying or logging anything; empty when
     // there is none.
     rw::Dictionary get_save_info(int64_t slot) const;
+    // Whether the slot's file is there (whatever it holds).
+    bool has_slot(int64_t slot) const;
 
     std::filesystem::path slot_path(int64_t slot) const;
     const std::filesystem::path& save_dir() const { return save_dir_; }
@@ -53,6 +61,8 @@ private:
         rw::Dictionary record;
     };
     SlotRead _read_slot(int64_t slot) const;
+    std::string _record_text() const;
+    void _announce_saved(int64_t slot);
 
     std::filesystem::path save_dir_;
 };

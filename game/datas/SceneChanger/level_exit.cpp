@@ -2,8 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/class_registry.h"
-#include "engine/storage/user_dir.h"
-#include "game/datas/SceneChanger/continue_point.h"
+#include "game/datas/SceneChanger/journey_progress.h"
 #include "game/datas/audio/audio_manager.h"
 #include "game/scenes/maps/level_base.h"
 #include "game/scenes/maps/level_changer.h"
@@ -34,7 +33,7 @@ void LevelExit::_on_body_entered(rw::Node* body) {
     }
     std::string target = next_level_path.empty() ? ending_scene_path : next_level_path;
     if (save_continue_on_exit && tree()) {
-        ContinuePoint(rw::UserDir::of(*tree())).store(target);
+        JourneyProgress(*this).store(target);
     }
     if (target.empty()) {
         rw::log::warning("Предупреждение: Путь к следующему уровню пуст!");

@@ -2,7 +2,8 @@
 // A level exit (`level_exit`): a trigger area that leads the robot on. The
 // first body of the group `player` to enter it spends it for good (it stops
 // detecting at the end of the step); the exit clicks, stores its target as
-// the continue point (unless `save_continue_on_exit` is off) and leads on:
+// the continue point with the ledger's record beside it (unless
+// `save_continue_on_exit` is off) and leads on:
 // through its level's final sequence when it is a direct child of the level
 // and leads to the ending, otherwise straight through the scene changer.
 // The target is `next_level_path`, or `ending_scene_path` when that is empty.

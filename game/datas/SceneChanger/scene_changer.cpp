@@ -1,8 +1,10 @@
 #include "game/datas/SceneChanger/scene_changer.h"
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/render/canvas_item.h"
 #include "engine/resources/packed_scene.h"
+#include "engine/resources/resource_root.h"
 #include "engine/resources/resource_services.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
@@ -19,9 +21,26 @@ struct SceneChanger::Screen {
     rw::NodeRef<rw::Node> root;
     rw::NodeRef<rw::Range> bar;
     rw::NodeRef<rw::CanvasItem> background;
+    rw::NodeRef<rw::Node> shield;
 };
 
 namespace {
+
+// Takes every input event while the scene under the loading screen is being
+// replaced, before that scene, its interface or anything else sees it: the
+// first node of the input passes, as the last one of the root's last child.
+// The polled state still follows the devices (keys let go stay let go).
+class InputShield : public rw::Node {
+public:
+    InputShield() : rw::Node("InputShield") {
+        set_process_mode(rw::ProcessMode::Always); // a pause does not open it
+        set_process_unhandled_input(false);
+    }
+    const char* type_name() const override { return "InputShield"; }
+
+protected:
+    void _input(rw::InputEvent& /*event*/) override { tree()->set_input_as_handled(); }
+};
 
 constexpr double kClockSlack = 1e-9;
 
@@ -75,9 +94,17 @@ double SceneChanger::curve(double loading_clock) {
 }
 
 void SceneChanger::change_level(const std::string& target_scene_path) {
-    if (is_inside_tree()) {
-        rw::start_task(this, _change(target_scene_path));
+    if (!is_inside_tree()) {
+        return;
     }
+    if (replacing_) {
+        // Nobody could have asked for it: the player's input is held off
+        // until the scene being replaced is gone.
+        rw::log::warning("SceneChanger: a change of scene is under way; '{}' is not opened",
+                         target_scene_path);
+        return;
+    }
+    rw::start_task(this, _change(target_scene_path));
 }
 
 rw::Task SceneChanger::_change(std::string path) {
@@ -87,11 +114,14 @@ rw::Task SceneChanger::_change(std::string path) {
     if (path.starts_with(rw::kIdScheme)) {
         path = resources_ ? resources_->root.resolve_id(path) : std::string();
     }
+    // One spelling per scene, so a level keeps one id however it was named.
+    path = rw::ResourceRoot::plain_scene_id(path);
     if (path.empty() || !resources_ || !resources_->root.scene_exists(path)) {
         rw::log::error("SceneChanger: Файл уровня не найден по пути: {}", path);
         _recover_stuck_level();
         co_return;
     }
+    replacing_ = true;
 
     Screen screen;
     std::unique_ptr<rw::Node> instance =
@@ -103,6 +133,7 @@ rw::Task SceneChanger::_change(std::string path) {
             rw::NodeRef<rw::Range>(dynamic_cast<rw::Range*>(screen.root->find_child(BAR_NAME)));
         screen.background = rw::NodeRef<rw::CanvasItem>(
             dynamic_cast<rw::CanvasItem*>(screen.root->find_child(BACKGROUND_NAME)));
+        screen.shield = rw::NodeRef<rw::Node>(screen.root->add_new<InputShield>());
     }
     if (!screen.bar || !screen.background) {
         rw::log::error("SceneChanger: Критическая ошибка! На сцене LoadingScreen отсутствуют "
@@ -178,6 +209,10 @@ rw::Task SceneChanger::_change(std::string path) {
         co_return;
     }
     tree()->change_scene_to_node(std::move(scene));
+    // The new scene is the player's from its first step: it hears every press
+    // from now on, but nothing held from before it came.
+    _scene_replaced(screen);
+    rw::Input::of(*tree()).hold_back_held_actions();
 
     co_await rw::wait_tween(fade_screen(*this, screen.bar.get(), screen.background.get(), 0.0f));
     if (auto* audio = find_service<AudioManager>(*this)) {
@@ -188,7 +223,15 @@ rw::Task SceneChanger::_change(std::string path) {
     }
 }
 
+void SceneChanger::_scene_replaced(Screen& screen) {
+    replacing_ = false;
+    if (rw::Node* shield = screen.shield.get()) {
+        shield->set_process_input(false);
+    }
+}
+
 void SceneChanger::_abandon(Screen& screen) {
+    _scene_replaced(screen);
     if (rw::Node* root = screen.root.get()) {
         root->queue_free();
     }

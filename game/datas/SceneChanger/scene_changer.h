@@ -13,8 +13,17 @@
 // sequence has already faded to black cannot go on, so it is replaced by
 // the main menu instead of staying black.
 //
-// The service keeps nothing between calls; each call owns its screen, and a
-// call made while another runs runs its own screen and load.
+// From the moment a change has found its scene until that scene is in, the
+// scene being replaced (and whatever else lies under the loading screen)
+// gets no input events, and another change asked for meanwhile is refused
+// with one warning: nothing the player did can have asked for it, so it
+// cannot overtake the change under way. The new scene takes no action held
+// from before it came: a key held through the loading screen counts again
+// once it is pressed again. A change asked for once the new scene is in (as
+// the screen fades out over it) runs its own screen and load.
+//
+// The service keeps nothing between calls but whether one is replacing the
+// scene; each call owns its screen.
 
 #include "engine/scene/node.h"
 #include "engine/scene/task.h"
@@ -64,8 +73,12 @@ private:
     // the main menu.
     void _abandon(Screen& screen);
     void _recover_stuck_level();
+    // The scene under the screen is gone (or stays, on a failure): input and
+    // other changes are let through again.
+    void _scene_replaced(Screen& screen);
 
     rw::ResourceServices* resources_;
+    bool replacing_ = false;
     std::shared_ptr<rw::PackedScene> loading_screen_;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/ui/h_slider.h"
 #include "engine/ui/option_button.h"
 #include "game/datas/SceneChanger/continue_point.h"
+#include "game/datas/SceneChanger/journey_progress.h"
 #include "game/datas/audio/audio_events.h"
 #include "game/datas/audio/audio_manager.h"
 #include "game/scenes/maps/level_changer.h"
@@ -166,15 +167,16 @@ void MainMenu::_unhandled_input(rw::InputEvent& event) {
 
 void MainMenu::_on_start_pressed() {
     // The continue point first, so it is written before the loading screen shows.
-    ContinuePoint(rw::UserDir::of(*tree())).store(FIRST_LEVEL);
+    JourneyProgress(*this).start_new();
     if (auto* changer = find_service<LevelChanger>(*this)) {
         changer->change_level(FIRST_LEVEL);
     }
 }
 
 void MainMenu::_on_continue_pressed() {
+    // The journey's record reaches the ledger before the level opens.
     const rw::ResourceRoot* resources = _resources();
-    std::string target = resources ? ContinuePoint(rw::UserDir::of(*tree())).load(*resources) : FIRST_LEVEL;
+    std::string target = resources ? JourneyProgress(*this).resume(*resources) : FIRST_LEVEL;
     if (auto* changer = find_service<LevelChanger>(*this)) {
         changer->change_level(target);
     }

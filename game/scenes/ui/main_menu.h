@@ -14,10 +14,11 @@
 // the background's scroll grows by SCROLL_SPEED px/s.
 //
 // The scene wires its controls to the handlers below; the menu connects
-// none of them itself. Start stores the first level as the continue point,
-// then asks the scene changer for it; Continue asks for the stored scene (the
-// first level when it is unreadable or names no scene). Every press asks
-// again. Escape matters only while a rebind waits (it cancels it); Back
+// none of them itself. Start begins a new journey (an empty ledger, stored
+// with the first level as the continue point), then asks the scene changer
+// for the first level; Continue loads the journey's record into the ledger
+// and asks for the stored scene (the first level when it is unreadable or
+// names no level or ending). Every press asks again. Escape matters only while a rebind waits (it cancels it); Back
 // cancels a waiting rebind, or else closes the panel. The menu writes
 // nothing to the log.
 //

@@ -136,6 +136,58 @@ TEST(Input, GamepadButtonsAndStickHalvesHoldActionsBesideTheKeys) {
     EXPECT_FALSE(h.input().is_action_pressed("move_right"));
 }
 
+TEST(Input, HeldBackActionsCountAgainOnlyAfterTheyAreLetGoAndPressedAgain) {
+    test::Harness h;
+    h.bind("move_right", {key::D, key::Right});
+    h.bind("move_left", {key::A});
+    h.bind("jump", {key::Space});
+    InputMap& map = h.input_map();
+    map.action_add_pad_event("move_left", InputEventJoypadMotion(pad_axis::LeftX, -1.0));
+    map.action_set_deadzone("move_left", 0.2);
+    auto* w = h.add<JumpWatcher>();
+    h.key(key::D, true);
+    h.key(key::Space, true); // pressed in the very frame the hold-back comes
+    h.press("switch_time");
+    auto stick = [&h](double value) {
+        InputEventJoypadMotion motion(pad_axis::LeftX, value);
+        h.push(motion);
+    };
+    stick(-1.0);
+    h.input().hold_back_held_actions();
+    h.frames(1);
+
+    EXPECT_FALSE(h.input().is_action_pressed("move_right"));
+    EXPECT_EQ(h.input().get_axis("move_left", "move_right"), 0.0);
+    EXPECT_EQ(w->physics, std::vector<bool>{false}) << "no fresh jump either";
+    EXPECT_TRUE(h.input().is_key_pressed(key::D)) << "the key itself is still down";
+
+    // A second key of a held-back action does not free it; a key repeat neither;
+    // a stick that stays out of its dead zone neither.
+    h.key(key::Right, true);
+    h.key(key::D, true, /*echo=*/true);
+    stick(-0.9);
+    EXPECT_FALSE(h.input().is_action_pressed("move_right"));
+    EXPECT_FALSE(h.input().is_action_pressed("move_left"));
+
+    // Let go (nothing reads as released), then a fresh press counts as one.
+    h.key(key::D, false);
+    h.key(key::Right, false);
+    h.key(key::Space, false);
+    h.release("switch_time");
+    stick(0.0);
+    for (const char* action : {"move_right", "jump", "switch_time", "move_left"}) {
+        EXPECT_FALSE(h.input().is_action_just_released(action)) << action;
+    }
+    h.key(key::D, true);
+    h.key(key::Space, true);
+    h.press("switch_time");
+    stick(-0.6);
+    h.frames(1);
+    EXPECT_EQ(h.input().get_axis("move_left", "move_right"), 1.0 - 0.5);
+    EXPECT_TRUE(h.input().is_action_pressed("switch_time"));
+    EXPECT_EQ(w->physics, (std::vector<bool>{false, true}));
+}
+
 TEST(Input, LastDeviceFollowsTheDeviceUsedNotInjectedActions) {
     test::Harness h;
     int changes = 0;

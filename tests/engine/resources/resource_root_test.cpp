@@ -113,6 +113,28 @@ TEST(ResourceRoot, SceneIdentifiersMapToSceneFiles) {
     EXPECT_EQ(root.scene_path("id://unknown"), "");
 }
 
+TEST(ResourceRoot, DotSegmentsAndTheSuffixAreDroppedSoOneSceneHasOneSpelling) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"./scenes/maps/level_1/Level1", "scenes/maps/level_1/Level1"},
+        {"././scenes/./ui/main_menu", "scenes/ui/main_menu"},
+        {"scenes/ui/.", "scenes/ui/"},
+        {".", ""},
+        {"./", ""},
+        {"scenes/.hidden/x", "scenes/.hidden/x"},
+        {"../scenes/x", "../scenes/x"}, // still refused by every lookup
+        {"scenes//x", "scenes//x"},
+        {"id://level_1", "id://level_1"},
+        {"", ""},
+    };
+    for (const auto& [path, plain] : cases) {
+        EXPECT_EQ(ResourceRoot::without_dot_segments(path), plain) << path;
+    }
+    EXPECT_EQ(ResourceRoot::plain_scene_id("./scenes/ui/./main_menu.scene.json"),
+              "scenes/ui/main_menu");
+    EXPECT_EQ(ResourceRoot::plain_scene_id("scenes/ui/main_menu"), "scenes/ui/main_menu");
+    EXPECT_EQ(ResourceRoot::plain_scene_id("id://./x.scene.json"), "id://./x.scene.json");
+}
+
 TEST(ResourceRoot, OnlyATopLevelTextIdIndexesAScene) {
     rw::testing::TempFolder dir;
     const struct {

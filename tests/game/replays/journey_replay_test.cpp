@@ -7,11 +7,7 @@
 
 #include "engine/app/app.h"
 #include "engine/app/sim_runner.h"
-#include "game/datas/SceneChanger/scene_sim.h"
-#include "game/scenes/maps/level_sim.h"
-#include "game/scenes/ui/ending_sim.h"
-#include "game/scenes/ui/menu_sim.h"
-#include "game/systems/eco/eco_sim.h"
+#include "tests/game/replays/replay_run.h"
 #include "tests/support/sim_summary.h"
 
 #include <gtest/gtest.h>
@@ -68,11 +64,7 @@ struct JourneyRun {
 JourneyRun run_journey(const std::string& script, const std::set<int>& checkpoints) {
     rw::SimRunner runner;
     rw::SimRegistry& registry = runner.registry();
-    register_level_sim(registry);
-    register_eco_sim(registry);
-    register_scene_sim(registry);
-    register_menu_sim(registry);
-    register_ending_sim(registry);
+    register_journey_sims(registry);
     JourneyRun run;
     registry.add_frame_hook([&run, &registry, &checkpoints](rw::App& app) {
         const int frames = int(app.tree().process_frames());

@@ -6,7 +6,9 @@
 #include "engine/app/sim_runner.h"
 #include "game/datas/SceneChanger/scene_sim.h"
 #include "game/scenes/maps/level_sim.h"
+#include "game/scenes/ui/ending_sim.h"
 #include "game/scenes/ui/hud_sim.h"
+#include "game/scenes/ui/menu_sim.h"
 #include "game/systems/eco/eco_sim.h"
 #include "tests/support/sim_summary.h"
 
@@ -14,6 +16,16 @@
 #include <vector>
 
 namespace rewild::test {
+
+// Everything a run from the main menu through the levels to the ending
+// reports: the level, the ledger, the loading screen, the menu and the ending.
+inline void register_journey_sims(rw::SimRegistry& registry) {
+    register_level_sim(registry);
+    register_eco_sim(registry);
+    register_scene_sim(registry);
+    register_menu_sim(registry);
+    register_ending_sim(registry);
+}
 
 inline rw::json::Json run_tutorial(int frames, const std::string& script,
                                    const std::vector<std::string>& extra_args = {}) {

@@ -205,8 +205,20 @@ TEST_F(LevelExitTest, StartOverwritesTheContinuePointBeforeLeavingForTheFirstLev
 class ContinuePointTest : public ::testing::Test {
 protected:
     ContinuePointTest() {
-        folder.write("scenes/next.scene.json", R"({"id": "next_one", "root": {"type": "Node"}})");
-        folder.write("scenes/ui/ending_screen.scene.json", R"({"root": {"type": "Node"}})");
+        folder.write("scenes/next.scene.json",
+                     R"({"id": "next_one", "root": {"type": "level_base"}})");
+        folder.write("scenes/ui/ending_screen.scene.json",
+                     R"({"root": {"type": "ending_screen"}})");
+        // Scenes of the game that are no level: nothing would lead out of them.
+        folder.write("scenes/ui/ui.scene.json", R"({"id": "hud", "root": {"type": "ui"}})");
+        folder.write("scenes/player/player.scene.json", R"({"root": {"type": "player"}})");
+        folder.write("scenes/ui/main_menu.scene.json", R"({"root": {"type": "main_menu"}})");
+        folder.write("scenes/broken.scene.json", R"({"root": {"type": )");
+        // A level extending another; scenes that instance each other for ever.
+        folder.write("scenes/extended.scene.json",
+                     R"({"root": {"instance": "id://next_one", "name": "Extended"}})");
+        folder.write("scenes/loop_a.scene.json", R"({"root": {"instance": "scenes/loop_b"}})");
+        folder.write("scenes/loop_b.scene.json", R"({"root": {"instance": "scenes/loop_a"}})");
         root.index_ids();
     }
     rw::testing::TempFolder folder;
@@ -215,7 +227,7 @@ protected:
     ContinuePoint point{user / ContinuePoint::FILE_NAME};
 };
 
-TEST_F(ContinuePointTest, ContinueStartsTheFirstLevelUnlessTheFileNamesAScene) {
+TEST_F(ContinuePointTest, ContinueStartsTheFirstLevelUnlessTheFileNamesALevelOrAnEnding) {
     EXPECT_FALSE(point.exists());
     EXPECT_EQ(point.load(root), ContinuePoint::FIRST_LEVEL) << "no file";
     struct Case {
@@ -226,6 +238,16 @@ TEST_F(ContinuePointTest, ContinueStartsTheFirstLevelUnlessTheFileNamesAScene) {
         {"[continue]\nscene = \"scenes/next\"\n", "scenes/next"},
         {"[continue]\nscene = \"scenes/ui/ending_screen\"\n", "scenes/ui/ending_screen"},
         {"[continue]\nscene = \"id://next_one\"\n", "id://next_one"},
+        {"[continue]\nscene = \"./scenes/next\"\n", "scenes/next"},
+        {"[continue]\nscene = \"././scenes/./next\"\n", "scenes/next"},
+        {"[continue]\nscene = \"scenes/next.scene.json\"\n", "scenes/next"},
+        {"[continue]\nscene = \"scenes/ui/ui\"\n", ContinuePoint::FIRST_LEVEL},
+        {"[continue]\nscene = \"id://hud\"\n", ContinuePoint::FIRST_LEVEL},
+        {"[continue]\nscene = \"scenes/player/player\"\n", ContinuePoint::FIRST_LEVEL},
+        {"[continue]\nscene = \"scenes/ui/main_menu\"\n", ContinuePoint::FIRST_LEVEL},
+        {"[continue]\nscene = \"scenes/broken\"\n", ContinuePoint::FIRST_LEVEL},
+        {"[continue]\nscene = \"scenes/extended\"\n", "scenes/extended"},
+        {"[continue]\nscene = \"scenes/loop_a\"\n", ContinuePoint::FIRST_LEVEL},
         {"[continue]\nscene = \"scenes/gone\"\n", ContinuePoint::FIRST_LEVEL},
         {"[continue]\nscene = \"id://gone\"\n", ContinuePoint::FIRST_LEVEL},
         {"[continue]\nscene = \"\"\n", ContinuePoint::FIRST_LEVEL},
@@ -243,6 +265,34 @@ TEST_F(ContinuePointTest, ContinueStartsTheFirstLevelUnlessTheFileNamesAScene) {
         user.write(ContinuePoint::FILE_NAME, c.file);
         EXPECT_TRUE(point.exists());
         EXPECT_EQ(point.load(root), c.expected);
+    }
+}
+
+TEST_F(ContinuePointTest, OfTheGamesOwnScenesOnlyTheLevelsAndTheEndingCanBeContinued) {
+    rw::ResourceRoot game(REWILD_TEST_ASSET_DIR);
+    game.index_ids();
+    const std::vector<std::string> journey = {"scenes/maps/tutorial/TutorialLevel",
+                                              "scenes/maps/level_1/Level1",
+                                              "scenes/maps/level_2/Level2",
+                                              "scenes/maps/level_3/Level3",
+                                              "scenes/ui/ending_screen",
+                                              "id://level_2"};
+    for (const std::string& scene : journey) {
+        EXPECT_TRUE(ContinuePoint::is_journey_scene(game, scene)) << scene;
+    }
+    const std::vector<std::string> no_level = {"scenes/ui/ui",
+                                               "scenes/player/player",
+                                               "scenes/objects/time_object",
+                                               "scenes/objects/garbage/garbage_collectible",
+                                               "scenes/datas/SceneChanger/LoadingScreen",
+                                               "scenes/ui/mobile_controls",
+                                               "scenes/ui/main_menu",
+                                               "id://hud",
+                                               "id://player",
+                                               "id://garbage_collectible"};
+    for (const std::string& scene : no_level) {
+        ASSERT_TRUE(game.scene_exists(game.resolve_id(scene))) << scene;
+        EXPECT_FALSE(ContinuePoint::is_journey_scene(game, scene)) << scene;
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "tests/game/datas/SceneChanger/flow_fixture.h"
 
+#include "engine/input/input_event.h"
+#include "engine/resources/resource_root.h"
 #include "engine/ui/range.h"
 
 #include <vector>
@@ -34,7 +36,8 @@ protected:
     }
     // The bar's value after each frame until the screen is gone (at most 10 s).
     std::vector<double> run_change(const std::string& path) {
-        pending = path.starts_with("id://") ? services->root.resolve_id(path) : path;
+        pending = rw::ResourceRoot::plain_scene_id(
+            path.starts_with("id://") ? services->root.resolve_id(path) : path);
         changer->change_level(path);
         std::vector<double> values;
         for (int i = 0; i < 600 && screen(); ++i) {
@@ -187,6 +190,11 @@ TEST_F(SceneChangerTest, ALoadThatFailsFreesTheScreenAtOnceAndKeepsTheScene) {
         h.log().contains("SceneChanger: Внутренний сбой потока загрузки THREAD_LOAD_FAILED."));
     EXPECT_EQ(scene_id(), "scenes/old");
     EXPECT_EQ(cues.count("loading_complete"), 0u);
+
+    // The failed change is over: the next one is not taken for an overtaking.
+    run_change("./scenes/./next.scene.json");
+    EXPECT_EQ(scene_id(), "scenes/next") << "one spelling for one scene";
+    EXPECT_EQ(h.log().count(rw::LogLevel::Warning), 0u);
 }
 
 TEST_F(SceneChangerTest, ALoadingScreenWithoutItsBarIsRefused) {
@@ -219,22 +227,81 @@ TEST_F(SceneChangerTest, AScreenFreedByAnotherHandStillLetsTheChangeFinish) {
     EXPECT_EQ(cues.count("loading_complete"), 1u);
 }
 
-TEST_F(SceneChangerTest, TwoChangesAtOnceEachRunTheirOwnScreen) {
+// Counts the input events it is given, in any of the passes.
+class EventCounter : public rw::Node {
+public:
+    EventCounter() : rw::Node("Counter") {}
+    int events = 0;
+
+protected:
+    void _input(rw::InputEvent&) override { ++events; }
+    void _unhandled_input(rw::InputEvent&) override { ++events; }
+};
+
+TEST_F(SceneChangerTest, NoInputReachesTheSceneBeingReplacedButTheNewOneHearsItAtOnce) {
+    write_scenes();
+    registry.add<EventCounter>("event_counter", "Node");
+    folder.write("scenes/counting.scene.json", R"({"root": {"type": "event_counter"}})");
+    start_changer();
+    auto old = std::make_unique<EventCounter>();
+    rw::NodeRef<EventCounter> leaving(old.get());
+    h.set_scene(std::move(old));
+    auto cancel = [this] {
+        rw::InputEventAction press("ui_cancel", true);
+        h.push(press);
+    };
+    cancel();
+    ASSERT_EQ(leaving->events, 2) << "before the change, both passes";
+
+    pending = "scenes/counting";
+    changer->change_level(pending);
+    int pushed_under_screen = 0;
+    int heard_under_screen = 0;
+    while (leaving && h.scene() == leaving.get()) {
+        cancel();
+        ++pushed_under_screen;
+        heard_under_screen = leaving->events - 2;
+        frame();
+    }
+    EXPECT_GT(pushed_under_screen, 90);
+    EXPECT_EQ(heard_under_screen, 0);
+
+    auto* arrived = dynamic_cast<EventCounter*>(h.scene());
+    ASSERT_NE(arrived, nullptr);
+    ASSERT_TRUE(screen()) << "still fading out";
+    cancel();
+    EXPECT_EQ(arrived->events, 2);
+}
+
+TEST_F(SceneChangerTest, AChangeUnderWayIsNotOvertakenButOneAfterTheSwapRuns) {
     write_scenes();
     start_changer();
     pending = "scenes/next";
     changer->change_level("scenes/next");
-    changer->change_level("scenes/next");
+    frame();
+    changer->change_level("scenes/slow");
     int screens = 0;
     for (const auto& child : h.tree().root()->children()) {
         screens += child->name().starts_with("LoadingScreen") ? 1 : 0;
     }
-    EXPECT_EQ(screens, 2);
+    EXPECT_EQ(screens, 1);
+    EXPECT_EQ(h.log().texts(rw::LogLevel::Warning),
+              std::vector<std::string>{
+                  "SceneChanger: a change of scene is under way; 'scenes/slow' is not opened"});
+    EXPECT_EQ(cues.count("loading_start"), 1u) << "a refused change makes no sound";
+    while (scene_id() != "scenes/next" && h.tree().process_frames() < 400) {
+        frame();
+    }
+    ASSERT_EQ(scene_id(), "scenes/next");
+    ASSERT_TRUE(screen()) << "fading out over the new scene";
+
+    // The new scene is the player's: what it asks for now is a change of its own.
+    pending = "scenes/next";
+    changer->change_level("scenes/next");
     for (int i = 0; i < 200; ++i) {
         frame();
     }
     EXPECT_FALSE(screen());
-    EXPECT_EQ(scene_id(), "scenes/next");
     EXPECT_EQ(cues.count("loading_complete"), 2u);
     EXPECT_EQ(h.log().count(rw::LogLevel::Error), 0u);
 }

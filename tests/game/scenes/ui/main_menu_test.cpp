@@ -33,7 +33,7 @@ std::vector<std::string> child_names(const rw::Node& node) {
     return names;
 }
 
-TEST_F(MainMenuTest, StartStoresTheFirstLevelBeforeTheLoadingScreenShows) {
+TEST_F(MainMenuTest, StartStoresTheFirstLevelBeforeTheLoadingScreenShowsThenTheMenuTakesNoPress) {
     ContinuePoint point(user / ContinuePoint::FILE_NAME);
     point.store("scenes/ui/ending_screen");
     SceneChanger::install(tree_, services.get());
@@ -48,9 +48,10 @@ TEST_F(MainMenuTest, StartStoresTheFirstLevelBeforeTheLoadingScreenShows) {
     EXPECT_EQ(focused()->name(), "StartButton") << "the focus starts on Start";
     press("ui_accept");
     EXPECT_EQ(stored_when_shown, std::vector<std::string>{MainMenu::FIRST_LEVEL});
+    // The menu is being replaced now: a second press does not reach it.
     press("ui_accept");
-    EXPECT_EQ(stored_when_shown.size(), 2u) << "every press asks again";
-    EXPECT_EQ(cues.count("ui_click"), 2u);
+    EXPECT_EQ(stored_when_shown.size(), 1u);
+    EXPECT_EQ(cues.count("ui_click"), 1u);
 }
 
 TEST_F(MainMenuTest, ContinueIsEnabledByTheFileAndLeadsToItsSceneOrTheFirstLevel) {

@@ -1,0 +1,41 @@
+#include "game/datas/SceneChanger/journey_progress.h"
+
+#include "engine/scene/node.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/storage/user_dir.h"
+#include "game/scenes/maps/service_lookup.h"
+#include "game/services/save_manager.h"
+#include "game/systems/eco/eco_manager.h"
+
+namespace rewild {
+
+JourneyProgress::JourneyProgress(const rw::Node& from)
+    : from_(from), point_(rw::UserDir::of(*from.tree())) {}
+
+void JourneyProgress::store(const std::string& scene) const {
+    if (auto* save = find_service<SaveManager>(from_)) {
+        save->save_game_later(SLOT); // off the frame, queued before the point
+    }
+    point_.store(scene);
+}
+
+void JourneyProgress::start_new() const {
+    if (auto* eco = find_service<EcoManager>(from_)) {
+        eco->reset_journey_progress();
+    }
+    store(ContinuePoint::FIRST_LEVEL);
+}
+
+std::string JourneyProgress::resume(const rw::ResourceRoot& resources) const {
+    std::optional<std::string> scene = point_.stored_scene(resources);
+    if (!scene) {
+        return ContinuePoint::FIRST_LEVEL;
+    }
+    auto* save = find_service<SaveManager>(from_);
+    if (save && save->has_slot(SLOT)) {
+        save->load_game(SLOT);
+    }
+    return *scene;
+}
+
+} // namespace rewild
