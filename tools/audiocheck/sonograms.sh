@@ -1,11 +1,11 @@
 #!/bin/sh
-# Draws a contact sheet of spectrograms (sox, ImageMagick's montage): for each
+# Draws a contact sheet of sonograms (sox, ImageMagick's montage): for each
 # family of sounds its variants one after another, as the BEFORE audio folder
 # had them and as the AFTER one has them, side by side; loops by their first
 # 8 s. Frequency runs up to 24 kHz, so a hiss over 12 kHz shows in the top
 # half.
 #
-#   tools/audiocheck/spectrograms.sh BEFORE_AUDIO AFTER_AUDIO OUT.png
+#   tools/audiocheck/sonograms.sh BEFORE_AUDIO AFTER_AUDIO OUT.png
 set -eu
 before="$1"
 after="$2"
