@@ -5,6 +5,7 @@ import { spawn, execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -51,6 +52,21 @@ export async function launch() {
 }
 
 // A page that records console errors and uncaught exceptions.
+// One server and one browser for a whole test file: started before its
+// tests, stopped after them. Read `.server` and `.browser` inside the tests.
+export function servedBrowser() {
+  const shared = { server: null, browser: null };
+  before(async () => {
+    shared.server = await serve();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.stop();
+  });
+  return shared;
+}
+
 export async function openPage(browser, url, { viewport } = {}) {
   const page = await browser.newPage();
   const errors = [];

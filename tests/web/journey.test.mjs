@@ -2,11 +2,11 @@
 // the seven levels to the good ending and back, played by the desktop's
 // journey replay on the page's fixed clock. Several minutes long, so only
 // `tests/web/run.sh --journey` runs it.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch, openPage, root, serve, summary, waitFor } from './harness.mjs';
+import { openPage, root, servedBrowser, summary, waitFor } from './harness.mjs';
 
 const SCRIPT = join(root, 'tests', 'game', 'replays', 'journey_good.input');
 const MENU = 'scenes/ui/main_menu';
@@ -28,19 +28,10 @@ const ROUTE = [
 const STEPS_PER_FRAME = Number(process.env.REWILD_JOURNEY_STEPS_PER_FRAME || 4);
 const LIMIT_MS = Number(process.env.REWILD_JOURNEY_LIMIT_S || 1800) * 1000;
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const shared = servedBrowser();
 
 test('the journey replay plays from the main menu to the good ending and back', async () => {
-  const { page, errors } = await openPage(browser, server.url, { viewport: { width: 1280, height: 720 } });
+  const { page, errors } = await openPage(shared.browser, shared.server.url, { viewport: { width: 1280, height: 720 } });
   await waitFor(page, (s) => s.scene === MENU && s.menu?.focused === 'StartButton' && s.frames > 10,
     'the main menu');
   const started = Date.now();

@@ -1,8 +1,8 @@
 // The web page in headless Chromium: the menu, the keyboard, the touch
 // controls on a phone, storage across a reload, and sound.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { frames, launch, openPage, pixels, serve, summary, viewToPage, waitFor } from './harness.mjs';
+import { frames, openPage, pixels, servedBrowser, summary, viewToPage, waitFor } from './harness.mjs';
 
 const DESKTOP = { width: 1280, height: 720 };
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
@@ -17,23 +17,14 @@ const LEVELS = [
 const JOYSTICK_RIGHT = [174, 618];
 const TIME_BUTTON = [1100, 646];
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const shared = servedBrowser();
 
 const onMenu = (s) => s.scene === 'scenes/ui/main_menu' && s.frames > 10;
 const near = (c, want, tol = 40) => c.every((v, i) => Math.abs(v - want[i]) <= tol);
 
 async function freshPage(options) {
-  const context = await browser.createBrowserContext();
-  const opened = await openPage(context, server.url, options);
+  const context = await shared.browser.createBrowserContext();
+  const opened = await openPage(context, shared.server.url, options);
   await waitFor(opened.page, onMenu, 'the main menu');
   return { ...opened, context };
 }
