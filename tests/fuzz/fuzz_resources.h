@@ -7,6 +7,7 @@
 #include "engine/render/font.h"
 #include "engine/render/render_types.h"
 #include "engine/resources/resource_services.h"
+#include "engine/scene/scene_tree.h"
 #include "game/register_game_types.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -23,6 +24,18 @@ struct GameResources {
     std::filesystem::path root_dir;
     ClassRegistry registry;
     std::unique_ptr<ResourceServices> services;
+
+    // A tree made once per process, wired to these resources and the game's
+    // services, as the game's own tree is.
+    SceneTree& game_tree() {
+        static SceneTree* tree = [this] {
+            auto* t = new SceneTree();
+            services->install(*t);
+            rewild::install_game_services(*t);
+            return t;
+        }();
+        return *tree;
+    }
 
 private:
     GameResources() : root_dir(scratch_dir() / "assets") {

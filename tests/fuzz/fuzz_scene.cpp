@@ -7,12 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rw::fuzz::InputScope scope;
     rw::fuzz::GameResources& env = rw::fuzz::GameResources::get();
-    static rw::SceneTree* tree = [&] {
-        auto* t = new rw::SceneTree();
-        env.services->install(*t);
-        rewild::install_game_services(*t);
-        return t;
-    }();
+    rw::SceneTree* tree = &env.game_tree();
     auto packed = rw::PackedScene::parse(rw::fuzz::bytes_of(data, size), "scenes/fuzz");
     if (!packed) {
         return 0;

@@ -39,9 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rw::fuzz::InputScope scope;
     rw::fuzz::GameResources& env = rw::fuzz::GameResources::get();
     static rw::SceneTree* tree = [&] {
-        auto* t = new rw::SceneTree();
-        env.services->install(*t);
-        rewild::install_game_services(*t);
+        rw::SceneTree* t = &env.game_tree();
         t->set_current_scene(std::make_unique<rw::Node>("Start"));
         return t;
     }();
