@@ -19,6 +19,7 @@ void AnimatedSprite2D::set_sprite_frames(std::shared_ptr<SpriteFrames> frames) {
         }
     }
     set_frame(frame_);
+    draw_rect_changed(); // frames of another sheet may differ in size
 }
 
 void AnimatedSprite2D::set_animation(const std::string& name) {
@@ -29,6 +30,7 @@ void AnimatedSprite2D::set_animation(const std::string& name) {
     frame_ = 0;
     progress_ = 0.0;
     animation_changed.emit();
+    draw_rect_changed();
     frame_changed.emit();
 }
 
@@ -48,6 +50,7 @@ void AnimatedSprite2D::play(const std::string& name, double custom_speed) {
     if (custom_speed < 0 && !same) {
         frame_ = frames_->frame_count(wanted) - 1;
         progress_ = 1.0;
+        draw_rect_changed();
     }
     // Replaying a finished one-shot animation starts it over.
     int count = frames_->frame_count(animation_);
@@ -57,6 +60,7 @@ void AnimatedSprite2D::play(const std::string& name, double custom_speed) {
         if (at_end) {
             frame_ = custom_speed >= 0 ? 0 : count - 1;
             progress_ = custom_speed >= 0 ? 0.0 : 1.0;
+            draw_rect_changed();
             frame_changed.emit();
         }
     }
@@ -72,6 +76,7 @@ void AnimatedSprite2D::stop() {
     playing_ = false;
     frame_ = 0;
     progress_ = 0.0;
+    draw_rect_changed();
 }
 
 void AnimatedSprite2D::pause() {
@@ -85,6 +90,7 @@ void AnimatedSprite2D::set_frame(int f) {
     frame_ = clamped;
     progress_ = 0.0;
     if (changed) {
+        draw_rect_changed();
         frame_changed.emit();
     }
 }
@@ -134,6 +140,7 @@ void AnimatedSprite2D::advance(double delta) {
             frame_ += forward ? 1 : -1;
             progress_ = forward ? 0.0 : 1.0;
         }
+        draw_rect_changed();
         frame_changed.emit();
         // A listener may have stopped or switched the animation.
         if (!playing_ || frames_->animation(animation_) != anim) {

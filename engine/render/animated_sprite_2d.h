@@ -51,9 +51,15 @@ public:
     void set_speed_scale(double s) { speed_scale_ = s; }
 
     bool is_centered() const { return centered_; }
-    void set_centered(bool c) { centered_ = c; }
+    void set_centered(bool c) {
+        centered_ = c;
+        draw_rect_changed();
+    }
     Vec2 offset() const { return offset_; }
-    void set_offset(Vec2 o) { offset_ = o; }
+    void set_offset(Vec2 o) {
+        offset_ = o;
+        draw_rect_changed();
+    }
     bool is_flipped_h() const { return flip_h_; }
     void set_flip_h(bool f) { flip_h_ = f; }
     bool is_flipped_v() const { return flip_v_; }

@@ -10,6 +10,10 @@ void CanvasItem::set_visible(bool v) {
         return;
     }
     visible_ = v;
+    // A hidden item is left out of its parent's bounds, whatever its own
+    // mark says: the parent is told on its own.
+    mark_subtree_changed();
+    mark_place_changed();
     visibility_changed.emit();
 }
 

@@ -62,14 +62,18 @@ public:
     // it draws this item, after draw_content. The base version, once called,
     // marks the class as drawing nothing of its own (an override must not
     // call it).
-    virtual void _draw(Canvas& /*canvas*/) { own_draw_ = false; }
+    virtual void _draw(Canvas& /*canvas*/) { found_drawing_nothing(own_draw_); }
     // Whether the item may draw outside get_draw_rect(): true for kinds that
     // draw anywhere and, until it is first drawn, for any class with its own
     // _draw. The renderer skips items that do not, and whose rectangle is
     // out of sight, before it collects them.
     bool may_draw_outside_rect() const { return own_draw_ || !content_inside_rect(); }
+    // Whether the item itself draws nothing (a plain group of children):
+    // known once it has been drawn with neither callback overridden.
+    bool draws_nothing() const { return !own_draw_ && !own_content_; }
     // The engine node kinds' own drawing (sprite, polygon, tiles, controls).
-    virtual void draw_content(Canvas& /*canvas*/) {}
+    // The base version, once called, marks the kind as drawing no content.
+    virtual void draw_content(Canvas& /*canvas*/) { found_drawing_nothing(own_content_); }
     // The pictures this item draws, for the renderer to upload before the
     // item first shows (a hidden era's backgrounds, say), so showing it never
     // stalls a frame.
@@ -79,12 +83,17 @@ public:
     virtual Rect2 get_draw_rect() const { return {}; }
 
 protected:
-    // Kinds whose draw_content stays inside get_draw_rect() say so.
+    // Kinds whose draw_content stays inside get_draw_rect() say so, and
+    // call draw_rect_changed() whenever that rectangle may have changed.
     virtual bool content_inside_rect() const { return false; }
+    void draw_rect_changed() { mark_subtree_changed(); }
 
 public:
     const std::shared_ptr<Material>& material() const { return material_; }
-    void set_material(std::shared_ptr<Material> m) { material_ = std::move(m); }
+    void set_material(std::shared_ptr<Material> m) {
+        material_ = std::move(m);
+        mark_subtree_changed(); // an item with a material is never passed over
+    }
     // The material as a shader material, or nullptr.
     ShaderMaterial* shader_material() const {
         return dynamic_cast<ShaderMaterial*>(material_.get());
@@ -96,8 +105,17 @@ public:
     Signal<> visibility_changed;
 
 private:
+    // What is known of what the item may draw changed: its bounds are stale.
+    void found_drawing_nothing(bool& flag) {
+        if (flag) {
+            flag = false;
+            mark_subtree_changed();
+        }
+    }
+
     bool visible_ = true;
-    bool own_draw_ = true; // cleared by the base _draw
+    bool own_draw_ = true;    // cleared by the base _draw
+    bool own_content_ = true; // cleared by the base draw_content
     bool z_relative_ = true;
     bool redraw_queued_ = true;
     int z_index_ = 0;

@@ -3,6 +3,7 @@
 #include "engine/core/index_cast.h"
 #include "engine/core/log.h"
 #include "engine/render/camera_2d.h"
+#include "engine/render/canvas_bounds.h"
 #include "engine/render/canvas_item_2d.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/canvas_modulate.h"
@@ -29,21 +30,6 @@ Transform2D scaling(float s) {
 }
 Transform2D translation(Vec2 v) {
     return Transform2D({1, 0}, {0, 1}, v);
-}
-
-Rect2 transformed_bounds(const Transform2D& t, const Rect2& r) {
-    if (t.x.y == 0.0f && t.y.x == 0.0f) {
-        // Not turned (nearly every item): two corners bound it.
-        Vec2 a = t.xform(r.position), c = t.xform(r.end());
-        Vec2 lo{std::min(a.x, c.x), std::min(a.y, c.y)};
-        Vec2 hi{std::max(a.x, c.x), std::max(a.y, c.y)};
-        return {lo, hi - lo};
-    }
-    Vec2 a = t.xform(r.position), b = t.xform({r.end().x, r.position.y});
-    Vec2 c = t.xform(r.end()), d = t.xform({r.position.x, r.end().y});
-    Vec2 lo{std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y})};
-    Vec2 hi{std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})};
-    return {lo, hi - lo};
 }
 
 // Copies of a mirrored item along one axis: enough to cover the view, never
@@ -94,7 +80,7 @@ Vec2 window_to_view(Vec2 at, Vec2 window, Size2i output, Vec2 view) {
 }
 
 CanvasRenderer::CanvasRenderer(Renderer& renderer)
-    : renderer_(renderer), canvas_(renderer), effects_(renderer) {}
+    : renderer_(renderer), canvas_(renderer), effects_(renderer), bounds_(kinds_) {}
 
 CanvasRenderer::~CanvasRenderer() {
     renderer_.destroy_texture(frame_);
@@ -140,6 +126,9 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
                 c.xf =
                     ctx.parent_is_item ? ctx.xf * placed->get_transform() : placed->get_transform();
                 c.parent_is_item = true;
+                if (passed_over(ctx.canvas, ctx.repeat, *child, c.xf)) {
+                    continue;
+                }
             } else {
                 c.xf = {};
                 c.parent_is_item = false;
@@ -171,6 +160,9 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
             continue;
         }
         const bool group_start = starts_fade_group(ctx, item, mod);
+        if (!group_start && kind.placed && passed_over(ctx.canvas, repeat, *child, xf)) {
+            continue;
+        }
         if (!group_start && out_of_sight(canvases_[size_t(ctx.canvas)], *item, xf, repeat)) {
             // Not drawn; its children may still show.
             ++stats_.culled;
@@ -211,6 +203,24 @@ void CanvasRenderer::aim(CanvasList& list) const {
     }
 }
 
+bool CanvasRenderer::passed_over(int canvas, Vec2 repeat, Node& node, const Transform2D& xf) {
+    // Mirrored copies are placed at draw time.
+    if (repeat.x > 0 || repeat.y > 0) {
+        return false;
+    }
+    const Node::SubtreeBounds& b = bounds_.of(node);
+    if (!b.skippable) {
+        return false;
+    }
+    const CanvasList& list = canvases_[size_t(canvas)];
+    if (b.items > 0 &&
+        !outside_target(transformed_bounds(list.to_target * xf, b.rect), list.target_rect)) {
+        return false;
+    }
+    stats_.culled += b.items;
+    return true;
+}
+
 bool CanvasRenderer::out_of_sight(const CanvasList& list, CanvasItem& item, const Transform2D& xf,
                                   Vec2 repeat) const {
     // Mirrored copies, screen effects and items that may draw anywhere are
@@ -222,11 +232,7 @@ bool CanvasRenderer::out_of_sight(const CanvasList& list, CanvasItem& item, cons
     if (!(local.size.x > 0) || !(local.size.y > 0)) {
         return false;
     }
-    // A pixel of margin: a rectangle that ends inside a pixel still touches it.
-    Rect2 seen = transformed_bounds(list.to_target * xf, local);
-    const Rect2& r = list.target_rect;
-    return seen.end().x < r.position.x - 1 || seen.end().y < r.position.y - 1 ||
-           seen.position.x > r.end().x + 1 || seen.position.y > r.end().y + 1;
+    return outside_target(transformed_bounds(list.to_target * xf, local), list.target_rect);
 }
 
 bool CanvasRenderer::starts_fade_group(const Ctx& ctx, CanvasItem* item, Color modulate) const {

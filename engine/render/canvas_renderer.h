@@ -21,6 +21,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/canvas.h"
+#include "engine/render/canvas_bounds.h"
 #include "engine/render/canvas_item_kinds.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_effects.h"
@@ -143,6 +144,9 @@ private:
     };
 
     void collect(Node* node, Ctx ctx);
+    // Passes over a 2D node placed at `xf` on canvas `canvas` with its
+    // subtree when nothing in it can show (its items counted as culled).
+    bool passed_over(int canvas, Vec2 repeat, Node& node, const Transform2D& xf);
     void aim(CanvasList& list) const;
     bool out_of_sight(const CanvasList& list, CanvasItem& item, const Transform2D& xf,
                       Vec2 repeat) const;
@@ -164,6 +168,7 @@ private:
     int order_ = 0;
     bool bare_ = false;     // the world target holds only its clear colour so far
     CanvasItemKinds kinds_; // for collect
+    CanvasBounds bounds_;   // for collect
     Targets targets_;       // for collect
     void upload_pictures(Node& root);
     void prepare_finished(SceneTree& tree, bool whole);

@@ -8,6 +8,7 @@ namespace rw {
 void Sprite2D::set_frame(int f) {
     int count = hframes_ * vframes_;
     frame_ = f < 0 ? 0 : (f >= count ? count - 1 : f);
+    draw_rect_changed();
 }
 
 Rect2 Sprite2D::source_rect() const {
@@ -39,10 +40,10 @@ void Sprite2D::draw_content(Canvas& canvas) {
 
 void Sprite2D::set_texture_path(const std::string& path) {
     if (path.empty()) {
-        texture_ = nullptr;
+        set_texture(nullptr);
         return;
     }
-    when_in_tree([this, path](SceneTree& tree) { texture_ = load_texture_in(tree, path); });
+    when_in_tree([this, path](SceneTree& tree) { set_texture(load_texture_in(tree, path)); });
 }
 
 void Sprite2D::register_type(ClassRegistry& r) {

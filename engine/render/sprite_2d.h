@@ -19,30 +19,49 @@ public:
     const char* type_name() const override { return "Sprite2D"; }
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
-    void set_texture(std::shared_ptr<Texture> t) { texture_ = std::move(t); }
+    void set_texture(std::shared_ptr<Texture> t) {
+        texture_ = std::move(t);
+        draw_rect_changed();
+    }
     // Loads the texture by resource path (scene data); empty clears it.
     void set_texture_path(const std::string& path);
 
     bool is_region_enabled() const { return region_enabled_; }
-    void set_region_enabled(bool on) { region_enabled_ = on; }
+    void set_region_enabled(bool on) {
+        region_enabled_ = on;
+        draw_rect_changed();
+    }
     Rect2 region_rect() const { return region_rect_; }
     // Also enables the region (what scene data means by giving one).
     void set_region_rect(const Rect2& r) {
         region_rect_ = r;
         region_enabled_ = true;
+        draw_rect_changed();
     }
 
     int hframes() const { return hframes_; }
-    void set_hframes(int n) { hframes_ = n > 0 ? n : 1; }
+    void set_hframes(int n) {
+        hframes_ = n > 0 ? n : 1;
+        draw_rect_changed();
+    }
     int vframes() const { return vframes_; }
-    void set_vframes(int n) { vframes_ = n > 0 ? n : 1; }
+    void set_vframes(int n) {
+        vframes_ = n > 0 ? n : 1;
+        draw_rect_changed();
+    }
     int frame() const { return frame_; }
     void set_frame(int f);
 
     bool is_centered() const { return centered_; }
-    void set_centered(bool c) { centered_ = c; }
+    void set_centered(bool c) {
+        centered_ = c;
+        draw_rect_changed();
+    }
     Vec2 offset() const { return offset_; }
-    void set_offset(Vec2 o) { offset_ = o; }
+    void set_offset(Vec2 o) {
+        offset_ = o;
+        draw_rect_changed();
+    }
     bool is_flipped_h() const { return flip_h_; }
     void set_flip_h(bool f) { flip_h_ = f; }
     bool is_flipped_v() const { return flip_v_; }

@@ -114,6 +114,12 @@ void Node::child_name_removed(const std::string& name) {
     }
 }
 
+void Node::mark_subtree_changed() {
+    for (Node* n = this; n && !n->subtree_changed_; n = n->parent_) {
+        n->subtree_changed_ = true;
+    }
+}
+
 Node* Node::add_child(std::unique_ptr<Node> child) {
     if (!child) {
         return nullptr;
@@ -127,6 +133,7 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->parent_ = this;
     children_.push_back(std::move(child));
+    mark_subtree_changed();
     if (tree_) {
         tree_->order_dirty_ = true;
         raw->propagate_enter(tree_);
@@ -156,6 +163,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     children_.erase(it);
     child_name_removed(out->name_);
     out->parent_ = nullptr;
+    mark_subtree_changed();
     _children_changed();
     return out;
 }

@@ -3,6 +3,7 @@
 // parent before children; ready runs children before parent, once; exiting
 // runs children before parent. Nodes refer to each other with NodeRef.
 
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/signal.h"
 #include "engine/core/variant.h"
@@ -119,6 +120,34 @@ public:
     // instanced, wait this way.
     void when_in_tree(std::function<void(SceneTree&)> fn);
 
+    // What this node and everything below it show, in its local space, as
+    // the canvas renderer last worked it out, so a subtree out of sight is
+    // passed over without visiting it. Whatever may change what a subtree
+    // shows or where (a move, a child added or removed, a picture or region
+    // changed, shown or hidden) calls mark_subtree_changed() on the node it
+    // changed, which marks that node and its ancestors up to one already
+    // marked: a marked node's ancestors are marked, unless one of them leaves
+    // it out of its own bounds (hidden, or never passed over anyway).
+    struct SubtreeBounds {
+        Rect2 rect;             // empty when nothing below is shown
+        int items = 0;          // canvas items inside that would be drawn if in sight
+        bool skippable = false; // false: something inside may draw anywhere
+    };
+    void mark_subtree_changed();
+    // The node's place in its parent changed: the parent's bounds are stale.
+    void mark_place_changed() {
+        if (parent_) {
+            parent_->mark_subtree_changed();
+        }
+    }
+    bool is_subtree_changed() const { return subtree_changed_; }
+    const SubtreeBounds& subtree_bounds() const { return subtree_bounds_; }
+    // Keeps bounds just worked out and clears the mark.
+    void set_subtree_bounds(const SubtreeBounds& bounds) {
+        subtree_bounds_ = bounds;
+        subtree_changed_ = false;
+    }
+
     Signal<> tree_entered;
     Signal<> ready;
     Signal<> tree_exiting;
@@ -167,6 +196,8 @@ private:
     std::vector<std::function<void(SceneTree&)>> waiting_for_tree_;
     ProcessMode process_mode_ = ProcessMode::Inherit;
     ProcessMode effective_mode_ = ProcessMode::Pausable;
+    SubtreeBounds subtree_bounds_;
+    bool subtree_changed_ = true;
     bool unique_name_ = false;
     bool ready_done_ = false;
     bool queued_for_deletion_ = false;

@@ -32,7 +32,7 @@ Transform2D Node2D::get_global_transform() const {
 void Node2D::set_global_position(Vec2 p) {
     const Node* up = parent();
     bool framed = dynamic_cast<const Node2D*>(up) || dynamic_cast<const CanvasPlacement*>(up);
-    position_ = framed ? frame_of(up).affine_inverse().xform(p) : p;
+    set_position(framed ? frame_of(up).affine_inverse().xform(p) : p);
 }
 
 } // namespace rw

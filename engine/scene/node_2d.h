@@ -29,13 +29,14 @@ public:
     explicit Node2D(std::string name) { set_name(std::move(name)); }
     const char* type_name() const override { return "Node2D"; }
 
+    // Every change of place tells the parent's cached bounds (node.h).
     Vec2 position() const { return position_; }
-    void set_position(Vec2 p) { position_ = p; }
+    void set_position(Vec2 p) { place(position_, p); }
     float rotation() const { return rotation_; }
-    void set_rotation(float r) { rotation_ = r; }
-    void set_rotation_degrees(double degrees) { rotation_ = float(degrees * kPi / 180.0); }
+    void set_rotation(float r) { place(rotation_, r); }
+    void set_rotation_degrees(double degrees) { set_rotation(float(degrees * kPi / 180.0)); }
     Vec2 scale() const { return scale_; }
-    void set_scale(Vec2 s) { scale_ = s; }
+    void set_scale(Vec2 s) { place(scale_, s); }
 
     // Local transform within the parent. Virtual so that engine kinds that
     // move with the view (parallax layers) can add their scroll.
@@ -52,6 +53,13 @@ public:
     }
 
 private:
+    template <class T> void place(T& field, T value) {
+        if (!(field == value)) {
+            field = value;
+            mark_place_changed();
+        }
+    }
+
     Vec2 position_;
     float rotation_ = 0.0f;
     Vec2 scale_{1.0f, 1.0f};

@@ -1,0 +1,93 @@
+#include "engine/render/canvas_bounds.h"
+
+#include "engine/render/canvas_item.h"
+#include "engine/render/canvas_item_kinds.h"
+#include "engine/render/canvas_layer.h"
+
+#include <algorithm>
+
+namespace rw {
+
+namespace {
+
+// Adds what an item draws itself; false when it may draw anywhere.
+bool add_own(const CanvasItem& item, Node::SubtreeBounds& b) {
+    if (item.material()) {
+        return false;
+    }
+    if (item.draws_nothing()) {
+        return true;
+    }
+    if (item.may_draw_outside_rect()) {
+        return false;
+    }
+    // Content inside an empty rectangle is nothing.
+    Rect2 rect = item.get_draw_rect();
+    if (rect.size.x > 0 && rect.size.y > 0) {
+        b.rect = rect;
+        b.items = 1;
+    }
+    return true;
+}
+
+} // namespace
+
+Rect2 transformed_bounds(const Transform2D& t, const Rect2& r) {
+    if (t.x.y == 0.0f && t.y.x == 0.0f) {
+        // Not turned (nearly every item): two corners bound it.
+        Vec2 a = t.xform(r.position), c = t.xform(r.end());
+        Vec2 lo{std::min(a.x, c.x), std::min(a.y, c.y)};
+        Vec2 hi{std::max(a.x, c.x), std::max(a.y, c.y)};
+        return {lo, hi - lo};
+    }
+    Vec2 a = t.xform(r.position), b = t.xform({r.end().x, r.position.y});
+    Vec2 c = t.xform(r.end()), d = t.xform({r.position.x, r.end().y});
+    Vec2 lo{std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y})};
+    Vec2 hi{std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})};
+    return {lo, hi - lo};
+}
+
+bool outside_target(const Rect2& seen, const Rect2& r) {
+    return seen.end().x < r.position.x - 1 || seen.end().y < r.position.y - 1 ||
+           seen.position.x > r.end().x + 1 || seen.position.y > r.end().y + 1;
+}
+
+const Node::SubtreeBounds& CanvasBounds::of(Node& node) {
+    if (!node.is_subtree_changed()) {
+        return node.subtree_bounds();
+    }
+    const CanvasItemKinds::Kinds kind = kinds_.of(node);
+    Node::SubtreeBounds b{{}, 0, !kind.layer && !kind.parallax && !kind.tint};
+    if (b.skippable && kind.item) {
+        b.skippable = add_own(*kind.item, b);
+    }
+    // Once something inside may draw anywhere the rest cannot matter: the
+    // children left unvisited keep their marks, and whatever could make this
+    // subtree one to pass over again marks this node on its way up.
+    for (size_t i = 0; b.skippable && i < node.child_count(); ++i) {
+        Node& child = *node.child(i);
+        const CanvasItemKinds::Kinds ck = kinds_.of(child);
+        if (ck.layer) {
+            b.skippable = !ck.layer->is_visible();
+            continue;
+        }
+        if (ck.item ? !ck.item->is_visible() : child.child_count() == 0) {
+            continue; // shows nothing
+        }
+        if (!ck.placed) {
+            b.skippable = false; // a control or a plain node: not placed in this space
+            continue;
+        }
+        const Node::SubtreeBounds& sub = of(child);
+        b.skippable = sub.skippable;
+        if (sub.items > 0) {
+            Rect2 r = transformed_bounds(ck.placed->get_transform(), sub.rect);
+            b.rect = b.items > 0 ? b.rect.merge(r) : r;
+            b.items += sub.items;
+        }
+    }
+    node.set_subtree_bounds(b);
+    return node.subtree_bounds();
+}
+
+} // namespace rw
