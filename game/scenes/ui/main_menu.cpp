@@ -12,6 +12,7 @@
 #include "engine/storage/user_dir.h"
 #include "engine/ui/base_button.h"
 #include "engine/ui/check_button.h"
+#include "engine/ui/color_rect.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/h_slider.h"
 #include "engine/ui/option_button.h"
@@ -21,6 +22,7 @@
 #include "game/datas/audio/audio_manager.h"
 #include "game/scenes/maps/level_changer.h"
 #include "game/scenes/maps/service_lookup.h"
+#include "game/scenes/ui/main_menu_backdrop.h"
 #include "game/scenes/ui/settings_audio.h"
 #include "game/scenes/ui/settings_theme.h"
 #include "game/scenes/ui/settings_window.h"
@@ -43,8 +45,7 @@ void MainMenu::register_type(rw::ClassRegistry& registry) {
         .handler("_on_music_slider_value_changed", &MainMenu::_on_music_slider_value_changed)
         .handler("_on_sfx_slider_value_changed", &MainMenu::_on_sfx_slider_value_changed)
         .handler("_on_fullscreen_toggle_toggled", &MainMenu::_on_fullscreen_toggle_toggled)
-        .handler("_on_reduced_motion_toggle_toggled",
-                 &MainMenu::_on_reduced_motion_toggle_toggled)
+        .handler("_on_reduced_motion_toggle_toggled", &MainMenu::_on_reduced_motion_toggle_toggled)
         .handler("_on_resolution_options_item_selected",
                  &MainMenu::_on_resolution_options_item_selected);
 }
@@ -68,6 +69,11 @@ bool MainMenu::is_settings_open() const {
 
 void MainMenu::_ready() {
     background_ = dynamic_cast<rw::ParallaxBackground*>(find_child(BACKGROUND_NAME, false));
+    // Drawn into the background's pictures once rather than over every frame.
+    if (auto* shade = dynamic_cast<rw::ColorRect*>(find_child(SHADE_NAME, false));
+        shade && background_) {
+        MainMenuBackdrop::bake_shade(*background_.get(), *shade, rw::View::of(*tree()).size());
+    }
     if (auto* panel = get_node_as<rw::Control>("%SettingsPanel")) {
         panel->hide();
         panel->set_theme(settings_theme());

@@ -18,16 +18,17 @@
 // with the first level as the continue point), then asks the scene changer
 // for the first level; Continue loads the journey's record into the ledger
 // and asks for the stored scene (the first level when it is unreadable or
-// names no level or ending). Every press asks again. Escape matters only while a rebind waits (it cancels it); Back
-// cancels a waiting rebind, or else closes the panel. The menu writes
-// nothing to the log.
+// names no level or ending). Every press asks again. Escape matters only while a rebind waits (it
+// cancels it); Back cancels a waiting rebind, or else closes the panel. The menu writes nothing to
+// the log.
 //
 // Nodes, by unique name: SettingsPanel (with SettingsBox as its child),
 // ContinueButton, MasterSlider, MusicSlider, SfxSlider, FullscreenToggle,
 // ResolutionOptions, ReducedMotionToggle (in AccessibilityRow); Title and
 // MenuButtons (hidden while the panel is open), StartButton and
 // SettingsButton (where the focus goes); the background is the direct child
-// MenuBackground. All are optional.
+// MenuBackground, and Shade the flat wash over it (see main_menu_backdrop.h).
+// All are optional.
 
 #include "engine/render/parallax_background.h"
 #include "engine/ui/control.h"
@@ -53,6 +54,8 @@ public:
     static constexpr double SCROLL_SPEED = 40.0;
     static constexpr double MUSIC_CROSSFADE_TIME = 0.25;
     static constexpr const char* BACKGROUND_NAME = "MenuBackground";
+    // The flat shade over the background, baked into its pictures when ready.
+    static constexpr const char* SHADE_NAME = "Shade";
     static constexpr const char* LANGUAGE_LABEL_NAME = LanguageSelector::LANGUAGE_LABEL_NAME;
     static constexpr const char* LANGUAGE_OPTION_NAME = LanguageSelector::LANGUAGE_OPTION_NAME;
     static constexpr const char* CONTROLS_TITLE_NAME = KeybindBlock::CONTROLS_TITLE_NAME;

@@ -8,7 +8,11 @@
 #include "tests/game/scenes/ui/main_menu_fixture.h"
 #include "tests/support/test_pictures.h"
 
+#include "engine/render/parallax_background.h"
+#include "engine/render/sprite_2d.h"
+#include "engine/render/texture.h"
 #include "engine/ui/button.h"
+#include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 
 #include <filesystem>
@@ -151,6 +155,47 @@ TEST_F(MainMenuScreenshot, EverySettingFitsThePanelWithRoomBelow) {
         Rect2 room(area.position.x + 20, settings->get_global_rect().end().y + 4, area.size.x - 40,
                    kBottomRoom - 8);
         EXPECT_EQ(ink_in(px, room, 0.3f), 0) << language;
+    }
+}
+
+// The shade baked into the background's pictures gives the frame the shade
+// drawn over it gives, within a rounding step, as the background drifts.
+TEST_F(MainMenuScreenshot, TheBakedShadeLooksLikeTheShadeDrawnOver) {
+    open();
+    auto* shade = part<rw::ColorRect>(MainMenu::SHADE_NAME);
+    ASSERT_NE(shade, nullptr);
+    ASSERT_FALSE(shade->is_visible()) << "baked when ready";
+    std::vector<rw::Sprite2D*> sprites;
+    std::vector<std::shared_ptr<rw::Texture>> baked, plain;
+    for (const auto& layer : part<rw::Node>(MainMenu::BACKGROUND_NAME)->children()) {
+        for (const auto& child : layer->children()) {
+            auto* sprite = dynamic_cast<rw::Sprite2D*>(child.get());
+            ASSERT_NE(sprite, nullptr);
+            sprites.push_back(sprite);
+            baked.push_back(sprite->texture());
+            plain.push_back(rw::load_texture_in(tree_, sprite->texture()->path()));
+            ASSERT_NE(plain.back(), baked.back());
+        }
+    }
+    for (int step = 0; step < 3; ++step) {
+        for (int i = 0; i < 40; ++i) {
+            frame_step();
+        }
+        const rw::PixelBuffer got = frame();
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            sprites[i]->set_texture(plain[i]);
+        }
+        shade->show();
+        const rw::PixelBuffer& drawn_over = frame();
+        int worst = 0;
+        for (size_t i = 0; i < got.rgba.size(); ++i) {
+            worst = std::max(worst, std::abs(int(got.rgba[i]) - int(drawn_over.rgba[i])));
+        }
+        EXPECT_LE(worst, 2) << "step " << step;
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            sprites[i]->set_texture(baked[i]);
+        }
+        shade->hide();
     }
 }
 
