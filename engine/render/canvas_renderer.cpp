@@ -99,95 +99,99 @@ TextureId CanvasRenderer::ensure_target(TextureId& id, Size2i& have, Size2i want
 
 void CanvasRenderer::collect(Node* node, Ctx ctx) {
     for (const auto& child_ptr : node->children()) {
-        Node* child = child_ptr.get();
-        const CanvasItemKinds::Kinds kind = kinds_.of(*child);
-        if (CanvasLayer* layer = kind.layer) {
-            if (!layer->is_visible()) {
-                continue;
-            }
-            CanvasList list;
-            list.layer = layer->layer();
-            list.low = layer->layer() < 0 || layer->world_resolution();
-            list.xf = layer->get_transform();
-            aim(list);
-            canvases_.push_back(std::move(list));
-            collect(child, Ctx{int(canvases_.size()) - 1, {}, false, {}, 0, {}, -1});
-            continue;
-        }
-        CanvasItem* item = kind.item;
-        if (!item) {
-            if (child->children().empty()) {
-                continue; // places nothing (a collision shape, a timer)
-            }
-            Ctx c = ctx;
-            if (const Node2D* placed = kind.placed) {
-                // A plain 2D node (a physics body) places its drawn children
-                // without being drawn itself.
-                c.xf =
-                    ctx.parent_is_item ? ctx.xf * placed->get_transform() : placed->get_transform();
-                c.parent_is_item = true;
-                if (passed_over(ctx.canvas, ctx.repeat, *child, c.xf)) {
-                    continue;
-                }
-            } else {
-                c.xf = {};
-                c.parent_is_item = false;
-            }
-            collect(child, c);
-            continue;
-        }
-        if (!item->is_visible()) {
-            continue;
-        }
-        Transform2D xf;
-        if (const Node2D* n2 = kind.placed) {
-            xf = ctx.parent_is_item ? ctx.xf * n2->get_transform() : n2->get_transform();
-        } else {
-            xf = item->get_global_transform();
-        }
-        Color mod = ctx.modulate * item->modulate();
-        int z = item->is_z_relative() ? ctx.z + item->z_index() : item->z_index();
-        Vec2 repeat = ctx.repeat;
-        if (kind.parallax) {
-            repeat = kind.parallax->screen_period();
-        }
-        if (CanvasModulate* cm = kind.tint) {
-            CanvasList& list = canvases_[size_t(ctx.canvas)];
-            if (!list.tint) {
-                list.tint = cm;
-            }
-            collect(child, Ctx{ctx.canvas, xf, true, mod, z, repeat, ctx.group});
-            continue;
-        }
-        const bool group_start = starts_fade_group(ctx, item, mod);
-        if (!group_start && kind.placed && passed_over(ctx.canvas, repeat, *child, xf)) {
-            continue;
-        }
-        if (!group_start && out_of_sight(canvases_[size_t(ctx.canvas)], *item, xf, repeat)) {
-            // Not drawn; its children may still show.
-            ++stats_.culled;
-            if (!child->children().empty()) {
-                collect(child, Ctx{ctx.canvas, xf, true, mod, z, repeat, ctx.group});
-            }
-            continue;
-        }
-        Item entry{item, xf, mod * item->self_modulate(), z, order_++, repeat, -1};
-        int group = ctx.group;
-        if (group_start) {
-            // Everything inside is drawn opaque; the group's opacity is applied once.
-            group = int(groups_.size());
-            entry.group = group;
-            groups_.push_back({mod.a, {}});
-            mod.a = 1.0f;
-        }
-        // Looked up after groups_ may have grown.
-        (ctx.group >= 0 ? groups_[size_t(ctx.group)].items : canvases_[size_t(ctx.canvas)].items)
-            .push_back(entry);
-        collect(child, Ctx{ctx.canvas, xf, true, mod, z, repeat, group});
+        Node& child = *child_ptr;
+        const CanvasItemKinds::Kinds kind = kinds_.of(child);
+        if (kind.layer) {
+            collect_layer(*kind.layer);
+        } else if (kind.item) {
+            collect_item(child, kind, ctx);
+        } else if (!child.children().empty()) {
+            collect_placing(child, kind, ctx);
+        } // else it places nothing (a collision shape, a timer)
     }
     if (!node->parent()) {
         kinds_.end_walk(); // the whole tree was walked: one frame
     }
+}
+
+void CanvasRenderer::collect_layer(CanvasLayer& layer) {
+    if (!layer.is_visible()) {
+        return;
+    }
+    CanvasList list;
+    list.layer = layer.layer();
+    list.low = layer.layer() < 0 || layer.world_resolution();
+    list.xf = layer.get_transform();
+    aim(list);
+    canvases_.push_back(std::move(list));
+    collect(&layer, Ctx{int(canvases_.size()) - 1, {}, false, {}, 0, {}, -1});
+}
+
+void CanvasRenderer::collect_placing(Node& node, const CanvasItemKinds::Kinds& kind,
+                                     const Ctx& ctx) {
+    Ctx c = ctx;
+    if (const Node2D* placed = kind.placed) {
+        // A plain 2D node (a physics body) places its drawn children
+        // without being drawn itself.
+        c.xf = ctx.parent_is_item ? ctx.xf * placed->get_transform() : placed->get_transform();
+        c.parent_is_item = true;
+        if (passed_over(ctx.canvas, ctx.repeat, node, c.xf)) {
+            return;
+        }
+    } else {
+        c.xf = {};
+        c.parent_is_item = false;
+    }
+    collect(&node, c);
+}
+
+void CanvasRenderer::collect_item(Node& node, const CanvasItemKinds::Kinds& kind, const Ctx& ctx) {
+    CanvasItem* item = kind.item;
+    if (!item->is_visible()) {
+        return;
+    }
+    Transform2D xf;
+    if (const Node2D* n2 = kind.placed) {
+        xf = ctx.parent_is_item ? ctx.xf * n2->get_transform() : n2->get_transform();
+    } else {
+        xf = item->get_global_transform();
+    }
+    Color mod = ctx.modulate * item->modulate();
+    int z = item->is_z_relative() ? ctx.z + item->z_index() : item->z_index();
+    Vec2 repeat = kind.parallax ? kind.parallax->screen_period() : ctx.repeat;
+    if (CanvasModulate* cm = kind.tint) {
+        CanvasList& list = canvases_[size_t(ctx.canvas)];
+        if (!list.tint) {
+            list.tint = cm;
+        }
+        collect(&node, Ctx{ctx.canvas, xf, true, mod, z, repeat, ctx.group});
+        return;
+    }
+    const bool group_start = starts_fade_group(ctx, item, mod);
+    if (!group_start && kind.placed && passed_over(ctx.canvas, repeat, node, xf)) {
+        return;
+    }
+    if (!group_start && out_of_sight(canvases_[size_t(ctx.canvas)], *item, xf, repeat)) {
+        // Not drawn; its children may still show.
+        ++stats_.culled;
+        if (!node.children().empty()) {
+            collect(&node, Ctx{ctx.canvas, xf, true, mod, z, repeat, ctx.group});
+        }
+        return;
+    }
+    Item entry{item, xf, mod * item->self_modulate(), z, order_++, repeat, -1};
+    int group = ctx.group;
+    if (group_start) {
+        // Everything inside is drawn opaque; the group's opacity is applied once.
+        group = int(groups_.size());
+        entry.group = group;
+        groups_.push_back({mod.a, {}});
+        mod.a = 1.0f;
+    }
+    // Looked up after groups_ may have grown.
+    (ctx.group >= 0 ? groups_[size_t(ctx.group)].items : canvases_[size_t(ctx.canvas)].items)
+        .push_back(entry);
+    collect(&node, Ctx{ctx.canvas, xf, true, mod, z, repeat, group});
 }
 
 void CanvasRenderer::aim(CanvasList& list) const {
@@ -370,16 +374,8 @@ void CanvasRenderer::prepare_finished(SceneTree& tree, bool whole) {
     }
 }
 
-void CanvasRenderer::draw(SceneTree& tree) {
-    stats_ = {};
-    prepare_finished(tree, false);
-    if (Node* scene = tree.current_scene(); scene && scene->object_id() != prepared_scene_) {
-        prepared_scene_ = scene->object_id();
-        upload_pictures(*scene);
-    }
-    View& view = View::of(tree);
-    Vec2 vs = view.size();
-    viewport_ = letterbox(renderer_.output_size(), vs);
+Size2i CanvasRenderer::aim_frame(Vec2 view_size) {
+    viewport_ = letterbox(renderer_.output_size(), view_size);
     Size2i fs{std::max(1, int(viewport_.size.x)), std::max(1, int(viewport_.size.y))};
     Size2i in_memory;
     direct_ = renderer_.argb_pixels(0, &in_memory) != nullptr && in_memory == fs &&
@@ -394,6 +390,34 @@ void CanvasRenderer::draw(SceneTree& tree) {
         frame_size_ = fs;
     }
     drawn_ = direct_ || frame_ != 0;
+    return fs;
+}
+
+void CanvasRenderer::collect_canvases(SceneTree& tree) {
+    canvases_.clear();
+    groups_.clear();
+    order_ = 0;
+    CanvasList world;
+    world.world = true;
+    aim(world);
+    canvases_.push_back(std::move(world));
+    collect(tree.root(), Ctx{0, {}, false, {}, 0, {}, -1});
+    // The world canvas was added first, so it stays ahead of layer-0 overlays.
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const CanvasList& a, const CanvasList& b) { return a.layer < b.layer; });
+    stats_.canvases = int(canvases_.size());
+}
+
+void CanvasRenderer::draw(SceneTree& tree) {
+    stats_ = {};
+    prepare_finished(tree, false);
+    if (Node* scene = tree.current_scene(); scene && scene->object_id() != prepared_scene_) {
+        prepared_scene_ = scene->object_id();
+        upload_pictures(*scene);
+    }
+    View& view = View::of(tree);
+    Vec2 vs = view.size();
+    const Size2i fs = aim_frame(vs);
     float s = float(fs.w) / vs.x;
 
     // The world's own pixels: one world pixel is one pixel of this target.
@@ -422,18 +446,7 @@ void CanvasRenderer::draw(SceneTree& tree) {
     double time = tree.time();
     targets_ = {world_xf, to_low, scaling(s), low_rect, Rect2(0, 0, float(fs.w), float(fs.h))};
 
-    canvases_.clear();
-    groups_.clear();
-    order_ = 0;
-    CanvasList world;
-    world.world = true;
-    aim(world);
-    canvases_.push_back(std::move(world));
-    collect(tree.root(), Ctx{0, {}, false, {}, 0, {}, -1});
-    // The world canvas was added first, so it stays ahead of layer-0 overlays.
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const CanvasList& a, const CanvasList& b) { return a.layer < b.layer; });
-    stats_.canvases = int(canvases_.size());
+    collect_canvases(tree);
 
     renderer_.set_target(low_target_);
     renderer_.set_clip(nullptr);

@@ -143,7 +143,18 @@ private:
         float tint_alpha;
     };
 
+    // Where the frame lands in the output and the target it is drawn into;
+    // returns its size.
+    Size2i aim_frame(Vec2 view_size);
+    // Every canvas of the tree with its items, in layer order.
+    void collect_canvases(SceneTree& tree);
+    // Collects the children of `node`: each visible canvas layer as a canvas
+    // of its own, each item with its transform, tint and z, and what plain
+    // nodes place.
     void collect(Node* node, Ctx ctx);
+    void collect_layer(CanvasLayer& layer);
+    void collect_placing(Node& node, const CanvasItemKinds::Kinds& kind, const Ctx& ctx);
+    void collect_item(Node& node, const CanvasItemKinds::Kinds& kind, const Ctx& ctx);
     // Passes over a 2D node placed at `xf` on canvas `canvas` with its
     // subtree when nothing in it can show (its items counted as culled).
     bool passed_over(int canvas, Vec2 repeat, Node& node, const Transform2D& xf);
