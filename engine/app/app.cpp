@@ -379,9 +379,11 @@ int App::run() {
     // the tree keeps physics at its own fixed rate either way.
     FramePacer pacer(display_ ? display_->refresh_rate() : 0, renderer_ && vsync_);
     while (windowed_frame()) {
-        // Whole milliseconds: the pacer's deadlines absorb the rounding.
-        if (double wait = pacer.wait(now_seconds()); wait >= 0.0005) {
-            SDL_Delay(static_cast<Uint32>(std::lround(wait * 1000.0)));
+        // To the microsecond: a sleep of whole milliseconds puts each frame
+        // up to half a millisecond off the display's period, one way and
+        // then the other, on top of what the system adds when it wakes us.
+        if (double wait = pacer.wait(now_seconds()); wait > 0.0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(std::lround(wait * 1e6)));
         }
     }
     return tree_->exit_code();
