@@ -1,9 +1,9 @@
 #include "engine/render/canvas_renderer.h"
 
-#include "engine/core/index_cast.h"
 #include "engine/core/log.h"
 #include "engine/render/camera_2d.h"
 #include "engine/render/canvas_bounds.h"
+#include "engine/render/canvas_cover.h"
 #include "engine/render/canvas_item_2d.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/canvas_modulate.h"
@@ -30,29 +30,6 @@ Transform2D scaling(float s) {
 }
 Transform2D translation(Vec2 v) {
     return Transform2D({1, 0}, {0, 1}, v);
-}
-
-// Copies of a mirrored item along one axis: enough to cover the view, never
-// more. An item wider than its period steps in the largest whole multiple of
-// the period that it still spans, so the copies leave no gap while a tiny
-// period (0.01 px) cannot ask for a hundred thousand draws; the fixed cap
-// bounds items whose extent is unknown.
-constexpr int kMaxMirrorCopies = 64;
-
-struct MirrorAxis {
-    int copies = 0; // drawn at 0, step, ..., copies * step
-    float step = 0.0f;
-};
-
-MirrorAxis mirror_axis(float view, float period, float extent) {
-    if (!(period > 0.0f) || !std::isfinite(period)) {
-        return {};
-    }
-    double step = period;
-    if (std::isfinite(extent) && extent > period) {
-        step = double(period) * std::floor(double(extent) / period);
-    }
-    return {std::min(ceil_to_index(double(view) / step), kMaxMirrorCopies), float(step)};
 }
 
 } // namespace
@@ -408,6 +385,35 @@ void CanvasRenderer::collect_canvases(SceneTree& tree) {
     stats_.canvases = int(canvases_.size());
 }
 
+bool CanvasRenderer::first_covers(const Transform2D& world_xf, const Transform2D& to_low,
+                                  const Rect2& low_rect, Vec2 view_size) {
+    for (const CanvasList& list : canvases_) {
+        if (!list.world && !list.low) {
+            continue;
+        }
+        // Drawn first: the lowest z, the earliest of equals (as draw_items
+        // sorts), of the items that draw anything.
+        const Item* first = nullptr;
+        for (const Item& it : list.items) {
+            bool ignored = it.item->draws_nothing() && !it.item->material() && it.group < 0;
+            if (!ignored && (!first || it.z < first->z)) {
+                first = &it;
+            }
+        }
+        if (!first) {
+            continue;
+        }
+        Color tint = list.tint ? list.tint->color() : Color();
+        if (first->group >= 0 || tint.a < 1.0f) {
+            return false;
+        }
+        Transform2D base = list.world ? world_xf : to_low * list.xf;
+        return covers_opaquely({first->item, base, first->xf, first->color, first->repeat},
+                               view_size, low_rect, pictures_);
+    }
+    return false;
+}
+
 void CanvasRenderer::draw(SceneTree& tree) {
     stats_ = {};
     prepare_finished(tree, false);
@@ -450,8 +456,10 @@ void CanvasRenderer::draw(SceneTree& tree) {
 
     renderer_.set_target(low_target_);
     renderer_.set_clip(nullptr);
-    renderer_.clear(clear_color_);
-    bare_ = true;
+    bare_ = !first_covers(world_xf, to_low, low_rect, vs);
+    if (bare_) {
+        renderer_.clear(clear_color_);
+    }
     renderer_.set_clip(&low_rect);
     for (CanvasList& list : canvases_) {
         if (list.world) {

@@ -22,6 +22,7 @@
 #include "engine/core/math.h"
 #include "engine/render/canvas.h"
 #include "engine/render/canvas_bounds.h"
+#include "engine/render/canvas_cover.h"
 #include "engine/render/canvas_item_kinds.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_effects.h"
@@ -148,6 +149,10 @@ private:
     Size2i aim_frame(Vec2 view_size);
     // Every canvas of the tree with its items, in layer order.
     void collect_canvases(SceneTree& tree);
+    // Whether the first item drawn at the world's resolution covers its
+    // whole target with opaque pixels (so the target needs no clear).
+    bool first_covers(const Transform2D& world_xf, const Transform2D& to_low, const Rect2& low_rect,
+                      Vec2 view_size);
     // Collects the children of `node`: each visible canvas layer as a canvas
     // of its own, each item with its transform, tint and z, and what plain
     // nodes place.
@@ -180,7 +185,8 @@ private:
     bool bare_ = false;     // the world target holds only its clear colour so far
     CanvasItemKinds kinds_; // for collect
     CanvasBounds bounds_;   // for collect
-    Targets targets_;       // for collect
+    OpaquePictures pictures_;
+    Targets targets_; // for collect
     void upload_pictures(Node& root);
     void prepare_finished(SceneTree& tree, bool whole);
     std::deque<std::weak_ptr<const Texture>> to_prepare_;
