@@ -84,7 +84,10 @@ void SceneInstancer::check_contracts(Node& root, const PackedScene& scene) const
                         ? fmt::format("required child '{}' ({}) is missing", child.path, child.kind)
                         : fmt::format("child '{}' is a {}, not a {}", child.path,
                                       node->get_node(child.path)->type_name(), child.kind);
-                log::error("Scene '{}', node '{}': {}", scene.file(), path_from(root, *node), why);
+                // An instance's children come from its own scene: say which.
+                const std::string& own = node->scene_file_path();
+                log::error("Scene '{}', node '{}'{}: {}", scene.file(), path_from(root, *node),
+                           node == &root || own.empty() ? "" : " (" + own + ")", why);
             }
         }
         for (auto it = node->children().rbegin(); it != node->children().rend(); ++it) {
