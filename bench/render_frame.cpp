@@ -67,6 +67,7 @@ struct BusyLevel {
     SceneTree tree;
     std::shared_ptr<ShaderMaterial> glitch, tunnel;
     Camera2D* camera = nullptr;
+    CanvasItem2D* player = nullptr;
 
     BusyLevel() {
         auto scene = std::make_unique<CanvasItem2D>("Level");
@@ -117,7 +118,7 @@ struct BusyLevel {
         }
         auto* tint = scene->add_new<CanvasModulate>();
         tint->set_color({0.9f, 0.95f, 0.85f, 1});
-        auto* player = world->add_new<CanvasItem2D>("Player");
+        player = world->add_new<CanvasItem2D>("Player");
         player->set_position({1300, 520});
         camera = player->add_new<Camera2D>();
         camera->set_zoom({2, 2});
@@ -142,12 +143,18 @@ struct BusyLevel {
 };
 
 // Renders one warm-up frame, then times frames while the camera drifts so
-// tiles and parallax move between frames.
-void time_frames(benchmark::State& state, BusyLevel& level, CanvasRenderer& canvas) {
+// tiles and parallax move between frames: by its offset, or with the player
+// it follows walking (`walk`: the world's contents change every frame).
+void time_frames(benchmark::State& state, BusyLevel& level, CanvasRenderer& canvas,
+                 bool walk = false) {
     canvas.render(level.tree);
     int frame = 0;
     for (auto _ : state) {
-        level.camera->set_offset({float(frame % 200), 0});
+        if (walk) {
+            level.player->set_position({1300.0f + float(frame % 200), 520});
+        } else {
+            level.camera->set_offset({float(frame % 200), 0});
+        }
         level.tree.step_frame(1.0 / 60.0, 0);
         canvas.render(level.tree);
         ++frame;
@@ -183,13 +190,15 @@ BENCHMARK(BM_RenderFrame)
 
 // The busy frame with range(0) more sprites far past the camera's view (a
 // long level's pieces that are out of sight): what each costs when it is not
-// drawn.
+// drawn, while the player walks. In one group (flat:0), or straight in the
+// world beside its tile layers and the player (flat:1).
 void BM_RenderFrameOffscreen(benchmark::State& state) {
     CpuFrame cpu;
     CanvasRenderer& canvas = cpu.canvas;
     BusyLevel level;
     auto* world = level.tree.current_scene()->get_node_as<CanvasItem2D>("World");
-    auto* pieces = world->add_new<CanvasItem2D>("Pieces");
+    Node* pieces =
+        state.range(1) ? static_cast<Node*>(world) : world->add_new<CanvasItem2D>("Pieces");
     auto sheet = pattern(64, 64, 120, true);
     for (int64_t i = 0; i < state.range(0); ++i) {
         auto* s = pieces->add_new<Sprite2D>();
@@ -197,16 +206,13 @@ void BM_RenderFrameOffscreen(benchmark::State& state) {
         s->set_region_rect(Rect2(float(i % 4) * 16, 0, 16, 16));
         s->set_position({6000.0f + float(i % 500) * 24, 100.0f + float(i / 500) * 24});
     }
-    time_frames(state, level, canvas);
+    time_frames(state, level, canvas, true);
     state.counters["items"] = canvas.stats().items;
     state.counters["culled"] = canvas.stats().culled;
 }
 BENCHMARK(BM_RenderFrameOffscreen)
-    ->ArgName("objects")
-    ->Arg(0)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
+    ->ArgNames({"objects", "flat"})
+    ->ArgsProduct({{0, 1000, 10000, 50000}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(1.0);
 

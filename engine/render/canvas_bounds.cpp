@@ -63,31 +63,52 @@ const Node::SubtreeBounds& CanvasBounds::of(Node& node) {
     }
     // Once something inside may draw anywhere the rest cannot matter: the
     // children left unvisited keep their marks, and whatever could make this
-    // subtree one to pass over again marks this node on its way up.
-    for (size_t i = 0; b.skippable && i < node.child_count(); ++i) {
-        Node& child = *node.child(i);
-        const CanvasItemKinds::Kinds ck = kinds_.of(child);
-        if (ck.layer) {
-            b.skippable = !ck.layer->is_visible();
-            continue;
-        }
-        if (ck.item ? !ck.item->is_visible() : child.child_count() == 0) {
-            continue; // shows nothing
-        }
-        if (!ck.placed) {
-            b.skippable = false; // a control or a plain node: not placed in this space
-            continue;
-        }
-        const Node::SubtreeBounds& sub = of(child);
-        b.skippable = sub.skippable;
-        if (sub.items > 0) {
-            Rect2 r = transformed_bounds(ck.placed->get_transform(), sub.rect);
-            b.rect = b.items > 0 ? b.rect.merge(r) : r;
-            b.items += sub.items;
-        }
+    // subtree one to pass over again marks this node on its way up. A node
+    // with many children keeps bounds of runs of them, so it visits all.
+    const size_t count = node.child_count();
+    std::vector<Node::SubtreeBounds> runs;
+    if (count > kRun) {
+        runs.resize((count + kRun - 1) / kRun, Node::SubtreeBounds{{}, 0, true});
     }
-    node.set_subtree_bounds(b);
+    for (size_t i = 0; i < count && (b.skippable || !runs.empty()); ++i) {
+        Node::SubtreeBounds child{{}, 0, true};
+        add_child(*node.child(i), child);
+        if (!runs.empty()) {
+            merge(runs[i / kRun], child);
+        }
+        merge(b, child);
+    }
+    node.set_subtree_bounds(b, std::move(runs));
     return node.subtree_bounds();
+}
+
+void CanvasBounds::add_child(Node& child, Node::SubtreeBounds& into) {
+    const CanvasItemKinds::Kinds ck = kinds_.of(child);
+    if (ck.layer) {
+        into.skippable = !ck.layer->is_visible();
+        return;
+    }
+    if (ck.item ? !ck.item->is_visible() : child.child_count() == 0) {
+        return; // shows nothing
+    }
+    if (!ck.placed) {
+        into.skippable = false; // a control or a plain node: not placed in this space
+        return;
+    }
+    const Node::SubtreeBounds& sub = of(child);
+    into.skippable = sub.skippable;
+    if (sub.items > 0) {
+        into.rect = transformed_bounds(ck.placed->get_transform(), sub.rect);
+        into.items = sub.items;
+    }
+}
+
+void CanvasBounds::merge(Node::SubtreeBounds& into, const Node::SubtreeBounds& part) {
+    into.skippable = into.skippable && part.skippable;
+    if (part.items > 0) {
+        into.rect = into.items > 0 ? into.rect.merge(part.rect) : part.rect;
+        into.items += part.items;
+    }
 }
 
 } // namespace rw

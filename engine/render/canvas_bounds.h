@@ -10,6 +10,8 @@
 #include "engine/core/math.h"
 #include "engine/scene/node.h"
 
+#include <cstddef>
+
 namespace rw {
 
 class CanvasItemKinds;
@@ -22,7 +24,16 @@ public:
     // own space (2D nodes, drawn or not).
     const Node::SubtreeBounds& of(Node& node);
 
+    // Children in a run: a node with more keeps bounds of each run
+    // (Node::child_run_bounds), so a run out of sight is passed over at
+    // once where the node itself cannot be (a tile layer beside it).
+    static constexpr size_t kRun = 64;
+
 private:
+    // What `child` adds, placed in its parent's space.
+    void add_child(Node& child, Node::SubtreeBounds& into);
+    static void merge(Node::SubtreeBounds& into, const Node::SubtreeBounds& part);
+
     CanvasItemKinds& kinds_;
 };
 

@@ -75,8 +75,20 @@ TextureId CanvasRenderer::ensure_target(TextureId& id, Size2i& have, Size2i want
 }
 
 void CanvasRenderer::collect(Node* node, Ctx ctx) {
-    for (const auto& child_ptr : node->children()) {
-        Node& child = *child_ptr;
+    const auto& children = node->children();
+    // Runs of children out of sight are passed over whole, where the
+    // node's run bounds are up to date and place its children.
+    const std::vector<Node::SubtreeBounds>& runs = node->child_run_bounds();
+    const bool use_runs =
+        ctx.parent_is_item && ctx.repeat == Vec2() && !node->is_subtree_changed() &&
+        runs.size() == (children.size() + CanvasBounds::kRun - 1) / CanvasBounds::kRun;
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (use_runs && i % CanvasBounds::kRun == 0 &&
+            unseen(runs[i / CanvasBounds::kRun], ctx.canvas, ctx.xf)) {
+            i += CanvasBounds::kRun - 1;
+            continue;
+        }
+        Node& child = *children[i];
         const CanvasItemKinds::Kinds kind = kinds_.of(child);
         if (kind.layer) {
             collect_layer(*kind.layer);
@@ -186,10 +198,10 @@ void CanvasRenderer::aim(CanvasList& list) const {
 
 bool CanvasRenderer::passed_over(int canvas, Vec2 repeat, Node& node, const Transform2D& xf) {
     // Mirrored copies are placed at draw time.
-    if (repeat.x > 0 || repeat.y > 0) {
-        return false;
-    }
-    const Node::SubtreeBounds& b = bounds_.of(node);
+    return repeat.x <= 0 && repeat.y <= 0 && unseen(bounds_.of(node), canvas, xf);
+}
+
+bool CanvasRenderer::unseen(const Node::SubtreeBounds& b, int canvas, const Transform2D& xf) {
     if (!b.skippable) {
         return false;
     }

@@ -163,6 +163,9 @@ private:
     // Passes over a 2D node placed at `xf` on canvas `canvas` with its
     // subtree when nothing in it can show (its items counted as culled).
     bool passed_over(int canvas, Vec2 repeat, Node& node, const Transform2D& xf);
+    // Whether what `b` bounds, placed at `xf` on canvas `canvas`, can be
+    // passed over (counted as culled).
+    bool unseen(const Node::SubtreeBounds& b, int canvas, const Transform2D& xf);
     void aim(CanvasList& list) const;
     bool out_of_sight(const CanvasList& list, CanvasItem& item, const Transform2D& xf,
                       Vec2 repeat) const;

@@ -181,6 +181,7 @@ void Node::move_child(Node* child, int to_index) {
     auto p = std::move(children_[from]);
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + to_index, std::move(p));
+    mark_subtree_changed(); // runs of children are kept in order
     if (tree_) {
         tree_->order_dirty_ = true;
     }

@@ -142,9 +142,13 @@ public:
     }
     bool is_subtree_changed() const { return subtree_changed_; }
     const SubtreeBounds& subtree_bounds() const { return subtree_bounds_; }
+    // The bounds of runs of consecutive children (a node with many), kept
+    // with the node's own; valid while the node is not marked.
+    const std::vector<SubtreeBounds>& child_run_bounds() const { return child_run_bounds_; }
     // Keeps bounds just worked out and clears the mark.
-    void set_subtree_bounds(const SubtreeBounds& bounds) {
+    void set_subtree_bounds(const SubtreeBounds& bounds, std::vector<SubtreeBounds> runs = {}) {
         subtree_bounds_ = bounds;
+        child_run_bounds_ = std::move(runs);
         subtree_changed_ = false;
     }
 
@@ -197,6 +201,7 @@ private:
     ProcessMode process_mode_ = ProcessMode::Inherit;
     ProcessMode effective_mode_ = ProcessMode::Pausable;
     SubtreeBounds subtree_bounds_;
+    std::vector<SubtreeBounds> child_run_bounds_;
     bool subtree_changed_ = true;
     bool unique_name_ = false;
     bool ready_done_ = false;

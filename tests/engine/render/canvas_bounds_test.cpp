@@ -72,6 +72,38 @@ TEST_F(CanvasBounds, ASubtreeOutOfSightIsNotVisited) {
     EXPECT_TRUE(colour_near(at(15, 105), kRed));
 }
 
+// A group that cannot be passed over (it holds an item that may draw
+// anywhere) passes over runs of its children instead, and a piece moved
+// into sight from one shows.
+TEST_F(CanvasBounds, RunsOfChildrenOutOfSightAreNotVisited) {
+    auto picture = Texture::solid(16, 16, kRed);
+    auto* world = add<CanvasItem2D>("World");
+    world->add_new<MayDrawAnywhere>();
+    std::vector<CountedSprite*> counted;
+    for (int i = 0; i < 200; ++i) {
+        auto* s = world->add_new<CountedSprite>();
+        s->set_texture(picture);
+        s->set_position({3000.0f + float(i) * 20, 100});
+        counted.push_back(s);
+    }
+    frame();
+    frame();
+    for (CountedSprite* s : counted) {
+        s->asked = 0;
+    }
+    frame();
+    EXPECT_EQ(canvas_->stats().culled, 200);
+    int asked = 0;
+    for (CountedSprite* s : counted) {
+        asked += s->asked;
+    }
+    EXPECT_EQ(asked, 0);
+    counted[150]->set_position({8, 108});
+    frame();
+    EXPECT_TRUE(colour_near(at(8, 108), kRed));
+    EXPECT_EQ(canvas_->stats().culled, 199);
+}
+
 // Each change to something inside a group out of sight that brings a
 // picture into sight at (0..16, 100..116) shows in the next frame.
 TEST_F(CanvasBounds, ChangesInsideAPassedOverGroupShowInTheNextFrame) {
@@ -152,7 +184,8 @@ TEST_F(CanvasBounds, AnAnimatedSpriteGrowingIntoSightShows) {
 }
 
 // Groups moving across the frame's edge, overlapping in z and in tree
-// order, give the same frames as when no group can be passed over.
+// order, and many pieces side by side, give the same frames as when no
+// group or run of pieces can be passed over.
 TEST_F(CanvasBounds, FramesAreTheSameAsWhenEveryItemIsLookedAt) {
     SceneTree reference_tree;
     SoftwareRenderer reference_renderer(Size2i{1280, 720});
@@ -180,6 +213,19 @@ TEST_F(CanvasBounds, FramesAreTheSameAsWhenEveryItemIsLookedAt) {
             }
             groups.push_back(group);
         }
+        // Many pieces straight in the world beside what may draw anywhere:
+        // passed over by runs of children (or, blocked, one by one).
+        auto* pieces = scene.add_new<CanvasItem2D>("Pieces");
+        pieces->add_new<MayDrawAnywhere>();
+        for (int i = 0; i < 300; ++i) {
+            auto* s = pieces->add_new<Sprite2D>();
+            s->set_texture(Texture::solid(30, 30, {float(i % 7) / 6.0f, 0.5f, 1, 1}));
+            s->set_position({float(i) * 40.0f - 6000.0f, float(i % 20) * 30});
+            if (block && i % 10 == 0) {
+                pieces->add_new<MayDrawAnywhere>();
+            }
+        }
+        groups.push_back(pieces);
         return groups;
     };
     std::vector<Node2D*> passed = build(*scene(), false);
@@ -187,6 +233,9 @@ TEST_F(CanvasBounds, FramesAreTheSameAsWhenEveryItemIsLookedAt) {
     for (int step = 0; step < 24; ++step) {
         for (size_t g = 0; g < passed.size(); ++g) {
             Vec2 at{-600.0f + float(step) * 90 - float(g) * 200, float(g) * 150};
+            if (g + 1 == passed.size()) {
+                at = {float(step) * 300, 0}; // the pieces pass under the frame
+            }
             passed[g]->set_position(at);
             looked_at[g]->set_position(at);
         }
