@@ -8,6 +8,7 @@
 #include "tests/engine/render/render_fixture.h"
 
 #include <functional>
+#include <utility>
 
 namespace rw::test {
 namespace {
@@ -40,30 +41,40 @@ Sprite2D* sprite(Node& parent, Vec2 at, const std::shared_ptr<Texture>& picture)
     return s;
 }
 
-using CanvasBounds = RenderTest;
-
-TEST_F(CanvasBounds, ASubtreeOutOfSightIsNotVisited) {
+// `n` counted sprites in a row far right of the frame, under `parent`.
+std::vector<CountedSprite*> far_pieces(Node& parent, int n) {
     auto picture = Texture::solid(16, 16, kRed);
-    auto* world = add<CanvasItem2D>("World");
-    auto* pieces = world->add_new<CanvasItem2D>("Pieces");
     std::vector<CountedSprite*> counted;
-    for (int i = 0; i < 50; ++i) {
-        auto* s = pieces->add_new<CountedSprite>();
+    for (int i = 0; i < n; ++i) {
+        auto* s = parent.add_new<CountedSprite>();
         s->set_texture(picture);
         s->set_position({3000.0f + float(i) * 20, 100});
         counted.push_back(s);
     }
+    return counted;
+}
+
+// How often the pieces were asked for their rectangles since the last call.
+int asked_since(const std::vector<CountedSprite*>& counted) {
+    int asked = 0;
+    for (CountedSprite* s : counted) {
+        asked += std::exchange(s->asked, 0);
+    }
+    return asked;
+}
+
+using CanvasBounds = RenderTest;
+
+TEST_F(CanvasBounds, ASubtreeOutOfSightIsNotVisited) {
+    auto* world = add<CanvasItem2D>("World");
+    std::vector<CountedSprite*> counted = far_pieces(*world->add_new<CanvasItem2D>("Pieces"), 50);
     frame(); // the first frame learns what the group and the sprites draw
     frame();
-    for (CountedSprite* s : counted) {
-        s->asked = 0;
-    }
+    asked_since(counted);
     frame();
     frame();
     EXPECT_EQ(canvas_->stats().culled, 50);
-    for (CountedSprite* s : counted) {
-        EXPECT_EQ(s->asked, 0);
-    }
+    EXPECT_EQ(asked_since(counted), 0);
     // The world moving under the camera moves the group with it: its bounds
     // stay, and it comes into sight at once.
     world->set_position({-2990, 0});
@@ -76,28 +87,15 @@ TEST_F(CanvasBounds, ASubtreeOutOfSightIsNotVisited) {
 // anywhere) passes over runs of its children instead, and a piece moved
 // into sight from one shows.
 TEST_F(CanvasBounds, RunsOfChildrenOutOfSightAreNotVisited) {
-    auto picture = Texture::solid(16, 16, kRed);
     auto* world = add<CanvasItem2D>("World");
     world->add_new<MayDrawAnywhere>();
-    std::vector<CountedSprite*> counted;
-    for (int i = 0; i < 200; ++i) {
-        auto* s = world->add_new<CountedSprite>();
-        s->set_texture(picture);
-        s->set_position({3000.0f + float(i) * 20, 100});
-        counted.push_back(s);
-    }
+    std::vector<CountedSprite*> counted = far_pieces(*world, 200);
     frame();
     frame();
-    for (CountedSprite* s : counted) {
-        s->asked = 0;
-    }
+    asked_since(counted);
     frame();
     EXPECT_EQ(canvas_->stats().culled, 200);
-    int asked = 0;
-    for (CountedSprite* s : counted) {
-        asked += s->asked;
-    }
-    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(asked_since(counted), 0);
     counted[150]->set_position({8, 108});
     frame();
     EXPECT_TRUE(colour_near(at(8, 108), kRed));
