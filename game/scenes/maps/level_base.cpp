@@ -10,18 +10,22 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
 #include "engine/ui/color_rect.h"
+#include "game/datas/SceneChanger/level_changer.h"
+#include "game/datas/audio/audio_cue.h"
 #include "game/datas/audio/audio_manager.h"
 #include "game/scenes/maps/era_peek.h"
-#include "game/scenes/maps/level_changer.h"
-#include "game/scenes/maps/level_director.h"
 #include "game/scenes/maps/level_hud.h"
-#include "game/scenes/maps/service_lookup.h"
-#include "game/scenes/maps/time_state_receiver.h"
 #include "game/scenes/player/player.h"
+#include "game/services/game_service.h"
 #include "game/systems/eco/eco_manager.h"
+#include "game/systems/era/time_state_receiver.h"
 #include "game/systems/presentation/eco_polish_director.h"
+#include "game/systems/presentation/level_director.h"
 
 namespace rewild {
+
+// The level writes nothing to the error log: each service it asks for with find_service is skipped
+// without a word when it is missing.
 
 namespace {
 

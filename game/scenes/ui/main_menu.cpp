@@ -17,18 +17,21 @@
 #include "engine/ui/option_button.h"
 #include "game/datas/SceneChanger/continue_point.h"
 #include "game/datas/SceneChanger/journey_progress.h"
+#include "game/datas/SceneChanger/level_changer.h"
 #include "game/datas/audio/audio_events.h"
 #include "game/datas/audio/audio_manager.h"
-#include "game/scenes/maps/level_changer.h"
-#include "game/scenes/maps/service_lookup.h"
 #include "game/scenes/ui/settings_audio.h"
 #include "game/scenes/ui/settings_theme.h"
 #include "game/scenes/ui/settings_window.h"
+#include "game/services/game_service.h"
 #include "game/systems/accessibility/motion_settings.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
 
 namespace rewild {
+
+// The menu writes nothing to any log: each service it asks for with find_service is skipped
+// without a word when it is missing.
 
 MainMenu::MainMenu() : rw::Control("MainMenu") {}
 

@@ -11,9 +11,9 @@
 // switched off at the end of the physics step (on at once).
 
 #include "engine/render/canvas_item_2d.h"
-#include "game/scenes/maps/era_peek_source.h"
-#include "game/scenes/maps/time_state_receiver.h"
 #include "game/systems/eco/eco_state_receiver.h"
+#include "game/systems/era/era_peek_source.h"
+#include "game/systems/era/time_state_receiver.h"
 
 #include <string>
 #include <vector>

@@ -185,11 +185,8 @@ void EcoManager::_broadcast_state(const std::string& eco_id, bool cleaned) {
 }
 
 void EcoManager::_play_cleanup_sounds() {
-    rw::SceneTree* scene_tree = tree();
-    if (!scene_tree) {
-        return;
-    }
-    auto* audio = dynamic_cast<AudioManager*>(scene_tree->service(AudioManager::kServiceName));
+    // Without the audio service the ledger stays silent (its callers skip it).
+    auto* audio = find_service<AudioManager>(*this);
     if (!audio) {
         return;
     }

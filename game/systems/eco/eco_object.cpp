@@ -9,11 +9,11 @@
 #include "engine/resources/class_registry.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
-#include "game/scenes/hints/action_names.h"
-#include "game/scenes/maps/service_lookup.h"
+#include "game/services/game_service.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/eco/eco_ui.h"
 #include "game/systems/eco/pixel_trash.h"
+#include "game/systems/input/action_names.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
 
@@ -97,6 +97,7 @@ void EcoObject::_ready() {
     add_to_group("eco_objects");
     add_to_group("time_objects");
     _build_pixel_trash();
+    // No ledger: nothing registers and the spot starts as cleaned_by_default.
     EcoManager* ledger = find_service<EcoManager>(*this);
     ledger_ = ledger;
     if (ledger) {
@@ -108,7 +109,7 @@ void EcoObject::_ready() {
     if (ledger) {
         ledger->future_changed.connect(this, &EcoObject::_on_future_changed);
     }
-    if (LocaleManager* locale = find_service<LocaleManager>(*this)) {
+    if (LocaleManager* locale = need_service<LocaleManager>(*this, "EcoObject")) {
         locale_ = locale;
         locale->locale_changed.connect(this, &EcoObject::_on_locale_changed);
     }
@@ -259,6 +260,7 @@ bool EcoObject::request_cleanup(rw::Node* /*actor*/) {
     if (clean_requires_past_ && _current_is_future) {
         return false;
     }
+    // No ledger: every cleanup is refused, without a word.
     EcoManager* ledger = find_service<EcoManager>(*this);
     if (!ledger) {
         return false;
@@ -332,6 +334,7 @@ void EcoObject::_play_cleanup_animation() {
 
 std::string EcoObject::interaction_text() const {
     std::string key_text = FALLBACK_KEY_TEXT;
+    // No input service: the prompt shows the fallback key.
     if (find_service<InputSettings>(*this)) {
         key_text = action_key_name(*this, "interact"); // the pad's or touch button's name too
     }

@@ -16,8 +16,8 @@
 
 #include "engine/physics/area_2d.h"
 #include "engine/render/canvas_item_2d.h"
-#include "game/scenes/maps/time_state_receiver.h"
 #include "game/systems/eco/eco_state_receiver.h"
+#include "game/systems/era/time_state_receiver.h"
 
 #include <cstdint>
 #include <string>

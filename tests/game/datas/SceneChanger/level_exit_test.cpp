@@ -8,6 +8,7 @@
 #include "game/datas/SceneChanger/continue_point.h"
 #include "game/datas/SceneChanger/level_exit.h"
 #include "game/scenes/ui/main_menu.h"
+#include "game/services/game_service.h"
 
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     RecordingChanger() : rw::Node(kServiceName) {}
     void change_level(const std::string& target) override { calls.push_back(target); }
     std::vector<std::string> calls;
+
+private:
+    ServiceEntry<LevelChanger> service_entry_{*this};
 };
 
 const std::vector<std::string> kFloor = {"....................", "....................",

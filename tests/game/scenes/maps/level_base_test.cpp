@@ -1,6 +1,7 @@
 #include "engine/ui/color_rect.h"
-#include "game/scenes/maps/level_changer.h"
+#include "game/datas/SceneChanger/level_changer.h"
 #include "game/scenes/maps/level_hud.h"
+#include "game/services/game_service.h"
 #include "tests/game/scenes/scene_fixture.h"
 
 #include <cmath>
@@ -44,6 +45,9 @@ public:
         targets.push_back(target_scene_path);
     }
     std::vector<std::string> targets;
+
+private:
+    ServiceEntry<LevelChanger> service_entry_{*this};
 };
 
 class LevelBaseTest : public SceneFixture {

@@ -14,10 +14,11 @@
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "engine/ui/texture_rect.h"
+#include "game/datas/SceneChanger/level_changer.h"
 #include "game/datas/audio/audio_manager.h"
-#include "game/register_game_types.h"
-#include "game/scenes/maps/level_changer.h"
+#include "game/scenes/register_game_types.h"
 #include "game/scenes/ui/ending_screen.h"
+#include "game/services/game_service.h"
 #include "game/systems/eco/eco_manager.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tests/support/test_pictures.h"
@@ -33,6 +34,9 @@ public:
     RecordingChanger() : rw::Node(kServiceName) {}
     void change_level(const std::string& target) override { calls.push_back(target); }
     std::vector<std::string> calls;
+
+private:
+    ServiceEntry<LevelChanger> service_entry_{*this};
 };
 
 class EndingScreenTest : public rw::test::RenderTest {

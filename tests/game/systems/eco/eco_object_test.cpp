@@ -324,7 +324,7 @@ TEST_F(EcoObjectTest, ManualSpotsPromptAndConsumeInteractInBothEras) {
             h.release("interact");
             EXPECT_EQ(late->seen, 1);
         }
-        if (auto* input = h.tree().service(InputSettings::kServiceName)) {
+        if (auto* input = h.tree().find_attached<InputSettings>()) {
             input->queue_free();
             h.frames(1);
         }
