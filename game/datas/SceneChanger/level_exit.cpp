@@ -7,6 +7,7 @@
 #include "game/datas/SceneChanger/level_changer.h"
 #include "game/datas/audio/audio_manager.h"
 #include "game/services/game_service.h"
+#include "game/services/groups.h"
 
 namespace rewild {
 
@@ -24,7 +25,7 @@ void LevelExit::_ready() {
 }
 
 void LevelExit::_on_body_entered(rw::Node* body) {
-    if (!body || !body->is_in_group("player")) {
+    if (!body || !body->is_in_group(groups::kPlayer)) {
         return;
     }
     set_monitoring(false);

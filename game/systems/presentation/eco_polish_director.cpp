@@ -9,6 +9,7 @@
 #include "engine/ui/color_rect.h"
 #include "game/datas/audio/audio_cue.h"
 #include "game/services/game_service.h"
+#include "game/services/groups.h"
 #include "game/systems/eco/eco_future_effect.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/presentation/camera_holder.h"
@@ -23,7 +24,6 @@ namespace rewild {
 
 namespace {
 
-constexpr const char* kEffectsGroup = "eco_future_effects";
 // The state a cluster part was last asked for, so that the end of an older
 // fade-out cannot hide a part shown since.
 constexpr const char* kShownMeta = "payoff_shown";
@@ -107,7 +107,7 @@ void EcoPolishDirector::_index_future_effects() {
     if (!world || !tree()) {
         return;
     }
-    for (rw::Node* node : tree()->get_nodes_in_group(kEffectsGroup)) {
+    for (rw::Node* node : tree()->get_nodes_in_group(groups::kEcoFutureEffects)) {
         auto* effect = dynamic_cast<EcoFutureEffect*>(node);
         if (!effect || !world->is_ancestor_of(effect) || effect->eco_id().empty()) {
             continue;
