@@ -1,7 +1,6 @@
 #include "engine/ui/color_rect.h"
-#include "game/datas/SceneChanger/level_changer.h"
 #include "game/scenes/maps/level_hud.h"
-#include "game/services/game_service.h"
+#include "tests/game/datas/SceneChanger/recording_changer.h"
 #include "tests/game/scenes/scene_fixture.h"
 
 #include <cmath>
@@ -36,18 +35,6 @@ public:
     int tunnels = 0;
     int crushed_screens = 0;
     std::vector<bool> switch_ready;
-};
-
-class FakeChanger : public rw::Node, public LevelChanger {
-public:
-    FakeChanger() : rw::Node(kServiceName) {}
-    void change_level(const std::string& target_scene_path) override {
-        targets.push_back(target_scene_path);
-    }
-    std::vector<std::string> targets;
-
-private:
-    ServiceEntry<LevelChanger> service_entry_{*this};
 };
 
 class LevelBaseTest : public SceneFixture {
@@ -376,8 +363,8 @@ TEST_F(LevelBaseTest, HudFollowsTheChargeAndTheLedger) {
 }
 
 TEST_F(LevelBaseTest, FinalSequenceShowsTheFutureFadesAndHandsOverTheTarget) {
-    auto* changer =
-        static_cast<FakeChanger*>(h.tree().root()->add_child(std::make_unique<FakeChanger>()));
+    auto* changer = static_cast<RecordingChanger*>(
+        h.tree().root()->add_child(std::make_unique<RecordingChanger>()));
     LevelBase* lvl = start();
     rw::Camera2D* cam = player()->camera();
     const rw::Vec2 zoom = cam->zoom();
@@ -409,7 +396,7 @@ TEST_F(LevelBaseTest, FinalSequenceShowsTheFutureFadesAndHandsOverTheTarget) {
     h.seconds(1.0);
     EXPECT_TRUE(lvl->is_future());
     EXPECT_EQ(cues.count("time_auto_eject"), 0u);
-    EXPECT_TRUE(changer->targets.empty());
+    EXPECT_TRUE(changer->calls.empty());
     EXPECT_EQ(cam->zoom(), zoom * 1.25f);
     EXPECT_TRUE(cam->offset().is_equal_approx({18.0f, 0.0f}));
     auto* fade = lvl->get_node_as<rw::ColorRect>("FinalSequenceFade/Fade");
@@ -419,7 +406,7 @@ TEST_F(LevelBaseTest, FinalSequenceShowsTheFutureFadesAndHandsOverTheTarget) {
     EXPECT_LT(fade->color().a, 0.8f);
     h.seconds(0.5);
     EXPECT_FLOAT_EQ(fade->color().a, 1.0f);
-    EXPECT_EQ(changer->targets, std::vector<std::string>{"scenes/ui/ending_screen"});
+    EXPECT_EQ(changer->calls, std::vector<std::string>{"scenes/ui/ending_screen"});
     EXPECT_TRUE(run.is_completed());
 }
 

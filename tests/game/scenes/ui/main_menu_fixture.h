@@ -14,15 +14,14 @@
 #include "engine/storage/user_dir.h"
 #include "engine/ui/gui.h"
 #include "game/datas/SceneChanger/continue_point.h"
-#include "game/datas/SceneChanger/level_changer.h"
 #include "game/datas/audio/audio_manager.h"
 #include "game/scenes/register_game_types.h"
 #include "game/scenes/ui/main_menu.h"
-#include "game/services/game_service.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tests/engine/storage/temp_folder.h"
+#include "tests/game/datas/SceneChanger/recording_changer.h"
 #include "tests/game/scenes/scene_fixture.h"
 
 #include <filesystem>
@@ -31,16 +30,6 @@
 #include <vector>
 
 namespace rewild::test {
-
-class RecordingChanger : public rw::Node, public LevelChanger {
-public:
-    RecordingChanger() : rw::Node(kServiceName) {}
-    void change_level(const std::string& target) override { calls.push_back(target); }
-    std::vector<std::string> calls;
-
-private:
-    ServiceEntry<LevelChanger> service_entry_{*this};
-};
 
 class MainMenuFixture : public rw::test::RenderTest {
 protected:
