@@ -1,6 +1,7 @@
 #include "game/scenes/maps/level_base.h"
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/input/input_event.h"
 #include "engine/render/camera_2d.h"
 #include "engine/render/canvas_layer.h"
@@ -332,7 +333,11 @@ rw::Task LevelBase::_restart_after_delay() {
     // Bound to this level: a level freed during the wait never reloads. The
     // wait counts physics steps, as the crush that asked for it came from one.
     co_await rw::wait(RESTART_DELAY, true);
-    tree()->reload_current_scene();
+    // As behind the loading screen: a key still held from the crush does not
+    // move the new robot until it is pressed again.
+    if (tree()->reload_current_scene()) {
+        rw::Input::of(*tree()).hold_back_held_actions();
+    }
 }
 
 rw::TaskHandle LevelBase::play_final_sequence(std::string target_scene_path,

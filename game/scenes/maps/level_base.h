@@ -63,7 +63,8 @@ public:
     void update_world_state();
     // The robot's `player_crushed`: the crushed screen, then a restart.
     void show_game_over();
-    // Reloads the level 2.0 s from now, unless this level is gone by then.
+    // Reloads the level 2.0 s from now, unless this level is gone by then;
+    // what is held then reads as released until pressed again.
     void restart_level_safe();
     // Stops the robot, shows the future, leans the camera towards the exit,
     // fades to black and hands `target_scene_path` to the scene changer. A

@@ -184,6 +184,14 @@ void EcoObject::change_time_state(bool is_future) {
         if (cleanup_mode_ == CleanupMode::MANUAL && _nearby_actor && !_is_cleaned) {
             _show_prompt();
         }
+        // A robot already standing here was refused in the future and is not
+        // reported as entering again: the switch to the past is its touch. It
+        // counts once the level's switch is over, so the ledger's replay that
+        // ends it does not cut the cleanup animation short.
+        rw::SceneTree* t = tree();
+        if (cleanup_mode_ == CleanupMode::ON_TOUCH && _nearby_actor && !_is_cleaned && t) {
+            t->call_deferred(this, [this] { _clean_under_robot(); });
+        }
     }
     _refresh_visual_state();
 }
@@ -239,6 +247,13 @@ void EcoObject::_on_body_entered(rw::Node* body) {
         return;
     }
     request_cleanup(body);
+}
+
+void EcoObject::_clean_under_robot() {
+    // The robot may have left, or the era turned again, since it was asked.
+    if (rw::Node* robot = _nearby_actor.get()) {
+        request_cleanup(robot);
+    }
 }
 
 void EcoObject::_on_body_exited(rw::Node* body) {

@@ -1,3 +1,4 @@
+#include "engine/input/keys.h"
 #include "engine/ui/color_rect.h"
 #include "game/scenes/maps/level_hud.h"
 #include "tests/game/datas/SceneChanger/recording_changer.h"
@@ -317,6 +318,24 @@ TEST_F(LevelBaseTest, CrushReloadsTheLevelOnceTwoSecondsAfterPlayerCrushed) {
     EXPECT_FALSE(level()->is_future());
     EXPECT_FALSE(player()->is_dying());
     EXPECT_EQ(eco->get_current_level_id(), "scenes/maps/test/TestLevel");
+}
+
+// Right held down since before the crush: the reloaded level's robot stands
+// until the key is let go and pressed again, as after a loading screen.
+TEST_F(LevelBaseTest, AKeyHeldThroughTheCrushReloadWaitsForAFreshPress) {
+    h.bind("move_right", {rw::key::D});
+    start(kInsideFutureBlockX);
+    h.key(rw::key::D, true);
+    switch_time();
+    ASSERT_GT(steps_until([&] { return h.tree().reload_count() > 0; }, 400), 0);
+    const float spawn = player()->global_position().x;
+    h.physics_steps(30);
+    EXPECT_FLOAT_EQ(player()->global_position().x, spawn) << "right is still held";
+
+    h.key(rw::key::D, false);
+    h.key(rw::key::D, true);
+    h.physics_steps(30);
+    EXPECT_GT(player()->global_position().x, spawn + 20.0f);
 }
 
 // A hole through the floor of both eras: the robot falls out of the map's
