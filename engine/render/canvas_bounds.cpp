@@ -2,7 +2,6 @@
 
 #include "engine/render/canvas_item.h"
 #include "engine/render/canvas_item_kinds.h"
-#include "engine/render/canvas_layer.h"
 
 #include <algorithm>
 
@@ -66,30 +65,49 @@ const Node::SubtreeBounds& CanvasBounds::of(Node& node) {
     // subtree one to pass over again marks this node on its way up. A node
     // with many children keeps bounds of runs of them, so it visits all.
     const size_t count = node.child_count();
-    std::vector<Node::SubtreeBounds> runs;
-    if (count > kRun) {
-        runs.resize((count + kRun - 1) / kRun, Node::SubtreeBounds{{}, 0, true});
-    }
-    for (size_t i = 0; i < count && (b.skippable || !runs.empty()); ++i) {
-        Node::SubtreeBounds child{{}, 0, true};
-        add_child(*node.child(i), child);
-        if (!runs.empty()) {
-            merge(runs[i / kRun], child);
+    if (count <= kRun) {
+        for (size_t i = 0; i < count && b.skippable; ++i) {
+            Node::SubtreeBounds child{{}, 0, true};
+            add_child(*node.child(i), child);
+            merge(b, child);
         }
-        merge(b, child);
+        node.set_subtree_bounds(b);
+        return node.subtree_bounds();
     }
-    node.set_subtree_bounds(b, std::move(runs));
+    // Runs nothing changed in keep their bounds, and their children go unvisited.
+    std::vector<Node::SubtreeBounds> runs((count + kRun - 1) / kRun);
+    const std::vector<Node::SubtreeBounds>& kept = node.child_run_bounds();
+    for (size_t r = 0; r < runs.size(); ++r) {
+        if (kept.size() == runs.size() && !node.is_child_run_changed(r)) {
+            runs[r] = kept[r];
+        } else {
+            runs[r] = {{}, 0, true};
+            for (size_t i = r * kRun; i < std::min(count, (r + 1) * kRun); ++i) {
+                Node::SubtreeBounds child{{}, 0, true};
+                add_child(*node.child(i), child);
+                merge(runs[r], child);
+            }
+        }
+        merge(b, runs[r]);
+    }
+    node.set_subtree_bounds(b, std::move(runs), kRun);
     return node.subtree_bounds();
 }
 
 void CanvasBounds::add_child(Node& child, Node::SubtreeBounds& into) {
     const CanvasItemKinds::Kinds ck = kinds_.of(child);
     if (ck.layer) {
-        into.skippable = !ck.layer->is_visible();
+        into.skippable = false; // its own canvas, shown or hidden without telling its parent
         return;
     }
-    if (ck.item ? !ck.item->is_visible() : child.child_count() == 0) {
-        return; // shows nothing
+    if (ck.item && !ck.item->is_visible()) {
+        return; // shows nothing, until shown (which tells this node)
+    }
+    if (!ck.item && child.child_count() == 0) {
+        // Places nothing (a collision shape, a timer). Worked out, so that
+        // a child added to it later marks the way up.
+        child.set_subtree_bounds({{}, 0, true});
+        return;
     }
     if (!ck.placed) {
         into.skippable = false; // a control or a plain node: not placed in this space

@@ -114,9 +114,23 @@ void Node::child_name_removed(const std::string& name) {
     }
 }
 
-void Node::mark_subtree_changed() {
-    for (Node* n = this; n && !n->subtree_changed_; n = n->parent_) {
+void Node::note_change(const Node* through) {
+    for (Node* n = this; n; through = n, n = n->parent_) {
+        if (!through || n->run_ == 0 || through->index_ / n->run_ >= n->runs_changed_.size()) {
+            n->whole_changed_ = true;
+        } else {
+            n->runs_changed_[through->index_ / n->run_] = 1;
+        }
+        if (n->subtree_changed_) {
+            break; // its ancestors heard of it before
+        }
         n->subtree_changed_ = true;
+    }
+}
+
+void Node::renumber_children(size_t from) {
+    for (size_t i = from; i < children_.size(); ++i) {
+        children_[i]->index_ = i;
     }
 }
 
@@ -133,6 +147,7 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->parent_ = this;
     children_.push_back(std::move(child));
+    raw->index_ = children_.size() - 1;
     mark_subtree_changed();
     if (tree_) {
         tree_->order_dirty_ = true;
@@ -160,7 +175,9 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
         return nullptr;
     }
     std::unique_ptr<Node> out = std::move(*it);
+    const size_t at = size_t(it - children_.begin());
     children_.erase(it);
+    renumber_children(at);
     child_name_removed(out->name_);
     out->parent_ = nullptr;
     mark_subtree_changed();
@@ -181,6 +198,7 @@ void Node::move_child(Node* child, int to_index) {
     auto p = std::move(children_[from]);
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + to_index, std::move(p));
+    renumber_children(size_t(std::min(from, to_index)));
     mark_subtree_changed(); // runs of children are kept in order
     if (tree_) {
         tree_->order_dirty_ = true;

@@ -9,6 +9,7 @@
 #include "engine/core/variant.h"
 #include "engine/scene/tween.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -133,25 +134,36 @@ public:
         int items = 0;          // canvas items inside that would be drawn if in sight
         bool skippable = false; // false: something inside may draw anywhere
     };
-    void mark_subtree_changed();
+    void mark_subtree_changed() { note_change(nullptr); }
     // The node's place in its parent changed: the parent's bounds are stale.
     void mark_place_changed() {
         if (parent_) {
-            parent_->mark_subtree_changed();
+            parent_->note_change(this);
         }
     }
     bool is_subtree_changed() const { return subtree_changed_; }
     const SubtreeBounds& subtree_bounds() const { return subtree_bounds_; }
-    // The bounds of runs of consecutive children (a node with many), kept
-    // with the node's own; valid while the node is not marked.
+    // The bounds of runs of `run` consecutive children (a node with many),
+    // kept with the node's own; valid while the node is not marked. A mark
+    // that came up through a child says which run it came through, so only
+    // those runs are worked out again.
     const std::vector<SubtreeBounds>& child_run_bounds() const { return child_run_bounds_; }
+    // Whether run `i` must be worked out again: something in it changed, or
+    // something that runs do not say (the node itself, its children added,
+    // removed or moved).
+    bool is_child_run_changed(size_t i) const {
+        return whole_changed_ || i >= runs_changed_.size() || runs_changed_[i] != 0;
+    }
     // Keeps bounds just worked out and clears the mark.
-    void set_subtree_bounds(const SubtreeBounds& bounds, std::vector<SubtreeBounds> runs = {}) {
+    void set_subtree_bounds(const SubtreeBounds& bounds, std::vector<SubtreeBounds> runs = {},
+                            size_t run = 0) {
         subtree_bounds_ = bounds;
         child_run_bounds_ = std::move(runs);
+        runs_changed_.assign(child_run_bounds_.size(), 0);
+        run_ = run;
+        whole_changed_ = false;
         subtree_changed_ = false;
     }
-
     Signal<> tree_entered;
     Signal<> ready;
     Signal<> tree_exiting;
@@ -200,8 +212,17 @@ private:
     std::vector<std::function<void(SceneTree&)>> waiting_for_tree_;
     ProcessMode process_mode_ = ProcessMode::Inherit;
     ProcessMode effective_mode_ = ProcessMode::Pausable;
+    // Marks this node and its ancestors, noting at each which child the
+    // change came through (nullptr: this node itself).
+    void note_change(const Node* through);
+    void renumber_children(size_t from);
+
     SubtreeBounds subtree_bounds_;
     std::vector<SubtreeBounds> child_run_bounds_;
+    std::vector<uint8_t> runs_changed_;
+    size_t run_ = 0;            // children in a run
+    size_t index_ = 0;          // this node's index among its parent's children
+    bool whole_changed_ = true; // a change runs do not say
     bool subtree_changed_ = true;
     bool unique_name_ = false;
     bool ready_done_ = false;

@@ -8,6 +8,7 @@
 #include "tests/engine/render/render_fixture.h"
 
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace rw::test {
@@ -219,6 +220,7 @@ TEST_F(CanvasBounds, FramesAreTheSameAsWhenEveryItemIsLookedAt) {
             auto* s = pieces->add_new<Sprite2D>();
             s->set_texture(Texture::solid(30, 30, {float(i % 7) / 6.0f, 0.5f, 1, 1}));
             s->set_position({float(i) * 40.0f - 6000.0f, float(i % 20) * 30});
+            s->set_name("P" + std::to_string(i));
             if (block && i % 10 == 0) {
                 pieces->add_new<MayDrawAnywhere>();
             }
@@ -236,6 +238,13 @@ TEST_F(CanvasBounds, FramesAreTheSameAsWhenEveryItemIsLookedAt) {
             }
             passed[g]->set_position(at);
             looked_at[g]->set_position(at);
+        }
+        // One piece at a time comes out of its run into sight, and one leaves.
+        for (Node2D* pieces : {passed.back(), looked_at.back()}) {
+            std::string name = "P" + std::to_string(step * 37 % 300);
+            pieces->get_node_as<Node2D>(name)->set_position({-float(step) * 300 + 600, 500});
+            name = "P" + std::to_string((step + 5) * 37 % 300);
+            pieces->get_node_as<Node2D>(name)->set_position({9000, 0});
         }
         const PixelBuffer& got = frame();
         reference.draw(reference_tree);
