@@ -123,6 +123,66 @@ bool ScreenEffects::snapshot(TextureId target, const Area& a) {
     return true;
 }
 
+namespace {
+
+// Rows of a layer (straight alpha) laid over the target's rows with its
+// alpha times op / 256, as a Blend copy with alpha modulation would.
+void blend_rows(const uint32_t* lay, size_t lay_stride, uint32_t* out_rows, size_t out_stride,
+                int width, int height, uint32_t op) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+    const __m128i opv = _mm_set1_epi32(int(op)), solid = _mm_set1_epi32(int(0xFF000000u));
+    // Each pixel's weight in the four 16-bit lanes of its channels.
+    auto lanes = [](__m128i w32, int pair) {
+        __m128i t = pair == 0 ? _mm_shuffle_epi32(w32, _MM_SHUFFLE(1, 1, 0, 0))
+                              : _mm_shuffle_epi32(w32, _MM_SHUFFLE(3, 3, 2, 2));
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0), 0);
+    };
+#endif
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* in = lay + size_t(y) * lay_stride;
+        uint32_t* out = out_rows + size_t(y) * out_stride;
+        int x0 = 0;
+#if defined(__SSE2__)
+        for (; x0 + 4 <= width; x0 += 4) {
+            __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x0));
+            __m128i w = _mm_srli_epi32(_mm_mullo_epi16(_mm_srli_epi32(src, 24), opv), 8);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(w, zero)) == 0xFFFF) {
+                continue;
+            }
+            w = _mm_add_epi32(w, _mm_srli_epi32(w, 7));
+            __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x0));
+            // Alpha goes towards opaque, the colours towards the layer's.
+            __m128i v = _mm_or_si128(src, solid);
+            auto half = [&](__m128i d, __m128i sv, __m128i wl) {
+                return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, wl)),
+                                                    _mm_mullo_epi16(sv, wl)),
+                                      8);
+            };
+            __m128i lo =
+                half(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi8(v, zero), lanes(w, 0));
+            __m128i hi =
+                half(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi8(v, zero), lanes(w, 1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x0), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (int x = x0; x < width; ++x) {
+            uint32_t src = in[x];
+            uint32_t w = (ch(src, 24) * op) >> 8; // 0..255
+            if (w == 0) {
+                continue;
+            }
+            w += w >> 7; // 0..256
+            uint32_t dst = out[x];
+            auto lerp = [w](uint32_t d, uint32_t v) { return (d * (256 - w) + v * w) >> 8; };
+            out[x] = pack(lerp(ch(dst, 24), 255), lerp(ch(dst, 16), ch(src, 16)),
+                          lerp(ch(dst, 8), ch(src, 8)), lerp(ch(dst, 0), ch(src, 0)));
+        }
+    }
+}
+
+} // namespace
+
 void ScreenEffects::blend_layer(TextureId layer, TextureId target, Size2i target_size, Rect2 rect,
                                 float opacity) {
     const Area a = clip_area(rect, target_size);
@@ -165,57 +225,8 @@ void ScreenEffects::blend_layer(TextureId layer, TextureId target, Size2i target
         draw();
         return;
     }
-    const uint32_t op = uint32_t(std::lround(opacity * 256.0f));
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
-    const __m128i opv = _mm_set1_epi32(int(op)), solid = _mm_set1_epi32(int(0xFF000000u));
-    // Each pixel's weight in the four 16-bit lanes of its channels.
-    auto lanes = [](__m128i w32, int pair) {
-        __m128i t = pair == 0 ? _mm_shuffle_epi32(w32, _MM_SHUFFLE(1, 1, 0, 0))
-                              : _mm_shuffle_epi32(w32, _MM_SHUFFLE(3, 3, 2, 2));
-        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0), 0);
-    };
-#endif
-    for (int y = 0; y < a.h; ++y) {
-        const uint32_t* in = lay + size_t(y) * lay_stride;
-        uint32_t* out = px.row(y);
-        int x0 = 0;
-#if defined(__SSE2__)
-        for (; x0 + 4 <= a.w; x0 += 4) {
-            __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x0));
-            __m128i w = _mm_srli_epi32(_mm_mullo_epi16(_mm_srli_epi32(src, 24), opv), 8);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(w, zero)) == 0xFFFF) {
-                continue;
-            }
-            w = _mm_add_epi32(w, _mm_srli_epi32(w, 7));
-            __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x0));
-            // Alpha goes towards opaque, the colours towards the layer's.
-            __m128i v = _mm_or_si128(src, solid);
-            auto half = [&](__m128i d, __m128i sv, __m128i wl) {
-                return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, wl)),
-                                                    _mm_mullo_epi16(sv, wl)),
-                                      8);
-            };
-            __m128i lo =
-                half(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi8(v, zero), lanes(w, 0));
-            __m128i hi =
-                half(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi8(v, zero), lanes(w, 1));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x0), _mm_packus_epi16(lo, hi));
-        }
-#endif
-        for (int x = x0; x < a.w; ++x) {
-            uint32_t src = in[x];
-            uint32_t w = (ch(src, 24) * op) >> 8; // 0..255
-            if (w == 0) {
-                continue;
-            }
-            w += w >> 7; // 0..256
-            uint32_t dst = out[x];
-            auto lerp = [w](uint32_t d, uint32_t v) { return (d * (256 - w) + v * w) >> 8; };
-            out[x] = pack(lerp(ch(dst, 24), 255), lerp(ch(dst, 16), ch(src, 16)),
-                          lerp(ch(dst, 8), ch(src, 8)), lerp(ch(dst, 0), ch(src, 0)));
-        }
-    }
+    blend_rows(lay, lay_stride, px.base, px.stride, a.w, a.h,
+               uint32_t(std::lround(opacity * 256.0f)));
     finish(target, a, px);
 }
 

@@ -157,6 +157,26 @@ void ScreenEffects::glitch_pixels(const GlitchPlan& plan, TextureId target, cons
     finish(target, a, px);
 }
 
+void ScreenEffects::glitch_scanlines(const GlitchPlan& plan, const Rect2& whole, int H) {
+    // Scanlines darken by multiplying, flicker lines brighten by adding: one
+    // column of each per row, stretched across in one copy apiece.
+    if (rows_ == 0 || rows_size_.h < H) {
+        renderer_.destroy_texture(rows_);
+        rows_size_ = {2, std::max(H, rows_size_.h)};
+        rows_ = renderer_.create_streaming(rows_size_.w, rows_size_.h);
+    }
+    row_.resize(size_t(H) * 2);
+    for (int y = 0; y < H; ++y) {
+        uint32_t m = std::min<uint32_t>(255, plan.row_mul[size_t(y)]);
+        uint32_t add = plan.row_add[size_t(y)];
+        row_[size_t(y) * 2] = pack(255, m, m, m);
+        row_[size_t(y) * 2 + 1] = pack(255, add, add, add);
+    }
+    renderer_.update_argb(rows_, 2, H, row_.data());
+    renderer_.copy(rows_, Rect2(0, 0, 1, float(H)), whole, {}, BlendMode::Mod);
+    renderer_.copy(rows_, Rect2(1, 0, 1, float(H)), whole, {}, BlendMode::Add);
+}
+
 void ScreenEffects::glitch_draws(const GlitchPlan& plan, TextureId target, const Area& a) {
     const int W = a.w, H = a.h;
     if (!snapshot(target, a)) {
@@ -195,23 +215,7 @@ void ScreenEffects::glitch_draws(const GlitchPlan& plan, TextureId target, const
         }
         y += h;
     }
-    // Scanlines darken by multiplying, flicker lines brighten by adding: one
-    // column of each per row, stretched across in one copy apiece.
-    if (rows_ == 0 || rows_size_.h < H) {
-        renderer_.destroy_texture(rows_);
-        rows_size_ = {2, std::max(H, rows_size_.h)};
-        rows_ = renderer_.create_streaming(rows_size_.w, rows_size_.h);
-    }
-    row_.resize(size_t(H) * 2);
-    for (int y = 0; y < H; ++y) {
-        uint32_t m = std::min<uint32_t>(255, plan.row_mul[size_t(y)]);
-        uint32_t add = plan.row_add[size_t(y)];
-        row_[size_t(y) * 2] = pack(255, m, m, m);
-        row_[size_t(y) * 2 + 1] = pack(255, add, add, add);
-    }
-    renderer_.update_argb(rows_, 2, H, row_.data());
-    renderer_.copy(rows_, Rect2(0, 0, 1, float(H)), whole, {}, BlendMode::Mod);
-    renderer_.copy(rows_, Rect2(1, 0, 1, float(H)), whole, {}, BlendMode::Add);
+    glitch_scanlines(plan, whole, H);
     Rect2 area(float(a.x), float(a.y), float(W), float(H));
     if (layered) {
         renderer_.set_target(target);
