@@ -111,6 +111,16 @@ TextureId CanvasRenderer::ensure_target(TextureId& id, Size2i& have, Size2i want
     return id;
 }
 
+int CanvasRenderer::open_layer(const CanvasLayer& layer) {
+    CanvasList list;
+    list.layer = layer.layer();
+    list.low = layer.layer() < 0 || layer.world_resolution();
+    list.xf = layer.get_transform();
+    aim(list);
+    canvases_.push_back(std::move(list));
+    return int(canvases_.size()) - 1;
+}
+
 void CanvasRenderer::collect(Node* node, Ctx ctx) {
     for (const auto& child_ptr : node->children()) {
         Node* child = child_ptr.get();
@@ -119,13 +129,7 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
             if (!layer->is_visible()) {
                 continue;
             }
-            CanvasList list;
-            list.layer = layer->layer();
-            list.low = layer->layer() < 0 || layer->world_resolution();
-            list.xf = layer->get_transform();
-            aim(list);
-            canvases_.push_back(std::move(list));
-            collect(child, Ctx{int(canvases_.size()) - 1, {}, false, {}, 0, {}, -1});
+            collect(child, Ctx{open_layer(*layer), {}, false, {}, 0, {}, -1});
             continue;
         }
         CanvasItem* item = kind.item;
@@ -364,15 +368,7 @@ void CanvasRenderer::prepare_finished(SceneTree& tree, bool whole) {
     }
 }
 
-void CanvasRenderer::draw(SceneTree& tree) {
-    stats_ = {};
-    prepare_finished(tree, false);
-    if (Node* scene = tree.current_scene(); scene && scene->object_id() != prepared_scene_) {
-        prepared_scene_ = scene->object_id();
-        upload_pictures(*scene);
-    }
-    View& view = View::of(tree);
-    Vec2 vs = view.size();
+Size2i CanvasRenderer::aim_frame(Vec2 vs) {
     viewport_ = letterbox(renderer_.output_size(), vs);
     Size2i fs{std::max(1, int(viewport_.size.x)), std::max(1, int(viewport_.size.y))};
     Size2i in_memory;
@@ -388,6 +384,34 @@ void CanvasRenderer::draw(SceneTree& tree) {
         frame_size_ = fs;
     }
     drawn_ = direct_ || frame_ != 0;
+    return fs;
+}
+
+void CanvasRenderer::collect_canvases(SceneTree& tree) {
+    canvases_.clear();
+    groups_.clear();
+    order_ = 0;
+    CanvasList world;
+    world.world = true;
+    aim(world);
+    canvases_.push_back(std::move(world));
+    collect(tree.root(), Ctx{0, {}, false, {}, 0, {}, -1});
+    // The world canvas was added first, so it stays ahead of layer-0 overlays.
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const CanvasList& a, const CanvasList& b) { return a.layer < b.layer; });
+    stats_.canvases = int(canvases_.size());
+}
+
+void CanvasRenderer::draw(SceneTree& tree) {
+    stats_ = {};
+    prepare_finished(tree, false);
+    if (Node* scene = tree.current_scene(); scene && scene->object_id() != prepared_scene_) {
+        prepared_scene_ = scene->object_id();
+        upload_pictures(*scene);
+    }
+    View& view = View::of(tree);
+    Vec2 vs = view.size();
+    const Size2i fs = aim_frame(vs);
     float s = float(fs.w) / vs.x;
 
     // The world's own pixels: one world pixel is one pixel of this target.
@@ -416,18 +440,7 @@ void CanvasRenderer::draw(SceneTree& tree) {
     double time = tree.time();
     targets_ = {world_xf, to_low, scaling(s), low_rect, Rect2(0, 0, float(fs.w), float(fs.h))};
 
-    canvases_.clear();
-    groups_.clear();
-    order_ = 0;
-    CanvasList world;
-    world.world = true;
-    aim(world);
-    canvases_.push_back(std::move(world));
-    collect(tree.root(), Ctx{0, {}, false, {}, 0, {}, -1});
-    // The world canvas was added first, so it stays ahead of layer-0 overlays.
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const CanvasList& a, const CanvasList& b) { return a.layer < b.layer; });
-    stats_.canvases = int(canvases_.size());
+    collect_canvases(tree);
 
     renderer_.set_target(low_target_);
     renderer_.set_clip(nullptr);

@@ -143,6 +143,13 @@ private:
     };
 
     void collect(Node* node, Ctx ctx);
+    // A canvas list for the layer, aimed; its index.
+    int open_layer(const CanvasLayer& layer);
+    // The world canvas and every layer's, their items collected, in layer order.
+    void collect_canvases(SceneTree& tree);
+    // The frame's target for a view of vs (the output itself where it can be
+    // drawn in place); the frame's size.
+    Size2i aim_frame(Vec2 vs);
     void aim(CanvasList& list) const;
     bool out_of_sight(const CanvasList& list, CanvasItem& item, const Transform2D& xf,
                       Vec2 repeat) const;
