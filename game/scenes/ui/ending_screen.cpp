@@ -1,9 +1,11 @@
 #include "game/scenes/ui/ending_screen.h"
 
 #include "game/scenes/ui/hud_texts.h"
+#include "engine/input/input.h"
 #include "engine/input/input_event.h"
 #include "engine/render/canvas_item_2d.h"
 #include "engine/render/polygon_2d.h"
+#include "engine/render/view.h"
 #include "engine/resources/class_registry.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
@@ -13,6 +15,7 @@
 #include "game/datas/audio/audio_manager.h"
 #include "game/scenes/maps/level_changer.h"
 #include "game/scenes/maps/service_lookup.h"
+#include "game/scenes/ui/mobile_controls.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/locale/locale_manager.h"
 
@@ -104,6 +107,28 @@ void EndingScreen::_ready() {
     _good = _restoration >= GOOD_ENDING_PERCENT;
     _setup_scene();
     _play_cinematic();
+    set_process_input(true);
+    rw::Input::of(*tree()).device_changed.connect(this, &EndingScreen::_refresh_return_hint);
+    _refresh_return_hint();
+}
+
+void EndingScreen::_exit_tree() {
+    rw::Input::of(*tree()).device_changed.disconnect(this, &EndingScreen::_refresh_return_hint);
+}
+
+// Enter means nothing on a phone: there the hint asks for a tap (as the
+// signs name the touch buttons) unless a pad was used last.
+void EndingScreen::_refresh_return_hint() {
+    auto* hint = dynamic_cast<rw::Label*>(find_child("ReturnHint"));
+    if (!hint) {
+        return;
+    }
+    const rw::InputDevice device = rw::Input::of(*tree()).last_device();
+    const bool touch =
+        device == rw::InputDevice::Touch ||
+        (device != rw::InputDevice::Gamepad &&
+         MobileControls::is_touch_screen(rw::View::of(*tree()).display()));
+    hint->set_text(touch ? RETURN_HINT_TOUCH : RETURN_HINT);
 }
 
 void EndingScreen::_setup_scene() {
@@ -197,10 +222,21 @@ void EndingScreen::_play_cinematic() {
     tween_opacity(*tween, percent, 1.0f, 0.45);
 }
 
-void EndingScreen::_unhandled_input(rw::InputEvent& event) {
-    if (!event.is_action_pressed("ui_accept") && !event.is_action_pressed("ui_cancel")) {
-        return;
+// A finger landing anywhere is a phone's accept; the event goes on.
+void EndingScreen::_input(rw::InputEvent& event) {
+    auto* touch = dynamic_cast<rw::InputEventScreenTouch*>(&event);
+    if (touch && touch->pressed) {
+        _return_to_menu();
     }
+}
+
+void EndingScreen::_unhandled_input(rw::InputEvent& event) {
+    if (event.is_action_pressed("ui_accept") || event.is_action_pressed("ui_cancel")) {
+        _return_to_menu();
+    }
+}
+
+void EndingScreen::_return_to_menu() {
     if (auto* changer = find_service<LevelChanger>(*this)) {
         changer->change_level(MAIN_MENU);
     }

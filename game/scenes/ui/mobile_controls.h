@@ -33,6 +33,7 @@
 
 namespace rw {
 class ClassRegistry;
+class Display;
 class InputEvent;
 class InputEventAction;
 } // namespace rw
@@ -78,6 +79,16 @@ public:
     MobileControls();
     const char* type_name() const override { return "mobile_controls"; }
     static void register_type(rw::ClassRegistry& registry);
+
+    // Whether `display` is a phone's or a tablet's, where the controls show.
+    static bool is_touch_screen(const rw::Display& display);
+    // The touch controls under `scene`, wherever its data puts them; null
+    // when it has none.
+    static MobileControls* find_in(const rw::Node& scene);
+    // Whether these controls show (or will, once ready) on `display`.
+    bool shows_on(const rw::Display& display) const {
+        return show_on_desktop_ || is_touch_screen(display);
+    }
 
     bool show_on_desktop() const { return show_on_desktop_; }
     void set_show_on_desktop(bool on) { show_on_desktop_ = on; }
