@@ -4,6 +4,7 @@
 #include "engine/resources/class_registry.h"
 #include "game/datas/SceneChanger/journey_progress.h"
 #include "game/datas/audio/audio_manager.h"
+#include "game/groups.h"
 #include "game/scenes/maps/level_base.h"
 #include "game/scenes/maps/level_changer.h"
 #include "game/scenes/maps/service_lookup.h"
@@ -24,7 +25,7 @@ void LevelExit::_ready() {
 }
 
 void LevelExit::_on_body_entered(rw::Node* body) {
-    if (!body || !body->is_in_group("player")) {
+    if (!body || !body->is_in_group(groups::kPlayer)) {
         return;
     }
     set_monitoring(false);

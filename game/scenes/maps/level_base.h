@@ -6,13 +6,14 @@
 // and a reload (a robot that falls below the map dies the same way), and the
 // final sequence towards the ending.
 //
-// Children it needs, by these paths: `World` with the tile layers
+// Children it needs (its scene contract), by these paths: `World` with the tile layers
 // `World/NatureLayer` and `World/TrashLayer`; the scrolling `Background` with
 // the layers `Background/NatureBackground` and `Background/TrashBackground`;
 // `CanvasModulate`; the robot `Player`; optionally the HUD `UI`.
 
 #include "engine/core/math.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene_contract.h"
 #include "engine/scene/task.h"
 
 #include <string>
@@ -55,6 +56,7 @@ public:
     LevelBase();
     const char* type_name() const override { return "level_base"; }
     static void register_type(rw::ClassRegistry& registry);
+    static const rw::SceneContract& scene_contract();
 
     // Applies `is_future` to tiles, robot, audio, director, backgrounds,
     // tint, props and ledger, in that order.
@@ -113,6 +115,8 @@ private:
     rw::NodeRef<rw::CanvasItem> trash_background_;
     rw::NodeRef<rw::CanvasModulate> canvas_modulate_;
     rw::NodeRef<Player> player_;
+    // Anything may stand in for the HUD; it is used through LevelHud.
+    rw::NodeRef<rw::Node> ui_;
 };
 
 } // namespace rewild

@@ -7,6 +7,7 @@
 #include "engine/resources/class_registry.h"
 #include "engine/scene/scene_tree.h"
 #include "game/datas/audio/audio_manager.h"
+#include "game/groups.h"
 #include "game/scenes/maps/service_lookup.h"
 #include "game/scenes/maps/step_math.h"
 #include "game/scenes/objects/breakable_prop.h"
@@ -42,7 +43,17 @@ void Player::register_type(rw::ClassRegistry& registry) {
     registry.add<Player>("player", "CharacterBody2D")
         .setting("max_health", &Player::set_max_health)
         .signal("health_changed", &Player::health_changed)
-        .signal("player_crushed", &Player::player_crushed);
+        .signal("player_crushed", &Player::player_crushed)
+        .contract(scene_contract());
+}
+
+const rw::SceneContract& Player::scene_contract() {
+    static const rw::SceneContract contract = rw::SceneContract()
+                                                  .required("AnimatedSprite2D", &Player::sprite_)
+                                                  .required("Camera2D", &Player::camera_)
+                                                  .required("ExplosionSprite", &Player::explosion_)
+                                                  .group(groups::kPlayer);
+    return contract;
 }
 
 LowChargeState Player::low_charge_state(double health) {
@@ -53,10 +64,8 @@ LowChargeState Player::low_charge_state(double health) {
 }
 
 void Player::_ready() {
-    sprite_ = get_node_as<rw::AnimatedSprite2D>("AnimatedSprite2D");
-    camera_ = get_node_as<rw::Camera2D>("Camera2D");
-    explosion_ = get_node_as<rw::AnimatedSprite2D>("ExplosionSprite");
-    add_to_group("player");
+    scene_contract().bind(*this);
+    scene_contract().join_groups(*this);
     current_health_ = max_health_;
     gravity_ = rw::default_gravity(*this);
     play_cue(*this, "respawn", -9.0);
@@ -167,7 +176,7 @@ bool Player::_handle_box_contacts() {
     bool pushing = false;
     for (const rw::KinematicCollision2D& hit : slide_collisions()) {
         rw::Node* collider = hit.get_collider();
-        if (!collider || !collider->is_in_group(PAST_BOX_GROUP)) {
+        if (!collider || !collider->is_in_group(groups::kPastBoxes)) {
             continue;
         }
         if (hit.normal.y < -0.5f) {

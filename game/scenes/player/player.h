@@ -6,13 +6,14 @@
 // `fall_limit`). Then it plays its death sequence and emits `player_crushed`,
 // and the level takes over.
 //
-// Children it needs: `AnimatedSprite2D` (animations `idle` and `walk`, frames
-// facing left), `Camera2D` and `ExplosionSprite` (an animated sprite, hidden
-// until the end).
+// Children it needs (its scene contract): `AnimatedSprite2D` (animations
+// `idle` and `walk`, frames facing left), `Camera2D` and `ExplosionSprite` (an
+// animated sprite, hidden until the end).
 
 #include "engine/core/signal.h"
 #include "engine/physics/character_body_2d.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/scene_contract.h"
 #include "game/scenes/maps/time_state_receiver.h"
 
 #include <limits>
@@ -50,6 +51,7 @@ public:
     Player();
     const char* type_name() const override { return "player"; }
     static void register_type(rw::ClassRegistry& registry);
+    static const rw::SceneContract& scene_contract();
 
     static LowChargeState low_charge_state(double health);
 

@@ -3,6 +3,7 @@
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/resources/class_registry.h"
 #include "engine/scene/tween.h"
+#include "game/groups.h"
 #include "game/scenes/maps/service_lookup.h"
 #include "game/systems/eco/eco_manager.h"
 
@@ -46,12 +47,18 @@ void EcoFutureEffect::register_type(rw::ClassRegistry& registry) {
         .setting("dirty_node_path", &EcoFutureEffect::set_dirty_node_path)
         .setting("clean_node_path", &EcoFutureEffect::set_clean_node_path)
         .setting("affected_collision_paths", &EcoFutureEffect::set_affected_collision_paths)
-        .setting("fade_seconds", &EcoFutureEffect::set_fade_seconds);
+        .setting("fade_seconds", &EcoFutureEffect::set_fade_seconds)
+        .contract(scene_contract());
+}
+
+const rw::SceneContract& EcoFutureEffect::scene_contract() {
+    static const rw::SceneContract contract =
+        rw::SceneContract().group(groups::kEcoFutureEffects).group(groups::kTimeObjects);
+    return contract;
 }
 
 void EcoFutureEffect::_ready() {
-    add_to_group("eco_future_effects");
-    add_to_group("time_objects");
+    scene_contract().join_groups(*this);
     _dirty_node = drawable_at(*this, dirty_node_path_);
     _clean_node = drawable_at(*this, clean_node_path_);
     auto* ledger = find_service<EcoManager>(*this);

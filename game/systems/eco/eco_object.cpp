@@ -9,6 +9,7 @@
 #include "engine/resources/class_registry.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
+#include "game/groups.h"
 #include "game/scenes/hints/action_names.h"
 #include "game/scenes/maps/service_lookup.h"
 #include "game/systems/eco/eco_manager.h"
@@ -42,7 +43,7 @@ void set_opacity(rw::CanvasItem& item, float alpha) {
 
 template <class F> void call_eco_ui(rw::Node& from, F&& fn) {
     if (rw::SceneTree* tree = from.tree()) {
-        tree->call_group<EcoUi>(EcoUi::kGroup, std::forward<F>(fn));
+        tree->call_group<EcoUi>(groups::kEcoUi, std::forward<F>(fn));
     }
 }
 
@@ -77,11 +78,23 @@ void EcoObject::register_type(rw::ClassRegistry& registry) {
         .signal("cleaned", &EcoObject::cleaned)
         .handler("_on_body_entered", &EcoObject::_on_body_entered)
         .handler("_on_body_exited", &EcoObject::_on_body_exited)
-        .handler("_on_future_changed", &EcoObject::_on_future_changed);
+        .handler("_on_future_changed", &EcoObject::_on_future_changed)
+        .contract(scene_contract());
+}
+
+const rw::SceneContract& EcoObject::scene_contract() {
+    static const rw::SceneContract contract =
+        rw::SceneContract()
+            .optional("CollisionShape2D", &EcoObject::collision_shape_)
+            .optional("DirtyVisual", &EcoObject::dirty_visual_)
+            .optional("CleanVisual", &EcoObject::clean_visual_)
+            .group(groups::kEcoObjects)
+            .group(groups::kTimeObjects);
+    return contract;
 }
 
 void EcoObject::_ready() {
-    collision_shape_ = get_node_as<rw::CollisionShapeBase>("CollisionShape2D");
+    scene_contract().bind(*this);
     if (!collision_shape_) {
         for (const auto& child : children()) {
             if (auto* shape = dynamic_cast<rw::CollisionShapeBase*>(child.get())) {
@@ -90,12 +103,9 @@ void EcoObject::_ready() {
             }
         }
     }
-    dirty_visual_ = get_node_as<rw::CanvasItem2D>("DirtyVisual");
-    clean_visual_ = get_node_as<rw::CanvasItem2D>("CleanVisual");
 
     _ensure_unique_id();
-    add_to_group("eco_objects");
-    add_to_group("time_objects");
+    scene_contract().join_groups(*this);
     _build_pixel_trash();
     EcoManager* ledger = find_service<EcoManager>(*this);
     ledger_ = ledger;
@@ -135,7 +145,7 @@ void EcoObject::_ensure_unique_id() {
     if (eco_id_.empty() || !tree()) {
         return;
     }
-    for (rw::Node* node : tree()->get_nodes_in_group("eco_objects")) {
+    for (rw::Node* node : tree()->get_nodes_in_group(groups::kEcoObjects)) {
         auto* other = dynamic_cast<EcoObject*>(node);
         if (!other || other == this || other->eco_id() != eco_id_) {
             continue;
@@ -216,7 +226,7 @@ void EcoObject::_on_future_changed(const std::string& changed_id) {
 }
 
 void EcoObject::_on_body_entered(rw::Node* body) {
-    if (!body || !(body->is_in_group("player") || body->name() == "Player")) {
+    if (!body || !(body->is_in_group(groups::kPlayer) || body->name() == "Player")) {
         return;
     }
     _nearby_actor = body;

@@ -11,11 +11,13 @@
 // register with the ledger, connect its own reports and the ledger's
 // `future_changed`, take the ledger's state and start in the past.
 //
-// Children found by name when ready, all optional: `CollisionShape2D` (or the
-// first collision shape child), `DirtyVisual` and `CleanVisual` (2D nodes).
+// Children found by name when ready (its scene contract), all optional:
+// `CollisionShape2D` (or the first collision shape child), `DirtyVisual` and
+// `CleanVisual` (2D nodes).
 
 #include "engine/physics/area_2d.h"
 #include "engine/render/canvas_item_2d.h"
+#include "engine/scene/scene_contract.h"
 #include "game/scenes/maps/time_state_receiver.h"
 #include "game/systems/eco/eco_state_receiver.h"
 
@@ -46,6 +48,7 @@ public:
     EcoObject();
     const char* type_name() const override { return "EcoObject"; }
     static void register_type(rw::ClassRegistry& registry);
+    static const rw::SceneContract& scene_contract();
 
     const std::string& eco_id() const { return eco_id_; }
     void set_eco_id(const std::string& id) { eco_id_ = id; }

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
 #include "engine/ui/color_rect.h"
+#include "game/groups.h"
 #include "game/scenes/maps/service_lookup.h"
 #include "game/scenes/player/player.h"
 #include "game/systems/eco/eco_future_effect.h"
@@ -22,7 +23,6 @@ namespace rewild {
 
 namespace {
 
-constexpr const char* kEffectsGroup = "eco_future_effects";
 // The state a cluster part was last asked for, so that the end of an older
 // fade-out cannot hide a part shown since.
 constexpr const char* kShownMeta = "payoff_shown";
@@ -105,7 +105,7 @@ void EcoPolishDirector::_index_future_effects() {
     if (!world || !tree()) {
         return;
     }
-    for (rw::Node* node : tree()->get_nodes_in_group(kEffectsGroup)) {
+    for (rw::Node* node : tree()->get_nodes_in_group(groups::kEcoFutureEffects)) {
         auto* effect = dynamic_cast<EcoFutureEffect*>(node);
         if (!effect || !world->is_ancestor_of(effect) || effect->eco_id().empty()) {
             continue;

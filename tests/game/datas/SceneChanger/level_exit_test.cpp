@@ -162,8 +162,20 @@ TEST_F(LevelExitTest, AnExitLeadingNowhereWarnsAndStoresTheEmptyScene) {
 
 TEST_F(LevelExitTest, TheRobotCrossesIntoTheNextLevelBehindTheLoadingScreen) {
     folder.write("scenes/datas/SceneChanger/LoadingScreen.scene.json", loading_screen_json());
-    folder.write("scenes/second.scene.json",
-                 R"({"root": {"type": "level_base", "name": "SecondLevel"}})");
+    // The next level has every child a level needs, so its load is clean.
+    folder.write("scenes/second.scene.json", R"({"root": {"type": "level_base",
+        "name": "SecondLevel", "children": [
+        {"type": "Node2D", "name": "World", "children": [
+            {"type": "TileLayer", "name": "NatureLayer"},
+            {"type": "TileLayer", "name": "TrashLayer"}]},
+        {"type": "ParallaxBackground", "name": "Background", "children": [
+            {"type": "ParallaxLayer", "name": "NatureBackground"},
+            {"type": "ParallaxLayer", "name": "TrashBackground"}]},
+        {"type": "CanvasModulate", "name": "CanvasModulate"},
+        {"type": "player", "name": "Player", "children": [
+            {"type": "AnimatedSprite2D", "name": "AnimatedSprite2D"},
+            {"type": "Camera2D", "name": "Camera2D"},
+            {"type": "AnimatedSprite2D", "name": "ExplosionSprite"}]}]}})");
     start(leading_to("scenes/second"));
     start_changer();
     pending = "scenes/second";
