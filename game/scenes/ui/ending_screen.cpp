@@ -105,7 +105,8 @@ const rw::SceneContract& EndingScreen::scene_contract() {
             .required("%EndingTitle", &EndingScreen::title_)
             .required("%EndingSubtitle", &EndingScreen::subtitle_)
             .required("%PercentLabel", &EndingScreen::percent_label_)
-            .required("%Fade", &EndingScreen::fade_);
+            .required("%Fade", &EndingScreen::fade_)
+            .optional("%ReturnHint", &EndingScreen::return_hint_);
     return contract;
 }
 
@@ -136,7 +137,7 @@ void EndingScreen::_exit_tree() {
 // Enter means nothing on a phone: there the hint asks for a tap (as the
 // signs name the touch buttons) unless a pad was used last.
 void EndingScreen::_refresh_return_hint() {
-    auto* hint = dynamic_cast<rw::Label*>(find_child("ReturnHint"));
+    rw::Label* hint = return_hint_.get();
     if (!hint) {
         return;
     }

@@ -10,7 +10,7 @@
 //
 // Nodes it needs (its scene contract), by unique name: BackgroundFallback,
 // Background, Sunlight, GlitchWash, Plants, EndingTitle, EndingSubtitle,
-// PercentLabel, Fade.
+// PercentLabel, Fade; and ReturnHint, if the scene has one.
 
 #include "engine/core/math.h"
 #include "engine/scene/node.h"
@@ -98,6 +98,7 @@ private:
     rw::NodeRef<rw::Label> subtitle_;
     rw::NodeRef<rw::Label> percent_label_;
     rw::NodeRef<rw::ColorRect> fade_;
+    rw::NodeRef<rw::Label> return_hint_;
 };
 
 } // namespace rewild
