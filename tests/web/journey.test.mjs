@@ -27,8 +27,9 @@ const ROUTE = [
   ENDING,
   MENU,
 ];
-// Physics steps per display frame (the picture is drawn once per frame).
-const STEPS_PER_FRAME = Number(process.env.REWILD_JOURNEY_STEPS_PER_FRAME || 4);
+// Physics steps per display frame (the picture is drawn once per frame); the
+// phone's frames, at three device pixels a point, cost more to draw.
+const stepsPerFrame = (otherwise) => Number(process.env.REWILD_JOURNEY_STEPS_PER_FRAME || otherwise);
 const LIMIT_MS = Number(process.env.REWILD_JOURNEY_LIMIT_S || 1800) * 1000;
 
 const shared = servedBrowser();
@@ -36,9 +37,9 @@ const shared = servedBrowser();
 const onMenu = (s) => s.scene === MENU && s.menu?.focused === 'StartButton' && s.frames > 10;
 
 // Plays `script` from the menu the page shows and follows it along ROUTE.
-async function playJourney(page, errors, script) {
+async function playJourney(page, errors, script, steps) {
   const started = Date.now();
-  await page.evaluate((text, steps) => window.rewildPlayInput(text, steps), script, STEPS_PER_FRAME);
+  await page.evaluate((text, n) => window.rewildPlayInput(text, n), script, steps);
   // Every scene on the way, in order, and the summary the ending showed.
   const visited = [MENU];
   let ending = null;
@@ -71,7 +72,7 @@ async function playJourney(page, errors, script) {
 test('the journey replay plays from the main menu to the good ending and back', async () => {
   const { page, errors } = await openPage(shared.browser, shared.server.url, { viewport: { width: 1280, height: 720 } });
   await waitFor(page, onMenu, 'the main menu');
-  await playJourney(page, errors, readFileSync(SCRIPT, 'utf8'));
+  await playJourney(page, errors, readFileSync(SCRIPT, 'utf8'), stepsPerFrame(4));
   await page.close();
 });
 
@@ -98,6 +99,6 @@ test('on a phone the same journey plays by touch alone', async () => {
     cssPerView,
   });
   assert.doesNotMatch(script, /press|release|key|click/, 'no key and no mouse in the script');
-  await playJourney(page, errors, script);
+  await playJourney(page, errors, script, stepsPerFrame(8));
   await context.close();
 });
