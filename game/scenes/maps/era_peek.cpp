@@ -8,11 +8,11 @@
 #include "engine/render/tile_layer.h"
 #include "engine/render/view.h"
 #include "engine/scene/scene_tree.h"
-#include "game/groups.h"
-#include "game/scenes/maps/era_peek_source.h"
+#include "game/datas/audio/audio_cue.h"
 #include "game/scenes/maps/level_base.h"
-#include "game/scenes/maps/service_lookup.h"
 #include "game/scenes/player/player.h"
+#include "game/services/groups.h"
+#include "game/systems/era/era_peek_source.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,7 @@
 #include "game/scenes/maps/level_base.h"
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/input/input_event.h"
 #include "engine/render/camera_2d.h"
 #include "engine/render/canvas_layer.h"
@@ -10,19 +11,23 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
 #include "engine/ui/color_rect.h"
+#include "game/datas/SceneChanger/level_changer.h"
+#include "game/datas/audio/audio_cue.h"
 #include "game/datas/audio/audio_manager.h"
-#include "game/groups.h"
 #include "game/scenes/maps/era_peek.h"
-#include "game/scenes/maps/level_changer.h"
-#include "game/scenes/maps/level_director.h"
 #include "game/scenes/maps/level_hud.h"
-#include "game/scenes/maps/service_lookup.h"
-#include "game/scenes/maps/time_state_receiver.h"
 #include "game/scenes/player/player.h"
+#include "game/services/game_service.h"
+#include "game/services/groups.h"
 #include "game/systems/eco/eco_manager.h"
+#include "game/systems/era/time_state_receiver.h"
 #include "game/systems/presentation/eco_polish_director.h"
+#include "game/systems/presentation/level_director.h"
 
 namespace rewild {
+
+// The level writes nothing to the error log: each service it asks for with find_service is skipped
+// without a word when it is missing.
 
 namespace {
 
@@ -328,7 +333,11 @@ rw::Task LevelBase::_restart_after_delay() {
     // Bound to this level: a level freed during the wait never reloads. The
     // wait counts physics steps, as the crush that asked for it came from one.
     co_await rw::wait(RESTART_DELAY, true);
-    tree()->reload_current_scene();
+    // As behind the loading screen: a key still held from the crush does not
+    // move the new robot until it is pressed again.
+    if (tree()->reload_current_scene()) {
+        rw::Input::of(*tree()).hold_back_held_actions();
+    }
 }
 
 rw::TaskHandle LevelBase::play_final_sequence(std::string target_scene_path,

@@ -15,6 +15,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene_contract.h"
 #include "engine/scene/task.h"
+#include "game/datas/SceneChanger/final_sequence.h"
 
 #include <string>
 
@@ -32,14 +33,13 @@ class EraPeek;
 class LevelHud;
 class Player;
 
-class LevelBase : public rw::Node {
+class LevelBase : public rw::Node, public FinalSequence {
 public:
     static constexpr double TIME_COOLDOWN_DURATION = 2.0;
     // A switch from the past needs more charge than this.
     static constexpr double MIN_SWITCH_CHARGE = 5.0;
     static constexpr double RESTART_DELAY = 2.0;
     static constexpr double BACKGROUND_FADE_TIME = 0.5;
-    static constexpr const char* MAIN_MENU_SCENE = "scenes/ui/main_menu";
     // A level whose ground cannot be read is not played: one error line names
     // the map and the game goes back to the main menu; without one, the level
     // stays halted on the error (nothing falls, nothing is retried).
@@ -63,12 +63,14 @@ public:
     void update_world_state();
     // The robot's `player_crushed`: the crushed screen, then a restart.
     void show_game_over();
-    // Reloads the level 2.0 s from now, unless this level is gone by then.
+    // Reloads the level 2.0 s from now, unless this level is gone by then;
+    // what is held then reads as released until pressed again.
     void restart_level_safe();
     // Stops the robot, shows the future, leans the camera towards the exit,
     // fades to black and hands `target_scene_path` to the scene changer. A
     // second call returns at once (an empty handle).
-    rw::TaskHandle play_final_sequence(std::string target_scene_path, rw::Vec2 trigger_position);
+    rw::TaskHandle play_final_sequence(std::string target_scene_path,
+                                       rw::Vec2 trigger_position) override;
 
     // The level id announced to the ledger: the scene this level was
     // instanced from, or the node's name.
@@ -79,7 +81,7 @@ public:
     EraPeek* era_peek() const { return era_peek_.get(); }
     double time_cooldown_timer() const { return time_cooldown_timer_; }
 
-    bool final_sequence_started() const { return _final_sequence_started; }
+    bool final_sequence_started() const override { return _final_sequence_started; }
     Player* player() const;
 
 protected:

@@ -2,11 +2,11 @@
 
 #include "engine/app/sim_runner.h"
 #include "engine/resources/class_registry.h"
-#include "game/groups.h"
-#include "game/register_game_types.h"
 #include "game/scenes/maps/era_peek.h"
 #include "game/scenes/maps/level_base.h"
 #include "game/scenes/player/player.h"
+#include "game/scenes/register_game_types.h"
+#include "game/services/groups.h"
 
 namespace rewild {
 

@@ -7,9 +7,9 @@
 #include "engine/render/canvas_item.h"
 #include "engine/resources/class_registry.h"
 #include "engine/scene/task.h"
-#include "game/groups.h"
-#include "game/scenes/maps/service_lookup.h"
+#include "game/datas/audio/audio_cue.h"
 #include "game/scenes/maps/step_math.h"
+#include "game/services/groups.h"
 
 #include <cmath>
 

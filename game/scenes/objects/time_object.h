@@ -11,9 +11,9 @@
 #include "engine/physics/collision_object_2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_contract.h"
-#include "game/scenes/maps/era_peek_source.h"
-#include "game/scenes/maps/time_state_receiver.h"
 #include "game/scenes/objects/breakable_prop.h"
+#include "game/systems/era/era_peek_source.h"
+#include "game/systems/era/time_state_receiver.h"
 
 namespace rw {
 class CharacterBody2D;

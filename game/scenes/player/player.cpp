@@ -6,11 +6,12 @@
 #include "engine/render/camera_2d.h"
 #include "engine/resources/class_registry.h"
 #include "engine/scene/scene_tree.h"
+#include "game/datas/audio/audio_cue.h"
 #include "game/datas/audio/audio_manager.h"
-#include "game/groups.h"
-#include "game/scenes/maps/service_lookup.h"
 #include "game/scenes/maps/step_math.h"
 #include "game/scenes/objects/breakable_prop.h"
+#include "game/services/game_service.h"
+#include "game/services/groups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +110,7 @@ void Player::_physics_process(double delta) {
     _play_footsteps(delta, pushing ? steered_x : velocity().x);
 
     LowChargeState low = low_charge_state(current_health_);
+    // Skipped without the audio service, as every caller of it does.
     if (auto* audio = find_service<AudioManager>(*this)) {
         audio->set_low_hp_state(low.enabled, low.intensity);
     }

@@ -14,7 +14,8 @@
 #include "engine/physics/character_body_2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_contract.h"
-#include "game/scenes/maps/time_state_receiver.h"
+#include "game/systems/era/time_state_receiver.h"
+#include "game/systems/presentation/camera_holder.h"
 
 #include <limits>
 
@@ -32,7 +33,7 @@ struct LowChargeState {
     double intensity = 0.0;
 };
 
-class Player : public rw::CharacterBody2D, public TimeStateReceiver {
+class Player : public rw::CharacterBody2D, public TimeStateReceiver, public CameraHolder {
 public:
     static constexpr double SPEED = 200.0;
     static constexpr double JUMP_VELOCITY = -360.0;
@@ -64,7 +65,7 @@ public:
     void set_fall_limit(double y) { fall_limit_ = y; }
 
     rw::AnimatedSprite2D* sprite() const { return sprite_.get(); }
-    rw::Camera2D* camera() const { return camera_.get(); }
+    rw::Camera2D* camera() const override { return camera_.get(); }
     rw::AnimatedSprite2D* explosion_sprite() const { return explosion_.get(); }
 
     // Read by the level controller, which alone tells the robot the era.

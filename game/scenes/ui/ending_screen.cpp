@@ -1,6 +1,5 @@
 #include "game/scenes/ui/ending_screen.h"
 
-#include "game/scenes/ui/hud_texts.h"
 #include "engine/input/input.h"
 #include "engine/input/input_event.h"
 #include "engine/render/canvas_item_2d.h"
@@ -12,10 +11,11 @@
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "engine/ui/texture_rect.h"
+#include "game/datas/SceneChanger/level_changer.h"
 #include "game/datas/audio/audio_manager.h"
-#include "game/scenes/maps/level_changer.h"
-#include "game/scenes/maps/service_lookup.h"
+#include "game/scenes/ui/hud_texts.h"
 #include "game/scenes/ui/mobile_controls.h"
+#include "game/services/game_service.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/locale/locale_manager.h"
 
@@ -23,6 +23,9 @@
 #include <vector>
 
 namespace rewild {
+
+// The ending screen writes nothing to any log: each service it asks for with find_service is
+// skipped without a word when it is missing.
 
 const EndingLook EndingScreen::GOOD{{0.18f, 0.28f, 0.24f, 1.0f},
                                     {1.0f, 0.86f, 0.48f, 0.0f},

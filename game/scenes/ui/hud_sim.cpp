@@ -3,10 +3,10 @@
 #include "engine/app/sim_runner.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
-#include "game/groups.h"
-#include "game/systems/eco/eco_ui.h"
 #include "game/scenes/ui/round_progress_bar.h"
 #include "game/scenes/ui/ui.h"
+#include "game/services/groups.h"
+#include "game/systems/eco/eco_ui.h"
 
 namespace rewild {
 

@@ -18,18 +18,21 @@
 #include "engine/ui/option_button.h"
 #include "game/datas/SceneChanger/continue_point.h"
 #include "game/datas/SceneChanger/journey_progress.h"
+#include "game/datas/SceneChanger/level_changer.h"
 #include "game/datas/audio/audio_events.h"
 #include "game/datas/audio/audio_manager.h"
-#include "game/scenes/maps/level_changer.h"
-#include "game/scenes/maps/service_lookup.h"
 #include "game/scenes/ui/settings_audio.h"
 #include "game/scenes/ui/settings_theme.h"
 #include "game/scenes/ui/settings_window.h"
+#include "game/services/game_service.h"
 #include "game/systems/accessibility/motion_settings.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
 
 namespace rewild {
+
+// The menu writes nothing to any log: each service it asks for with find_service is skipped
+// without a word when it is missing.
 
 MainMenu::MainMenu() : rw::Control("MainMenu") {}
 
@@ -44,8 +47,7 @@ void MainMenu::register_type(rw::ClassRegistry& registry) {
         .handler("_on_music_slider_value_changed", &MainMenu::_on_music_slider_value_changed)
         .handler("_on_sfx_slider_value_changed", &MainMenu::_on_sfx_slider_value_changed)
         .handler("_on_fullscreen_toggle_toggled", &MainMenu::_on_fullscreen_toggle_toggled)
-        .handler("_on_reduced_motion_toggle_toggled",
-                 &MainMenu::_on_reduced_motion_toggle_toggled)
+        .handler("_on_reduced_motion_toggle_toggled", &MainMenu::_on_reduced_motion_toggle_toggled)
         .handler("_on_resolution_options_item_selected",
                  &MainMenu::_on_resolution_options_item_selected)
         .contract(scene_contract());

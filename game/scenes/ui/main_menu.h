@@ -18,9 +18,9 @@
 // with the first level as the continue point), then asks the scene changer
 // for the first level; Continue loads the journey's record into the ledger
 // and asks for the stored scene (the first level when it is unreadable or
-// names no level or ending). Every press asks again. Escape matters only while a rebind waits (it cancels it); Back
-// cancels a waiting rebind, or else closes the panel. The menu writes
-// nothing to the log.
+// names no level or ending). Every press asks again. Escape matters only while a rebind waits (it
+// cancels it); Back cancels a waiting rebind, or else closes the panel. The menu writes nothing to
+// the log.
 //
 // Nodes it needs (its scene contract), by unique name: SettingsPanel (with
 // SettingsBox as its child), ContinueButton, MasterSlider, MusicSlider,

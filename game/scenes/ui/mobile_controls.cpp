@@ -60,19 +60,6 @@ bool MobileControls::is_touch_screen(const rw::Display& display) {
            display.has_feature("mobile");
 }
 
-MobileControls* MobileControls::find_in(const rw::Node& scene) {
-    for (size_t i = 0; i < scene.child_count(); ++i) {
-        rw::Node* child = scene.child(i);
-        if (auto* controls = dynamic_cast<MobileControls*>(child)) {
-            return controls;
-        }
-        if (auto* controls = find_in(*child)) {
-            return controls;
-        }
-    }
-    return nullptr;
-}
-
 int MobileControls::label_font_size() const {
     return std::clamp(static_cast<int>(_button_radius * 0.42f), 16, 22);
 }

@@ -43,7 +43,8 @@ rw::json::Json touch_summary(const MobileControls& controls) {
 void register_touch_sim(rw::SimRegistry& registry) {
     registry.add_summary_provider([](rw::App& app, rw::json::Json& summary) {
         rw::Node* scene = app.tree().current_scene();
-        const MobileControls* controls = scene ? MobileControls::find_in(*scene) : nullptr;
+        const auto* controls =
+            dynamic_cast<const MobileControls*>(scene ? TouchButtons::find_in(*scene) : nullptr);
         summary["touch"] = controls ? touch_summary(*controls) : rw::json::Json();
     });
 }

@@ -8,18 +8,22 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
+#include "game/datas/audio/audio_cue.h"
 #include "game/datas/audio/audio_manager.h"
-#include "game/groups.h"
 #include "game/scenes/maps/level_base.h"
-#include "game/scenes/maps/service_lookup.h"
 #include "game/scenes/ui/hud_texts.h"
 #include "game/scenes/ui/round_progress_bar.h"
+#include "game/services/game_service.h"
+#include "game/services/groups.h"
 #include "game/systems/accessibility/motion_settings.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
 
 namespace rewild {
+
+// The HUD writes nothing to any log: each service it asks for with find_service is skipped
+// without a word when it is missing.
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/resources/class_registry.h"
 #include "engine/scene/tween.h"
-#include "game/groups.h"
-#include "game/scenes/maps/service_lookup.h"
+#include "game/services/game_service.h"
+#include "game/services/groups.h"
 #include "game/systems/eco/eco_manager.h"
 
 namespace rewild {
@@ -61,6 +61,7 @@ void EcoFutureEffect::_ready() {
     scene_contract().join_groups(*this);
     _dirty_node = drawable_at(*this, dirty_node_path_);
     _clean_node = drawable_at(*this, clean_node_path_);
+    // Without the ledger the effect shows its dirty side.
     auto* ledger = find_service<EcoManager>(*this);
     apply_eco_state(eco_id_, ledger && ledger->is_cleaned(eco_id_));
 }

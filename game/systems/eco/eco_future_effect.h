@@ -12,9 +12,9 @@
 
 #include "engine/render/canvas_item_2d.h"
 #include "engine/scene/scene_contract.h"
-#include "game/scenes/maps/era_peek_source.h"
-#include "game/scenes/maps/time_state_receiver.h"
 #include "game/systems/eco/eco_state_receiver.h"
+#include "game/systems/era/era_peek_source.h"
+#include "game/systems/era/time_state_receiver.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "game/datas/audio/audio_manager.h"
-#include "game/groups.h"
+#include "game/services/groups.h"
 #include "game/systems/eco/eco_state_receiver.h"
 
 #include <algorithm>
@@ -186,11 +186,8 @@ void EcoManager::_broadcast_state(const std::string& eco_id, bool cleaned) {
 }
 
 void EcoManager::_play_cleanup_sounds() {
-    rw::SceneTree* scene_tree = tree();
-    if (!scene_tree) {
-        return;
-    }
-    auto* audio = dynamic_cast<AudioManager*>(scene_tree->service(AudioManager::kServiceName));
+    // Without the audio service the ledger stays silent (its callers skip it).
+    auto* audio = find_service<AudioManager>(*this);
     if (!audio) {
         return;
     }

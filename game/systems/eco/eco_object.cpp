@@ -9,12 +9,12 @@
 #include "engine/resources/class_registry.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
-#include "game/groups.h"
-#include "game/scenes/hints/action_names.h"
-#include "game/scenes/maps/service_lookup.h"
+#include "game/services/game_service.h"
+#include "game/services/groups.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/eco/eco_ui.h"
 #include "game/systems/eco/pixel_trash.h"
+#include "game/systems/input/action_names.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
 
@@ -107,6 +107,7 @@ void EcoObject::_ready() {
     _ensure_unique_id();
     scene_contract().join_groups(*this);
     _build_pixel_trash();
+    // No ledger: nothing registers and the spot starts as cleaned_by_default.
     EcoManager* ledger = find_service<EcoManager>(*this);
     ledger_ = ledger;
     if (ledger) {
@@ -118,7 +119,7 @@ void EcoObject::_ready() {
     if (ledger) {
         ledger->future_changed.connect(this, &EcoObject::_on_future_changed);
     }
-    if (LocaleManager* locale = find_service<LocaleManager>(*this)) {
+    if (LocaleManager* locale = need_service<LocaleManager>(*this, "EcoObject")) {
         locale_ = locale;
         locale->locale_changed.connect(this, &EcoObject::_on_locale_changed);
     }
@@ -183,6 +184,14 @@ void EcoObject::change_time_state(bool is_future) {
         if (cleanup_mode_ == CleanupMode::MANUAL && _nearby_actor && !_is_cleaned) {
             _show_prompt();
         }
+        // A robot already standing here was refused in the future and is not
+        // reported as entering again: the switch to the past is its touch. It
+        // counts once the level's switch is over, so the ledger's replay that
+        // ends it does not cut the cleanup animation short.
+        rw::SceneTree* t = tree();
+        if (cleanup_mode_ == CleanupMode::ON_TOUCH && _nearby_actor && !_is_cleaned && t) {
+            t->call_deferred(this, [this] { _clean_under_robot(); });
+        }
     }
     _refresh_visual_state();
 }
@@ -240,6 +249,13 @@ void EcoObject::_on_body_entered(rw::Node* body) {
     request_cleanup(body);
 }
 
+void EcoObject::_clean_under_robot() {
+    // The robot may have left, or the era turned again, since it was asked.
+    if (rw::Node* robot = _nearby_actor.get()) {
+        request_cleanup(robot);
+    }
+}
+
 void EcoObject::_on_body_exited(rw::Node* body) {
     if (!body || body != _nearby_actor.get()) {
         return;
@@ -269,6 +285,7 @@ bool EcoObject::request_cleanup(rw::Node* /*actor*/) {
     if (clean_requires_past_ && _current_is_future) {
         return false;
     }
+    // No ledger: every cleanup is refused, without a word.
     EcoManager* ledger = find_service<EcoManager>(*this);
     if (!ledger) {
         return false;
@@ -342,6 +359,7 @@ void EcoObject::_play_cleanup_animation() {
 
 std::string EcoObject::interaction_text() const {
     std::string key_text = FALLBACK_KEY_TEXT;
+    // No input service: the prompt shows the fallback key.
     if (find_service<InputSettings>(*this)) {
         key_text = action_key_name(*this, "interact"); // the pad's or touch button's name too
     }

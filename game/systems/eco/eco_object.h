@@ -1,10 +1,12 @@
 #pragma once
 // One pollution spot (`EcoObject`): a trigger area with a dirty look of pixel
 // trash. The robot cleans it by touching it (`ON_TOUCH`) or by pressing
-// `interact` inside it (`MANUAL`), by default only in the past; the ledger
-// `EcoManager` then marks the id cleaned and this object follows: it stops
-// detecting, cannot be detected, hides itself and disables its collision
-// shape (switched off at the end of the physics step).
+// `interact` inside it (`MANUAL`), by default only in the past; a robot
+// standing on an `ON_TOUCH` spot as the era turns to the past touches it at
+// the end of that frame. The ledger `EcoManager` then marks the id cleaned
+// and this object follows: it stops detecting, cannot be detected, hides
+// itself and disables its collision shape (switched off at the end of the
+// physics step).
 //
 // When ready, in this order: make the id unique among the eco objects ready
 // before it, join `eco_objects` then `time_objects`, build the pixel trash,
@@ -18,8 +20,8 @@
 #include "engine/physics/area_2d.h"
 #include "engine/render/canvas_item_2d.h"
 #include "engine/scene/scene_contract.h"
-#include "game/scenes/maps/time_state_receiver.h"
 #include "game/systems/eco/eco_state_receiver.h"
+#include "game/systems/era/time_state_receiver.h"
 
 #include <cstdint>
 #include <string>
@@ -98,6 +100,7 @@ private:
     void _ensure_unique_id();
     void _build_pixel_trash();
     void _refresh_visual_state();
+    void _clean_under_robot();
     void _play_feedback();
     void _play_cleanup_animation();
     void _show_prompt();

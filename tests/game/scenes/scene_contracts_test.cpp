@@ -7,7 +7,7 @@
 #include "engine/render/font.h"
 #include "engine/resources/packed_scene.h"
 #include "engine/resources/resource_services.h"
-#include "game/register_game_types.h"
+#include "game/scenes/register_game_types.h"
 
 #include <gtest/gtest.h>
 

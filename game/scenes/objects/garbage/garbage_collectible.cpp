@@ -2,8 +2,8 @@
 
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/resources/class_registry.h"
-#include "game/scenes/maps/service_lookup.h"
 #include "game/services/event_bus.h"
+#include "game/services/game_service.h"
 
 namespace rewild {
 
@@ -45,7 +45,7 @@ void GarbageCollectible::_on_body_entered(rw::Node* /*body*/) {
         return;
     }
     collected_ = true;
-    if (auto* bus = find_service<EventBus>(*this)) {
+    if (auto* bus = need_service<EventBus>(*this, "GarbageCollectible")) {
         bus->garbage_collected.emit();
     }
     queue_free();

@@ -3,6 +3,7 @@
 // final sequence to the ending), and Continue's fallbacks.
 
 #include "tests/game/datas/SceneChanger/flow_fixture.h"
+#include "tests/game/datas/SceneChanger/recording_changer.h"
 
 #include "engine/storage/config_file.h"
 #include "game/datas/SceneChanger/continue_point.h"
@@ -13,14 +14,6 @@
 
 namespace rewild::test {
 namespace {
-
-// Stands in for the scene changer: remembers what it was asked for.
-class RecordingChanger : public rw::Node, public LevelChanger {
-public:
-    RecordingChanger() : rw::Node(kServiceName) {}
-    void change_level(const std::string& target) override { calls.push_back(target); }
-    std::vector<std::string> calls;
-};
 
 const std::vector<std::string> kFloor = {"....................", "....................",
                                          "....................", "....................",

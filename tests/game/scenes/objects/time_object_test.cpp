@@ -1,4 +1,4 @@
-#include "game/groups.h"
+#include "game/services/groups.h"
 #include "tests/game/scenes/scene_fixture.h"
 
 #include <cmath>

@@ -8,10 +8,10 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/base_button.h"
 #include "engine/ui/button.h"
-#include "game/groups.h"
+#include "game/scenes/ui/hud_texts.h"
+#include "game/services/groups.h"
 #include "game/systems/accessibility/motion_settings.h"
 #include "game/systems/eco/eco_ui.h"
-#include "game/scenes/ui/hud_texts.h"
 #include "tests/game/scenes/ui/hud_fixture.h"
 
 #include <cmath>

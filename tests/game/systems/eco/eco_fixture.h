@@ -8,7 +8,7 @@
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/polygon_2d.h"
-#include "game/groups.h"
+#include "game/services/groups.h"
 #include "game/systems/eco/eco_future_effect.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/eco/eco_object.h"
