@@ -7,6 +7,7 @@
 #include "game/scenes/ui/ending_sim.h"
 #include "game/scenes/ui/hud_sim.h"
 #include "game/scenes/ui/menu_sim.h"
+#include "game/scenes/ui/touch_sim.h"
 #include "game/systems/eco/eco_sim.h"
 #include "game/systems/presentation/director_sim.h"
 
@@ -27,6 +28,8 @@ void register_game_sim(rw::SimRegistry& registry) {
     register_ending_sim(registry);
     // The restoration director's atmosphere and payoff clusters (director).
     register_director_sim(registry);
+    // The touch controls' places and held buttons (touch).
+    register_touch_sim(registry);
 }
 
 } // namespace rewild

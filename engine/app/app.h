@@ -108,8 +108,12 @@ public:
     // or <prefix>/share/<data_name> when installed.
     static std::filesystem::path default_asset_dir(std::string_view data_name = {});
 
-private:
+    // Feeds the devices' waiting events into the tree; each windowed frame
+    // starts with it. The page's script player also calls it between the
+    // physics steps of a frame, after landing its fingers on the page.
     void poll_events();
+
+private:
     // One windowed frame: events, the tree, the drawing. false once the tree
     // asks to quit.
     bool windowed_frame();

@@ -95,6 +95,148 @@ private:
     std::vector<std::pair<double, double>> rows_;
 };
 
+// A flag an extension registered: its value read when it takes one, then
+// handed to it. False when there is no such flag or it refuses the value.
+bool run_registered_flag(const SimRegistry& registry, const std::string& a,
+                         const std::function<bool(std::string&)>& value) {
+    const SimRegistry::Flag* flag = nullptr;
+    for (const auto& f : registry.flags) {
+        if (f.name == a) {
+            flag = &f;
+        }
+    }
+    if (!flag) {
+        log::error("rewild-sim: unknown flag '{}' (see --help)", a);
+        return false;
+    }
+    std::string v;
+    if (!flag->value_name.empty() && !value(v)) {
+        return false;
+    }
+    return flag->handler(flag->value_name.empty() ? std::string() : v);
+}
+
+// Removes the temporary per-user folder however the run ends (after the app).
+struct TempDir {
+    std::filesystem::path dir;
+    // A fresh folder; empty, with a log line, when none can be made.
+    std::filesystem::path make() {
+        dir = make_temp_dir();
+        if (dir.empty()) {
+            log::error("rewild-sim: cannot make a temporary per-user folder");
+        }
+        return dir;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!dir.empty()) {
+            std::filesystem::remove_all(dir, ec);
+        }
+    }
+};
+
+// The scene `id` from the tree's loader; nullptr, with a log line, when it
+// cannot be had.
+std::unique_ptr<Node> load_scene(SceneTree& tree, const std::string& id) {
+    if (!tree.scene_loader()) {
+        log::error("rewild-sim: no scene loader to load '{}'", id);
+        return nullptr;
+    }
+    std::unique_ptr<Node> scene = tree.scene_loader()(id);
+    if (!scene) {
+        log::error("rewild-sim: scene '{}' could not be loaded", id);
+    }
+    return scene;
+}
+
+// Drawing the frame the way a window would, into a software target (or
+// the renderer given).
+struct Drawing {
+    std::unique_ptr<SoftwareRenderer> software;
+    std::unique_ptr<CanvasRenderer> canvas;
+};
+
+Drawing start_drawing(SceneTree& tree, Renderer* renderer) {
+    Drawing d;
+    if (!renderer) {
+        d.software = std::make_unique<SoftwareRenderer>(Size2i{1280, 720});
+        renderer = d.software.get();
+    }
+    d.canvas = std::make_unique<CanvasRenderer>(*renderer);
+    // As behind a loading screen: the first scene's pictures go up before
+    // its first frame is timed.
+    d.canvas->prepare(tree);
+    return d;
+}
+
+// What the frames of a run did.
+struct Played {
+    int frames = 0;
+    size_t input_events = 0;
+    FrameTimes frame_times;
+    // Kept in memory and written once the run is over, so the log's own
+    // writes are in no frame.
+    FrameLog frame_log;
+};
+
+// Up to max_frames frames (fewer when the game quits), the script's due
+// events fed before each; drawn and timed when there is a canvas.
+Played play(App& app, const std::vector<ScriptedInput>& script, CanvasRenderer* canvas,
+            bool log_frames, int max_frames, const std::vector<SimRegistry::AppHook>& frame_hooks) {
+    Played played;
+    SceneTree& tree = app.tree();
+    Input& input = Input::of(tree);
+    size_t& next_event = played.input_events;
+    while (played.frames < max_frames && !tree.quit_requested()) {
+        // Due events go in before the frame, so the next physics step sees them.
+        while (next_event < script.size() && script[next_event].step <= tree.physics_frames()) {
+            feed_scripted_input(input, script[next_event++]);
+        }
+        auto started = FrameTimes::Clock::now();
+        app.step_headless();
+        auto updated = FrameTimes::Clock::now();
+        if (canvas) {
+            canvas->render(tree);
+        }
+        auto drawn = FrameTimes::Clock::now();
+        if (canvas) {
+            played.frame_times.add(drawn - started);
+        }
+        if (log_frames) {
+            played.frame_log.add(updated - started,
+                                 canvas ? drawn - updated : FrameTimes::Clock::duration::zero());
+        }
+        ++played.frames;
+        for (auto& hook : frame_hooks) {
+            hook(app);
+        }
+    }
+    return played;
+}
+
+// The run's summary once its frames are over, after the finish hooks;
+// the frame log written when one is open.
+void report(App& app, const Played& played, const SimOptions& options, const SimRegistry& registry,
+            std::ofstream& log_file, json::Json& summary) {
+    for (auto& hook : registry.finish_hooks) {
+        hook(app);
+    }
+    summary["frames"] = played.frames;
+    summary["physics_steps"] = app.tree().physics_frames();
+    summary["seed"] = options.seed;
+    summary["input_events"] = played.input_events;
+    if (options.render) {
+        summary["frame_ms"] = played.frame_times.summary();
+    }
+    if (log_file.is_open() && !played.frame_log.write(log_file)) {
+        log::error("rewild-sim: the frame log '{}' was not written whole",
+                   options.frame_log.string());
+    }
+    for (auto& provider : registry.summary_providers) {
+        provider(app, summary);
+    }
+}
+
 } // namespace
 
 std::string SimRunner::usage() const {
@@ -185,23 +327,8 @@ bool SimRunner::parse_args(const std::vector<std::string>& args) {
                 return false;
             }
             options_.seed = static_cast<uint64_t>(n);
-        } else {
-            const SimRegistry::Flag* flag = nullptr;
-            for (const auto& f : registry_.flags) {
-                if (f.name == a) {
-                    flag = &f;
-                }
-            }
-            if (!flag) {
-                log::error("rewild-sim: unknown flag '{}' (see --help)", a);
-                return false;
-            }
-            if (!flag->value_name.empty() && !value(v)) {
-                return false;
-            }
-            if (!flag->handler(flag->value_name.empty() ? std::string() : v)) {
-                return false;
-            }
+        } else if (!run_registered_flag(registry_, a, value)) {
+            return false;
         }
     }
     return true;
@@ -219,28 +346,14 @@ int SimRunner::run(std::ostream& out) {
         return code;
     };
 
-    // Removes the temporary per-user folder however the run ends (after the app).
-    struct TempDir {
-        std::filesystem::path dir;
-        ~TempDir() {
-            std::error_code ec;
-            if (!dir.empty()) {
-                std::filesystem::remove_all(dir, ec);
-            }
-        }
-    } temp;
+    TempDir temp;
     AppOptions app_options;
     app_options.headless = true;
     app_options.seed = options_.seed;
-    app_options.user_dir = options_.user_dir;
+    app_options.user_dir = options_.user_dir.empty() ? temp.make() : options_.user_dir;
     if (app_options.user_dir.empty()) {
-        temp.dir = make_temp_dir();
-        if (temp.dir.empty()) {
-            log::error("rewild-sim: cannot make a temporary per-user folder");
-            summary["error"] = "no per-user folder";
-            return finish(1);
-        }
-        app_options.user_dir = temp.dir;
+        summary["error"] = "no per-user folder";
+        return finish(1);
     }
 
     std::vector<ScriptedInput> script;
@@ -264,15 +377,7 @@ int SimRunner::run(std::ostream& out) {
     }
     if (!options_.scene.empty()) {
         summary["scene"] = options_.scene;
-        std::unique_ptr<Node> scene;
-        if (!tree.scene_loader()) {
-            log::error("rewild-sim: no scene loader to load '{}'", options_.scene);
-        } else {
-            scene = tree.scene_loader()(options_.scene);
-            if (!scene) {
-                log::error("rewild-sim: scene '{}' could not be loaded", options_.scene);
-            }
-        }
+        std::unique_ptr<Node> scene = load_scene(tree, options_.scene);
         if (!scene) {
             summary["error"] = "scene not loaded";
             return finish(1);
@@ -280,28 +385,7 @@ int SimRunner::run(std::ostream& out) {
         tree.set_current_scene(std::move(scene));
     }
 
-    // Drawing the frame the way a window would, into a software target.
-    std::unique_ptr<SoftwareRenderer> software;
-    std::unique_ptr<CanvasRenderer> canvas;
-    if (options_.render) {
-        Renderer* renderer = options_.renderer;
-        if (!renderer) {
-            software = std::make_unique<SoftwareRenderer>(Size2i{1280, 720});
-            renderer = software.get();
-        }
-        if (!renderer) {
-            summary["error"] = "no software renderer";
-            return finish(1);
-        }
-        canvas = std::make_unique<CanvasRenderer>(*renderer);
-        // As behind a loading screen: the first scene's pictures go up before
-        // its first frame is timed.
-        canvas->prepare(tree);
-    }
-    FrameTimes frame_times;
-    // Kept in memory and written once the run is over, so the log's own
-    // writes are in no frame.
-    FrameLog frame_log;
+    const Drawing drawing = options_.render ? start_drawing(tree, options_.renderer) : Drawing{};
     std::ofstream log_file;
     if (!options_.frame_log.empty()) {
         log_file.open(options_.frame_log, std::ios::trunc);
@@ -312,50 +396,9 @@ int SimRunner::run(std::ostream& out) {
         }
     }
 
-    Input& input = Input::of(tree);
-    size_t next_event = 0;
-    int frames = 0;
-    while (frames < options_.frames && !tree.quit_requested()) {
-        // Due events go in before the frame, so the next physics step sees them.
-        while (next_event < script.size() && script[next_event].step <= tree.physics_frames()) {
-            feed_scripted_input(input, script[next_event++]);
-        }
-        auto started = FrameTimes::Clock::now();
-        app.step_headless();
-        auto updated = FrameTimes::Clock::now();
-        if (canvas) {
-            canvas->render(tree);
-        }
-        auto drawn = FrameTimes::Clock::now();
-        if (canvas) {
-            frame_times.add(drawn - started);
-        }
-        if (log_file.is_open()) {
-            frame_log.add(updated - started,
-                          canvas ? drawn - updated : FrameTimes::Clock::duration::zero());
-        }
-        ++frames;
-        for (auto& hook : registry_.frame_hooks) {
-            hook(app);
-        }
-    }
-    for (auto& hook : registry_.finish_hooks) {
-        hook(app);
-    }
-    summary["frames"] = frames;
-    summary["physics_steps"] = tree.physics_frames();
-    summary["seed"] = options_.seed;
-    summary["input_events"] = next_event;
-    if (canvas) {
-        summary["frame_ms"] = frame_times.summary();
-    }
-    if (log_file.is_open() && !frame_log.write(log_file)) {
-        log::error("rewild-sim: the frame log '{}' was not written whole",
-                   options_.frame_log.string());
-    }
-    for (auto& provider : registry_.summary_providers) {
-        provider(app, summary);
-    }
+    const Played played = play(app, script, drawing.canvas.get(), log_file.is_open(),
+                               options_.frames, registry_.frame_hooks);
+    report(app, played, options_, registry_, log_file, summary);
     return finish(tree.quit_requested() ? tree.exit_code() : 0);
 }
 

@@ -6,10 +6,18 @@
 #include "engine/app/sim_runner.h"
 #include "engine/i18n/translation_server.h"
 #include "engine/input/input.h"
+#include "engine/render/view.h"
 #include "engine/resources/resource_services.h"
+#include "engine/scene/node.h"
+#include "engine/ui/control.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+// Lands (kind 0), moves (1) or lifts (2) a finger on the page's canvas at
+// (x, y), shares of its size: index.html's Module.rewildTouch.
+EM_JS(void, rewild_page_touch, (int kind, int finger, double x, double y),
+      { Module.rewildTouch(kind, finger, x, y); });
 #endif
 
 #include <algorithm>
@@ -46,6 +54,20 @@ PageState& page() {
 }
 
 #ifdef __EMSCRIPTEN__
+// A script's finger, landed, moved or lifted on the page as the browser's own
+// touch event on the canvas (Module.rewildTouch in index.html): SDL reads it
+// as it reads a phone's, so the page's whole touch path is played. The place
+// goes as a share of the view, which fills the canvas.
+void touch_on_page(const ScriptedInput& line, Vec2 view_size) {
+    const int kind = line.kind == ScriptedInput::Kind::Drag ? 1 : line.pressed ? 0 : 2;
+    rewild_page_touch(kind, line.finger, line.position.x / view_size.x,
+                      line.position.y / view_size.y);
+}
+
+bool is_touch(const ScriptedInput& line) {
+    return line.kind == ScriptedInput::Kind::Touch || line.kind == ScriptedInput::Kind::Drag;
+}
+
 // The windowed frame's clock while a script plays: the runner's fixed clock
 // (one physics step and one step's delta per frame, `steps_per_frame` of them
 // per display frame), its due lines fed before each. The runner lets the
@@ -65,9 +87,19 @@ void scripted_clock(double real_delta) {
         if (app.resources().loader.busy() || tree.quit_requested()) {
             return;
         }
+        bool touched = false;
         while (script.next < script.events.size() &&
                script.base + script.events[script.next].step <= tree.physics_frames()) {
-            feed_scripted_input(input, script.events[script.next++]);
+            const ScriptedInput& line = script.events[script.next++];
+            if (is_touch(line)) {
+                touch_on_page(line, View::of(tree).size());
+                touched = true;
+            } else {
+                feed_scripted_input(input, line);
+            }
+        }
+        if (touched) {
+            app.poll_events(); // before this step, as a frame's first step gets them
         }
         tree.step_frame(tree.physics_step_seconds(), 1);
         if (script.next == script.events.size()) {
@@ -190,6 +222,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE void rewild_play_input(const char* text, int ste
     script.steps_per_frame = std::max(1, steps_per_frame);
     script.playing = !script.events.empty();
     app->set_frame_clock(rw::web::scripted_clock);
+}
+
+// The view rectangle of the current scene's control named `name` (found
+// anywhere below the scene's root), as JSON {x, y, width, height}; "null"
+// when there is none. The tests tap buttons where the game put them.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* rewild_control_rect(const char* name) {
+    static std::string text;
+    text = "null";
+    rw::App* app = rw::web::page().app;
+    rw::Node* scene = app && name ? app->tree().current_scene() : nullptr;
+    rw::Node* found = nullptr;
+    if (scene) {
+        found = scene->name() == name ? scene : scene->find_child(name);
+    }
+    if (auto* control = dynamic_cast<rw::Control*>(found)) {
+        const rw::Rect2 rect = control->get_global_rect();
+        rw::json::Json out = rw::json::Json::object();
+        out["x"] = rect.position.x;
+        out["y"] = rect.position.y;
+        out["width"] = rect.size.x;
+        out["height"] = rect.size.y;
+        text = rw::json::dump_compact(out);
+    }
+    return text.c_str();
 }
 
 // Starts a fresh spread of frame times (a measurement of one stretch).

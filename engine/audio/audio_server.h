@@ -170,6 +170,9 @@ private:
 
     bool valid_bus(int bus, const char* what) const;
     bool valid_voice(int voice) const;
+    // A volume set by the game, checked: false (one log line) for NaN;
+    // clamped to the loudest allowed.
+    static bool sane_db(double& db, const char* what);
     void submit(const MixCommand& command);
     void flush_commands();
     void retire(std::shared_ptr<const void> object);

@@ -116,6 +116,28 @@ struct Entry {
     bool has_context = false, has_id = false, has_text = false, fuzzy = false;
 };
 
+// The field of `cur` a keyword line fills (plural forms go to `ignored`);
+// nullptr for a keyword that is not one.
+std::string* field_of(std::string_view word, Entry& cur, std::string& ignored) {
+    if (word == "msgctxt") {
+        cur.has_context = true;
+        return &cur.context;
+    }
+    if (word == "msgid") {
+        cur.has_id = true;
+        return &cur.id;
+    }
+    if (word == "msgstr" || word == "msgstr[0]") {
+        cur.has_text = true;
+        return &cur.text;
+    }
+    if (word == "msgid_plural" || word.starts_with("msgstr[")) {
+        ignored.clear();
+        return &ignored;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::string PoCatalogue::make_key(std::string_view key, std::string_view context) {
@@ -198,20 +220,8 @@ std::optional<PoCatalogue> PoCatalogue::parse(std::string_view text, std::string
                 next_fuzzy = false;
             }
         }
-        std::string* target = nullptr;
-        if (word == "msgctxt") {
-            cur.has_context = true;
-            target = &cur.context;
-        } else if (word == "msgid") {
-            cur.has_id = true;
-            target = &cur.id;
-        } else if (word == "msgstr" || word == "msgstr[0]") {
-            cur.has_text = true;
-            target = &cur.text;
-        } else if (word == "msgid_plural" || word.starts_with("msgstr[")) {
-            ignored.clear();
-            target = &ignored;
-        } else {
+        std::string* target = field_of(word, cur, ignored);
+        if (!target) {
             return fail();
         }
         if (!read_quoted(rest, *target)) {

@@ -57,6 +57,47 @@ void Input::used(InputDevice device) {
     }
 }
 
+void Input::observe_key(const InputEventKey& key) {
+    if (key.echo || key.physical_keycode == 0) {
+        return;
+    }
+    if (key.pressed) {
+        used(InputDevice::Keyboard);
+        keys_down_.insert(key.physical_keycode);
+        for (const auto& name : map_.actions_for_event(key)) {
+            ActionState& s = state(name);
+            s.keys.insert(key.physical_keycode);
+            refresh(s);
+        }
+    } else {
+        keys_down_.erase(key.physical_keycode);
+        // Every action the key holds, even if it was rebound meanwhile.
+        for (auto& [name, s] : actions_) {
+            if (s.keys.erase(key.physical_keycode) > 0) {
+                refresh(s);
+            }
+        }
+    }
+}
+
+void Input::observe_axis(const InputEventJoypadMotion& motion) {
+    std::pair<int, int> id{motion.device, motion.axis};
+    if (std::abs(motion.axis_value) > 0.5) {
+        used(InputDevice::Gamepad); // a firm push, not a resting stick's drift
+    }
+    for (const auto& [name, sign] : map_.actions_for_axis(motion.axis)) {
+        ActionState& s = state(name);
+        double deadzone = std::clamp(map_.action_get_deadzone(name), 0.0, 0.99);
+        double deflection = motion.axis_value * sign;
+        if (deflection > deadzone) {
+            s.pad_axes[id] = std::clamp((deflection - deadzone) / (1.0 - deadzone), 0.0, 1.0);
+        } else {
+            s.pad_axes.erase(id);
+        }
+        refresh(s);
+    }
+}
+
 void Input::observe(InputEvent& event) {
     event.set_input_map(&map_);
     if (auto* a = dynamic_cast<InputEventAction*>(&event)) {
@@ -64,26 +105,7 @@ void Input::observe(InputEvent& event) {
         s.code_strength = a->pressed ? std::clamp(a->strength, 0.0, 1.0) : -1.0;
         refresh(s);
     } else if (auto* k = dynamic_cast<InputEventKey*>(&event)) {
-        if (k->echo || k->physical_keycode == 0) {
-            return;
-        }
-        if (k->pressed) {
-            used(InputDevice::Keyboard);
-            keys_down_.insert(k->physical_keycode);
-            for (const auto& name : map_.actions_for_event(*k)) {
-                ActionState& s = state(name);
-                s.keys.insert(k->physical_keycode);
-                refresh(s);
-            }
-        } else {
-            keys_down_.erase(k->physical_keycode);
-            // Every action the key holds, even if it was rebound meanwhile.
-            for (auto& [name, s] : actions_) {
-                if (s.keys.erase(k->physical_keycode) > 0) {
-                    refresh(s);
-                }
-            }
-        }
+        observe_key(*k);
     } else if (auto* b = dynamic_cast<InputEventJoypadButton*>(&event)) {
         std::pair<int, int> id{b->device, b->button_index};
         if (b->pressed) {
@@ -101,21 +123,7 @@ void Input::observe(InputEvent& event) {
             }
         }
     } else if (auto* j = dynamic_cast<InputEventJoypadMotion*>(&event)) {
-        std::pair<int, int> id{j->device, j->axis};
-        if (std::abs(j->axis_value) > 0.5) {
-            used(InputDevice::Gamepad); // a firm push, not a resting stick's drift
-        }
-        for (const auto& [name, sign] : map_.actions_for_axis(j->axis)) {
-            ActionState& s = state(name);
-            double deadzone = std::clamp(map_.action_get_deadzone(name), 0.0, 0.99);
-            double deflection = j->axis_value * sign;
-            if (deflection > deadzone) {
-                s.pad_axes[id] = std::clamp((deflection - deadzone) / (1.0 - deadzone), 0.0, 1.0);
-            } else {
-                s.pad_axes.erase(id);
-            }
-            refresh(s);
-        }
+        observe_axis(*j);
     } else if (auto* t = dynamic_cast<InputEventScreenTouch*>(&event)) {
         if (t->pressed) {
             used(InputDevice::Touch);

@@ -101,6 +101,8 @@ private:
     };
 
     void observe(InputEvent& event);
+    void observe_key(const InputEventKey& key);
+    void observe_axis(const InputEventJoypadMotion& motion);
     void used(InputDevice device);
     ActionState& state(std::string_view action);
     const ActionState* find(std::string_view action) const;

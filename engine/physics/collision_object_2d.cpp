@@ -36,6 +36,26 @@ Transform2D local_transform(const Node2D& n) {
     return n.get_transform();
 }
 
+// A polygon piece's view: its points placed by t (appended to `points`;
+// the view points at them once they stop moving), bounds and centre.
+physics::ShapeView polygon_view(const Transform2D& t, const Vec2* pts, size_t n,
+                                std::vector<Vec2>& points) {
+    physics::ShapeView v;
+    v.kind = physics::PieceKind::Polygon;
+    v.count = static_cast<int>(n);
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f}, sum;
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 p = t.xform(pts[i]);
+        points.push_back(p);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        sum += p;
+    }
+    v.bounds = Rect2(lo, hi - lo);
+    v.center = sum / static_cast<float>(n);
+    return v;
+}
+
 } // namespace
 
 CollisionObject2D::CollisionObject2D() : CollisionObject2D(std::string()) {}
@@ -128,19 +148,8 @@ bool CollisionObject2D::update_pieces() {
             WorldPiece wp;
             physics::ShapeView& v = wp.view;
             auto add_polygon = [&](const Vec2* pts, size_t n) {
-                v.kind = physics::PieceKind::Polygon;
                 wp.first_point = static_cast<uint32_t>(points_.size());
-                v.count = static_cast<int>(n);
-                Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f}, sum;
-                for (size_t i = 0; i < n; ++i) {
-                    Vec2 p = t.xform(pts[i]);
-                    points_.push_back(p);
-                    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-                    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-                    sum += p;
-                }
-                v.bounds = Rect2(lo, hi - lo);
-                v.center = sum / static_cast<float>(n);
+                v = polygon_view(t, pts, n, points_);
             };
             switch (piece.kind) {
             case physics::PieceKind::Box:

@@ -194,28 +194,11 @@ bool is_convex_polygon(const std::vector<Vec2>& points) {
     return sign != 0.0f && is_simple(points);
 }
 
-std::vector<std::vector<Vec2>> decompose_polygon(const std::vector<Vec2>& points,
-                                                 std::string* why) {
-    std::vector<Vec2> pts = cleaned(points);
-    auto fail = [&](const char* reason) {
-        if (why) {
-            *why = reason;
-        }
-        return std::vector<std::vector<Vec2>>{};
-    };
-    if (pts.size() < 3 || std::fabs(polygon_signed_area2(pts)) <= kPointEps) {
-        return fail("a polygon needs at least three points around an area");
-    }
-    if (!is_simple(pts)) {
-        return fail("the polygon's outline crosses itself");
-    }
-    if (polygon_signed_area2(pts) < 0) {
-        std::reverse(pts.begin(), pts.end());
-    }
-    if (is_convex_polygon(pts)) {
-        return {pts};
-    }
+namespace {
 
+// A simple polygon wound counter-clockwise cut into triangles, one ear at
+// a time, the last piece what is left; none when no ear can be cut.
+std::vector<Piece> clip_ears(const std::vector<Vec2>& pts) {
     std::vector<Piece> pieces;
     std::vector<size_t> ring(pts.size());
     for (size_t i = 0; i < ring.size(); ++i) {
@@ -246,11 +229,15 @@ std::vector<std::vector<Vec2>> decompose_polygon(const std::vector<Vec2>& points
             }
         }
         if (!clipped) {
-            return fail("the polygon could not be split into convex pieces");
+            return {};
         }
     }
     pieces.push_back(ring);
+    return pieces;
+}
 
+// Neighbouring pieces joined while the join stays convex.
+void merge_convex(std::vector<Piece>& pieces, const std::vector<Vec2>& pts) {
     bool merged = true;
     while (merged) {
         merged = false;
@@ -265,6 +252,37 @@ std::vector<std::vector<Vec2>> decompose_polygon(const std::vector<Vec2>& points
             }
         }
     }
+}
+
+} // namespace
+
+std::vector<std::vector<Vec2>> decompose_polygon(const std::vector<Vec2>& points,
+                                                 std::string* why) {
+    std::vector<Vec2> pts = cleaned(points);
+    auto fail = [&](const char* reason) {
+        if (why) {
+            *why = reason;
+        }
+        return std::vector<std::vector<Vec2>>{};
+    };
+    if (pts.size() < 3 || std::fabs(polygon_signed_area2(pts)) <= kPointEps) {
+        return fail("a polygon needs at least three points around an area");
+    }
+    if (!is_simple(pts)) {
+        return fail("the polygon's outline crosses itself");
+    }
+    if (polygon_signed_area2(pts) < 0) {
+        std::reverse(pts.begin(), pts.end());
+    }
+    if (is_convex_polygon(pts)) {
+        return {pts};
+    }
+
+    std::vector<Piece> pieces = clip_ears(pts);
+    if (pieces.empty()) {
+        return fail("the polygon could not be split into convex pieces");
+    }
+    merge_convex(pieces, pts);
 
     std::vector<std::vector<Vec2>> out;
     for (const Piece& piece : pieces) {

@@ -103,17 +103,20 @@ void CanvasRenderer::collect(Node* node, Ctx ctx) {
     }
 }
 
-void CanvasRenderer::collect_layer(CanvasLayer& layer) {
-    if (!layer.is_visible()) {
-        return;
-    }
+int CanvasRenderer::open_layer(const CanvasLayer& layer) {
     CanvasList list;
     list.layer = layer.layer();
     list.low = layer.layer() < 0 || layer.world_resolution();
     list.xf = layer.get_transform();
     aim(list);
     canvases_.push_back(std::move(list));
-    collect(&layer, Ctx{int(canvases_.size()) - 1, {}, false, {}, 0, {}, -1});
+    return int(canvases_.size()) - 1;
+}
+
+void CanvasRenderer::collect_layer(CanvasLayer& layer) {
+    if (layer.is_visible()) {
+        collect(&layer, Ctx{open_layer(layer), {}, false, {}, 0, {}, -1});
+    }
 }
 
 void CanvasRenderer::collect_placing(Node& node, const CanvasItemKinds::Kinds& kind,

@@ -158,6 +158,8 @@ private:
     // nodes place.
     void collect(Node* node, Ctx ctx);
     void collect_layer(CanvasLayer& layer);
+    // A canvas list for the layer, aimed; its index.
+    int open_layer(const CanvasLayer& layer);
     void collect_placing(Node& node, const CanvasItemKinds::Kinds& kind, const Ctx& ctx);
     void collect_item(Node& node, const CanvasItemKinds::Kinds& kind, const Ctx& ctx);
     // Passes over a 2D node placed at `xf` on canvas `canvas` with its

@@ -63,8 +63,11 @@ private:
     struct Area {
         int x = 0, y = 0, w = 0, h = 0;
     };
+    // rect in whole pixels (outward), within the target's size.
+    static Area clip_area(Rect2 rect, Size2i size);
     struct GlitchPlan;
     struct TunnelPlan;
+    struct TunnelBlocks;
     // The pixels of an area being changed in place.
     struct Pixels {
         uint32_t* base = nullptr; // the area's first pixel
@@ -79,6 +82,8 @@ private:
     void finish(TextureId target, const Area& area, const Pixels& px);
     void glitch_pixels(const GlitchPlan& plan, TextureId target, const Area& a);
     void glitch_draws(const GlitchPlan& plan, TextureId target, const Area& a);
+    // The glitch's scanlines and flicker over `whole` (H rows) of the current target.
+    void glitch_scanlines(const GlitchPlan& plan, const Rect2& whole, int H);
     void tunnel_pixels(const TunnelPlan& plan, TextureId target, const Area& a);
     // The tunnel's copies and rim on the pixel path are worked out once per
     // block of this many pixels across and down.
@@ -95,7 +100,7 @@ private:
 
     Renderer& renderer_;
     std::vector<uint32_t> src_, layer_px_, row_;
-    std::vector<uint32_t> half_; // the tunnel's block-size source (alpha 0)
+    std::vector<uint32_t> half_;                  // the tunnel's block-size source (alpha 0)
     std::vector<std::pair<int, int>> block_rows_; // (row, block) of the torn blocks
     TextureId stream_ = 0;
     Size2i stream_size_;

@@ -91,6 +91,7 @@ private:
     static bool write_rgba(Surface& s, const uint8_t* rgba);
     // The current target's drawable area: its bounds within the clip.
     Box drawable() const;
+    struct Blit; // one copy()'s plan (software_renderer_blit.cpp)
     // argb: the corners' colours as bytes (0xAARRGGBB).
     void triangle(const Vertex& a, const Vertex& b, const Vertex& c, std::array<uint32_t, 3> argb,
                   const Surface* tex, BlendMode mode, const Box& box);

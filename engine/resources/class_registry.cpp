@@ -81,6 +81,77 @@ std::nullopt_t mismatch(const SettingInfo& info, const Variant& value, std::stri
     return std::nullopt;
 }
 
+// A point as a scene may write it: a Vector2, [x, y] or {"x": x, "y": y}.
+std::optional<Variant> to_point(const Variant& value) {
+    if (value.is_vec2()) {
+        return std::optional<Variant>(std::in_place, value);
+    }
+    if (value.is_list() && numbers(value.as_list(), 2, 2)) {
+        const VariantList& l = value.as_list();
+        return Variant(Vec2(float(l[0].as_real()), float(l[1].as_real())));
+    }
+    if (value.is_dict()) {
+        const Dictionary& d = value.as_dict();
+        const Variant* x = d.find("x");
+        const Variant* y = d.find("y");
+        if (d.size() == 2 && x && y && x->is_number() && y->is_number()) {
+            return Variant(Vec2(float(x->as_real()), float(y->as_real())));
+        }
+    }
+    return std::nullopt;
+}
+
+// A colour: a Color, [r, g, b] or [r, g, b, a], or hex text.
+std::optional<Variant> to_color(const Variant& value) {
+    if (value.is_color()) {
+        return std::optional<Variant>(std::in_place, value);
+    }
+    if (value.is_list() && numbers(value.as_list(), 3, 4)) {
+        const VariantList& l = value.as_list();
+        float a = l.size() == 4 ? float(l[3].as_real()) : 1.0f;
+        return Variant(
+            Color(float(l[0].as_real()), float(l[1].as_real()), float(l[2].as_real()), a));
+    }
+    if (value.is_text()) {
+        if (auto c = parse_hex_color(value.as_text())) {
+            return Variant(*c);
+        }
+    }
+    return std::nullopt;
+}
+
+// An enum setting's value by name, as its index.
+std::optional<Variant> enum_index(const SettingInfo& info, const std::string& name,
+                                  std::string* why) {
+    for (size_t i = 0; i < info.enum_names.size(); ++i) {
+        if (info.enum_names[i] == name) {
+            return Variant(static_cast<int64_t>(i));
+        }
+    }
+    if (why) {
+        std::string names;
+        for (const auto& n : info.enum_names) {
+            names += (names.empty() ? "" : ", ") + n;
+        }
+        *why = fmt::format("'{}' is not one of: {}", name, names);
+    }
+    return std::nullopt;
+}
+
+// A list of points, each as to_point reads one.
+std::optional<Variant> to_point_list(const SettingInfo& info, const Variant& value,
+                                     std::string* why) {
+    VariantList out;
+    for (const Variant& v : value.as_list()) {
+        std::optional<Variant> p = to_point(v);
+        if (!p) {
+            return mismatch(info, value, why);
+        }
+        out.push_back(std::move(*p));
+    }
+    return Variant(std::move(out));
+}
+
 } // namespace
 
 std::optional<Variant> convert_setting(const SettingInfo& info, const Variant& value,
@@ -115,69 +186,23 @@ std::optional<Variant> convert_setting(const SettingInfo& info, const Variant& v
         }
         break;
     case SettingKind::Vec2:
-        if (value.is_vec2()) {
-            return std::optional<Variant>(std::in_place, value);
-        }
-        if (value.is_list() && numbers(value.as_list(), 2, 2)) {
-            const VariantList& l = value.as_list();
-            return Variant(Vec2(float(l[0].as_real()), float(l[1].as_real())));
-        }
-        if (value.is_dict()) {
-            const Dictionary& d = value.as_dict();
-            const Variant* x = d.find("x");
-            const Variant* y = d.find("y");
-            if (d.size() == 2 && x && y && x->is_number() && y->is_number()) {
-                return Variant(Vec2(float(x->as_real()), float(y->as_real())));
-            }
+        if (auto p = to_point(value)) {
+            return p;
         }
         break;
     case SettingKind::Color:
-        if (value.is_color()) {
-            return std::optional<Variant>(std::in_place, value);
-        }
-        if (value.is_list() && numbers(value.as_list(), 3, 4)) {
-            const VariantList& l = value.as_list();
-            float a = l.size() == 4 ? float(l[3].as_real()) : 1.0f;
-            return Variant(
-                Color(float(l[0].as_real()), float(l[1].as_real()), float(l[2].as_real()), a));
-        }
-        if (value.is_text()) {
-            if (auto c = parse_hex_color(value.as_text())) {
-                return Variant(*c);
-            }
+        if (auto c = to_color(value)) {
+            return c;
         }
         break;
     case SettingKind::Enum:
         if (value.is_text()) {
-            const std::string name = value.as_text();
-            for (size_t i = 0; i < info.enum_names.size(); ++i) {
-                if (info.enum_names[i] == name) {
-                    return Variant(static_cast<int64_t>(i));
-                }
-            }
-            if (why) {
-                std::string names;
-                for (const auto& n : info.enum_names) {
-                    names += (names.empty() ? "" : ", ") + n;
-                }
-                *why = fmt::format("'{}' is not one of: {}", name, names);
-            }
-            return std::nullopt;
+            return enum_index(info, value.as_text(), why);
         }
         break;
     case SettingKind::PointList:
         if (value.is_list()) {
-            SettingInfo point;
-            point.kind = SettingKind::Vec2;
-            VariantList out;
-            for (const Variant& v : value.as_list()) {
-                std::optional<Variant> p = convert_setting(point, v, nullptr);
-                if (!p) {
-                    return mismatch(info, value, why);
-                }
-                out.push_back(std::move(*p));
-            }
-            return Variant(std::move(out));
+            return to_point_list(info, value, why);
         }
         break;
     case SettingKind::NodePathList:

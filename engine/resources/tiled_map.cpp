@@ -230,6 +230,99 @@ bool read_tileset(const Json& ts, const std::string& base_dir, TileSetInfo& info
     return true;
 }
 
+// The layer's cells as they are stored (gids with flip bits), CSV or
+// uncompressed base64; false with `why` when they cannot be read.
+bool read_gids(const Json& layer, std::vector<uint32_t>& gids, std::string& why) {
+    auto fail = [&why](std::string text) {
+        why = std::move(text);
+        return false;
+    };
+    auto data = layer.find("data");
+    if (data == layer.end()) {
+        return fail("the layer has no data");
+    }
+    std::string encoding = text_of(layer, "encoding");
+    if (data->is_array() && (encoding.empty() || encoding == "csv")) {
+        for (const Json& g : *data) {
+            if (!g.is_number_unsigned() && !g.is_number_integer()) {
+                return fail("tile data must be whole numbers");
+            }
+            gids.push_back(static_cast<uint32_t>(g.get<uint64_t>()));
+        }
+    } else if (data->is_string() && encoding == "base64") {
+        if (!text_of(layer, "compression").empty()) {
+            return fail("compressed tile data is not supported; save the layer as CSV");
+        }
+        std::string bytes;
+        if (!decode_base64(data->get<std::string>(), bytes) || bytes.size() % 4 != 0) {
+            return fail("damaged base64 tile data");
+        }
+        for (size_t i = 0; i < bytes.size(); i += 4) {
+            auto b = [&](size_t k) {
+                return static_cast<uint32_t>(static_cast<uint8_t>(bytes[i + k]));
+            };
+            gids.push_back(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
+        }
+    } else {
+        return fail("unsupported tile data encoding");
+    }
+    return true;
+}
+
+// The tileset whose range holds gid `first_used` (the one with the largest
+// firstgid not above it), and the firstgid where the next one starts
+// (INT64_MAX when none does); nullptr when no tileset holds it.
+const Json* pick_tileset(const Json& doc, uint32_t first_used, int64_t& firstgid,
+                         int64_t& next_firstgid) {
+    const Json* chosen = nullptr;
+    auto tilesets = doc.find("tilesets");
+    if (tilesets != doc.end() && tilesets->is_array()) {
+        for (const Json& ts : *tilesets) {
+            int64_t fg = ts.is_object() ? int_of(ts, "firstgid", -1) : -1;
+            if (fg >= 1 && fg <= first_used && (!chosen || fg > firstgid)) {
+                chosen = &ts;
+                firstgid = fg;
+            }
+        }
+        for (const Json& ts : *tilesets) {
+            int64_t fg = ts.is_object() ? int_of(ts, "firstgid", -1) : -1;
+            if (fg > firstgid && fg < next_firstgid) {
+                next_firstgid = fg;
+            }
+        }
+    }
+    return chosen;
+}
+
+// Puts the cells of the layer's tileset, [firstgid, next_firstgid), into the
+// grid with their flips; returns how many cells use another tileset.
+size_t place_cells(const std::vector<uint32_t>& gids, int64_t firstgid, int64_t next_firstgid,
+                   TileGrid& grid) {
+    size_t foreign = 0;
+    for (size_t i = 0; i < gids.size(); ++i) {
+        uint32_t raw = gids[i];
+        uint32_t gid = raw & kGidMask;
+        if (gid == 0) {
+            continue;
+        }
+        if (gid < firstgid || gid >= next_firstgid) {
+            ++foreign;
+            continue;
+        }
+        grid.cells[i] = static_cast<uint32_t>(gid - firstgid + 1);
+        uint8_t f = ((raw & kFlipHBit) ? TileGrid::kFlipH : 0) |
+                    ((raw & kFlipVBit) ? TileGrid::kFlipV : 0) |
+                    ((raw & kFlipDBit) ? TileGrid::kFlipD : 0);
+        if (f) {
+            if (grid.flips.empty()) {
+                grid.flips.assign(grid.cells.size(), 0);
+            }
+            grid.flips[i] = f;
+        }
+    }
+    return foreign;
+}
+
 } // namespace
 
 std::shared_ptr<TiledMapFile> TiledMapFile::parse(std::string_view bytes, std::string_view path) {
@@ -276,34 +369,8 @@ std::shared_ptr<TileGrid> read_tile_grid(const TiledMapFile& map, std::string_vi
     }
     std::vector<uint32_t> gids;
     gids.reserve(static_cast<size_t>(w * h));
-    auto data = layer->find("data");
-    if (data == layer->end()) {
-        return r.fail("the layer has no data");
-    }
-    std::string encoding = text_of(*layer, "encoding");
-    if (data->is_array() && (encoding.empty() || encoding == "csv")) {
-        for (const Json& g : *data) {
-            if (!g.is_number_unsigned() && !g.is_number_integer()) {
-                return r.fail("tile data must be whole numbers");
-            }
-            gids.push_back(static_cast<uint32_t>(g.get<uint64_t>()));
-        }
-    } else if (data->is_string() && encoding == "base64") {
-        if (!text_of(*layer, "compression").empty()) {
-            return r.fail("compressed tile data is not supported; save the layer as CSV");
-        }
-        std::string bytes;
-        if (!decode_base64(data->get<std::string>(), bytes) || bytes.size() % 4 != 0) {
-            return r.fail("damaged base64 tile data");
-        }
-        for (size_t i = 0; i < bytes.size(); i += 4) {
-            auto b = [&](size_t k) {
-                return static_cast<uint32_t>(static_cast<uint8_t>(bytes[i + k]));
-            };
-            gids.push_back(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
-        }
-    } else {
-        return r.fail("unsupported tile data encoding");
+    if (std::string why; !read_gids(*layer, gids, why)) {
+        return r.fail(why);
     }
     if (gids.size() != static_cast<size_t>(w * h)) {
         return r.fail(fmt::format("the layer has {} cells, expected {}", gids.size(), w * h));
@@ -322,23 +389,7 @@ std::shared_ptr<TileGrid> read_tile_grid(const TiledMapFile& map, std::string_vi
     grid->resize(static_cast<int>(w), static_cast<int>(h));
     int64_t firstgid = 1, next_firstgid = INT64_MAX;
     if (first_used != 0) {
-        const Json* chosen = nullptr;
-        auto tilesets = doc.find("tilesets");
-        if (tilesets != doc.end() && tilesets->is_array()) {
-            for (const Json& ts : *tilesets) {
-                int64_t fg = ts.is_object() ? int_of(ts, "firstgid", -1) : -1;
-                if (fg >= 1 && fg <= first_used && (!chosen || fg > firstgid)) {
-                    chosen = &ts;
-                    firstgid = fg;
-                }
-            }
-            for (const Json& ts : *tilesets) {
-                int64_t fg = ts.is_object() ? int_of(ts, "firstgid", -1) : -1;
-                if (fg > firstgid && fg < next_firstgid) {
-                    next_firstgid = fg;
-                }
-            }
-        }
+        const Json* chosen = pick_tileset(doc, first_used, firstgid, next_firstgid);
         if (!chosen) {
             return r.fail("the layer uses tiles of no tileset");
         }
@@ -361,28 +412,7 @@ std::shared_ptr<TileGrid> read_tile_grid(const TiledMapFile& map, std::string_vi
         }
     }
 
-    size_t foreign = 0;
-    for (size_t i = 0; i < gids.size(); ++i) {
-        uint32_t raw = gids[i];
-        uint32_t gid = raw & kGidMask;
-        if (gid == 0) {
-            continue;
-        }
-        if (gid < firstgid || gid >= next_firstgid) {
-            ++foreign;
-            continue;
-        }
-        grid->cells[i] = static_cast<uint32_t>(gid - firstgid + 1);
-        uint8_t f = ((raw & kFlipHBit) ? TileGrid::kFlipH : 0) |
-                    ((raw & kFlipVBit) ? TileGrid::kFlipV : 0) |
-                    ((raw & kFlipDBit) ? TileGrid::kFlipD : 0);
-        if (f) {
-            if (grid->flips.empty()) {
-                grid->flips.assign(grid->cells.size(), 0);
-            }
-            grid->flips[i] = f;
-        }
-    }
+    size_t foreign = place_cells(gids, firstgid, next_firstgid, *grid);
     if (foreign > 0) {
         log::warning("Map '{}', layer '{}': {} cells use a second tileset and are left empty",
                      map_path, layer_name, foreign);

@@ -10,6 +10,9 @@ import puppeteer from 'puppeteer-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const root = join(here, '..', '..');
+// A phone held sideways: 844 x 390 points at three device pixels a point,
+// with a touch screen.
+export const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 export const pageDir = process.env.REWILD_WEB_DIR || join(root, 'build', 'web', 'bin');
 
 function findChromium() {

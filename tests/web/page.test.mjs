@@ -2,20 +2,18 @@
 // controls on a phone, storage across a reload, and sound.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { frames, openPage, pixels, servedBrowser, summary, viewToPage, waitFor } from './harness.mjs';
+import { readdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { frames, openPage, PHONE, pixels, root, servedBrowser, summary, viewToPage, waitFor } from './harness.mjs';
 
 const DESKTOP = { width: 1280, height: 720 };
-const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
-const LEVELS = [
-  'scenes/maps/tutorial/TutorialLevel',
-  'scenes/maps/level_1/Level1',
-  'scenes/maps/level_2/Level2',
-  'scenes/maps/level_3/Level3',
-];
-// The touch controls' places in view pixels: the joystick pushed fully
-// right, and the Time button.
-const JOYSTICK_RIGHT = [174, 618];
-const TIME_BUTTON = [1100, 646];
+// Every level of the game, the tutorial first: each map folder's scene.
+const LEVELS = readdirSync(join(root, 'assets', 'scenes', 'maps'), { withFileTypes: true })
+  .filter((d) => d.isDirectory())
+  .flatMap((d) => readdirSync(join(root, 'assets', 'scenes', 'maps', d.name))
+    .filter((f) => f.endsWith('.scene.json'))
+    .map((f) => `scenes/maps/${d.name}/${f.replace('.scene.json', '')}`))
+  .sort((a, b) => (a.includes('tutorial') ? -1 : b.includes('tutorial') ? 1 : a.localeCompare(b)));
 
 const shared = servedBrowser();
 
@@ -168,23 +166,63 @@ describe('phone', () => {
       touchPoints: points.map(([id, x, y]) => ({ id, x, y, radiusX: 4, radiusY: 4, force: 1 })),
     });
   }
+  // A finger landing on the view's point (x, y) and lifting a few frames on.
+  async function tap(page, cdp, x, y) {
+    const at = await viewToPage(page, x, y);
+    await touch(cdp, 'touchStart', [[0, at.x, at.y]]);
+    await frames(page, 3);
+    await touch(cdp, 'touchEnd', []);
+    await frames(page, 5);
+  }
+  async function tapControl(page, cdp, name) {
+    const r = await page.evaluate((n) => window.rewildControlRect(n), name);
+    assert.ok(r, `${name} on screen`);
+    await tap(page, cdp, r.x + r.width / 2, r.y + r.height / 2);
+  }
+
+  test('the menus by taps: a language in the settings, then Start into the tutorial', async () => {
+    const { page, errors, context } = await freshPage({ viewport: PHONE });
+    const cdp = await page.createCDPSession();
+    await tapControl(page, cdp, 'SettingsButton');
+    assert.equal((await summary(page)).menu.settings_open, true);
+    await tapControl(page, cdp, 'LanguageOption');
+    await tap(page, cdp, 640, 340); // the list's second language
+    assert.match((await summary(page)).locale, /^ru/);
+    await tapControl(page, cdp, 'BackButton');
+    assert.equal((await summary(page)).menu.settings_open, false);
+    await tapControl(page, cdp, 'StartButton');
+    const s = await waitFor(page, (t) => t.scene === LEVELS[0] && t.player && !t.loading.shown,
+      'the tutorial after the loading screen');
+    assert.equal(s.touch.shown, true);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
 
   for (const scene of LEVELS) {
-    test(`the joystick moves the robot and Time switches the era in ${scene}`, async () => {
+    test(`the joystick moves the robot, Jump jumps and Time switches the era in ${scene}`, async () => {
       const { page, errors, context } = await freshPage({ viewport: PHONE });
       await page.evaluate((id) => window.rewildOpenScene(id), scene);
-      let s = await waitFor(page, (t) => t.scene === scene && t.player && t.level, `${scene} to open`);
+      await waitFor(page, (t) => t.scene === scene && t.player && t.level && t.touch, `${scene} to open`);
       await frames(page, 30);
-      s = await summary(page);
+      let s = await summary(page);
+      assert.equal(s.touch.shown, true, 'the controls are on screen');
+      const { joystick, buttons } = s.touch;
       const cdp = await page.createCDPSession();
-      const stick = await viewToPage(page, ...JOYSTICK_RIGHT);
-      const time = await viewToPage(page, ...TIME_BUTTON);
+      const stick = await viewToPage(page, joystick.x + joystick.radius, joystick.y);
+      const jump = await viewToPage(page, buttons.jump.x, buttons.jump.y);
+      const time = await viewToPage(page, buttons.switch_time.x, buttons.switch_time.y);
       const startX = s.player.x;
       await touch(cdp, 'touchStart', [[0, stick.x, stick.y]]);
       s = await waitFor(page, (t) => t.player.x > startX + 20, 'the robot walking right on the joystick');
-      // A second finger on Time while the first holds the joystick.
+      // A second finger on Jump while the first holds the joystick.
+      const floorY = s.player.y;
+      await touch(cdp, 'touchStart', [[0, stick.x, stick.y], [1, jump.x, jump.y]]);
+      await waitFor(page, (t) => t.player.y < floorY - 8, 'the robot jumping on Jump');
+      await touch(cdp, 'touchEnd', [[0, stick.x, stick.y]]);
+      // Then Time, the joystick still held.
+      s = await summary(page);
       const past = s.player.is_in_future;
-      await touch(cdp, 'touchStart', [[0, stick.x, stick.y], [1, time.x, time.y]]);
+      await touch(cdp, 'touchStart', [[0, stick.x, stick.y], [2, time.x, time.y]]);
       await frames(page, 3);
       await touch(cdp, 'touchEnd', [[0, stick.x, stick.y]]);
       await touch(cdp, 'touchEnd', []);

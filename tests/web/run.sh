@@ -4,11 +4,14 @@
 # with no browser download). On a developer's machine without emscripten or
 # Chromium it says so in one line and passes; in CI (CI=true) it installs
 # them and never skips. With --journey it runs instead the whole journey
-# from the menu to the ending (several minutes; not part of the default run).
+# from the menu to the ending, with keys and by touch alone (several minutes;
+# not part of the default run). Further arguments go to node's test runner
+# (--test-name-pattern=phone: the touch journey alone).
 set -eu
 tests="page.test.mjs"
 timeout=180000
 if [ "${1:-}" = "--journey" ]; then
+    shift
     tests="journey.test.mjs"
     timeout=2400000
 fi
@@ -27,4 +30,4 @@ cd tests/web
 if [ ! -d node_modules/puppeteer-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
     npm ci --no-audit --no-fund --loglevel=error
 fi
-exec node --test --test-concurrency=1 --test-timeout="$timeout" "$tests"
+exec node --test --test-concurrency=1 --test-timeout="$timeout" "$@" "$tests"

@@ -47,6 +47,43 @@ void tyre(Image& img, int cx, int cy, int r) {
     img.fill_ellipse(cx + 1, cy + 1, r / 2 - 1, std::max(1, r * 3 / 8 - 1), night);
 }
 
+// Pylons carrying lines across.
+void far_pylons(Image& img) {
+    for (int px : {120, 440}) {
+        int top = 170, base = 262;
+        img.line(px - 10, base, px - 2, top, grey1);
+        img.line(px + 10, base, px + 2, top, grey1);
+        for (int y = top + 10; y < base; y += 14) {
+            double t = double(y - top) / (base - top);
+            int half = 2 + int(8 * t);
+            img.line(px - half, y, px + half, y + 14, grey1);
+            img.line(px + half, y, px - half, y + 14, grey1);
+        }
+        img.hline(px - 14, px + 14, top + 6, grey1);
+        img.hline(px - 10, px + 10, top + 16, grey1);
+    }
+    for (int x = 0; x < kViewW; ++x) {
+        // Wires hang between the pylons (320 px apart, so the span repeats).
+        double t = pmod(x - 120, 320) / 320.0;
+        int sag = int(std::lround(22 * 4 * t * (1 - t)));
+        img.set(x, 176 + sag, grey1);
+        img.set(x, 186 + sag, grey1);
+    }
+}
+
+// Haze at the foot of the city, then the dusty ground.
+void far_haze(Image& img) {
+    for (int x = 0; x < kViewW; ++x) {
+        int top = horizon(x, 246, 4, 2.2);
+        for (int y = top; y < kViewH; ++y) {
+            bool seam = y < top + 2;
+            if (!seam || bayer4(x, y) < 0.5) {
+                img.set(x, y, y < 268 ? smog3 : smog2);
+            }
+        }
+    }
+}
+
 } // namespace
 
 void junk_pile(Image& img, int cx, int base, int w, int h, uint32_t seed) {
@@ -231,37 +268,8 @@ Image junk_far() {
             smoke_plume(img, std::abs(s.x), s.top - 2, s.x >= 0 ? 120 : 50, uint32_t(i + 60));
         }
     }
-    // Pylons carrying lines across.
-    for (int px : {120, 440}) {
-        int top = 170, base = 262;
-        img.line(px - 10, base, px - 2, top, grey1);
-        img.line(px + 10, base, px + 2, top, grey1);
-        for (int y = top + 10; y < base; y += 14) {
-            double t = double(y - top) / (base - top);
-            int half = 2 + int(8 * t);
-            img.line(px - half, y, px + half, y + 14, grey1);
-            img.line(px + half, y, px - half, y + 14, grey1);
-        }
-        img.hline(px - 14, px + 14, top + 6, grey1);
-        img.hline(px - 10, px + 10, top + 16, grey1);
-    }
-    for (int x = 0; x < kViewW; ++x) {
-        // Wires hang between the pylons (320 px apart, so the span repeats).
-        double t = pmod(x - 120, 320) / 320.0;
-        int sag = int(std::lround(22 * 4 * t * (1 - t)));
-        img.set(x, 176 + sag, grey1);
-        img.set(x, 186 + sag, grey1);
-    }
-    // Haze at the foot of the city, then the dusty ground.
-    for (int x = 0; x < kViewW; ++x) {
-        int top = horizon(x, 246, 4, 2.2);
-        for (int y = top; y < kViewH; ++y) {
-            bool seam = y < top + 2;
-            if (!seam || bayer4(x, y) < 0.5) {
-                img.set(x, y, y < 268 ? smog3 : smog2);
-            }
-        }
-    }
+    far_pylons(img);
+    far_haze(img);
     return img;
 }
 

@@ -53,6 +53,144 @@ int horizon(int x, int base, double amp, double phase) {
     return base + int(std::lround(amp * periodic_wave(x, kViewW, amps, 4, phase)));
 }
 
+// Big old trees with flared roots.
+void near_trees(Image& img, const SwampMood& m) {
+    struct Tree {
+        int x, w, lean;
+    };
+    static constexpr Tree trees[] = {{36, 30, 6}, {300, 20, -4}, {486, 26, 3}};
+    Mask trunks;
+    for (const Tree& t : trees) {
+        // A trunk that bends gently as it rises, flaring into roots at the water.
+        std::vector<Pt> left, right;
+        for (int y = 0; y <= 300; y += 12) {
+            double f = y / 300.0;
+            double cx = t.x + t.w / 2.0 + t.lean * (1 - f) + 4 * std::sin(y / 47.0 + t.x);
+            double half = t.w * (0.32 + 0.18 * f);
+            left.push_back({int(cx - half), y});
+            right.push_back({int(cx + half), y});
+        }
+        std::vector<Pt> outline(left.begin(), left.end());
+        outline.push_back({t.x - 16, 346});
+        outline.push_back({t.x + t.w / 3, 334});
+        outline.push_back({t.x + t.w / 2, 348});
+        outline.push_back({t.x + 2 * t.w / 3, 334});
+        outline.push_back({t.x + t.w + 16, 346});
+        outline.insert(outline.end(), right.rbegin(), right.rend());
+        trunks.polygon(outline);
+        // Two boughs reaching up into the canopy.
+        int top_cx = t.x + t.w / 2 + t.lean;
+        trunks.polygon(
+            {{top_cx - 2, 70}, {top_cx - t.w, 18}, {top_cx - t.w + 6, 14}, {top_cx + 2, 56}});
+        trunks.polygon({{top_cx, 60}, {top_cx + t.w, 8}, {top_cx + t.w + 5, 14}, {top_cx + 4, 74}});
+    }
+    paint(img, trunks, {m.trunk, m.trunk_rim, m.trunk_dark, 1});
+    // Bark: short dark furrows, and moss on the lit edge.
+    for (int y = 4; y < 330; ++y) {
+        for (int x = 0; x < kViewW; ++x) {
+            if (!trunks.at(x, y) || !trunks.at(x - 2, y) || !trunks.at(x + 2, y)) {
+                continue;
+            }
+            if (hash3(x / 2, y / 7, 3) % 11 == 0 && x % 2 == 0) {
+                img.set(x, y, m.trunk_dark);
+            }
+            if (!trunks.at(x - 3, y) && hash3(x, y / 3, 4) % 3 == 0) {
+                img.set(x, y, m.leaves_rim);
+            }
+        }
+    }
+}
+
+// The canopy: clusters of leaves across the top with gaps for the sky.
+void near_canopy(Image& img, const SwampMood& m) {
+    Mask canopy;
+    Rng rng(3);
+    for (int x = 0; x < kViewW; x += 9) {
+        double dense = 0.5 + 0.5 * std::cos(2 * M_PI * 3 * (x - 40) / double(kViewW));
+        if (rng.uniform() > 0.35 + 0.6 * dense) {
+            continue;
+        }
+        int r = rng.range(10, 22);
+        canopy.circle(x, rng.range(-8, 14 + int(26 * dense)), r);
+    }
+    paint(img, canopy, {m.leaves, m.leaves_rim, m.leaves_dark, 1});
+    // The undersides of the clusters sit in shadow; a few leaves catch the light.
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < kViewW; ++x) {
+            if (!canopy.at(x, y)) {
+                continue;
+            }
+            if (!canopy.at(x, y + 3)) {
+                img.set(x, y, m.leaves_dark);
+            } else if (hash3(x / 3, y / 2, 9) % 23 == 0 && canopy.at(x, y + 6)) {
+                img.set(x, y, m.leaves_rim);
+                img.set(x + 1, y, m.leaves_rim);
+            }
+        }
+    }
+    // Moss hanging from the branches.
+    for (int i = 0; i < 46; ++i) {
+        int x = int(hash3(i, 0, 21) % kViewW);
+        int y = 0;
+        while (y < 80 && canopy.at(x, y)) {
+            ++y;
+        }
+        if (y == 0 || y >= 80) {
+            continue;
+        }
+        int len = 8 + int(hash3(i, 1, 21) % 40);
+        for (int k = 0; k < len; ++k) {
+            int dx = int(std::lround(1.5 * std::sin(k * 0.35 + i)));
+            img.set(x + dx, y + k, m.moss);
+            if (k % 4 == 1 && k < len - 4) {
+                img.set(x + dx + 1, y + k, m.moss);
+            }
+        }
+    }
+}
+
+// Still water along the bottom.
+void near_water(Image& img, const SwampMood& m) {
+    for (int y = 338; y < kViewH; ++y) {
+        for (int x = 0; x < kViewW; ++x) {
+            img.set(x, y, y == 338 ? m.pond_light : m.pond);
+        }
+    }
+    for (int i = 0; i < 22; ++i) {
+        streak(img, int(hash3(i, 2, 13) % kViewW), 342 + int(hash3(i, 3, 13) % 16), 8 + i % 12,
+               m.pond_light);
+    }
+    // Lily pads.
+    for (int i = 0; i < 9; ++i) {
+        int x = int(hash3(i, 4, 14) % kViewW), y = 344 + int(hash3(i, 5, 14) % 12);
+        img.fill_ellipse(x, y, 5, 1, m.pad);
+        img.hline(x - 4, x + 2, y - 1, m.pad_rim);
+    }
+}
+
+// Reeds and cattails in front.
+void near_reeds(Image& img, const SwampMood& m) {
+    Rng reeds(5);
+    for (int i = 0; i < 120; ++i) {
+        int x = reeds.range(0, kViewW);
+        double dense = 0.5 + 0.5 * std::cos(2 * M_PI * 2 * (x - 120) / double(kViewW));
+        if (reeds.uniform() > 0.25 + 0.75 * dense) {
+            continue;
+        }
+        int h = reeds.range(14, 30 + int(50 * dense));
+        double lean = reeds.uniform(-0.25, 0.25);
+        for (int k = 0; k < h; ++k) {
+            int dx = int(std::lround(lean * k * k / double(h)));
+            img.set(x + dx, kViewH - 1 - k, k > h / 2 && i % 3 == 0 ? m.reeds_rim : m.reeds);
+        }
+        if (i % 6 == 0) {
+            int dx = int(std::lround(lean * h));
+            img.fill_rect(x + dx - 1, kViewH - h - 6, 3, 7, m.cattail);
+            img.set(x + dx, kViewH - h - 8, m.reeds);
+        }
+    }
+}
+
 } // namespace
 
 const SwampMood& past_mood() {
@@ -145,132 +283,10 @@ Image swamp_far(const SwampMood& m) {
 
 Image swamp_near(const SwampMood& m) {
     Image img = wide_canvas();
-    // Big old trees with flared roots.
-    struct Tree {
-        int x, w, lean;
-    };
-    static constexpr Tree trees[] = {{36, 30, 6}, {300, 20, -4}, {486, 26, 3}};
-    Mask trunks;
-    for (const Tree& t : trees) {
-        // A trunk that bends gently as it rises, flaring into roots at the water.
-        std::vector<Pt> left, right;
-        for (int y = 0; y <= 300; y += 12) {
-            double f = y / 300.0;
-            double cx = t.x + t.w / 2.0 + t.lean * (1 - f) + 4 * std::sin(y / 47.0 + t.x);
-            double half = t.w * (0.32 + 0.18 * f);
-            left.push_back({int(cx - half), y});
-            right.push_back({int(cx + half), y});
-        }
-        std::vector<Pt> outline(left.begin(), left.end());
-        outline.push_back({t.x - 16, 346});
-        outline.push_back({t.x + t.w / 3, 334});
-        outline.push_back({t.x + t.w / 2, 348});
-        outline.push_back({t.x + 2 * t.w / 3, 334});
-        outline.push_back({t.x + t.w + 16, 346});
-        outline.insert(outline.end(), right.rbegin(), right.rend());
-        trunks.polygon(outline);
-        // Two boughs reaching up into the canopy.
-        int top_cx = t.x + t.w / 2 + t.lean;
-        trunks.polygon(
-            {{top_cx - 2, 70}, {top_cx - t.w, 18}, {top_cx - t.w + 6, 14}, {top_cx + 2, 56}});
-        trunks.polygon({{top_cx, 60}, {top_cx + t.w, 8}, {top_cx + t.w + 5, 14}, {top_cx + 4, 74}});
-    }
-    paint(img, trunks, {m.trunk, m.trunk_rim, m.trunk_dark, 1});
-    // Bark: short dark furrows, and moss on the lit edge.
-    for (int y = 4; y < 330; ++y) {
-        for (int x = 0; x < kViewW; ++x) {
-            if (!trunks.at(x, y) || !trunks.at(x - 2, y) || !trunks.at(x + 2, y)) {
-                continue;
-            }
-            if (hash3(x / 2, y / 7, 3) % 11 == 0 && x % 2 == 0) {
-                img.set(x, y, m.trunk_dark);
-            }
-            if (!trunks.at(x - 3, y) && hash3(x, y / 3, 4) % 3 == 0) {
-                img.set(x, y, m.leaves_rim);
-            }
-        }
-    }
-    // The canopy: clusters of leaves across the top with gaps for the sky.
-    Mask canopy;
-    Rng rng(3);
-    for (int x = 0; x < kViewW; x += 9) {
-        double dense = 0.5 + 0.5 * std::cos(2 * M_PI * 3 * (x - 40) / double(kViewW));
-        if (rng.uniform() > 0.35 + 0.6 * dense) {
-            continue;
-        }
-        int r = rng.range(10, 22);
-        canopy.circle(x, rng.range(-8, 14 + int(26 * dense)), r);
-    }
-    paint(img, canopy, {m.leaves, m.leaves_rim, m.leaves_dark, 1});
-    // The undersides of the clusters sit in shadow; a few leaves catch the light.
-    for (int y = 0; y < 80; ++y) {
-        for (int x = 0; x < kViewW; ++x) {
-            if (!canopy.at(x, y)) {
-                continue;
-            }
-            if (!canopy.at(x, y + 3)) {
-                img.set(x, y, m.leaves_dark);
-            } else if (hash3(x / 3, y / 2, 9) % 23 == 0 && canopy.at(x, y + 6)) {
-                img.set(x, y, m.leaves_rim);
-                img.set(x + 1, y, m.leaves_rim);
-            }
-        }
-    }
-    // Moss hanging from the branches.
-    for (int i = 0; i < 46; ++i) {
-        int x = int(hash3(i, 0, 21) % kViewW);
-        int y = 0;
-        while (y < 80 && canopy.at(x, y)) {
-            ++y;
-        }
-        if (y == 0 || y >= 80) {
-            continue;
-        }
-        int len = 8 + int(hash3(i, 1, 21) % 40);
-        for (int k = 0; k < len; ++k) {
-            int dx = int(std::lround(1.5 * std::sin(k * 0.35 + i)));
-            img.set(x + dx, y + k, m.moss);
-            if (k % 4 == 1 && k < len - 4) {
-                img.set(x + dx + 1, y + k, m.moss);
-            }
-        }
-    }
-    // Still water along the bottom.
-    for (int y = 338; y < kViewH; ++y) {
-        for (int x = 0; x < kViewW; ++x) {
-            img.set(x, y, y == 338 ? m.pond_light : m.pond);
-        }
-    }
-    for (int i = 0; i < 22; ++i) {
-        streak(img, int(hash3(i, 2, 13) % kViewW), 342 + int(hash3(i, 3, 13) % 16), 8 + i % 12,
-               m.pond_light);
-    }
-    // Lily pads.
-    for (int i = 0; i < 9; ++i) {
-        int x = int(hash3(i, 4, 14) % kViewW), y = 344 + int(hash3(i, 5, 14) % 12);
-        img.fill_ellipse(x, y, 5, 1, m.pad);
-        img.hline(x - 4, x + 2, y - 1, m.pad_rim);
-    }
-    // Reeds and cattails in front.
-    Rng reeds(5);
-    for (int i = 0; i < 120; ++i) {
-        int x = reeds.range(0, kViewW);
-        double dense = 0.5 + 0.5 * std::cos(2 * M_PI * 2 * (x - 120) / double(kViewW));
-        if (reeds.uniform() > 0.25 + 0.75 * dense) {
-            continue;
-        }
-        int h = reeds.range(14, 30 + int(50 * dense));
-        double lean = reeds.uniform(-0.25, 0.25);
-        for (int k = 0; k < h; ++k) {
-            int dx = int(std::lround(lean * k * k / double(h)));
-            img.set(x + dx, kViewH - 1 - k, k > h / 2 && i % 3 == 0 ? m.reeds_rim : m.reeds);
-        }
-        if (i % 6 == 0) {
-            int dx = int(std::lround(lean * h));
-            img.fill_rect(x + dx - 1, kViewH - h - 6, 3, 7, m.cattail);
-            img.set(x + dx, kViewH - h - 8, m.reeds);
-        }
-    }
+    near_trees(img, m);
+    near_canopy(img, m);
+    near_water(img, m);
+    near_reeds(img, m);
     // Fireflies.
     for (int i = 0; i < m.fireflies; ++i) {
         int x = int(hash3(i, 6, 15) % kViewW), y = 150 + int(hash3(i, 7, 15) % 170);

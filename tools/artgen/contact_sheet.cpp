@@ -201,6 +201,44 @@ Image sample_scene(Era era) {
     return scene;
 }
 
+namespace {
+
+// The items (picture and scale) flowed into rows across `width`, each on a
+// checkerboard that shows its transparent parts.
+Image flow_sheet(const std::vector<std::pair<Image, int>>& items, int width, int margin) {
+    struct Placed {
+        int x, y;
+    };
+    std::vector<Placed> at;
+    int x = margin, y = margin, row_h = 0;
+    for (const auto& [img, scale] : items) {
+        int w = img.width() * scale, h = img.height() * scale;
+        if (x + w + margin > width && x > margin) {
+            x = margin;
+            y += row_h + margin;
+            row_h = 0;
+        }
+        at.push_back({x, y});
+        x += w + margin;
+        row_h = std::max(row_h, h);
+    }
+    Image sheet(width, y + row_h + margin, pal::night);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto& [img, scale] = items[i];
+        // A checkerboard behind each picture shows its transparent parts.
+        for (int j = 0; j < img.height() * scale; ++j) {
+            for (int k = 0; k < img.width() * scale; ++k) {
+                sheet.set(at[i].x + k, at[i].y + j,
+                          ((k / 8 + j / 8) % 2) ? pal::grey4 : pal::grey3);
+            }
+        }
+        sheet.blit_scaled(img, at[i].x, at[i].y, scale);
+    }
+    return sheet;
+}
+
+} // namespace
+
 Image contact_sheet(const std::vector<Output::Picture>& pictures) {
     // Three previews of the test level on top: the past, the future as it
     // looks at 0 % restoration (the world under its dark tint), and the
@@ -259,36 +297,7 @@ Image contact_sheet(const std::vector<Output::Picture>& pictures) {
     }
     items.push_back({swatches, 2});
 
-    // Flow the items into rows.
-    struct Placed {
-        int x, y;
-    };
-    std::vector<Placed> at;
-    int x = kMargin, y = kMargin, row_h = 0;
-    for (const auto& [img, scale] : items) {
-        int w = img.width() * scale, h = img.height() * scale;
-        if (x + w + kMargin > kWidth && x > kMargin) {
-            x = kMargin;
-            y += row_h + kMargin;
-            row_h = 0;
-        }
-        at.push_back({x, y});
-        x += w + kMargin;
-        row_h = std::max(row_h, h);
-    }
-    Image sheet(kWidth, y + row_h + kMargin, pal::night);
-    for (size_t i = 0; i < items.size(); ++i) {
-        const auto& [img, scale] = items[i];
-        // A checkerboard behind each picture shows its transparent parts.
-        for (int j = 0; j < img.height() * scale; ++j) {
-            for (int k = 0; k < img.width() * scale; ++k) {
-                sheet.set(at[i].x + k, at[i].y + j,
-                          ((k / 8 + j / 8) % 2) ? pal::grey4 : pal::grey3);
-            }
-        }
-        sheet.blit_scaled(img, at[i].x, at[i].y, scale);
-    }
-    return sheet;
+    return flow_sheet(items, kWidth, kMargin);
 }
 
 } // namespace rw::art

@@ -82,6 +82,8 @@ const SwampMood kGoldenEvening{
 };
 // clang-format on
 
+// Long: a table of every level's tile colours, one entry per level, read
+// best side by side.
 std::vector<LevelLook> make_looks() {
     std::vector<LevelLook> looks;
     looks.push_back({

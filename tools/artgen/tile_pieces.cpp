@@ -246,6 +246,69 @@ void flower(Image& img, int x, int top, Rgba petal) {
     img.set(x, top + 1, pal::gold);
 }
 
+// Two toadstools.
+void toadstools(Image& img) {
+    auto cap = [&](int cx, int cy, int r, int stem) {
+        img.fill_rect(cx - 1, cy, 3, stem, pal::smog5);
+        img.vline(cx + 1, cy, cy + stem - 1, pal::smog3);
+        shaded_ellipse(img, cx, cy, r, r / 2 + 1, {pal::rust4, pal::red1, pal::red0});
+        img.fill_rect(cx - r, cy + 1, 2 * r + 1, r, kClear);
+        img.fill_rect(cx - 1, cy + 1, 3, stem - 1, pal::smog5);
+        img.vline(cx + 1, cy + 1, cy + stem - 1, pal::smog3);
+        img.set(cx - r / 2, cy - 1, pal::white);
+        img.set(cx + r / 2, cy - r / 2, pal::white);
+    };
+    cap(5, 9, 4, 7);
+    cap(11, 12, 2, 4);
+    img.outline(pal::ink);
+    img.hline(0, 15, 16, pal::ink);
+}
+
+// Roots reaching down from the ground above, thinning to a point.
+void hanging_roots(Image& img) {
+    static constexpr int len[] = {10, 14, 8};
+    static constexpr int drift[] = {-2, 1, 2};
+    for (int r = 0; r < 3; ++r) {
+        int x0 = 3 + r * 5;
+        for (int y = 0; y < len[r]; ++y) {
+            int x = x0 + drift[r] * y / len[r];
+            img.set(x, y, y < len[r] - 1 ? pal::brown3 : pal::brown2);
+            if (y < len[r] / 2) {
+                img.set(x + 1, y, pal::brown1);
+            }
+        }
+        int mid = len[r] / 2;
+        int x = x0 + drift[r] * mid / len[r];
+        img.set(x - 1, mid + 1, pal::brown2);
+        img.set(x - 2, mid + 2, pal::brown2);
+    }
+}
+
+// Cables sagging from above.
+void sagging_cables(Image& img) {
+    for (int y = 0; y < 9; ++y) {
+        img.set(3 + y / 3, y, pal::grey0);
+        img.set(11 - y / 4, y, pal::grey1);
+    }
+    img.set(5, 9, pal::rust4);
+    img.set(6, 10, pal::gold);
+    img.set(9, 9, pal::grey3);
+}
+
+// A chain hanging from above, a rusty weight at its end.
+void hanging_chain(Image& img) {
+    for (int y = 0; y < 11; ++y) {
+        img.set(8, y, y % 3 == 1 ? pal::grey4 : pal::grey2);
+        if (y % 3 == 1) {
+            img.set(7, y, pal::grey1);
+            img.set(9, y, pal::grey1);
+        }
+    }
+    img.fill_rect(6, 11, 5, 2, pal::rust2);
+    img.set(7, 11, pal::rust3);
+    img.set(8, 13, pal::ink);
+}
+
 Image swamp_piece(const std::string& role) {
     Image img(kTile, kTile);
     if (role == "deco_tuft") {
@@ -262,21 +325,7 @@ Image swamp_piece(const std::string& role) {
         flower(img, 10, 8, pal::white);
         flower(img, 7, 10, pal::pink);
     } else if (role == "deco_small_b") {
-        // Two toadstools.
-        auto cap = [&](int cx, int cy, int r, int stem) {
-            img.fill_rect(cx - 1, cy, 3, stem, pal::smog5);
-            img.vline(cx + 1, cy, cy + stem - 1, pal::smog3);
-            shaded_ellipse(img, cx, cy, r, r / 2 + 1, {pal::rust4, pal::red1, pal::red0});
-            img.fill_rect(cx - r, cy + 1, 2 * r + 1, r, kClear);
-            img.fill_rect(cx - 1, cy + 1, 3, stem - 1, pal::smog5);
-            img.vline(cx + 1, cy + 1, cy + stem - 1, pal::smog3);
-            img.set(cx - r / 2, cy - 1, pal::white);
-            img.set(cx + r / 2, cy - r / 2, pal::white);
-        };
-        cap(5, 9, 4, 7);
-        cap(11, 12, 2, 4);
-        img.outline(pal::ink);
-        img.hline(0, 15, 16, pal::ink);
+        toadstools(img);
     } else if (role == "deco_stone") {
         shaded_ellipse(img, 8, 12, 6, 4, {pal::grey5, pal::grey3, pal::grey1});
         img.fill_rect(0, 16, 16, 1, kClear);
@@ -307,23 +356,7 @@ Image swamp_piece(const std::string& role) {
         img.set(9, 13, pal::pink);
         img.outline(pal::ink);
     } else if (role == "deco_hanging_a") {
-        // Roots reaching down from the ground above, thinning to a point.
-        static constexpr int len[] = {10, 14, 8};
-        static constexpr int drift[] = {-2, 1, 2};
-        for (int r = 0; r < 3; ++r) {
-            int x0 = 3 + r * 5;
-            for (int y = 0; y < len[r]; ++y) {
-                int x = x0 + drift[r] * y / len[r];
-                img.set(x, y, y < len[r] - 1 ? pal::brown3 : pal::brown2);
-                if (y < len[r] / 2) {
-                    img.set(x + 1, y, pal::brown1);
-                }
-            }
-            int mid = len[r] / 2;
-            int x = x0 + drift[r] * mid / len[r];
-            img.set(x - 1, mid + 1, pal::brown2);
-            img.set(x - 2, mid + 2, pal::brown2);
-        }
+        hanging_roots(img);
     } else if (role == "deco_hanging_b") {
         for (int v = 0; v < 3; ++v) {
             int x = 2 + v * 5, len = 6 + (v * 5) % 9;
@@ -404,25 +437,9 @@ Image trash_piece(const std::string& role) {
         img.fill_rect(0, 16, 16, 1, kClear);
         img.outline(pal::ink);
     } else if (role == "deco_hanging_a") {
-        // Cables sagging from above.
-        for (int y = 0; y < 9; ++y) {
-            img.set(3 + y / 3, y, pal::grey0);
-            img.set(11 - y / 4, y, pal::grey1);
-        }
-        img.set(5, 9, pal::rust4);
-        img.set(6, 10, pal::gold);
-        img.set(9, 9, pal::grey3);
+        sagging_cables(img);
     } else if (role == "deco_hanging_b") {
-        for (int y = 0; y < 11; ++y) {
-            img.set(8, y, y % 3 == 1 ? pal::grey4 : pal::grey2);
-            if (y % 3 == 1) {
-                img.set(7, y, pal::grey1);
-                img.set(9, y, pal::grey1);
-            }
-        }
-        img.fill_rect(6, 11, 5, 2, pal::rust2);
-        img.set(7, 11, pal::rust3);
-        img.set(8, 13, pal::ink);
+        hanging_chain(img);
     }
     return img;
 }

@@ -37,15 +37,8 @@ void place(LoopBuffer& out, const Mono& sound, size_t at, double gain, double pa
     out.add(sound, at, gain, pan);
 }
 
-} // namespace
-
-Stereo swamp_ambience(Rng& rng) {
-    const size_t n = kAmbienceLength;
-    LoopBuffer out(n);
-    out.add(wind(n, 420, 0.8, 0.6, 0.0, rng), 0, 0.5, -1.0);
-    out.add(wind(n, 470, 0.8, 0.6, 1.7, rng), 0, 0.5, 1.0);
-
-    // Two crickets, each chirping in threes at its own pitch and pace.
+// Two crickets, each chirping in threes at its own pitch and pace.
+void swamp_crickets(Rng& rng, LoopBuffer& out) {
     struct Cricket {
         double hz, every, gain, pan;
     };
@@ -68,6 +61,17 @@ Stereo swamp_ambience(Rng& rng) {
             place(out, chirp, seconds_to_samples(t), c.gain, c.pan);
         }
     }
+}
+
+} // namespace
+
+Stereo swamp_ambience(Rng& rng) {
+    const size_t n = kAmbienceLength;
+    LoopBuffer out(n);
+    out.add(wind(n, 420, 0.8, 0.6, 0.0, rng), 0, 0.5, -1.0);
+    out.add(wind(n, 470, 0.8, 0.6, 1.7, rng), 0, 0.5, 1.0);
+
+    swamp_crickets(rng, out);
 
     // Water dripping into still pools.
     for (int d = 0; d < 18; ++d) {
@@ -136,41 +140,8 @@ Mono looped_saw(size_t n, double hz) {
     return saw;
 }
 
-} // namespace
-
-Stereo industrial_ambience(Rng& rng) {
-    const size_t n = kAmbienceLength;
-    LoopBuffer out(n);
-
-    // Mains hum with its harmonics, breathing slowly.
-    Mono hum(n);
-    double base = loop_hz(50.0, n);
-    double breath = loop_hz(1.0 / 6.0, n);
-    for (size_t i = 0; i < n; ++i) {
-        double v = 0.5 * lfo(base, i) + 0.3 * lfo(2 * base, i) + 0.15 * lfo(3 * base, i) +
-                   0.08 * lfo(4 * base, i);
-        hum[i] = static_cast<float>(v * (0.85 + 0.15 * lfo(breath, i)));
-    }
-    out.add(hum, 0, 0.08, 0.0);
-
-    // A flickering electrical buzz off to one side.
-    Mono buzz = looped_saw(n, 100.0);
-    double flicker = loop_hz(0.5, n);
-    Svf buzz_band;
-    size_t bi = 0;
-    process_looped(buzz, [&](double x) {
-        double f = 0.5 + 0.5 * lfo(flicker, bi++ % n);
-        return buzz_band.process(x, 1500, 0.6).band * (0.3 + 0.7 * f * f);
-    });
-    out.add(buzz, 0, 0.08, 0.35);
-
-    // A low rumble of far-off engines.
-    Mono rumble = periodic_noise(n, rng);
-    Svf rumble_low;
-    process_looped(rumble, [&](double x) { return rumble_low.process(x, 110, 0.2).low; });
-    out.add(rumble, 0, 0.25, -0.1);
-
-    // A press thumping every second and a half, venting steam after each blow.
+// A press thumping every second and a half, venting steam after each blow.
+void industrial_press(Rng& rng, LoopBuffer& out) {
     for (int p = 0; p < 16; ++p) {
         size_t at = seconds_to_samples(1.5 * p);
         Mono thump = render({.wave = Wave::Sine,
@@ -205,8 +176,10 @@ Stereo industrial_ambience(Rng& rng) {
             place(out, steam, at + seconds_to_samples(0.45), 1.0, -0.5);
         }
     }
+}
 
-    // Metal clanking somewhere in the distance.
+// Metal clanking somewhere in the distance.
+void industrial_clanks(size_t n, Rng& rng, LoopBuffer& out) {
     static constexpr double kRatios[] = {1.0, 2.32, 4.25, 6.63};
     static constexpr double kDecays[] = {0.6, 0.4, 0.25, 0.15};
     for (int c = 0; c < 10; ++c) {
@@ -224,8 +197,10 @@ Stereo industrial_ambience(Rng& rng) {
         }
         place(out, clank, random_at(n, rng), 1.0, rng.uniform(-0.8, 0.8));
     }
+}
 
-    // A conveyor rattling eight times a second.
+// A conveyor rattling eight times a second.
+void industrial_machines(size_t n, Rng& rng, LoopBuffer& out) {
     for (int r = 0; r < 24 * 8; ++r) {
         Mono rattle = render(click(0.01, 2000, 0.03 * rng.uniform(0.5, 1.0)), rng);
         place(out, rattle, seconds_to_samples(r / 8.0), 1.0, 0.5);
@@ -254,6 +229,45 @@ Stereo industrial_ambience(Rng& rng) {
                            rng);
         place(out, tick, seconds_to_samples(r / 5.0), 1.0, -0.6);
     }
+}
+
+} // namespace
+
+Stereo industrial_ambience(Rng& rng) {
+    const size_t n = kAmbienceLength;
+    LoopBuffer out(n);
+
+    // Mains hum with its harmonics, breathing slowly.
+    Mono hum(n);
+    double base = loop_hz(50.0, n);
+    double breath = loop_hz(1.0 / 6.0, n);
+    for (size_t i = 0; i < n; ++i) {
+        double v = 0.5 * lfo(base, i) + 0.3 * lfo(2 * base, i) + 0.15 * lfo(3 * base, i) +
+                   0.08 * lfo(4 * base, i);
+        hum[i] = static_cast<float>(v * (0.85 + 0.15 * lfo(breath, i)));
+    }
+    out.add(hum, 0, 0.08, 0.0);
+
+    // A flickering electrical buzz off to one side.
+    Mono buzz = looped_saw(n, 100.0);
+    double flicker = loop_hz(0.5, n);
+    Svf buzz_band;
+    size_t bi = 0;
+    process_looped(buzz, [&](double x) {
+        double f = 0.5 + 0.5 * lfo(flicker, bi++ % n);
+        return buzz_band.process(x, 1500, 0.6).band * (0.3 + 0.7 * f * f);
+    });
+    out.add(buzz, 0, 0.08, 0.35);
+
+    // A low rumble of far-off engines.
+    Mono rumble = periodic_noise(n, rng);
+    Svf rumble_low;
+    process_looped(rumble, [&](double x) { return rumble_low.process(x, 110, 0.2).low; });
+    out.add(rumble, 0, 0.25, -0.1);
+
+    industrial_press(rng, out);
+    industrial_clanks(n, rng, out);
+    industrial_machines(n, rng, out);
 
     Stereo result = out.take();
     loop_reverb(result, 1.6, 0.85, 0.6, 0.35);

@@ -88,13 +88,8 @@ double span_seconds(const Span& s) {
     return s.bars * 4 * kBeatSeconds;
 }
 
-} // namespace
-
-Stereo swamp_music(Rng& rng) {
-    LoopBuffer dry(kMusicLength);
-    LoopBuffer send(kMusicLength);
-
-    // Soft pads: two slightly detuned triangles per chord tone, slow to swell.
+// Soft pads: two slightly detuned triangles per chord tone, slow to swell.
+void swamp_pads(Rng& rng, LoopBuffer& dry) {
     for (const Span& s : kSpans) {
         double pans[] = {-0.4, 0.0, 0.4};
         for (size_t t = 0; t < 3; ++t) {
@@ -119,9 +114,11 @@ Stereo swamp_music(Rng& rng) {
                     .gain = 0.04};
         dry.add(render(warmth, rng), at_beat(s.bar * 4.0), 1.0, 0.0);
     }
+}
 
-    // Plucked arpeggios in eighths, accented on the beat, a little loose in
-    // time like a hand playing.
+// Plucked arpeggios in eighths, accented on the beat, a little loose in
+// time like a hand playing.
+void swamp_arpeggios(Rng& rng, LoopBuffer& dry, LoopBuffer& send) {
     static constexpr int kPattern[] = {0, 1, 2, 3, 1, 2, 3, 2};
     for (int bar = 0; bar < 12; ++bar) {
         const Chord& c = chord_at_bar(bar);
@@ -135,8 +132,10 @@ Stereo swamp_music(Rng& rng) {
             send.add(note, at, 0.22 * velocity * 0.6, pan);
         }
     }
+}
 
-    // Round bass on beats one and three.
+// Round bass on beats one and three.
+void swamp_bass(Rng& rng, LoopBuffer& dry) {
     for (int bar = 0; bar < 12; ++bar) {
         const Chord& c = chord_at_bar(bar);
         for (double beat : {0.0, 2.0}) {
@@ -154,8 +153,10 @@ Stereo swamp_music(Rng& rng) {
             dry.add(render(bass, rng), at_beat(bar * 4.0 + beat), 1.0, 0.0);
         }
     }
+}
 
-    // A breathy, flute-like melody.
+// A breathy, flute-like melody.
+void swamp_melody(Rng& rng, LoopBuffer& dry, LoopBuffer& send) {
     for (const Note& n : kMelody) {
         double len = n.beats * kBeatSeconds;
         Tone flute{.wave = Wave::Sine,
@@ -197,8 +198,10 @@ Stereo swamp_music(Rng& rng) {
         dry.add(voice, at_beat(n.beat), 1.0, 0.1);
         send.add(voice, at_beat(n.beat), 0.7, 0.1);
     }
+}
 
-    // A shaker in eighths keeps the pulse the future's hats will pick up.
+// A shaker in eighths keeps the pulse the future's hats will pick up.
+void swamp_percussion(Rng& rng, LoopBuffer& dry) {
     for (int e = 0; e < 12 * 8; ++e) {
         Tone shaker{.wave = Wave::Noise,
                     .freq = kRate,
@@ -224,149 +227,147 @@ Stereo swamp_music(Rng& rng) {
                     .gain = on_beat ? (e % 4 == 2 ? 1.0 : 0.7) : 0.5};
         dry.add(render(jingle, rng), at_beat(e * 0.5), 1.0, 0.3);
     }
-
-    Stereo mixdown = dry.take();
-    Stereo echoes = send.take();
-    add_loop_echo(mixdown, echoes, 0.75, 0.35, 0.3);
-    loop_reverb(mixdown, 1.0, 0.8, 0.4, 0.25);
-    return mixdown;
 }
 
-Stereo future_music(Rng& rng) {
-    LoopBuffer drums(kMusicLength);
-    LoopBuffer tonal(kMusicLength);
-    LoopBuffer send(kMusicLength);
+// Kick on one and three, with a pickup before the third beat on odd bars.
+void future_kit(int bar, Rng& rng, LoopBuffer& drums, LoopBuffer& send) {
+    std::vector<double> kicks = {0.0, 2.0};
+    if (bar % 2 == 1) {
+        kicks.push_back(1.75);
+    }
+    for (double beat : kicks) {
+        Tone kick{.wave = Wave::Sine,
+                  .freq = 150,
+                  .slide = -6.0,
+                  .min_freq = 45,
+                  .attack = 0.001,
+                  .sustain = 0.02,
+                  .decay = 0.35,
+                  .punch = 0.8,
+                  .gain = 0.36};
+        Mono k = render(kick, rng);
+        mix(k, render(click(0.01, 2000, 0.3), rng), 0, 1.0);
+        drums.add(k, at_beat(bar * 4.0 + beat), 1.0, 0.0);
+    }
+    // A gritty, crushed snare on two and four.
+    for (double beat : {1.0, 3.0}) {
+        Mono s = render({.wave = Wave::Noise,
+                         .freq = kRate,
+                         .attack = 0.001,
+                         .sustain = 0.02,
+                         .decay = 0.18,
+                         .lpf = 6000,
+                         .hpf = 1200,
+                         .crush_bits = 7,
+                         .gain = 0.35},
+                        rng);
+        mix(s,
+            render({.wave = Wave::Triangle,
+                    .freq = 190,
+                    .slide = -2.0,
+                    .attack = 0.001,
+                    .sustain = 0.01,
+                    .decay = 0.08,
+                    .gain = 0.3},
+                   rng),
+            0, 1.0);
+        drums.add(s, at_beat(bar * 4.0 + beat), 1.0, 0.05);
+        send.add(s, at_beat(bar * 4.0 + beat), 0.3, 0.05);
+    }
+}
 
-    for (int bar = 0; bar < 12; ++bar) {
-        // Kick on one and three, with a pickup before the third beat on odd bars.
-        std::vector<double> kicks = {0.0, 2.0};
-        if (bar % 2 == 1) {
-            kicks.push_back(1.75);
+// Hats in sixteenths, now and then one left out, and a ride on each beat.
+void future_hats(int bar, Rng& rng, LoopBuffer& drums) {
+    for (int six = 0; six < 16; ++six) {
+        double beat = bar * 4.0 + six * 0.25;
+        if (rng.chance(0.1)) {
+            continue;
         }
-        for (double beat : kicks) {
-            Tone kick{.wave = Wave::Sine,
-                      .freq = 150,
-                      .slide = -6.0,
-                      .min_freq = 45,
-                      .attack = 0.001,
-                      .sustain = 0.02,
-                      .decay = 0.35,
-                      .punch = 0.8,
-                      .gain = 0.36};
-            Mono k = render(kick, rng);
-            mix(k, render(click(0.01, 2000, 0.3), rng), 0, 1.0);
-            drums.add(k, at_beat(bar * 4.0 + beat), 1.0, 0.0);
-        }
-        // A gritty, crushed snare on two and four.
-        for (double beat : {1.0, 3.0}) {
-            Mono s = render({.wave = Wave::Noise,
-                             .freq = kRate,
-                             .attack = 0.001,
-                             .sustain = 0.02,
-                             .decay = 0.18,
-                             .lpf = 6000,
-                             .hpf = 1200,
-                             .crush_bits = 7,
-                             .gain = 0.35},
-                            rng);
-            mix(s,
-                render({.wave = Wave::Triangle,
-                        .freq = 190,
-                        .slide = -2.0,
-                        .attack = 0.001,
-                        .sustain = 0.01,
-                        .decay = 0.08,
-                        .gain = 0.3},
-                       rng),
-                0, 1.0);
-            drums.add(s, at_beat(bar * 4.0 + beat), 1.0, 0.05);
-            send.add(s, at_beat(bar * 4.0 + beat), 0.3, 0.05);
-        }
-        // Hats in sixteenths; now and then one stutters into a crushed roll or
-        // a stray blip, the future's signal breaking up.
-        for (int six = 0; six < 16; ++six) {
-            double beat = bar * 4.0 + six * 0.25;
-            if (rng.chance(0.1)) {
-                continue;
-            }
-            bool open_hat = six % 4 == 2;
-            double accent = six % 2 == 0 ? 1.0 : 0.6;
-            Tone hat{.wave = Wave::Noise,
-                     .freq = kRate,
-                     .attack = 0.001,
-                     .sustain = 0.003,
-                     .decay = open_hat ? 0.07 : 0.025,
-                     .lpf = 11000,
-                     .hpf = 5000,
-                     .crush_bits = 8,
-                     .gain = 0.45 * accent * rng.uniform(0.8, 1.1)};
-            drums.add(render(hat, rng), at_beat(beat), 1.0, 0.3);
-        }
-        // A ride on every beat holds the top of the mix between the hats.
-        for (int beat = 0; beat < 4; ++beat) {
-            Tone ride{.wave = Wave::Noise,
-                      .freq = kRate,
-                      .attack = 0.002,
-                      .sustain = 0.01,
-                      .decay = 0.3,
-                      .lpf = 10000,
-                      .hpf = 5000,
-                      .crush_bits = 8,
-                      .gain = 0.75};
-            drums.add(render(ride, rng), at_beat(bar * 4.0 + beat), 1.0, -0.3);
-        }
-        for (int beat = 0; beat < 4; ++beat) {
-            if (rng.chance(0.2)) {
-                double start = bar * 4.0 + beat + (rng.chance(0.5) ? 0.5 : 0.75);
-                double pan = rng.uniform(-0.7, 0.7);
-                for (int r = 0; r < 6; ++r) {
-                    Tone roll{.wave = Wave::Noise,
-                              .freq = 9000,
-                              .attack = 0.001,
-                              .sustain = 0.004,
-                              .decay = 0.012,
-                              .hpf = 4000,
-                              .crush_bits = 4,
-                              .crush_rate = 6000,
-                              .gain = 0.06 * (1.0 - r * 0.1)};
-                    drums.add(render(roll, rng), at_beat(start + r / 16.0), 1.0, pan);
-                }
-            }
-            if (rng.chance(0.1)) {
-                Tone blip{.wave = Wave::Square,
-                          .freq = rng.uniform(2000, 4000),
-                          .slide = rng.uniform(-8, 8),
+        bool open_hat = six % 4 == 2;
+        double accent = six % 2 == 0 ? 1.0 : 0.6;
+        Tone hat{.wave = Wave::Noise,
+                 .freq = kRate,
+                 .attack = 0.001,
+                 .sustain = 0.003,
+                 .decay = open_hat ? 0.07 : 0.025,
+                 .lpf = 11000,
+                 .hpf = 5000,
+                 .crush_bits = 8,
+                 .gain = 0.45 * accent * rng.uniform(0.8, 1.1)};
+        drums.add(render(hat, rng), at_beat(beat), 1.0, 0.3);
+    }
+    // A ride on every beat holds the top of the mix between the hats.
+    for (int beat = 0; beat < 4; ++beat) {
+        Tone ride{.wave = Wave::Noise,
+                  .freq = kRate,
+                  .attack = 0.002,
+                  .sustain = 0.01,
+                  .decay = 0.3,
+                  .lpf = 10000,
+                  .hpf = 5000,
+                  .crush_bits = 8,
+                  .gain = 0.75};
+        drums.add(render(ride, rng), at_beat(bar * 4.0 + beat), 1.0, -0.3);
+    }
+}
+
+// Now and then a crushed roll or a stray blip: the signal breaking up.
+void future_glitches(int bar, Rng& rng, LoopBuffer& drums) {
+    for (int beat = 0; beat < 4; ++beat) {
+        if (rng.chance(0.2)) {
+            double start = bar * 4.0 + beat + (rng.chance(0.5) ? 0.5 : 0.75);
+            double pan = rng.uniform(-0.7, 0.7);
+            for (int r = 0; r < 6; ++r) {
+                Tone roll{.wave = Wave::Noise,
+                          .freq = 9000,
                           .attack = 0.001,
-                          .sustain = 0.015,
-                          .decay = 0.01,
-                          .crush_bits = 3,
-                          .gain = 0.03};
-                drums.add(render(blip, rng), at_beat(bar * 4.0 + beat + 0.25), 1.0,
-                          rng.uniform(-0.8, 0.8));
+                          .sustain = 0.004,
+                          .decay = 0.012,
+                          .hpf = 4000,
+                          .crush_bits = 4,
+                          .crush_rate = 6000,
+                          .gain = 0.06 * (1.0 - r * 0.1)};
+                drums.add(render(roll, rng), at_beat(start + r / 16.0), 1.0, pan);
             }
         }
-
-        // Distorted bass in eighths with octave jumps.
-        static constexpr int kBassPattern[] = {0, 0, 12, 0, 0, 12, 0, 7};
-        const Chord& c = chord_at_bar(bar);
-        for (int e = 0; e < 8; ++e) {
-            Tone bass{.wave = Wave::Saw,
-                      .freq = midi_hz(c.root + kBassPattern[e]),
-                      .attack = 0.003,
-                      .sustain = kBeatSeconds / 2 - 0.06,
-                      .decay = 0.06,
-                      .lpf = 1100,
-                      .lpf_sweep = -2.0,
-                      .resonance = 0.4,
-                      .hpf = 60,
-                      .gain = 0.5};
-            Mono b = render(bass, rng);
-            drive(b, 3.5);
-            tonal.add(b, at_beat(bar * 4.0 + e * 0.5), 0.32, 0.0);
+        if (rng.chance(0.1)) {
+            Tone blip{.wave = Wave::Square,
+                      .freq = rng.uniform(2000, 4000),
+                      .slide = rng.uniform(-8, 8),
+                      .attack = 0.001,
+                      .sustain = 0.015,
+                      .decay = 0.01,
+                      .crush_bits = 3,
+                      .gain = 0.03};
+            drums.add(render(blip, rng), at_beat(bar * 4.0 + beat + 0.25), 1.0,
+                      rng.uniform(-0.8, 0.8));
         }
     }
+}
 
-    // Wide detuned saws on the same chords as the swamp's pads.
+// Distorted bass in eighths with octave jumps.
+void future_bass(int bar, Rng& rng, LoopBuffer& tonal) {
+    static constexpr int kBassPattern[] = {0, 0, 12, 0, 0, 12, 0, 7};
+    const Chord& c = chord_at_bar(bar);
+    for (int e = 0; e < 8; ++e) {
+        Tone bass{.wave = Wave::Saw,
+                  .freq = midi_hz(c.root + kBassPattern[e]),
+                  .attack = 0.003,
+                  .sustain = kBeatSeconds / 2 - 0.06,
+                  .decay = 0.06,
+                  .lpf = 1100,
+                  .lpf_sweep = -2.0,
+                  .resonance = 0.4,
+                  .hpf = 60,
+                  .gain = 0.5};
+        Mono b = render(bass, rng);
+        drive(b, 3.5);
+        tonal.add(b, at_beat(bar * 4.0 + e * 0.5), 0.32, 0.0);
+    }
+}
+
+// Wide detuned saws on the same chords as the swamp's pads.
+void future_pads(Rng& rng, LoopBuffer& tonal) {
     for (const Span& s : kSpans) {
         for (size_t t = 0; t < 3; ++t) {
             double cents[] = {-12.0, 0.0, 12.0};
@@ -384,8 +385,10 @@ Stereo future_music(Rng& rng) {
             }
         }
     }
+}
 
-    // The shared tune on a crushed square.
+// The shared tune on a crushed square.
+void future_lead(Rng& rng, LoopBuffer& tonal, LoopBuffer& send) {
     for (const Note& n : kMelody) {
         double len = n.beats * kBeatSeconds;
         Tone lead{.wave = Wave::Square,
@@ -407,6 +410,40 @@ Stereo future_music(Rng& rng) {
         tonal.add(voice, at_beat(n.beat), 1.0, -0.1);
         send.add(voice, at_beat(n.beat), 0.8, -0.1);
     }
+}
+
+} // namespace
+
+Stereo swamp_music(Rng& rng) {
+    LoopBuffer dry(kMusicLength);
+    LoopBuffer send(kMusicLength);
+    // In this order: each part draws from the generator in turn.
+    swamp_pads(rng, dry);
+    swamp_arpeggios(rng, dry, send);
+    swamp_bass(rng, dry);
+    swamp_melody(rng, dry, send);
+    swamp_percussion(rng, dry);
+
+    Stereo mixdown = dry.take();
+    Stereo echoes = send.take();
+    add_loop_echo(mixdown, echoes, 0.75, 0.35, 0.3);
+    loop_reverb(mixdown, 1.0, 0.8, 0.4, 0.25);
+    return mixdown;
+}
+
+Stereo future_music(Rng& rng) {
+    LoopBuffer drums(kMusicLength);
+    LoopBuffer tonal(kMusicLength);
+    LoopBuffer send(kMusicLength);
+    // In this order: each part draws from the generator in turn.
+    for (int bar = 0; bar < 12; ++bar) {
+        future_kit(bar, rng, drums, send);
+        future_hats(bar, rng, drums);
+        future_glitches(bar, rng, drums);
+        future_bass(bar, rng, tonal);
+    }
+    future_pads(rng, tonal);
+    future_lead(rng, tonal, send);
 
     Stereo mixdown = tonal.take();
     Stereo echoes = send.take();

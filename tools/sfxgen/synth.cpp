@@ -99,6 +99,33 @@ double arp_offset(const Tone& tone, double t) {
     return semis;
 }
 
+// The tone's wave at `phase` of its cycle (dt: the cycle's share of one
+// sample); noise is held from one cycle to the next in `held_noise`.
+double wave_sample(const Tone& tone, double t, double phase, double dt, bool wrapped,
+                   double& held_noise, Rng& rng) {
+    switch (tone.wave) {
+    case Wave::Square: {
+        double duty = std::clamp(tone.duty + tone.duty_sweep * t, 0.05, 0.95);
+        double v = phase < duty ? 1.0 : -1.0;
+        v += poly_blep(phase, dt);
+        v -= poly_blep(std::fmod(phase + 1.0 - duty, 1.0), dt);
+        return v;
+    }
+    case Wave::Saw:
+        return 2.0 * phase - 1.0 - poly_blep(phase, dt);
+    case Wave::Sine:
+        return std::sin(2.0 * kPi * phase);
+    case Wave::Triangle:
+        return 4.0 * std::abs(phase - 0.5) - 1.0;
+    case Wave::Noise:
+        if (wrapped || dt >= 1.0) {
+            held_noise = rng.noise();
+        }
+        return held_noise;
+    }
+    return 0.0;
+}
+
 } // namespace
 
 Mono render(const Tone& tone, Rng& rng) {
@@ -133,31 +160,7 @@ Mono render(const Tone& tone, Rng& rng) {
         bool wrapped = phase >= 1.0;
         phase -= std::floor(phase);
 
-        double v = 0.0;
-        switch (tone.wave) {
-        case Wave::Square: {
-            double duty = std::clamp(tone.duty + tone.duty_sweep * t, 0.05, 0.95);
-            v = phase < duty ? 1.0 : -1.0;
-            v += poly_blep(phase, dt);
-            v -= poly_blep(std::fmod(phase + 1.0 - duty, 1.0), dt);
-            break;
-        }
-        case Wave::Saw:
-            v = 2.0 * phase - 1.0 - poly_blep(phase, dt);
-            break;
-        case Wave::Sine:
-            v = std::sin(2.0 * kPi * phase);
-            break;
-        case Wave::Triangle:
-            v = 4.0 * std::abs(phase - 0.5) - 1.0;
-            break;
-        case Wave::Noise:
-            if (wrapped || dt >= 1.0) {
-                held_noise = rng.noise();
-            }
-            v = held_noise;
-            break;
-        }
+        double v = wave_sample(tone, t, phase, dt, wrapped, held_noise, rng);
 
         if (tone.lpf > 0.0) {
             double cutoff = steady_lpf ? tone.lpf : tone.lpf * std::pow(2.0, tone.lpf_sweep * t);

@@ -77,12 +77,9 @@ private:
     Rect2 rect_;
 };
 
-} // namespace
-
-std::unique_ptr<Node> make_render_showcase(ResourceCache* cache) {
-    auto scene = std::make_unique<CanvasItem2D>("RenderShowcase");
-
-    auto* bg = scene->add_new<ParallaxBackground>("Background");
+// The past's three backdrop layers, scrolling at their own rates.
+void add_backdrop(Node& scene, ResourceCache* cache) {
+    auto* bg = scene.add_new<ParallaxBackground>("Background");
     const char* layers[] = {"textures/backgrounds/past_sky.png",
                             "textures/backgrounds/past_far.png",
                             "textures/backgrounds/past_near.png"};
@@ -95,8 +92,10 @@ std::unique_ptr<Node> make_render_showcase(ResourceCache* cache) {
             art(cache, layers[i], 640, 360, Color(0.5f, 0.7f, 0.8f, i == 0 ? 1.0f : 0.0f)));
         s->set_centered(false);
     }
+}
 
-    auto* world = scene->add_new<CanvasItem2D>("World");
+// Ground and a ledge of the swamp's tiles, and the future's layer switched off.
+void add_tiles(Node& world, ResourceCache* cache) {
     auto swamp = (cache ? load_texture(*cache, "textures/tilesets/swamp.png") : nullptr);
     auto grid = std::make_shared<TileGrid>();
     grid->resize(60, 24);
@@ -110,19 +109,23 @@ std::unique_ptr<Node> make_render_showcase(ResourceCache* cache) {
     for (int x = 30; x < 36; ++x) {
         grid->set(x, 10, x == 30 ? 61 : (x == 35 ? 63 : 62));
     }
-    auto* nature = world->add_new<TileLayer>("NatureLayer");
+    auto* nature = world.add_new<TileLayer>("NatureLayer");
     nature->set_grid(grid);
     nature->set_atlas(swamp ? swamp : Texture::solid(320, 512, {0.35f, 0.6f, 0.3f, 1}));
     auto trash_grid = std::make_shared<TileGrid>(*grid);
     for (uint32_t& cell : trash_grid->cells) {
         cell = cell ? 7 : 0;
     }
-    auto* trash = world->add_new<TileLayer>("TrashLayer");
+    auto* trash = world.add_new<TileLayer>("TrashLayer");
     trash->set_grid(trash_grid);
     trash->set_atlas(Texture::solid(320, 512, {1, 0, 1, 1}));
     trash->set_enabled(false); // must not show: magenta
+}
 
-    auto* robot = world->add_new<AnimatedSprite2D>("Robot");
+// The robot and props drawn every way a sprite can be: flipped, faded,
+// cut from a region, turned; and a polygon.
+void add_props(Node& world, ResourceCache* cache) {
+    auto* robot = world.add_new<AnimatedSprite2D>("Robot");
     robot->set_sprite_frames(cache ? load_sprite_frames(*cache, "textures/player/robot.frames.json")
                                    : nullptr);
     if (robot->sprite_frames()) {
@@ -132,7 +135,7 @@ std::unique_ptr<Node> make_render_showcase(ResourceCache* cache) {
 
     auto box_tex = art(cache, "textures/objects/box.png", 24, 24, {0.7f, 0.5f, 0.3f, 1});
     for (int i = 0; i < 3; ++i) {
-        auto* box = world->add_new<Sprite2D>("Box");
+        auto* box = world.add_new<Sprite2D>("Box");
         box->set_texture(box_tex);
         box->set_position({360.0f + float(i) * 28, 228});
         box->set_flip_h(i == 1);
@@ -140,13 +143,13 @@ std::unique_ptr<Node> make_render_showcase(ResourceCache* cache) {
     }
     auto garbage = art(cache, "textures/objects/garbage.png", 64, 16, {0.6f, 0.6f, 0.6f, 1});
     for (int i = 0; i < 4; ++i) {
-        auto* g = world->add_new<Sprite2D>("Garbage");
+        auto* g = world.add_new<Sprite2D>("Garbage");
         g->set_texture(garbage);
         g->set_region_rect(Rect2(float(i) * 16, 0, 16, 16));
         g->set_position({450.0f + float(i) * 20, 232});
         g->set_rotation(float(i) * 0.4f);
     }
-    auto* star = world->add_new<Polygon2D>("Star");
+    auto* star = world.add_new<Polygon2D>("Star");
     std::vector<Vec2> pts;
     for (int k = 0; k < 10; ++k) {
         float a = float(k) / 10.0f * float(2 * kPi) - float(kPi / 2);
@@ -157,6 +160,18 @@ std::unique_ptr<Node> make_render_showcase(ResourceCache* cache) {
     star->set_color({1, 0.85f, 0.3f, 0.9f});
     star->set_position({560, 150});
     star->set_self_modulate({1, 0.7f, 0.7f, 1});
+}
+
+} // namespace
+
+std::unique_ptr<Node> make_render_showcase(ResourceCache* cache) {
+    auto scene = std::make_unique<CanvasItem2D>("RenderShowcase");
+
+    add_backdrop(*scene, cache);
+
+    auto* world = scene->add_new<CanvasItem2D>("World");
+    add_tiles(*world, cache);
+    add_props(*world, cache);
 
     auto* tint = scene->add_new<CanvasModulate>("CanvasTint");
     tint->set_color({1, 0.97f, 0.9f, 1});

@@ -14,16 +14,21 @@ import { launch, openPage, pageDir, serve, summary, waitFor } from '../../tests/
 const frames = Number(process.argv[2] || 600);
 const phoneShot = process.argv[3];
 let raw = 0, gz = 0;
+const files_MB = {};
 for (const name of readdirSync(pageDir)) {
   const data = readFileSync(join(pageDir, name));
   raw += data.length;
   gz += gzipSync(data, { level: 9 }).length;
+  files_MB[name] = +(data.length / 1e6).toFixed(2);
 }
 const server = await serve();
 const browser = await launch();
 try {
   const context = await browser.createBrowserContext();
   const { page } = await openPage(context, server.url, { viewport: { width: 1280, height: 720 } });
+  // The game's own count, from its start-up to its first frame.
+  let logged = null;
+  page.on('console', (m) => { logged ??= /^first frame after ([\d.]+) ms/.exec(m.text())?.[1] ?? null; });
   await page.waitForFunction(() => window.rewildFirstFrameAt !== undefined, { timeout: 60000 });
   const firstFrame = await page.evaluate(() => window.rewildFirstFrameAt);
   await waitFor(page, (s) => s.scene === 'scenes/ui/main_menu', 'the menu');
@@ -34,7 +39,9 @@ try {
   console.log(JSON.stringify({
     download_MB: +(raw / 1e6).toFixed(2),
     download_gzip_MB: +(gz / 1e6).toFixed(2),
+    files_MB,
     first_frame_ms: Math.round(firstFrame),
+    first_frame_logged_ms: logged === null ? null : Number(logged),
     tutorial_frame_ms: s.frame_ms,
   }));
   if (phoneShot) {

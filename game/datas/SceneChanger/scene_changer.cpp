@@ -66,6 +66,39 @@ rw::Tween* fade_screen(rw::Node& owner, rw::CanvasItem* bar, rw::CanvasItem* bac
     return tween;
 }
 
+// Where the background load of the next scene stands, looked at once a frame.
+struct Loading {
+    double real_progress = 0.0;
+    double clock = 0.0; // seconds of loading so far
+    // Taken as soon as it is loaded, so its pictures are made ready behind
+    // the loading screen while the bar fills, not in the scene's first frame.
+    std::shared_ptr<rw::PackedScene> packed;
+    bool taken = false;
+    bool loaded = false;
+
+    // This frame's look at the loader; false (logged) when the load failed.
+    bool poll(rw::BackgroundLoader& loader, const std::string& path) {
+        float reported = 0.0f;
+        rw::LoadStatus status = taken ? rw::LoadStatus::Loaded : loader.status(path, &reported);
+        loaded = status == rw::LoadStatus::Loaded;
+        if (loaded && !taken) {
+            packed = loader.take_as<rw::PackedScene>(path);
+            taken = true;
+        }
+        if (status == rw::LoadStatus::InProgress) {
+            real_progress = reported;
+        } else if (loaded) {
+            real_progress = 1.0;
+        } else {
+            rw::log::error("SceneChanger: Внутренний сбой потока загрузки {}.",
+                           rw::load_status_name(status));
+            loader.take(path); // lets the loader forget the failed load
+            return false;
+        }
+        return true;
+    }
+};
+
 } // namespace
 
 SceneChanger::SceneChanger(rw::ResourceServices* resources)
@@ -124,18 +157,7 @@ rw::Task SceneChanger::_change(std::string path) {
     }
     replacing_ = true;
 
-    Screen screen;
-    std::unique_ptr<rw::Node> instance =
-        loading_screen_ ? resources_->instancer.instance(*loading_screen_) : nullptr;
-    if (instance) {
-        instance->set_name(LOADING_SCREEN_NAME);
-        screen.root = rw::NodeRef<rw::Node>(tree()->root()->add_child(std::move(instance)));
-        screen.bar =
-            rw::NodeRef<rw::Range>(dynamic_cast<rw::Range*>(screen.root->find_child(BAR_NAME)));
-        screen.background = rw::NodeRef<rw::CanvasItem>(
-            dynamic_cast<rw::CanvasItem*>(screen.root->find_child(BACKGROUND_NAME)));
-        screen.shield = rw::NodeRef<rw::Node>(screen.root->add_new<InputShield>());
-    }
+    Screen screen = _open_screen();
     if (!screen.bar || !screen.background) {
         rw::log::error("SceneChanger: Критическая ошибка! На сцене LoadingScreen отсутствуют "
                        "узлы LoadingBar или Background.");
@@ -157,63 +179,33 @@ rw::Task SceneChanger::_change(std::string path) {
     }
 
     // One pass per frame; the first one counts the frame the fade-in ended in.
-    double real_progress = 0.0;
-    double loading_clock = 0.0;
-    // Taken as soon as it is loaded, so its pictures are made ready behind
-    // the loading screen while the bar fills, not in the scene's first frame.
-    std::shared_ptr<rw::PackedScene> packed;
-    bool taken = false;
+    Loading loading;
     while (true) {
-        loading_clock += tree()->process_delta();
-        float reported = 0.0f;
-        rw::LoadStatus status = taken ? rw::LoadStatus::Loaded : loader.status(path, &reported);
-        bool loaded = status == rw::LoadStatus::Loaded;
-        if (loaded && !taken) {
-            packed = loader.take_as<rw::PackedScene>(path);
-            taken = true;
-        }
-        if (status == rw::LoadStatus::InProgress) {
-            real_progress = reported;
-        } else if (loaded) {
-            real_progress = 1.0;
-        } else {
-            rw::log::error("SceneChanger: Внутренний сбой потока загрузки {}.",
-                           rw::load_status_name(status));
-            loader.take(path); // lets the loader forget the failed load
+        loading.clock += tree()->process_delta();
+        if (!loading.poll(loader, path)) {
             _abandon(screen);
             co_return;
         }
         // A sum of frame deltas falls a hair short of the 1.5 s it adds up to.
         double curve_value =
-            loading_clock + kClockSlack >= MIN_DURATION ? 1.0 : curve(loading_clock);
-        double shown = loaded ? curve_value : std::min(real_progress, curve_value);
+            loading.clock + kClockSlack >= MIN_DURATION ? 1.0 : curve(loading.clock);
+        double shown = loading.loaded ? curve_value : std::min(loading.real_progress, curve_value);
         if (rw::Range* bar = screen.bar.get()) {
             bar->set_value(shown * bar->max_value());
         }
         if (auto* audio = find_service<AudioManager>(*this)) {
             audio->set_loading_progress(shown);
         }
-        if (loaded && curve_value == 1.0) {
+        if (loading.loaded && curve_value == 1.0) {
             break;
         }
         co_await rw::next_frame();
     }
 
-    // The instancer reports its own errors (one line naming the file).
-    std::unique_ptr<rw::Node> scene = packed ? resources_->instancer.instance(*packed) : nullptr;
-    if (!scene) {
-        if (!packed) {
-            rw::log::error("SceneChanger: Внутренний сбой потока загрузки {}.",
-                           rw::load_status_name(rw::LoadStatus::Invalid));
-        }
+    if (!_replace_scene(loading.packed, screen)) {
         _abandon(screen);
         co_return;
     }
-    tree()->change_scene_to_node(std::move(scene));
-    // The new scene is the player's from its first step: it hears every press
-    // from now on, but nothing held from before it came.
-    _scene_replaced(screen);
-    rw::Input::of(*tree()).hold_back_held_actions();
 
     co_await rw::wait_tween(fade_screen(*this, screen.bar.get(), screen.background.get(), 0.0f));
     if (auto* audio = find_service<AudioManager>(*this)) {
@@ -222,6 +214,40 @@ rw::Task SceneChanger::_change(std::string path) {
     if (rw::Node* root = screen.root.get()) {
         root->queue_free();
     }
+}
+
+bool SceneChanger::_replace_scene(const std::shared_ptr<rw::PackedScene>& packed, Screen& screen) {
+    // The instancer reports its own errors (one line naming the file).
+    std::unique_ptr<rw::Node> scene = packed ? resources_->instancer.instance(*packed) : nullptr;
+    if (!scene) {
+        if (!packed) {
+            rw::log::error("SceneChanger: Внутренний сбой потока загрузки {}.",
+                           rw::load_status_name(rw::LoadStatus::Invalid));
+        }
+        return false;
+    }
+    tree()->change_scene_to_node(std::move(scene));
+    // The new scene is the player's from its first step: it hears every press
+    // from now on, but nothing held from before it came.
+    _scene_replaced(screen);
+    rw::Input::of(*tree()).hold_back_held_actions();
+    return true;
+}
+
+SceneChanger::Screen SceneChanger::_open_screen() {
+    Screen screen;
+    std::unique_ptr<rw::Node> instance =
+        loading_screen_ ? resources_->instancer.instance(*loading_screen_) : nullptr;
+    if (instance) {
+        instance->set_name(LOADING_SCREEN_NAME);
+        screen.root = rw::NodeRef<rw::Node>(tree()->root()->add_child(std::move(instance)));
+        screen.bar =
+            rw::NodeRef<rw::Range>(dynamic_cast<rw::Range*>(screen.root->find_child(BAR_NAME)));
+        screen.background = rw::NodeRef<rw::CanvasItem>(
+            dynamic_cast<rw::CanvasItem*>(screen.root->find_child(BACKGROUND_NAME)));
+        screen.shield = rw::NodeRef<rw::Node>(screen.root->add_new<InputShield>());
+    }
+    return screen;
 }
 
 void SceneChanger::_scene_replaced(Screen& screen) {

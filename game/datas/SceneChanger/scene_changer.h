@@ -70,6 +70,12 @@ public:
 private:
     struct Screen;
     rw::Task _change(std::string target_scene_path);
+    // The loading screen put up over the scene, with its input shield; its
+    // bar and background empty when they are missing.
+    Screen _open_screen();
+    // The loaded scene in place of the current one, let hear input; false
+    // (logged) when it cannot be made.
+    bool _replace_scene(const std::shared_ptr<rw::PackedScene>& packed, Screen& screen);
     // A failed change: the screen goes at once, a blacked-out level goes to
     // the main menu.
     void _abandon(Screen& screen);

@@ -1,8 +1,10 @@
 #include "game/scenes/ui/ending_screen.h"
 
+#include "engine/input/input.h"
 #include "engine/input/input_event.h"
 #include "engine/render/canvas_item_2d.h"
 #include "engine/render/polygon_2d.h"
+#include "engine/render/view.h"
 #include "engine/resources/class_registry.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
@@ -12,6 +14,7 @@
 #include "game/datas/SceneChanger/level_changer.h"
 #include "game/datas/audio/audio_manager.h"
 #include "game/scenes/ui/hud_texts.h"
+#include "game/scenes/ui/mobile_controls.h"
 #include "game/services/game_service.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/locale/locale_manager.h"
@@ -105,7 +108,8 @@ const rw::SceneContract& EndingScreen::scene_contract() {
             .required("%EndingTitle", &EndingScreen::title_)
             .required("%EndingSubtitle", &EndingScreen::subtitle_)
             .required("%PercentLabel", &EndingScreen::percent_label_)
-            .required("%Fade", &EndingScreen::fade_);
+            .required("%Fade", &EndingScreen::fade_)
+            .optional("%ReturnHint", &EndingScreen::return_hint_);
     return contract;
 }
 
@@ -124,6 +128,28 @@ void EndingScreen::_ready() {
     _good = _restoration >= GOOD_ENDING_PERCENT;
     _setup_scene();
     _play_cinematic();
+    set_process_input(true);
+    rw::Input::of(*tree()).device_changed.connect(this, &EndingScreen::_refresh_return_hint);
+    _refresh_return_hint();
+}
+
+void EndingScreen::_exit_tree() {
+    rw::Input::of(*tree()).device_changed.disconnect(this, &EndingScreen::_refresh_return_hint);
+}
+
+// Enter means nothing on a phone: there the hint asks for a tap (as the
+// signs name the touch buttons) unless a pad was used last.
+void EndingScreen::_refresh_return_hint() {
+    rw::Label* hint = return_hint_.get();
+    if (!hint) {
+        return;
+    }
+    const rw::InputDevice device = rw::Input::of(*tree()).last_device();
+    const bool touch =
+        device == rw::InputDevice::Touch ||
+        (device != rw::InputDevice::Gamepad &&
+         MobileControls::is_touch_screen(rw::View::of(*tree()).display()));
+    hint->set_text(touch ? RETURN_HINT_TOUCH : RETURN_HINT);
 }
 
 void EndingScreen::_setup_scene() {
@@ -217,10 +243,21 @@ void EndingScreen::_play_cinematic() {
     tween_opacity(*tween, percent, 1.0f, 0.45);
 }
 
-void EndingScreen::_unhandled_input(rw::InputEvent& event) {
-    if (!event.is_action_pressed("ui_accept") && !event.is_action_pressed("ui_cancel")) {
-        return;
+// A finger landing anywhere is a phone's accept; the event goes on.
+void EndingScreen::_input(rw::InputEvent& event) {
+    auto* touch = dynamic_cast<rw::InputEventScreenTouch*>(&event);
+    if (touch && touch->pressed) {
+        _return_to_menu();
     }
+}
+
+void EndingScreen::_unhandled_input(rw::InputEvent& event) {
+    if (event.is_action_pressed("ui_accept") || event.is_action_pressed("ui_cancel")) {
+        _return_to_menu();
+    }
+}
+
+void EndingScreen::_return_to_menu() {
     if (auto* changer = find_service<LevelChanger>(*this)) {
         changer->change_level(MAIN_MENU);
     }

@@ -5,11 +5,12 @@
 // label rounds). It dresses itself for that ending (backdrop, light and
 // wash colours, texts, the era of the music, a row of sprouts) and plays its
 // 3.5 s fade-in. Accept or cancel, at any moment, asks the scene changer for
-// the main menu; every press asks again.
+// the main menu; every press asks again. On a touch screen a tap anywhere
+// does the same, and the return hint says tap instead of Enter.
 //
 // Nodes it needs (its scene contract), by unique name: BackgroundFallback,
 // Background, Sunlight, GlitchWash, Plants, EndingTitle, EndingSubtitle,
-// PercentLabel, Fade.
+// PercentLabel, Fade; and ReturnHint, if the scene has one.
 
 #include "engine/core/math.h"
 #include "engine/scene/node.h"
@@ -48,6 +49,8 @@ public:
     static constexpr double GOOD_ENDING_PERCENT = 65.0;
     static constexpr const char* MAIN_MENU = "scenes/ui/main_menu";
     static constexpr double MUSIC_CROSSFADE_TIME = 1.4;
+    static constexpr const char* RETURN_HINT = "ENDING_RETURN_HINT";
+    static constexpr const char* RETURN_HINT_TOUCH = "ENDING_RETURN_HINT_TOUCH";
 
     static const EndingLook GOOD;
     static const EndingLook BAD;
@@ -70,6 +73,8 @@ public:
 
 protected:
     void _ready() override;
+    void _exit_tree() override;
+    void _input(rw::InputEvent& event) override;
     void _unhandled_input(rw::InputEvent& event) override;
 
 private:
@@ -79,6 +84,8 @@ private:
     void _set_background();
     void _build_plants();
     void _play_cinematic();
+    void _refresh_return_hint();
+    void _return_to_menu();
 
     double _restoration = 0.0;
     bool _good = false;
@@ -91,6 +98,7 @@ private:
     rw::NodeRef<rw::Label> subtitle_;
     rw::NodeRef<rw::Label> percent_label_;
     rw::NodeRef<rw::ColorRect> fade_;
+    rw::NodeRef<rw::Label> return_hint_;
 };
 
 } // namespace rewild

@@ -55,6 +55,11 @@ rw::Vec2 MobileControls::button_center(std::string_view action) const {
     return {};
 }
 
+bool MobileControls::is_touch_screen(const rw::Display& display) {
+    return display.has_feature("android") || display.has_feature("ios") ||
+           display.has_feature("mobile");
+}
+
 int MobileControls::label_font_size() const {
     return std::clamp(static_cast<int>(_button_radius * 0.42f), 16, 22);
 }
@@ -63,9 +68,7 @@ void MobileControls::_ready() {
     set_anchors_and_offsets_preset(rw::LayoutPreset::FullRect);
     set_mouse_filter(rw::MouseFilter::Ignore);
     rw::View& view = rw::View::of(*tree());
-    const rw::Display& display = view.display();
-    active_ = show_on_desktop_ || display.has_feature("android") || display.has_feature("ios") ||
-              display.has_feature("mobile");
+    active_ = shows_on(view.display());
     set_visible(active_);
     set_process_input(active_);
     if (!view.size_changed.is_connected(this, &MobileControls::_update_layout)) {

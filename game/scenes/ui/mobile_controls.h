@@ -34,6 +34,7 @@
 
 namespace rw {
 class ClassRegistry;
+class Display;
 class InputEvent;
 class InputEventAction;
 } // namespace rw
@@ -70,6 +71,13 @@ public:
     MobileControls();
     const char* type_name() const override { return "mobile_controls"; }
     static void register_type(rw::ClassRegistry& registry);
+
+    // Whether `display` is a phone's or a tablet's, where the controls show.
+    static bool is_touch_screen(const rw::Display& display);
+    // Whether these controls show (or will, once ready) on `display`.
+    bool shows_on(const rw::Display& display) const override {
+        return show_on_desktop_ || is_touch_screen(display);
+    }
 
     bool show_on_desktop() const { return show_on_desktop_; }
     void set_show_on_desktop(bool on) { show_on_desktop_ = on; }

@@ -3,6 +3,7 @@
 #include "engine/i18n/translation_server.h"
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
+#include "engine/render/view.h"
 #include "engine/scene/scene_tree.h"
 #include "game/services/game_service.h"
 #include "game/systems/input/gamepad_bindings.h"
@@ -22,12 +23,21 @@ std::string translate(const rw::Node& from, std::string_view key) {
     return tree ? rw::tr(*tree, key) : std::string(key);
 }
 
-// The touch controls of the current scene, when they are on screen.
+// Whether the touch controls of the scene `from` is in are on screen. Asked
+// of their setting and the display, not of whether they show yet: a sign
+// asks when it is ready, before the controls further down the level are and
+// before its level is the current scene.
 bool touch_controls_shown(const rw::Node& from) {
     rw::SceneTree* tree = from.tree();
-    rw::Node* scene = tree ? tree->current_scene() : nullptr;
-    auto* controls = scene ? scene->get_node_as<TouchButtons>(TouchButtons::NODE_NAME) : nullptr;
-    return controls && controls->is_active();
+    if (!tree) {
+        return false;
+    }
+    const rw::Node* scene = &from;
+    while (scene->parent() && scene->parent() != tree->root()) {
+        scene = scene->parent();
+    }
+    const TouchButtons* controls = TouchButtons::find_in(*scene);
+    return controls && controls->shows_on(rw::View::of(*tree).display());
 }
 
 std::string touch_name(const rw::Node& from, std::string_view action) {

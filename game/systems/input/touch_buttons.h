@@ -1,10 +1,15 @@
 #pragma once
 // The touch controls as the action names know them (MobileControls
 // implements it): which actions have a button of their own, what each button
-// reads, and whether the controls are on screen now.
+// reads, and whether the controls are on screen.
 
 #include <array>
 #include <string_view>
+
+namespace rw {
+class Display;
+class Node;
+} // namespace rw
 
 namespace rewild {
 
@@ -23,8 +28,15 @@ public:
     static constexpr std::array<ActionButton, 3> ACTION_BUTTONS{
         {{"jump", "Jump"}, {"switch_time", "Time"}, {"interact", "Clean"}}};
 
+    // The touch controls under `scene`, wherever its data puts them; null
+    // when it has none.
+    static const TouchButtons* find_in(const rw::Node& scene);
+
     virtual ~TouchButtons() = default;
     virtual bool is_active() const = 0;
+    // Whether they show on `display`, known before they are ready (a sign
+    // further up the level asks while it gets ready itself).
+    virtual bool shows_on(const rw::Display& display) const = 0;
 };
 
 } // namespace rewild

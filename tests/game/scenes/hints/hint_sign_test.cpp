@@ -6,8 +6,10 @@
 #include "engine/input/keys.h"
 #include "engine/render/camera_2d.h"
 #include "engine/render/canvas_layer.h"
+#include "engine/render/display.h"
 #include "engine/render/view.h"
 #include "engine/ui/color_rect.h"
+#include "game/scenes/ui/mobile_controls.h"
 #include "game/systems/input/input_settings.h"
 #include "tests/support/harness.h"
 
@@ -15,6 +17,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace rewild {
 namespace {
@@ -55,6 +59,32 @@ TEST(HintSign, NamesTheKeysOfTheDeviceInUseAndFollowsARebind) {
 
     h.key(rw::key::Space, true);
     EXPECT_EQ(sign->text(), "Walk: A / Left, D / Right. Jump: Space, {unknown} G");
+}
+
+// On a phone the signs name the touch buttons from the first frame, before
+// any finger lands: the controls stand at the end of the level, a layer down,
+// so they are not ready yet when the signs are, nor is the level current.
+TEST(HintSign, OnAPhoneNamesTheTouchButtonsBeforeAnyTouch) {
+    rw::test::Harness h;
+    rw::PoCatalogue texts;
+    texts.set("HINT_TEST", "Jump: {jump}");
+    texts.set("TOUCH_BUTTON", "<{0}>");
+    rw::TranslationServer::of(h.tree()).add_catalogue("en", std::move(texts));
+    h.tree().root()->add_new<InputSettings>(h.input_map(), rw::TranslationServer::of(h.tree()),
+                                            std::filesystem::path("/nonexistent/x.cfg"));
+    for (bool phone : {false, true}) {
+        SCOPED_TRACE(phone);
+        rw::View::of(h.tree()).display().set_features(phone ? std::vector<std::string>{"mobile"}
+                                                            : std::vector<std::string>{"pc"});
+        auto level = std::make_unique<rw::Node>("Level");
+        auto* sign = level->add_new<HintSign>();
+        sign->set_text("HINT_TEST");
+        level->add_new<rw::CanvasLayer>("MobileControls")->add_new<MobileControls>();
+        rw::Node* added = h.tree().root()->add_child(std::move(level));
+        EXPECT_EQ(sign->text(), phone ? "Jump: <Jump>" : "Jump: Space");
+        added->queue_free();
+        h.frames(1);
+    }
 }
 
 // Under the HUD's glitch overlay the world shakes: the sign is drawn by a twin

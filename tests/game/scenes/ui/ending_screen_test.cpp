@@ -9,6 +9,8 @@
 #include "engine/input/keys.h"
 #include "engine/render/canvas_item_2d.h"
 #include "engine/render/polygon_2d.h"
+#include "engine/render/display.h"
+#include "engine/render/view.h"
 #include "engine/resources/class_registry.h"
 #include "engine/resources/resource_services.h"
 #include "engine/ui/color_rect.h"
@@ -169,6 +171,29 @@ TEST_F(EndingScreenTest, AcceptOrCancelAtAnyMomentAsksForTheMainMenuEveryTime) {
     key(rw::key::Escape, false);
     press("jump");
     EXPECT_EQ(changer->calls.size(), 2u);
+}
+
+// A phone has no Enter: a finger landing anywhere goes back (lifting it does
+// not), and the hint asks for a tap until a pad is used.
+TEST_F(EndingScreenTest, OnATouchScreenATapReturnsToTheMenuAndTheHintSaysSo) {
+    auto hint = [this] {
+        return dynamic_cast<rw::Label*>(tree_.current_scene()->find_child("ReturnHint"))->shown_text();
+    };
+    open();
+    EXPECT_EQ(hint(), "Press Enter to return to the menu");
+    rw::View::of(tree_).display().set_features({"mobile"});
+    open();
+    seconds(0.2);
+    EXPECT_EQ(hint(), "Tap the screen to return to the menu");
+    rw::InputEventScreenTouch lift(0, {640, 360}, false);
+    tree_.push_input(lift);
+    EXPECT_TRUE(changer->calls.empty()) << "a finger lifting is no tap";
+    rw::InputEventScreenTouch tap(0, {640, 360}, true);
+    tree_.push_input(tap);
+    EXPECT_EQ(changer->calls, std::vector<std::string>{"scenes/ui/main_menu"});
+    rw::InputEventJoypadButton south(rw::pad::South, true);
+    tree_.push_input(south);
+    EXPECT_EQ(hint(), "Press Enter to return to the menu");
 }
 
 TEST_F(EndingScreenTest, BothEndingsDrawTheirPictureLightAndTexts) {
