@@ -117,8 +117,10 @@ SceneChanger* SceneChanger::install(rw::SceneTree& tree, rw::ResourceServices* r
     if (auto* found = tree.find_attached<SceneChanger>()) {
         return found;
     }
-    return static_cast<SceneChanger*>(
-        tree.root()->add_child(std::make_unique<SceneChanger>(resources)));
+    auto made = std::make_unique<SceneChanger>(resources);
+    SceneChanger* changer = made.get();
+    tree.root()->add_child(std::move(made));
+    return changer;
 }
 
 double SceneChanger::curve(double loading_clock) {
