@@ -8,11 +8,10 @@ root="$PWD"
 build=build/names
 jobs="${1:-$(nproc)}"
 start="$(date +%s)"
-# The clang preset plus the benchmarks and fuzz harnesses: every host source.
-cmake --preset clang -B "$build" -DREWILD_BENCH=ON -DREWILD_FUZZ=ON \
-    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 log="$build/names-check.log"
-run-clang-tidy -p "$build" -j "$jobs" -quiet "$root/(engine|game|tools|tests|bench)/" >"$log" 2>&1 || true
+mkdir -p "$build"
+tools/names/tidy.sh "$build" "$jobs" "$log"
+grep -h "web-only" "$log" || true
 # Headers reached through the engine's include link are reported once.
 problems="$(sed -r 's/\x1b\[[0-9;]*m//g' "$log" | grep -E " (warning|error): " |
     sed "s#$root/$build/engine_include/engine/#$root/engine/#; s#^$root/##" | sort -u)"

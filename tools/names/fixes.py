@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """What clang-tidy's naming fixes cannot do alone (tools/names/apply.sh).
 
-  prepare FIXES ROOT BUILD MAP   one fix per place: headers reached through the
+  prepare OUT ROOT BUILD MAP IN...  merges clang-tidy's exported fixes into OUT,
+                                 one fix per place: headers reached through the
                                  engine's include link point at engine/; writes
                                  the rename map (kind, old, new) to MAP
   inactive MAP FILE...           renames in code the host build never compiles
@@ -20,9 +21,11 @@ import yaml
 MESSAGE = re.compile(r"invalid case style for (.+) '([^']+)'")
 
 
-def prepare(fixes_path, root, build, map_path):
-    with open(fixes_path, encoding="utf-8") as f:
-        doc = yaml.safe_load(f) or {}
+def prepare(out_path, root, build, map_path, *inputs):
+    doc = {"MainSourceFile": "", "Diagnostics": []}
+    for path in inputs:
+        with open(path, encoding="utf-8") as f:
+            doc["Diagnostics"] += (yaml.safe_load(f) or {}).get("Diagnostics") or []
     link = f"{root}/{build}/engine_include/engine/"
     seen = set()
     kept = []
@@ -46,7 +49,7 @@ def prepare(fixes_path, root, build, map_path):
         if replacements:
             kept.append(diag)
     doc["Diagnostics"] = kept
-    with open(fixes_path, "w", encoding="utf-8") as f:
+    with open(out_path, "w", encoding="utf-8") as f:
         yaml.safe_dump(doc, f, allow_unicode=True, sort_keys=False)
     with open(map_path, "w", encoding="utf-8") as f:
         for (kind, old), news in sorted(renames.items()):
