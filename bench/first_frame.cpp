@@ -12,7 +12,7 @@
 #include "engine/resources/class_registry.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
-#include "game/register_game_types.h"
+#include "game/scenes/register_game_types.h"
 
 #include <benchmark/benchmark.h>
 

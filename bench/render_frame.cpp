@@ -24,7 +24,7 @@
 #include "engine/resources/resource_root.h"
 #include "engine/resources/resource_services.h"
 #include "engine/scene/scene_tree.h"
-#include "game/register_game_types.h"
+#include "game/scenes/register_game_types.h"
 #include "game/scenes/ui/ui.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Rewild: registers the global services and opens the first scene.
 #include "engine/app/app.h"
 #include "engine/resources/class_registry.h"
-#include "game/register_game_types.h"
+#include "game/scenes/register_game_types.h"
 
 #ifdef __EMSCRIPTEN__
 #include "engine/app/sim_runner.h"

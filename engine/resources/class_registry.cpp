@@ -264,6 +264,18 @@ const HandlerInfo* ClassRegistry::find_handler(std::string_view type,
     return find_in_chain(*this, type, handler, &ClassInfo::handlers);
 }
 
+std::vector<const SceneContract*> ClassRegistry::contracts(std::string_view type) const {
+    std::vector<const SceneContract*> out;
+    const ClassInfo* info = find(type);
+    for (int depth = 0; info && depth < 64; ++depth) {
+        if (info->contract) {
+            out.insert(out.begin(), info->contract.get());
+        }
+        info = info->base.empty() ? nullptr : find(info->base);
+    }
+    return out;
+}
+
 std::vector<std::string> ClassRegistry::type_names() const {
     std::vector<std::string> out;
     for (const auto& [name, info] : classes_) {

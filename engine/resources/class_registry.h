@@ -26,11 +26,16 @@
 //
 // A handler receives the signal's arguments (same types, after removing
 // references and const), or none at all.
+//
+// A class may also hand over its scene contract (engine/scene/scene_contract.h):
+// the children it needs and the groups it joins. The instancer checks every
+// node it builds against the contracts of its type and of its base types.
 
 #include "engine/core/math.h"
 #include "engine/core/signal.h"
 #include "engine/core/variant.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene_contract.h"
 #include "engine/scene/scene_tree.h"
 
 #include <any>
@@ -108,6 +113,7 @@ struct ClassInfo {
     std::map<std::string, SettingInfo, std::less<>> settings;
     std::map<std::string, SignalInfo, std::less<>> signals;
     std::map<std::string, HandlerInfo, std::less<>> handlers;
+    std::shared_ptr<const SceneContract> contract; // none for most engine types
 };
 
 namespace detail {
@@ -323,6 +329,12 @@ public:
         return *this;
     }
 
+    // The children and groups the class needs of its scene.
+    ClassBuilder& contract(const SceneContract& contract) {
+        info_.contract = std::make_shared<const SceneContract>(contract);
+        return *this;
+    }
+
     ClassInfo& info() { return info_; }
 
 private:
@@ -377,6 +389,8 @@ public:
     const SettingInfo* find_setting(std::string_view type, std::string_view setting) const;
     const SignalInfo* find_signal(std::string_view type, std::string_view signal) const;
     const HandlerInfo* find_handler(std::string_view type, std::string_view handler) const;
+    // The scene contracts of `type` and its bases, the base's first.
+    std::vector<const SceneContract*> contracts(std::string_view type) const;
     std::vector<std::string> type_names() const;
 
 private:

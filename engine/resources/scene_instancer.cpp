@@ -47,7 +47,53 @@ std::unique_ptr<Node> SceneInstancer::instance(std::string_view scene_id) {
 
 std::unique_ptr<Node> SceneInstancer::instance(const PackedScene& scene) {
     std::vector<std::string> stack;
-    return instance_scene(scene, stack);
+    std::unique_ptr<Node> root = instance_scene(scene, stack);
+    if (root) {
+        check_contracts(*root, scene);
+    }
+    return root;
+}
+
+namespace {
+// A node's path from the scene root, as scene files and messages write it.
+std::string path_from(const Node& root, const Node& node) {
+    std::string path;
+    for (const Node* n = &node; n && n != &root; n = n->parent()) {
+        path = path.empty() ? n->name() : n->name() + "/" + path;
+    }
+    return path.empty() ? "." : path;
+}
+} // namespace
+
+void SceneInstancer::check_contracts(Node& root, const PackedScene& scene) const {
+    // The whole scene, instanced parts and overrides included, exists now: a
+    // child an outer file adds to an instanced node counts.
+    std::vector<Node*> stack{&root};
+    while (!stack.empty()) {
+        Node* node = stack.back();
+        stack.pop_back();
+        for (const SceneContract* contract : registry_.contracts(node->type_name())) {
+            for (const ChildDeclaration& child : contract->children()) {
+                const ChildLookup found = child.bind(*node);
+                if (found == ChildLookup::Found ||
+                    (found == ChildLookup::Missing && child.need == ChildNeed::Optional)) {
+                    continue;
+                }
+                const std::string why =
+                    found == ChildLookup::Missing
+                        ? fmt::format("required child '{}' ({}) is missing", child.path, child.kind)
+                        : fmt::format("child '{}' is a {}, not a {}", child.path,
+                                      node->get_node(child.path)->type_name(), child.kind);
+                // An instance's children come from its own scene: say which.
+                const std::string& own = node->scene_file_path();
+                log::error("Scene '{}', node '{}'{}: {}", scene.file(), path_from(root, *node),
+                           node == &root || own.empty() ? "" : " (" + own + ")", why);
+            }
+        }
+        for (auto it = node->children().rbegin(); it != node->children().rend(); ++it) {
+            stack.push_back(it->get());
+        }
+    }
 }
 
 std::unique_ptr<Node> SceneInstancer::instance_scene(const PackedScene& scene,

@@ -9,6 +9,13 @@
 // Any error (unknown type, setting, handler or signal; a value of the wrong
 // type; a missing or cyclic instanced scene; a damaged file) writes one error
 // line naming the file and the node path, and the whole instance fails.
+//
+// Once a scene is built whole, every node is checked against the scene
+// contracts of its class (engine/scene/scene_contract.h): each required child
+// that is missing, and each declared child of another class, writes one error
+// line naming the file and the node. The instance still succeeds, and the
+// node runs without that child (a level without its HUD, say), so a bad file
+// costs a feature, loudly, and never the game.
 
 #include "engine/resources/class_registry.h"
 #include "engine/resources/packed_scene.h"
@@ -55,6 +62,7 @@ private:
                  Build& b, const std::string& node_path);
     bool resolve_node_paths(Build& b);
     bool connect_all(const PackedScene& scene, Node& root, Build& b);
+    void check_contracts(Node& root, const PackedScene& scene) const;
 
     ResourceCache& cache_;
     const ClassRegistry& registry_;

@@ -25,15 +25,6 @@ SceneTree::~SceneTree() {
     systems_.clear();
 }
 
-Node* SceneTree::service(std::string_view name) const {
-    for (const auto& c : root_->children()) {
-        if (c->name() == name) {
-            return c.get();
-        }
-    }
-    return nullptr;
-}
-
 void SceneTree::set_current_scene(std::unique_ptr<Node> scene) {
     if (Node* old = current_scene_.get()) {
         auto owned = root_->remove_child(old);

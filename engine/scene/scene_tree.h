@@ -63,8 +63,6 @@ public:
 
     Node* root() const { return root_.get(); }
     Node* current_scene() const { return current_scene_.get(); }
-    // A direct child of the root found by name: the global services.
-    Node* service(std::string_view name) const;
 
     // Makes `scene` the current scene at once (used at start-up and by tests).
     void set_current_scene(std::unique_ptr<Node> scene);
@@ -200,6 +198,13 @@ public:
     }
     template <class T> void attach(T& lent) {
         attached_[std::type_index(typeid(T))] = std::shared_ptr<void>(&lent, [](void*) {});
+    }
+    // Withdraws the T that `lent` was attached as; another T stays.
+    template <class T> void detach(const T& lent) {
+        auto it = attached_.find(std::type_index(typeid(T)));
+        if (it != attached_.end() && it->second.get() == &lent) {
+            attached_.erase(it);
+        }
     }
     template <class T> T* find_attached() const {
         auto it = attached_.find(std::type_index(typeid(T)));

@@ -11,6 +11,7 @@
 
 #include "engine/core/variant.h"
 #include "engine/scene/node.h"
+#include "game/services/game_service.h"
 #include "game/services/shared_record.h"
 
 #include <cstddef>
@@ -57,6 +58,7 @@ private:
     std::filesystem::path user_folder_;
     SharedRecord player_data_ = make_record();
     SharedRecord ecosystem_state_ = make_record();
+    ServiceEntry<DataManager> service_entry_{*this};
 };
 
 } // namespace rewild

@@ -5,6 +5,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/scene/node.h"
+#include "game/services/game_service.h"
 #include "game/services/shared_record.h"
 
 #include <cstdint>
@@ -33,6 +34,9 @@ public:
     rw::Signal<int64_t> game_loaded;
     // From each garbage piece as it is picked up.
     rw::Signal<> garbage_collected;
+
+private:
+    ServiceEntry<EventBus> service_entry_{*this};
 };
 
 } // namespace rewild

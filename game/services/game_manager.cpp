@@ -1,14 +1,14 @@
 #include "game/services/game_manager.h"
 
 #include "engine/scene/scene_tree.h"
-#include "game/scenes/maps/service_lookup.h"
 #include "game/services/event_bus.h"
+#include "game/services/game_service.h"
 
 namespace rewild {
 
 void GameManager::start_game() {
     is_paused_ = false;
-    if (EventBus* bus = find_service<EventBus>(*this)) {
+    if (EventBus* bus = need_service<EventBus>(*this, "GameManager")) {
         bus->game_started.emit();
     }
 }
@@ -18,7 +18,7 @@ void GameManager::pause_game() {
         return;
     }
     _set_paused(true);
-    if (auto* bus = find_service<EventBus>(*this)) {
+    if (auto* bus = need_service<EventBus>(*this, "GameManager")) {
         bus->game_paused.emit();
     }
 }
@@ -28,14 +28,14 @@ void GameManager::resume_game() {
         return;
     }
     _set_paused(false);
-    if (auto* bus = find_service<EventBus>(*this)) {
+    if (auto* bus = need_service<EventBus>(*this, "GameManager")) {
         bus->game_resumed.emit();
     }
 }
 
 void GameManager::end_game(const std::string& reason) {
     _set_paused(true);
-    if (auto* bus = find_service<EventBus>(*this)) {
+    if (auto* bus = need_service<EventBus>(*this, "GameManager")) {
         bus->game_ended.emit(reason);
     }
 }

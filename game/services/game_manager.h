@@ -5,6 +5,7 @@
 // announces.
 
 #include "engine/scene/node.h"
+#include "game/services/game_service.h"
 
 #include <string>
 
@@ -30,6 +31,7 @@ private:
     void _set_paused(bool paused);
 
     bool is_paused_ = false;
+    ServiceEntry<GameManager> service_entry_{*this};
 };
 
 } // namespace rewild

@@ -5,9 +5,9 @@
 #include "engine/storage/file_io.h"
 #include "engine/storage/file_writer.h"
 #include "engine/storage/json.h"
-#include "game/scenes/maps/service_lookup.h"
 #include "game/services/event_bus.h"
-#include "game/systems/eco/eco_manager.h"
+#include "game/services/game_service.h"
+#include "game/services/journey_ledger.h"
 
 #include <chrono>
 #include <string>
@@ -43,7 +43,8 @@ std::string SaveManager::_record_text() const {
     record.set("timestamp", unix_seconds());
     record.set("player_data", rw::Dictionary{});
     record.set("playtime", 0);
-    auto* ledger = find_service<EcoManager>(*this);
+    // Without the ledger (optional to every caller) the slot holds an empty record.
+    auto* ledger = find_service<JourneyLedger>(*this);
     record.set("eco_data", ledger ? ledger->get_save_data() : rw::Dictionary{});
     return rw::json::dump_compact(rw::json::from_variant(record)) + "\n";
 }
@@ -75,7 +76,7 @@ void SaveManager::save_game_later(int64_t slot) {
 }
 
 void SaveManager::_announce_saved(int64_t slot) {
-    if (auto* bus = find_service<EventBus>(*this)) {
+    if (auto* bus = need_service<EventBus>(*this, "SaveManager")) {
         bus->game_saved.emit(slot);
     }
 }
@@ -98,11 +99,12 @@ rw::Dictionary SaveManager::load_game(int64_t slot) {
     }
     const rw::Variant* eco_data = read.record.find("eco_data");
     if (eco_data && eco_data->is_dict()) {
-        if (auto* ledger = find_service<EcoManager>(*this)) {
+        // A missing ledger is skipped, as for every caller of it.
+        if (auto* ledger = find_service<JourneyLedger>(*this)) {
             ledger->load_save_data(eco_data->as_dict());
         }
     }
-    if (auto* bus = find_service<EventBus>(*this)) {
+    if (auto* bus = need_service<EventBus>(*this, "SaveManager")) {
         bus->game_loaded.emit(slot);
     }
     return read.record;

@@ -10,6 +10,7 @@
 
 #include "engine/core/variant.h"
 #include "engine/scene/node.h"
+#include "game/services/game_service.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,7 @@ private:
     void _announce_saved(int64_t slot);
 
     std::filesystem::path save_dir_;
+    ServiceEntry<SaveManager> service_entry_{*this};
 };
 
 } // namespace rewild

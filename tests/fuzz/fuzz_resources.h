@@ -8,7 +8,7 @@
 #include "engine/render/render_types.h"
 #include "engine/resources/resource_services.h"
 #include "engine/scene/scene_tree.h"
-#include "game/register_game_types.h"
+#include "game/scenes/register_game_types.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <memory>

@@ -3,9 +3,9 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/storage/user_dir.h"
-#include "game/scenes/maps/service_lookup.h"
+#include "game/services/game_service.h"
+#include "game/services/journey_ledger.h"
 #include "game/services/save_manager.h"
-#include "game/systems/eco/eco_manager.h"
 
 namespace rewild {
 
@@ -13,14 +13,15 @@ JourneyProgress::JourneyProgress(const rw::Node& from)
     : from_(from), point_(rw::UserDir::of(*from.tree())) {}
 
 void JourneyProgress::store(const std::string& scene) const {
-    if (auto* save = find_service<SaveManager>(from_)) {
+    if (auto* save = need_service<SaveManager>(from_, "JourneyProgress")) {
         save->save_game_later(SLOT); // off the frame, queued before the point
     }
     point_.store(scene);
 }
 
 void JourneyProgress::start_new() const {
-    if (auto* eco = find_service<EcoManager>(from_)) {
+    // A missing ledger is skipped, as for every caller of it.
+    if (auto* eco = find_service<JourneyLedger>(from_)) {
         eco->reset_journey_progress();
     }
     store(ContinuePoint::FIRST_LEVEL);
@@ -31,7 +32,7 @@ std::string JourneyProgress::resume(const rw::ResourceRoot& resources) const {
     if (!scene) {
         return ContinuePoint::FIRST_LEVEL;
     }
-    auto* save = find_service<SaveManager>(from_);
+    auto* save = need_service<SaveManager>(from_, "JourneyProgress");
     if (save && save->has_slot(SLOT)) {
         save->load_game(SLOT);
     }

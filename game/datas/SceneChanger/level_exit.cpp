@@ -2,11 +2,12 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/class_registry.h"
+#include "game/datas/SceneChanger/final_sequence.h"
 #include "game/datas/SceneChanger/journey_progress.h"
+#include "game/datas/SceneChanger/level_changer.h"
 #include "game/datas/audio/audio_manager.h"
-#include "game/scenes/maps/level_base.h"
-#include "game/scenes/maps/level_changer.h"
-#include "game/scenes/maps/service_lookup.h"
+#include "game/services/game_service.h"
+#include "game/services/groups.h"
 
 namespace rewild {
 
@@ -24,10 +25,11 @@ void LevelExit::_ready() {
 }
 
 void LevelExit::_on_body_entered(rw::Node* body) {
-    if (!body || !body->is_in_group("player")) {
+    if (!body || !body->is_in_group(groups::kPlayer)) {
         return;
     }
     set_monitoring(false);
+    // Skipped without the audio service, as every caller of it does.
     if (auto* audio = find_service<AudioManager>(*this)) {
         audio->play_ui_click();
     }
@@ -43,13 +45,13 @@ void LevelExit::_on_body_entered(rw::Node* body) {
 }
 
 rw::Task LevelExit::_lead_on(std::string target) {
-    auto* level = dynamic_cast<LevelBase*>(parent());
+    auto* level = dynamic_cast<FinalSequence*>(parent());
     if (level && target == ending_scene_path) {
         // The level hands the target to the scene changer after its fade.
         co_await level->play_final_sequence(target, global_position());
         co_return;
     }
-    if (auto* changer = find_service<LevelChanger>(*this)) {
+    if (auto* changer = need_service<LevelChanger>(*this, "LevelExit")) {
         changer->change_level(target);
     }
 }

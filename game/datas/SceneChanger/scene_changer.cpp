@@ -9,9 +9,9 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
 #include "engine/ui/range.h"
+#include "game/datas/SceneChanger/final_sequence.h"
 #include "game/datas/audio/audio_manager.h"
-#include "game/scenes/maps/level_base.h"
-#include "game/scenes/maps/service_lookup.h"
+#include "game/services/game_service.h"
 
 #include <algorithm>
 
@@ -81,7 +81,7 @@ SceneChanger::SceneChanger(rw::ResourceServices* resources)
 }
 
 SceneChanger* SceneChanger::install(rw::SceneTree& tree, rw::ResourceServices* resources) {
-    if (auto* found = dynamic_cast<SceneChanger*>(tree.service(kServiceName))) {
+    if (auto* found = tree.find_attached<SceneChanger>()) {
         return found;
     }
     return static_cast<SceneChanger*>(
@@ -108,6 +108,7 @@ void SceneChanger::change_level(const std::string& target_scene_path) {
 }
 
 rw::Task SceneChanger::_change(std::string path) {
+    // The loading cues, here and below, are skipped without the audio service.
     if (auto* audio = find_service<AudioManager>(*this)) {
         audio->on_loading_start();
     }
@@ -240,9 +241,9 @@ void SceneChanger::_abandon(Screen& screen) {
 
 void SceneChanger::_recover_stuck_level() {
     rw::SceneTree* t = tree();
-    auto* level = t ? dynamic_cast<LevelBase*>(t->current_scene()) : nullptr;
+    auto* level = t ? dynamic_cast<FinalSequence*>(t->current_scene()) : nullptr;
     if (level && level->final_sequence_started()) {
-        t->change_scene_to_file(LevelBase::MAIN_MENU_SCENE);
+        t->change_scene_to_file(FinalSequence::MAIN_MENU_SCENE);
     }
 }
 

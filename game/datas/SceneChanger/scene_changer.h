@@ -27,7 +27,8 @@
 
 #include "engine/scene/node.h"
 #include "engine/scene/task.h"
-#include "game/scenes/maps/level_changer.h"
+#include "game/datas/SceneChanger/level_changer.h"
+#include "game/services/game_service.h"
 
 #include <memory>
 #include <string>
@@ -80,6 +81,7 @@ private:
     rw::ResourceServices* resources_;
     bool replacing_ = false;
     std::shared_ptr<rw::PackedScene> loading_screen_;
+    ServiceEntry<SceneChanger, LevelChanger> service_entry_{*this};
 };
 
 } // namespace rewild

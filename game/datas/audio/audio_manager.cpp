@@ -93,7 +93,7 @@ AudioManager::AudioManager(const rw::ResourceRoot* resources)
     : rw::Node(kServiceName), resources_(resources) {}
 
 AudioManager* AudioManager::install(rw::SceneTree& tree, const rw::ResourceRoot* resources) {
-    if (auto* existing = dynamic_cast<AudioManager*>(tree.service(kServiceName))) {
+    if (auto* existing = tree.find_attached<AudioManager>()) {
         return existing;
     }
     return tree.root()->add_new<AudioManager>(resources);

@@ -18,6 +18,7 @@
 #include "engine/scene/node.h"
 #include "game/datas/audio/audio_catalogue.h"
 #include "game/datas/audio/audio_events.h"
+#include "game/services/game_service.h"
 
 #include <cstdint>
 #include <optional>
@@ -143,6 +144,7 @@ private:
     double _low_hp_intensity = 0.0;
     double _low_hp_tick_timer = 0.0;
     int64_t _loading_last_step = -1;
+    ServiceEntry<AudioManager> service_entry_{*this};
 };
 
 } // namespace rewild

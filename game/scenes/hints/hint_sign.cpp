@@ -3,11 +3,11 @@
 #include "engine/i18n/translation_server.h"
 #include "engine/input/input.h"
 #include "engine/render/canvas_layer.h"
-#include "engine/scene/node_2d.h"
 #include "engine/render/view.h"
 #include "engine/resources/class_registry.h"
-#include "game/scenes/hints/action_names.h"
-#include "game/scenes/maps/service_lookup.h"
+#include "engine/scene/node_2d.h"
+#include "game/services/game_service.h"
+#include "game/systems/input/action_names.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
 
@@ -23,11 +23,12 @@ void HintSign::register_type(rw::ClassRegistry& registry) {
 
 void HintSign::_ready() {
     key_ = text();
+    // Optional: without the bindings service the sign keeps its first text.
     if (InputSettings* settings = find_service<InputSettings>(*this)) {
         settings_ = settings;
         settings->bindings_changed.connect(this, &HintSign::_refresh);
     }
-    if (LocaleManager* locale = find_service<LocaleManager>(*this)) {
+    if (LocaleManager* locale = need_service<LocaleManager>(*this, "HintSign")) {
         locale_ = locale;
         locale->locale_changed.connect(this, &HintSign::_refresh);
     }

@@ -8,10 +8,11 @@
 #include "engine/render/tile_layer.h"
 #include "engine/render/view.h"
 #include "engine/scene/scene_tree.h"
-#include "game/scenes/maps/era_peek_source.h"
+#include "game/datas/audio/audio_cue.h"
 #include "game/scenes/maps/level_base.h"
-#include "game/scenes/maps/service_lookup.h"
 #include "game/scenes/player/player.h"
+#include "game/services/groups.h"
+#include "game/systems/era/era_peek_source.h"
 
 #include <algorithm>
 #include <array>
@@ -284,7 +285,7 @@ void EraPeek::_collect(Outline& out, const rw::Rect2& region) const {
     }
     std::vector<rw::Rect2> props;
     if (rw::SceneTree* t = tree()) {
-        t->call_group<EraPeekSource>("time_objects", [&](EraPeekSource& source) {
+        t->call_group<EraPeekSource>(groups::kTimeObjects, [&](EraPeekSource& source) {
             source.other_era_solids(now_future, props);
         });
     }
@@ -311,7 +312,7 @@ bool EraPeek::would_crush() const {
     std::vector<rw::Rect2> body = _robot_bounds();
     std::vector<rw::Rect2> props;
     if (rw::SceneTree* t = tree()) {
-        t->call_group<EraPeekSource>("time_objects", [&](EraPeekSource& source) {
+        t->call_group<EraPeekSource>(groups::kTimeObjects, [&](EraPeekSource& source) {
             source.other_era_solids(now_future, props);
         });
     }

@@ -1,6 +1,7 @@
 #include "game/scenes/maps/level_base.h"
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/input/input_event.h"
 #include "engine/render/camera_2d.h"
 #include "engine/render/canvas_layer.h"
@@ -10,18 +11,23 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
 #include "engine/ui/color_rect.h"
+#include "game/datas/SceneChanger/level_changer.h"
+#include "game/datas/audio/audio_cue.h"
 #include "game/datas/audio/audio_manager.h"
 #include "game/scenes/maps/era_peek.h"
-#include "game/scenes/maps/level_changer.h"
-#include "game/scenes/maps/level_director.h"
 #include "game/scenes/maps/level_hud.h"
-#include "game/scenes/maps/service_lookup.h"
-#include "game/scenes/maps/time_state_receiver.h"
 #include "game/scenes/player/player.h"
+#include "game/services/game_service.h"
+#include "game/services/groups.h"
 #include "game/systems/eco/eco_manager.h"
+#include "game/systems/era/time_state_receiver.h"
 #include "game/systems/presentation/eco_polish_director.h"
+#include "game/systems/presentation/level_director.h"
 
 namespace rewild {
+
+// The level writes nothing to the error log: each service it asks for with find_service is skipped
+// without a word when it is missing.
 
 namespace {
 
@@ -71,7 +77,22 @@ LevelBase::LevelBase() : rw::Node("Level") {}
 void LevelBase::register_type(rw::ClassRegistry& registry) {
     registry.add<LevelBase>("level_base", "Node")
         .handler("show_game_over", &LevelBase::show_game_over)
-        .handler("restart_level_safe", &LevelBase::restart_level_safe);
+        .handler("restart_level_safe", &LevelBase::restart_level_safe)
+        .contract(scene_contract());
+}
+
+const rw::SceneContract& LevelBase::scene_contract() {
+    static const rw::SceneContract contract =
+        rw::SceneContract()
+            .required(WORLD_PATH, &LevelBase::world_)
+            .required(NATURE_LAYER_PATH, &LevelBase::nature_layer_)
+            .required(TRASH_LAYER_PATH, &LevelBase::trash_layer_)
+            .required(NATURE_BACKGROUND_PATH, &LevelBase::nature_background_)
+            .required(TRASH_BACKGROUND_PATH, &LevelBase::trash_background_)
+            .required(CANVAS_MODULATE_PATH, &LevelBase::canvas_modulate_)
+            .required(PLAYER_PATH, &LevelBase::player_)
+            .optional(UI_PATH, &LevelBase::ui_);
+    return contract;
 }
 
 std::string LevelBase::level_id() const {
@@ -83,7 +104,7 @@ Player* LevelBase::player() const {
 }
 
 LevelHud* LevelBase::_hud() const {
-    return dynamic_cast<LevelHud*>(get_node(UI_PATH));
+    return dynamic_cast<LevelHud*>(ui_.get());
 }
 
 void LevelBase::_enter_tree() {
@@ -100,13 +121,7 @@ void LevelBase::_enter_tree() {
 }
 
 void LevelBase::_ready() {
-    world_ = get_node_as<rw::Node2D>(WORLD_PATH);
-    nature_layer_ = get_node_as<rw::TileLayer>(NATURE_LAYER_PATH);
-    trash_layer_ = get_node_as<rw::TileLayer>(TRASH_LAYER_PATH);
-    nature_background_ = get_node_as<rw::CanvasItem>(NATURE_BACKGROUND_PATH);
-    trash_background_ = get_node_as<rw::CanvasItem>(TRASH_BACKGROUND_PATH);
-    canvas_modulate_ = get_node_as<rw::CanvasModulate>(CANVAS_MODULATE_PATH);
-    player_ = get_node_as<Player>(PLAYER_PATH);
+    scene_contract().bind(*this);
     if (std::string broken = _unreadable_map(); !broken.empty()) {
         _refuse_to_start(broken);
         return;
@@ -121,7 +136,7 @@ void LevelBase::_ready() {
     set_opacity(trash_background_.get(), 0.0f);
 
     Player* robot = player();
-    auto* ui = get_node(UI_PATH);
+    rw::Node* ui = ui_.get();
     if (LevelHud* hud = _hud(); robot && hud && _hud_health_connection == 0) {
         _hud_health_connection = robot->health_changed.connect_fn(
             ui, [hud](double value) { hud->update_sprout_ui(value); });
@@ -211,7 +226,7 @@ void LevelBase::update_world_state() {
     if (rw::SceneTree* t = tree()) {
         const bool future = is_future_;
         t->call_group<TimeStateReceiver>(
-            "time_objects", [future](TimeStateReceiver& r) { r.change_time_state(future); });
+            groups::kTimeObjects, [future](TimeStateReceiver& r) { r.change_time_state(future); });
     }
     if (auto* eco = find_service<EcoManager>(*this)) {
         eco->apply_registered_states();
@@ -318,7 +333,11 @@ rw::Task LevelBase::_restart_after_delay() {
     // Bound to this level: a level freed during the wait never reloads. The
     // wait counts physics steps, as the crush that asked for it came from one.
     co_await rw::wait(RESTART_DELAY, true);
-    tree()->reload_current_scene();
+    // As behind the loading screen: a key still held from the crush does not
+    // move the new robot until it is pressed again.
+    if (tree()->reload_current_scene()) {
+        rw::Input::of(*tree()).hold_back_held_actions();
+    }
 }
 
 rw::TaskHandle LevelBase::play_final_sequence(std::string target_scene_path,

@@ -6,14 +6,16 @@
 // and a reload (a robot that falls below the map dies the same way), and the
 // final sequence towards the ending.
 //
-// Children it needs, by these paths: `World` with the tile layers
+// Children it needs (its scene contract), by these paths: `World` with the tile layers
 // `World/NatureLayer` and `World/TrashLayer`; the scrolling `Background` with
 // the layers `Background/NatureBackground` and `Background/TrashBackground`;
 // `CanvasModulate`; the robot `Player`; optionally the HUD `UI`.
 
 #include "engine/core/math.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene_contract.h"
 #include "engine/scene/task.h"
+#include "game/datas/SceneChanger/final_sequence.h"
 
 #include <string>
 
@@ -31,14 +33,13 @@ class EraPeek;
 class LevelHud;
 class Player;
 
-class LevelBase : public rw::Node {
+class LevelBase : public rw::Node, public FinalSequence {
 public:
     static constexpr double TIME_COOLDOWN_DURATION = 2.0;
     // A switch from the past needs more charge than this.
     static constexpr double MIN_SWITCH_CHARGE = 5.0;
     static constexpr double RESTART_DELAY = 2.0;
     static constexpr double BACKGROUND_FADE_TIME = 0.5;
-    static constexpr const char* MAIN_MENU_SCENE = "scenes/ui/main_menu";
     // A level whose ground cannot be read is not played: one error line names
     // the map and the game goes back to the main menu; without one, the level
     // stays halted on the error (nothing falls, nothing is retried).
@@ -55,18 +56,21 @@ public:
     LevelBase();
     const char* type_name() const override { return "level_base"; }
     static void register_type(rw::ClassRegistry& registry);
+    static const rw::SceneContract& scene_contract();
 
     // Applies `is_future` to tiles, robot, audio, director, backgrounds,
     // tint, props and ledger, in that order.
     void update_world_state();
     // The robot's `player_crushed`: the crushed screen, then a restart.
     void show_game_over();
-    // Reloads the level 2.0 s from now, unless this level is gone by then.
+    // Reloads the level 2.0 s from now, unless this level is gone by then;
+    // what is held then reads as released until pressed again.
     void restart_level_safe();
     // Stops the robot, shows the future, leans the camera towards the exit,
     // fades to black and hands `target_scene_path` to the scene changer. A
     // second call returns at once (an empty handle).
-    rw::TaskHandle play_final_sequence(std::string target_scene_path, rw::Vec2 trigger_position);
+    rw::TaskHandle play_final_sequence(std::string target_scene_path,
+                                       rw::Vec2 trigger_position) override;
 
     // The level id announced to the ledger: the scene this level was
     // instanced from, or the node's name.
@@ -77,7 +81,7 @@ public:
     EraPeek* era_peek() const { return era_peek_.get(); }
     double time_cooldown_timer() const { return time_cooldown_timer_; }
 
-    bool final_sequence_started() const { return _final_sequence_started; }
+    bool final_sequence_started() const override { return _final_sequence_started; }
     Player* player() const;
 
 protected:
@@ -113,6 +117,8 @@ private:
     rw::NodeRef<rw::CanvasItem> trash_background_;
     rw::NodeRef<rw::CanvasModulate> canvas_modulate_;
     rw::NodeRef<Player> player_;
+    // Anything may stand in for the HUD; it is used through LevelHud.
+    rw::NodeRef<rw::Node> ui_;
 };
 
 } // namespace rewild

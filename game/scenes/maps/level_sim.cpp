@@ -2,10 +2,11 @@
 
 #include "engine/app/sim_runner.h"
 #include "engine/resources/class_registry.h"
-#include "game/register_game_types.h"
 #include "game/scenes/maps/era_peek.h"
 #include "game/scenes/maps/level_base.h"
 #include "game/scenes/player/player.h"
+#include "game/scenes/register_game_types.h"
+#include "game/services/groups.h"
 
 namespace rewild {
 
@@ -33,7 +34,7 @@ void register_level_sim(rw::SimRegistry& registry) {
     registry.add_summary_provider([](rw::App& app, rw::json::Json& summary) {
         rw::SceneTree& tree = app.tree();
         auto* level = dynamic_cast<LevelBase*>(tree.current_scene());
-        auto* robot = dynamic_cast<Player*>(tree.get_first_node_in_group("player"));
+        auto* robot = dynamic_cast<Player*>(tree.get_first_node_in_group(groups::kPlayer));
         summary["player"] = robot ? player_summary(*robot) : rw::json::Json();
         if (!level) {
             summary["level"] = rw::json::Json();

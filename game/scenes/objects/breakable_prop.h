@@ -1,12 +1,10 @@
 #pragma once
 // A prop whose body the robot breaks by standing on it. The robot treats the
-// bodies in the PAST_BOX_GROUP group as boxes (it may not jump off them and
+// bodies in the group groups::kPastBoxes as boxes (it may not jump off them and
 // pushes them sideways); landing on one calls destroy_box_effect on the
 // box's parent when the parent has this interface.
 
 namespace rewild {
-
-inline constexpr const char* PAST_BOX_GROUP = "past_boxes";
 
 class BreakableProp {
 public:

@@ -7,8 +7,9 @@
 #include "engine/render/canvas_item.h"
 #include "engine/resources/class_registry.h"
 #include "engine/scene/task.h"
-#include "game/scenes/maps/service_lookup.h"
+#include "game/datas/audio/audio_cue.h"
 #include "game/scenes/maps/step_math.h"
+#include "game/services/groups.h"
 
 #include <cmath>
 
@@ -52,16 +53,24 @@ bool is_shown(const rw::CollisionObject2D& body) {
 TimeObject::TimeObject() : rw::StaticBody2D("TimeObject") {}
 
 void TimeObject::register_type(rw::ClassRegistry& registry) {
-    registry.add<TimeObject>("time_object", "StaticBody2D");
+    registry.add<TimeObject>("time_object", "StaticBody2D").contract(scene_contract());
+}
+
+const rw::SceneContract& TimeObject::scene_contract() {
+    static const rw::SceneContract contract =
+        rw::SceneContract()
+            .required("PastBox", &TimeObject::past_box_)
+            .required("FutureTrash", &TimeObject::future_trash_)
+            .group(groups::kTimeObjects);
+    return contract;
 }
 
 void TimeObject::_ready() {
-    past_box_ = get_node_as<rw::CharacterBody2D>("PastBox");
-    future_trash_ = get_node_as<rw::StaticBody2D>("FutureTrash");
+    scene_contract().bind(*this);
     gravity_ = rw::default_gravity(*this);
-    add_to_group("time_objects");
+    scene_contract().join_groups(*this);
     if (auto* box = past_box()) {
-        box->add_to_group(PAST_BOX_GROUP); // how the robot knows it for a box
+        box->add_to_group(groups::kPastBoxes); // how the robot knows it for a box
         start_position_ = box->global_position();
     }
     change_time_state(false);

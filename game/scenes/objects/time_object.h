@@ -5,14 +5,15 @@
 // collision, goes back to where the level placed it a second later and turns
 // solid again three seconds after that.
 //
-// Children it needs: `PastBox` (a character body) and `FutureTrash` (a static
-// body), each with one collision shape child.
+// Children it needs (its scene contract): `PastBox` (a character body) and
+// `FutureTrash` (a static body), each with one collision shape child.
 
 #include "engine/physics/collision_object_2d.h"
 #include "engine/physics/physics_world.h"
-#include "game/scenes/maps/era_peek_source.h"
-#include "game/scenes/maps/time_state_receiver.h"
+#include "engine/scene/scene_contract.h"
 #include "game/scenes/objects/breakable_prop.h"
+#include "game/systems/era/era_peek_source.h"
+#include "game/systems/era/time_state_receiver.h"
 
 namespace rw {
 class CharacterBody2D;
@@ -37,6 +38,7 @@ public:
     TimeObject();
     const char* type_name() const override { return "time_object"; }
     static void register_type(rw::ClassRegistry& registry);
+    static const rw::SceneContract& scene_contract();
 
     void change_time_state(bool is_future) override;
     void destroy_box_effect() override;

@@ -6,10 +6,12 @@
 #include "engine/render/camera_2d.h"
 #include "engine/resources/class_registry.h"
 #include "engine/scene/scene_tree.h"
+#include "game/datas/audio/audio_cue.h"
 #include "game/datas/audio/audio_manager.h"
-#include "game/scenes/maps/service_lookup.h"
 #include "game/scenes/maps/step_math.h"
 #include "game/scenes/objects/breakable_prop.h"
+#include "game/services/game_service.h"
+#include "game/services/groups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +44,17 @@ void Player::register_type(rw::ClassRegistry& registry) {
     registry.add<Player>("player", "CharacterBody2D")
         .setting("max_health", &Player::set_max_health)
         .signal("health_changed", &Player::health_changed)
-        .signal("player_crushed", &Player::player_crushed);
+        .signal("player_crushed", &Player::player_crushed)
+        .contract(scene_contract());
+}
+
+const rw::SceneContract& Player::scene_contract() {
+    static const rw::SceneContract contract = rw::SceneContract()
+                                                  .required("AnimatedSprite2D", &Player::sprite_)
+                                                  .required("Camera2D", &Player::camera_)
+                                                  .required("ExplosionSprite", &Player::explosion_)
+                                                  .group(groups::kPlayer);
+    return contract;
 }
 
 LowChargeState Player::low_charge_state(double health) {
@@ -53,10 +65,8 @@ LowChargeState Player::low_charge_state(double health) {
 }
 
 void Player::_ready() {
-    sprite_ = get_node_as<rw::AnimatedSprite2D>("AnimatedSprite2D");
-    camera_ = get_node_as<rw::Camera2D>("Camera2D");
-    explosion_ = get_node_as<rw::AnimatedSprite2D>("ExplosionSprite");
-    add_to_group("player");
+    scene_contract().bind(*this);
+    scene_contract().join_groups(*this);
     current_health_ = max_health_;
     gravity_ = rw::default_gravity(*this);
     play_cue(*this, "respawn", -9.0);
@@ -100,6 +110,7 @@ void Player::_physics_process(double delta) {
     _play_footsteps(delta, pushing ? steered_x : velocity().x);
 
     LowChargeState low = low_charge_state(current_health_);
+    // Skipped without the audio service, as every caller of it does.
     if (auto* audio = find_service<AudioManager>(*this)) {
         audio->set_low_hp_state(low.enabled, low.intensity);
     }
@@ -167,7 +178,7 @@ bool Player::_handle_box_contacts() {
     bool pushing = false;
     for (const rw::KinematicCollision2D& hit : slide_collisions()) {
         rw::Node* collider = hit.get_collider();
-        if (!collider || !collider->is_in_group(PAST_BOX_GROUP)) {
+        if (!collider || !collider->is_in_group(groups::kPastBoxes)) {
             continue;
         }
         if (hit.normal.y < -0.5f) {

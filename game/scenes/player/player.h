@@ -6,14 +6,16 @@
 // `fall_limit`). Then it plays its death sequence and emits `player_crushed`,
 // and the level takes over.
 //
-// Children it needs: `AnimatedSprite2D` (animations `idle` and `walk`, frames
-// facing left), `Camera2D` and `ExplosionSprite` (an animated sprite, hidden
-// until the end).
+// Children it needs (its scene contract): `AnimatedSprite2D` (animations
+// `idle` and `walk`, frames facing left), `Camera2D` and `ExplosionSprite` (an
+// animated sprite, hidden until the end).
 
 #include "engine/core/signal.h"
 #include "engine/physics/character_body_2d.h"
 #include "engine/physics/physics_world.h"
-#include "game/scenes/maps/time_state_receiver.h"
+#include "engine/scene/scene_contract.h"
+#include "game/systems/era/time_state_receiver.h"
+#include "game/systems/presentation/camera_holder.h"
 
 #include <limits>
 
@@ -31,7 +33,7 @@ struct LowChargeState {
     double intensity = 0.0;
 };
 
-class Player : public rw::CharacterBody2D, public TimeStateReceiver {
+class Player : public rw::CharacterBody2D, public TimeStateReceiver, public CameraHolder {
 public:
     static constexpr double SPEED = 200.0;
     static constexpr double JUMP_VELOCITY = -360.0;
@@ -50,6 +52,7 @@ public:
     Player();
     const char* type_name() const override { return "player"; }
     static void register_type(rw::ClassRegistry& registry);
+    static const rw::SceneContract& scene_contract();
 
     static LowChargeState low_charge_state(double health);
 
@@ -62,7 +65,7 @@ public:
     void set_fall_limit(double y) { fall_limit_ = y; }
 
     rw::AnimatedSprite2D* sprite() const { return sprite_.get(); }
-    rw::Camera2D* camera() const { return camera_.get(); }
+    rw::Camera2D* camera() const override { return camera_.get(); }
     rw::AnimatedSprite2D* explosion_sprite() const { return explosion_.get(); }
 
     // Read by the level controller, which alone tells the robot the era.

@@ -1,6 +1,5 @@
 #include "game/scenes/ui/ending_screen.h"
 
-#include "game/scenes/ui/hud_texts.h"
 #include "engine/input/input_event.h"
 #include "engine/render/canvas_item_2d.h"
 #include "engine/render/polygon_2d.h"
@@ -10,9 +9,10 @@
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "engine/ui/texture_rect.h"
+#include "game/datas/SceneChanger/level_changer.h"
 #include "game/datas/audio/audio_manager.h"
-#include "game/scenes/maps/level_changer.h"
-#include "game/scenes/maps/service_lookup.h"
+#include "game/scenes/ui/hud_texts.h"
+#include "game/services/game_service.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/locale/locale_manager.h"
 
@@ -20,6 +20,9 @@
 #include <vector>
 
 namespace rewild {
+
+// The ending screen writes nothing to any log: each service it asks for with find_service is
+// skipped without a word when it is missing.
 
 const EndingLook EndingScreen::GOOD{{0.18f, 0.28f, 0.24f, 1.0f},
                                     {1.0f, 0.86f, 0.48f, 0.0f},
@@ -87,7 +90,23 @@ EndingScreen::EndingScreen() : rw::Control("EndingScreen") {}
 void EndingScreen::register_type(rw::ClassRegistry& registry) {
     registry.add<EndingScreen>("ending_screen", "Control")
         .resource("good_ending_background", &EndingScreen::set_good_ending_background)
-        .resource("bad_ending_background", &EndingScreen::set_bad_ending_background);
+        .resource("bad_ending_background", &EndingScreen::set_bad_ending_background)
+        .contract(scene_contract());
+}
+
+const rw::SceneContract& EndingScreen::scene_contract() {
+    static const rw::SceneContract contract =
+        rw::SceneContract()
+            .required("%BackgroundFallback", &EndingScreen::background_fallback_)
+            .required("%Background", &EndingScreen::background_)
+            .required("%Sunlight", &EndingScreen::sunlight_)
+            .required("%GlitchWash", &EndingScreen::glitch_wash_)
+            .required("%Plants", &EndingScreen::plants_)
+            .required("%EndingTitle", &EndingScreen::title_)
+            .required("%EndingSubtitle", &EndingScreen::subtitle_)
+            .required("%PercentLabel", &EndingScreen::percent_label_)
+            .required("%Fade", &EndingScreen::fade_);
+    return contract;
 }
 
 rw::Vec2 EndingScreen::sprout_position(int i) {
@@ -99,6 +118,7 @@ float EndingScreen::sprout_scale(int i) {
 }
 
 void EndingScreen::_ready() {
+    scene_contract().bind(*this);
     auto* eco = find_service<EcoManager>(*this);
     _restoration = eco ? eco->get_restoration_percent() : 0.0;
     _good = _restoration >= GOOD_ENDING_PERCENT;
@@ -113,17 +133,17 @@ void EndingScreen::_setup_scene() {
         locale->locale_changed.connect(this, &EndingScreen::_refresh_percent);
     }
     _set_background();
-    if (auto* sun = get_node_as<rw::ColorRect>("%Sunlight")) {
+    if (rw::ColorRect* sun = sunlight_.get()) {
         sun->set_color(look.sunlight);
     }
-    if (auto* wash = get_node_as<rw::ColorRect>("%GlitchWash")) {
+    if (rw::ColorRect* wash = glitch_wash_.get()) {
         wash->set_color(look.glitch_wash);
     }
     // Scene texts: the labels translate their keys and follow the language.
-    if (auto* title = get_node_as<rw::Label>("%EndingTitle")) {
+    if (rw::Label* title = title_.get()) {
         title->set_text(look.title);
     }
-    if (auto* subtitle = get_node_as<rw::Label>("%EndingSubtitle")) {
+    if (rw::Label* subtitle = subtitle_.get()) {
         subtitle->set_text(look.subtitle);
     }
     if (auto* audio = find_service<AudioManager>(*this)) {
@@ -133,24 +153,24 @@ void EndingScreen::_setup_scene() {
 }
 
 void EndingScreen::_refresh_percent() {
-    if (auto* label = get_node_as<rw::Label>("%PercentLabel")) {
+    if (rw::Label* label = percent_label_.get()) {
         label->set_text(hud_text(*this, "HUD_RESTORATION", static_cast<int64_t>(std::round(_restoration))));
     }
 }
 
 void EndingScreen::_set_background() {
     const std::string& picture = _good ? good_ending_background : bad_ending_background;
-    if (auto* background = get_node_as<rw::TextureRect>("%Background")) {
+    if (rw::TextureRect* background = background_.get()) {
         background->set_texture_path(picture);
         background->set_visible(!picture.empty());
     }
-    if (auto* fallback = get_node_as<rw::ColorRect>("%BackgroundFallback")) {
+    if (rw::ColorRect* fallback = background_fallback_.get()) {
         fallback->set_color(_look().backdrop);
     }
 }
 
 void EndingScreen::_build_plants() {
-    auto* plants = get_node_as<rw::Node2D>("%Plants");
+    rw::Node2D* plants = plants_.get();
     if (!plants) {
         return;
     }
@@ -171,13 +191,13 @@ void EndingScreen::_build_plants() {
 
 void EndingScreen::_play_cinematic() {
     const EndingLook& look = _look();
-    auto* fade = get_node_as<rw::ColorRect>("%Fade");
-    auto* sun = get_node_as<rw::ColorRect>("%Sunlight");
-    auto* wash = get_node_as<rw::ColorRect>("%GlitchWash");
-    auto* plants = get_node_as<rw::CanvasItem>("%Plants");
-    auto* title = get_node_as<rw::CanvasItem>("%EndingTitle");
-    auto* subtitle = get_node_as<rw::CanvasItem>("%EndingSubtitle");
-    auto* percent = get_node_as<rw::CanvasItem>("%PercentLabel");
+    rw::ColorRect* fade = fade_.get();
+    rw::ColorRect* sun = sunlight_.get();
+    rw::ColorRect* wash = glitch_wash_.get();
+    auto* plants = dynamic_cast<rw::CanvasItem*>(plants_.get());
+    rw::CanvasItem* title = title_.get();
+    rw::CanvasItem* subtitle = subtitle_.get();
+    rw::CanvasItem* percent = percent_label_.get();
     set_color_alpha(fade, 1.0f);
     for (rw::CanvasItem* item : {title, subtitle, percent, plants}) {
         set_opacity(item, 0.0f);

@@ -7,11 +7,13 @@
 // 3.5 s fade-in. Accept or cancel, at any moment, asks the scene changer for
 // the main menu; every press asks again.
 //
-// Nodes it needs, by unique name: BackgroundFallback, Background, Sunlight,
-// GlitchWash, Plants, EndingTitle, EndingSubtitle, PercentLabel, Fade.
+// Nodes it needs (its scene contract), by unique name: BackgroundFallback,
+// Background, Sunlight, GlitchWash, Plants, EndingTitle, EndingSubtitle,
+// PercentLabel, Fade.
 
 #include "engine/core/math.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene_contract.h"
 #include "engine/ui/control.h"
 
 #include <string>
@@ -53,6 +55,7 @@ public:
     EndingScreen();
     const char* type_name() const override { return "ending_screen"; }
     static void register_type(rw::ClassRegistry& registry);
+    static const rw::SceneContract& scene_contract();
 
     std::string good_ending_background;
     std::string bad_ending_background;
@@ -79,6 +82,15 @@ private:
 
     double _restoration = 0.0;
     bool _good = false;
+    rw::NodeRef<rw::ColorRect> background_fallback_;
+    rw::NodeRef<rw::TextureRect> background_;
+    rw::NodeRef<rw::ColorRect> sunlight_;
+    rw::NodeRef<rw::ColorRect> glitch_wash_;
+    rw::NodeRef<rw::Node2D> plants_;
+    rw::NodeRef<rw::Label> title_;
+    rw::NodeRef<rw::Label> subtitle_;
+    rw::NodeRef<rw::Label> percent_label_;
+    rw::NodeRef<rw::ColorRect> fade_;
 };
 
 } // namespace rewild

@@ -3,9 +3,10 @@
 #include "engine/app/sim_runner.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
-#include "game/systems/eco/eco_ui.h"
 #include "game/scenes/ui/round_progress_bar.h"
 #include "game/scenes/ui/ui.h"
+#include "game/services/groups.h"
+#include "game/systems/eco/eco_ui.h"
 
 namespace rewild {
 
@@ -37,7 +38,7 @@ rw::json::Json hud_summary(const Ui& hud) {
 
 void register_hud_sim(rw::SimRegistry& registry) {
     registry.add_summary_provider([](rw::App& app, rw::json::Json& summary) {
-        auto* hud = dynamic_cast<Ui*>(app.tree().get_first_node_in_group(EcoUi::kGroup));
+        auto* hud = dynamic_cast<Ui*>(app.tree().get_first_node_in_group(groups::kEcoUi));
         summary["hud"] = hud ? hud_summary(*hud) : rw::json::Json();
     });
 }

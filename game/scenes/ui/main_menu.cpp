@@ -11,24 +11,28 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/storage/user_dir.h"
 #include "engine/ui/base_button.h"
+#include "engine/ui/box_container.h"
 #include "engine/ui/check_button.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/h_slider.h"
 #include "engine/ui/option_button.h"
 #include "game/datas/SceneChanger/continue_point.h"
 #include "game/datas/SceneChanger/journey_progress.h"
+#include "game/datas/SceneChanger/level_changer.h"
 #include "game/datas/audio/audio_events.h"
 #include "game/datas/audio/audio_manager.h"
-#include "game/scenes/maps/level_changer.h"
-#include "game/scenes/maps/service_lookup.h"
 #include "game/scenes/ui/settings_audio.h"
 #include "game/scenes/ui/settings_theme.h"
 #include "game/scenes/ui/settings_window.h"
+#include "game/services/game_service.h"
 #include "game/systems/accessibility/motion_settings.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
 
 namespace rewild {
+
+// The menu writes nothing to any log: each service it asks for with find_service is skipped
+// without a word when it is missing.
 
 MainMenu::MainMenu() : rw::Control("MainMenu") {}
 
@@ -43,10 +47,32 @@ void MainMenu::register_type(rw::ClassRegistry& registry) {
         .handler("_on_music_slider_value_changed", &MainMenu::_on_music_slider_value_changed)
         .handler("_on_sfx_slider_value_changed", &MainMenu::_on_sfx_slider_value_changed)
         .handler("_on_fullscreen_toggle_toggled", &MainMenu::_on_fullscreen_toggle_toggled)
-        .handler("_on_reduced_motion_toggle_toggled",
-                 &MainMenu::_on_reduced_motion_toggle_toggled)
+        .handler("_on_reduced_motion_toggle_toggled", &MainMenu::_on_reduced_motion_toggle_toggled)
         .handler("_on_resolution_options_item_selected",
-                 &MainMenu::_on_resolution_options_item_selected);
+                 &MainMenu::_on_resolution_options_item_selected)
+        .contract(scene_contract());
+}
+
+const rw::SceneContract& MainMenu::scene_contract() {
+    static const rw::SceneContract contract =
+        rw::SceneContract()
+            .optional(BACKGROUND_NAME, &MainMenu::background_)
+            .required("%SettingsPanel", &MainMenu::settings_panel_)
+            .required("SettingsPanel/SettingsBox", &MainMenu::settings_box_)
+            .required("%ContinueButton", &MainMenu::continue_button_)
+            .required("%MasterSlider", &MainMenu::master_slider_)
+            .required("%MusicSlider", &MainMenu::music_slider_)
+            .required("%SfxSlider", &MainMenu::sfx_slider_)
+            .required("%FullscreenToggle", &MainMenu::fullscreen_toggle_)
+            .required("%ResolutionOptions", &MainMenu::resolution_options_)
+            .required("%ReducedMotionToggle", &MainMenu::reduced_motion_toggle_)
+            .required("%Title", &MainMenu::title_)
+            .required("%MenuButtons", &MainMenu::menu_buttons_)
+            .required("%StartButton", &MainMenu::start_button_)
+            .required("%SettingsButton", &MainMenu::settings_button_)
+            .optional("%QuitButton", &MainMenu::quit_button_)
+            .optional("%ResolutionOptions/../WindowSizeLabel", &MainMenu::window_size_label_);
+    return contract;
 }
 
 const rw::ResourceRoot* MainMenu::_resources() const {
@@ -58,35 +84,34 @@ const rw::ResourceRoot* MainMenu::_resources() const {
 }
 
 rw::Node* MainMenu::settings_box() const {
-    return get_node("SettingsPanel/SettingsBox");
+    return settings_box_.get();
 }
 
 bool MainMenu::is_settings_open() const {
-    auto* panel = get_node_as<rw::CanvasItem>("%SettingsPanel");
+    rw::Control* panel = settings_panel_.get();
     return panel && panel->is_visible();
 }
 
 void MainMenu::_ready() {
-    background_ = dynamic_cast<rw::ParallaxBackground*>(find_child(BACKGROUND_NAME, false));
-    if (auto* panel = get_node_as<rw::Control>("%SettingsPanel")) {
+    scene_contract().bind(*this);
+    if (rw::Control* panel = settings_panel_.get()) {
         panel->hide();
         panel->set_theme(settings_theme());
     }
-    if (auto* button = get_node_as<rw::BaseButton>("%ContinueButton")) {
+    if (rw::BaseButton* button = continue_button_.get()) {
         button->set_disabled(!ContinuePoint(rw::UserDir::of(*tree())).exists());
     }
-    if (auto* sizes = get_node_as<rw::OptionButton>("%ResolutionOptions")) {
+    if (rw::OptionButton* sizes = resolution_options_.get()) {
         populate_resolutions(*sizes, rw::View::of(*tree()).display());
     }
     // A browser page cannot close itself or size its window: the tab does both.
     if (rw::View::of(*tree()).display().has_feature("web")) {
-        if (auto* quit = get_node_as<rw::CanvasItem>("%QuitButton")) {
+        if (rw::CanvasItem* quit = quit_button_.get()) {
             quit->hide();
         }
-        if (auto* sizes = get_node_as<rw::CanvasItem>("%ResolutionOptions")) {
+        if (rw::OptionButton* sizes = resolution_options_.get()) {
             sizes->hide();
-            if (auto* label = dynamic_cast<rw::CanvasItem*>(
-                    sizes->parent()->find_child("WindowSizeLabel", false))) {
+            if (rw::CanvasItem* label = window_size_label_.get()) {
                 label->hide();
             }
         }
@@ -107,27 +132,27 @@ void MainMenu::_ready() {
     if (auto* audio = find_service<AudioManager>(*this)) {
         audio->set_time_era(false, MUSIC_CROSSFADE_TIME);
     }
-    _focus("%StartButton");
+    _focus(start_button_.get());
 }
 
 void MainMenu::_sync_audio_sliders() {
     const rw::AudioServer* mixer = rw::AudioServer::of(*this);
-    for (auto [slider_name, bus] :
-         {std::pair{"%MasterSlider", BUS_MASTER}, std::pair{"%MusicSlider", BUS_MUSIC},
-          std::pair{"%SfxSlider", BUS_SFX}}) {
-        if (auto* slider = get_node_as<rw::HSlider>(slider_name)) {
+    for (auto [slider, bus] :
+         {std::pair{master_slider_.get(), BUS_MASTER}, std::pair{music_slider_.get(), BUS_MUSIC},
+          std::pair{sfx_slider_.get(), BUS_SFX}}) {
+        if (slider) {
             slider->set_value_no_signal(bus_to_linear(mixer, bus));
         }
     }
     _sync_fullscreen_toggle();
     auto* motion = find_service<MotionSettings>(*this);
-    if (auto* toggle = get_node_as<rw::BaseButton>("%ReducedMotionToggle")) {
+    if (rw::BaseButton* toggle = reduced_motion_toggle_.get()) {
         toggle->set_pressed_no_signal(motion && motion->reduced_motion());
     }
 }
 
 void MainMenu::_sync_fullscreen_toggle() {
-    if (auto* toggle = get_node_as<rw::BaseButton>("%FullscreenToggle")) {
+    if (rw::BaseButton* toggle = fullscreen_toggle_.get()) {
         toggle->set_pressed_no_signal(rw::View::of(*tree()).display().is_fullscreen());
     }
 }
@@ -195,17 +220,17 @@ void MainMenu::_on_back_pressed() {
 }
 
 void MainMenu::_show_settings(bool open) {
-    if (auto* panel = get_node_as<rw::CanvasItem>("%SettingsPanel")) {
+    if (rw::Control* panel = settings_panel_.get()) {
         panel->set_visible(open);
     }
     // The title and the menu's own buttons step aside, so the focus cannot
     // wander behind the panel.
-    for (const char* front : {"%Title", "%MenuButtons"}) {
-        if (auto* item = get_node_as<rw::CanvasItem>(front)) {
+    for (rw::CanvasItem* item : {title_.get(), menu_buttons_.get()}) {
+        if (item) {
             item->set_visible(!open);
         }
     }
-    _focus(open ? "%MasterSlider" : "%SettingsButton");
+    _focus(open ? master_slider_.get() : settings_button_.get());
 }
 
 void MainMenu::_on_quit_pressed() {
@@ -277,8 +302,8 @@ void MainMenu::_on_click() {
     }
 }
 
-void MainMenu::_focus(const char* unique_name) {
-    if (auto* control = get_node_as<rw::Control>(unique_name)) {
+void MainMenu::_focus(rw::Control* control) {
+    if (control) {
         control->grab_focus();
     }
 }

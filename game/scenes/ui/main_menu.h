@@ -18,18 +18,21 @@
 // with the first level as the continue point), then asks the scene changer
 // for the first level; Continue loads the journey's record into the ledger
 // and asks for the stored scene (the first level when it is unreadable or
-// names no level or ending). Every press asks again. Escape matters only while a rebind waits (it cancels it); Back
-// cancels a waiting rebind, or else closes the panel. The menu writes
-// nothing to the log.
+// names no level or ending). Every press asks again. Escape matters only while a rebind waits (it
+// cancels it); Back cancels a waiting rebind, or else closes the panel. The menu writes nothing to
+// the log.
 //
-// Nodes, by unique name: SettingsPanel (with SettingsBox as its child),
-// ContinueButton, MasterSlider, MusicSlider, SfxSlider, FullscreenToggle,
-// ResolutionOptions, ReducedMotionToggle (in AccessibilityRow); Title and
-// MenuButtons (hidden while the panel is open), StartButton and
-// SettingsButton (where the focus goes); the background is the direct child
-// MenuBackground. All are optional.
+// Nodes it needs (its scene contract), by unique name: SettingsPanel (with
+// SettingsBox as its child), ContinueButton, MasterSlider, MusicSlider,
+// SfxSlider, FullscreenToggle, ResolutionOptions, ReducedMotionToggle (in
+// AccessibilityRow); Title and MenuButtons (hidden while the panel is open),
+// StartButton and SettingsButton (where the focus goes). Optional: QuitButton
+// and the WindowSizeLabel beside ResolutionOptions (hidden in a browser) and
+// the background, the direct child MenuBackground. Without one, what it
+// serves is skipped.
 
 #include "engine/render/parallax_background.h"
+#include "engine/scene/scene_contract.h"
 #include "engine/ui/control.h"
 #include "game/datas/SceneChanger/continue_point.h"
 #include "game/scenes/ui/keybind_block.h"
@@ -39,8 +42,13 @@
 #include <string>
 
 namespace rw {
+class BaseButton;
+class CanvasItem;
 class ClassRegistry;
+class HSlider;
+class OptionButton;
 class ResourceRoot;
+class VBoxContainer;
 } // namespace rw
 
 namespace rewild {
@@ -63,6 +71,7 @@ public:
     MainMenu();
     const char* type_name() const override { return "main_menu"; }
     static void register_type(rw::ClassRegistry& registry);
+    static const rw::SceneContract& scene_contract();
 
     // Where Continue checks that a stored scene exists; the game's resource
     // root when not set.
@@ -72,6 +81,7 @@ public:
     const KeybindBlock& keybinds() const { return keybinds_; }
     KeybindBlock& keybinds() { return keybinds_; }
     rw::Node* settings_box() const;
+    rw::BaseButton* continue_button() const { return continue_button_.get(); }
 
     void _on_start_pressed();
     void _on_continue_pressed();
@@ -102,12 +112,27 @@ private:
     void _connect_buttons(rw::Node& node);
     void _on_hover();
     void _on_click();
-    void _focus(const char* unique_name);
+    void _focus(rw::Control* control);
     const rw::ResourceRoot* _resources() const;
 
     const rw::ResourceRoot* resources_ = nullptr;
     // The scrolling backdrop, found once when ready.
     rw::NodeRef<rw::ParallaxBackground> background_;
+    rw::NodeRef<rw::Control> settings_panel_;
+    rw::NodeRef<rw::VBoxContainer> settings_box_;
+    rw::NodeRef<rw::BaseButton> continue_button_;
+    rw::NodeRef<rw::HSlider> master_slider_;
+    rw::NodeRef<rw::HSlider> music_slider_;
+    rw::NodeRef<rw::HSlider> sfx_slider_;
+    rw::NodeRef<rw::BaseButton> fullscreen_toggle_;
+    rw::NodeRef<rw::OptionButton> resolution_options_;
+    rw::NodeRef<rw::BaseButton> reduced_motion_toggle_;
+    rw::NodeRef<rw::CanvasItem> title_;
+    rw::NodeRef<rw::CanvasItem> menu_buttons_;
+    rw::NodeRef<rw::Control> start_button_;
+    rw::NodeRef<rw::Control> settings_button_;
+    rw::NodeRef<rw::CanvasItem> quit_button_;
+    rw::NodeRef<rw::CanvasItem> window_size_label_;
     LanguageSelector language_;
     KeybindBlock keybinds_;
 };

@@ -22,7 +22,7 @@ void register_menu_sim(rw::SimRegistry& registry) {
         rw::Control* focused = rw::Gui::of(tree).focus_owner();
         out["focused"] = focused ? rw::json::Json(focused->name()) : rw::json::Json();
         out["settings_open"] = menu->is_settings_open();
-        auto* resume = menu->get_node_as<rw::BaseButton>("%ContinueButton");
+        rw::BaseButton* resume = menu->continue_button();
         out["continue_enabled"] = resume && !resume->is_disabled();
         const std::string& pending = menu->keybinds().pending_rebind_action();
         out["pending_rebind"] = pending.empty() ? rw::json::Json() : rw::json::Json(pending);

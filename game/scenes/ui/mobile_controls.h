@@ -24,6 +24,7 @@
 
 #include "engine/core/math.h"
 #include "engine/ui/control.h"
+#include "game/systems/input/touch_buttons.h"
 
 #include <array>
 #include <map>
@@ -39,7 +40,7 @@ class InputEventAction;
 
 namespace rewild {
 
-class MobileControls : public rw::Control {
+class MobileControls : public rw::Control, public TouchButtons {
 public:
     static constexpr const char* MOVE_LEFT = "move_left";
     static constexpr const char* MOVE_RIGHT = "move_right";
@@ -48,17 +49,8 @@ public:
     static constexpr const char* JUMP = "jump";
     static constexpr const char* SWITCH_TIME = "switch_time";
     static constexpr const char* INTERACT = "interact";
-    static constexpr const char* PEEK_ERA = "peek_era";
     // How long a finger rests outside the controls before it peeks, seconds.
     static constexpr double PEEK_HOLD = 0.3;
-
-    struct ActionButton {
-        std::string_view action;
-        std::string_view label; // drawn as it stands, in every language
-    };
-    // Drawing and hit-test order.
-    static constexpr std::array<ActionButton, 3> ACTION_BUTTONS{
-        {{"jump", "Jump"}, {"switch_time", "Time"}, {"interact", "Clean"}}};
 
     // Layout figures at scale 1, in view pixels.
     static constexpr float REFERENCE_SIDE = 720.0f;
@@ -83,7 +75,7 @@ public:
     void set_show_on_desktop(bool on) { show_on_desktop_ = on; }
 
     // Read-outs for tests and the runner.
-    bool is_active() const { return active_; }
+    bool is_active() const override { return active_; }
     rw::Rect2 safe_rect() const { return _safe_rect; }
     rw::Vec2 joystick_center() const { return _joystick_center; }
     float joystick_radius() const { return _joystick_radius; }

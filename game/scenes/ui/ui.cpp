@@ -8,17 +8,22 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
+#include "game/datas/audio/audio_cue.h"
 #include "game/datas/audio/audio_manager.h"
 #include "game/scenes/maps/level_base.h"
-#include "game/scenes/maps/service_lookup.h"
 #include "game/scenes/ui/hud_texts.h"
 #include "game/scenes/ui/round_progress_bar.h"
+#include "game/services/game_service.h"
+#include "game/services/groups.h"
 #include "game/systems/accessibility/motion_settings.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
 
 namespace rewild {
+
+// The HUD writes nothing to any log: each service it asks for with find_service is skipped
+// without a word when it is missing.
 
 namespace {
 
@@ -91,14 +96,26 @@ void Ui::register_type(rw::ClassRegistry& registry) {
         .handler("update_sprout_ui", &Ui::update_sprout_ui)
         .handler("play_time_tunnel_effect", &Ui::play_time_tunnel_effect)
         .handler("display_lepeshka_screen", &Ui::display_lepeshka_screen)
-        .handler("hide_interaction_prompt", &Ui::hide_interaction_prompt);
+        .handler("hide_interaction_prompt", &Ui::hide_interaction_prompt)
+        .contract(scene_contract());
+}
+
+const rw::SceneContract& Ui::scene_contract() {
+    static const rw::SceneContract contract =
+        rw::SceneContract()
+            .optional("RoundProgressBar", &Ui::health_bar_)
+            .optional("RoundProgressBar/ChargeIcon", &Ui::charge_icon_)
+            .required("GlitchEffect", &Ui::glitch_effect_)
+            .required("DeathScreen", &Ui::death_screen_)
+            .required("DeathScreen/Background", &Ui::death_background_)
+            .required("DeathScreen/LepeshkaText", &Ui::death_text_)
+            .optional("TimeJumpShader", &Ui::time_shader_)
+            .group(groups::kEcoUi);
+    return contract;
 }
 
 void Ui::_ready() {
-    health_bar_ = get_node_as<RoundProgressBar>("RoundProgressBar");
-    glitch_effect_ = get_node_as<rw::ColorRect>("GlitchEffect");
-    death_screen_ = get_node_as<rw::Control>("DeathScreen");
-    time_shader_ = get_node_as<rw::ColorRect>("TimeJumpShader");
+    scene_contract().bind(*this);
 
     if (rw::ColorRect* glitch = glitch_effect()) {
         glitch->hide();
@@ -107,8 +124,8 @@ void Ui::_ready() {
     }
     if (rw::Control* death = death_screen()) {
         death->hide();
-        set_opacity(death->get_node_as<rw::CanvasItem>("Background"), 0.0f);
-        if (auto* text = death->get_node_as<rw::CanvasItem>("LepeshkaText")) {
+        set_opacity(death_background_.get(), 0.0f);
+        if (rw::CanvasItem* text = death_text_.get()) {
             text->hide();
         }
     }
@@ -116,7 +133,7 @@ void Ui::_ready() {
         tunnel->set_shader_parameter("effect_power", 0.0f);
     }
     _connect_ui_sound_events(this);
-    add_to_group(EcoUi::kGroup);
+    scene_contract().join_groups(*this);
     _build_run_time_elements();
     if (auto* locale = find_service<LocaleManager>(*this)) {
         if (!locale->locale_changed.is_connected(this, &Ui::_on_locale_changed)) {
@@ -207,8 +224,7 @@ void Ui::connect_eco_manager(EcoManager* manager) {
 }
 
 void Ui::show_switch_ready(bool can_switch) {
-    RoundProgressBar* bar = health_bar();
-    if (auto* icon = bar ? bar->get_node_as<rw::CanvasItem>("ChargeIcon") : nullptr) {
+    if (rw::CanvasItem* icon = charge_icon_.get()) {
         icon->set_modulate(icon->modulate().with_alpha(can_switch ? 1.0f : COOLDOWN_ICON_ALPHA));
     }
 }
@@ -243,11 +259,11 @@ void Ui::display_lepeshka_screen() {
         return;
     }
     death->show();
-    if (auto* text = death->get_node_as<rw::CanvasItem>("LepeshkaText")) {
+    if (rw::CanvasItem* text = death_text_.get()) {
         text->show();
     }
     rw::Tween* fade = create_tween();
-    if (auto* background = death->get_node_as<rw::CanvasItem>("Background")) {
+    if (rw::CanvasItem* background = death_background_.get()) {
         tween_opacity(*fade, background, 1.0f, DEATH_FADE).from(0.0f);
     }
     fade->tween_callback([this] { _request_restart(); }, this);

@@ -5,11 +5,12 @@
 // prompts and popups from eco objects through the group `eco_ui`, and the era
 // and death effects from the level.
 //
-// Scene children: `RoundProgressBar` (optional gauge), `GlitchEffect` (a
-// ColorRect, usually with the "screen_glitch" material), `DeathScreen` with
-// `Background` and `LepeshkaText`, `TimeJumpShader` (optional ColorRect,
-// usually with the "time_tunnel" material). Shader parameters are written
-// only to a shader material; without one the write is skipped.
+// Scene children (its scene contract): `RoundProgressBar` (optional gauge,
+// with an optional `ChargeIcon`), `GlitchEffect` (a ColorRect, usually with
+// the "screen_glitch" material), `DeathScreen` with `Background` and
+// `LepeshkaText`, `TimeJumpShader` (optional ColorRect, usually with the
+// "time_tunnel" material). Shader parameters are written only to a shader
+// material; without one the write is skipped.
 //
 // When ready it builds, after the scene's own children and in this order,
 // the eco panel `EcoHud` (points, restoration, notice), the
@@ -20,6 +21,7 @@
 #include "engine/core/math.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene_contract.h"
 #include "game/scenes/maps/level_hud.h"
 #include "game/systems/eco/eco_ui.h"
 
@@ -59,6 +61,7 @@ public:
     Ui();
     const char* type_name() const override { return "ui"; }
     static void register_type(rw::ClassRegistry& registry);
+    static const rw::SceneContract& scene_contract();
 
     void update_sprout_ui(double health_value) override;
     void connect_eco_manager(EcoManager* manager) override;
@@ -103,6 +106,9 @@ private:
     rw::NodeRef<rw::ColorRect> glitch_effect_;
     rw::NodeRef<rw::Control> death_screen_;
     rw::NodeRef<rw::ColorRect> time_shader_;
+    rw::NodeRef<rw::CanvasItem> charge_icon_;
+    rw::NodeRef<rw::CanvasItem> death_background_;
+    rw::NodeRef<rw::CanvasItem> death_text_;
     bool _warning_played = false;
     double _last_restoration_percent = 0.0;
     rw::NodeRef<EcoManager> _eco_manager;

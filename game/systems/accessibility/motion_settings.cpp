@@ -41,9 +41,8 @@ void MotionSettings::set_reduced_motion(bool on) {
 }
 
 double MotionSettings::scale_for(const rw::Node& node) {
-    const rw::SceneTree* tree = node.tree();
-    const auto* service =
-        tree ? dynamic_cast<const MotionSettings*>(tree->service(kServiceName)) : nullptr;
+    // The HUD and the director write no log lines: without the service, full motion.
+    const auto* service = find_service<MotionSettings>(node);
     return service ? service->motion_scale() : 1.0;
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/scene/node.h"
+#include "game/services/game_service.h"
 
 #include <filesystem>
 
@@ -52,6 +53,7 @@ private:
 
     std::filesystem::path save_path_;
     bool reduced_motion_ = false;
+    ServiceEntry<MotionSettings> service_entry_{*this};
 };
 
 } // namespace rewild

@@ -3,7 +3,8 @@
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/resources/class_registry.h"
 #include "engine/scene/tween.h"
-#include "game/scenes/maps/service_lookup.h"
+#include "game/services/game_service.h"
+#include "game/services/groups.h"
 #include "game/systems/eco/eco_manager.h"
 
 namespace rewild {
@@ -46,14 +47,21 @@ void EcoFutureEffect::register_type(rw::ClassRegistry& registry) {
         .setting("dirty_node_path", &EcoFutureEffect::set_dirty_node_path)
         .setting("clean_node_path", &EcoFutureEffect::set_clean_node_path)
         .setting("affected_collision_paths", &EcoFutureEffect::set_affected_collision_paths)
-        .setting("fade_seconds", &EcoFutureEffect::set_fade_seconds);
+        .setting("fade_seconds", &EcoFutureEffect::set_fade_seconds)
+        .contract(scene_contract());
+}
+
+const rw::SceneContract& EcoFutureEffect::scene_contract() {
+    static const rw::SceneContract contract =
+        rw::SceneContract().group(groups::kEcoFutureEffects).group(groups::kTimeObjects);
+    return contract;
 }
 
 void EcoFutureEffect::_ready() {
-    add_to_group("eco_future_effects");
-    add_to_group("time_objects");
+    scene_contract().join_groups(*this);
     _dirty_node = drawable_at(*this, dirty_node_path_);
     _clean_node = drawable_at(*this, clean_node_path_);
+    // Without the ledger the effect shows its dirty side.
     auto* ledger = find_service<EcoManager>(*this);
     apply_eco_state(eco_id_, ledger && ledger->is_cleaned(eco_id_));
 }

@@ -11,9 +11,10 @@
 // switched off at the end of the physics step (on at once).
 
 #include "engine/render/canvas_item_2d.h"
-#include "game/scenes/maps/era_peek_source.h"
-#include "game/scenes/maps/time_state_receiver.h"
+#include "engine/scene/scene_contract.h"
 #include "game/systems/eco/eco_state_receiver.h"
+#include "game/systems/era/era_peek_source.h"
+#include "game/systems/era/time_state_receiver.h"
 
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ public:
     EcoFutureEffect();
     const char* type_name() const override { return "EcoFutureEffect"; }
     static void register_type(rw::ClassRegistry& registry);
+    // Groups only: its items and shapes are settings, one set per effect.
+    static const rw::SceneContract& scene_contract();
 
     const std::string& eco_id() const { return eco_id_; }
     void set_eco_id(const std::string& id) { eco_id_ = id; }

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "game/datas/audio/audio_manager.h"
+#include "game/services/groups.h"
 #include "game/systems/eco/eco_state_receiver.h"
 
 #include <algorithm>
@@ -178,18 +179,15 @@ void EcoManager::_broadcast_state(const std::string& eco_id, bool cleaned) {
     if (!scene_tree) {
         return;
     }
-    for (const char* group : {"eco_future_effects", "eco_objects"}) {
+    for (const char* group : {groups::kEcoFutureEffects, groups::kEcoObjects}) {
         scene_tree->call_group<EcoStateReceiver>(
             group, [&](EcoStateReceiver& receiver) { receiver.apply_eco_state(eco_id, cleaned); });
     }
 }
 
 void EcoManager::_play_cleanup_sounds() {
-    rw::SceneTree* scene_tree = tree();
-    if (!scene_tree) {
-        return;
-    }
-    auto* audio = dynamic_cast<AudioManager*>(scene_tree->service(AudioManager::kServiceName));
+    // Without the audio service the ledger stays silent (its callers skip it).
+    auto* audio = find_service<AudioManager>(*this);
     if (!audio) {
         return;
     }

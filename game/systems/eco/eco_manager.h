@@ -7,13 +7,15 @@
 #include "engine/core/signal.h"
 #include "engine/core/variant.h"
 #include "engine/scene/node.h"
+#include "game/services/game_service.h"
+#include "game/services/journey_ledger.h"
 
 #include <cstdint>
 #include <string>
 
 namespace rewild {
 
-class EcoManager : public rw::Node {
+class EcoManager : public rw::Node, public JourneyLedger {
 public:
     static constexpr const char* kServiceName = "EcoManager";
 
@@ -30,7 +32,7 @@ public:
     // Does nothing at all when `level_id` is current and `keep_existing_state`
     // is set; otherwise makes it current and re-announces the points.
     void begin_level(const std::string& level_id, bool keep_existing_state = false);
-    void reset_journey_progress();
+    void reset_journey_progress() override;
     // The first registration of an id keeps its reward and weight (clamped to
     // 0); an existing state wins over `cleaned_by_default`. Emits nothing.
     void register_eco_object(const std::string& eco_id, int64_t reward, double restoration_weight,
@@ -51,10 +53,10 @@ public:
 
     // The `eco_data` record of a save slot: `level_id`, `eco_points`,
     // `eco_object_states`, `registered_objects` (id -> {reward, weight}).
-    rw::Dictionary get_save_data() const;
+    rw::Dictionary get_save_data() const override;
     // Missing keys take their defaults; numbers may come back as reals. The
     // loaded registry is used as it came, without clamping.
-    void load_save_data(const rw::Dictionary& data);
+    void load_save_data(const rw::Dictionary& data) override;
 
     rw::Signal<int64_t, int64_t> eco_points_changed;                // points, delta
     rw::Signal<double, double, double> restoration_changed;         // percent, restored, total
@@ -75,6 +77,7 @@ private:
     std::string _current_level_id;
     double _restored_weight = 0.0;
     double _total_weight = 0.0;
+    ServiceEntry<EcoManager, JourneyLedger> service_entry_{*this};
 };
 
 } // namespace rewild

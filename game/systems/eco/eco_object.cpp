@@ -9,11 +9,12 @@
 #include "engine/resources/class_registry.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
-#include "game/scenes/hints/action_names.h"
-#include "game/scenes/maps/service_lookup.h"
+#include "game/services/game_service.h"
+#include "game/services/groups.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/eco/eco_ui.h"
 #include "game/systems/eco/pixel_trash.h"
+#include "game/systems/input/action_names.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
 
@@ -42,7 +43,7 @@ void set_opacity(rw::CanvasItem& item, float alpha) {
 
 template <class F> void call_eco_ui(rw::Node& from, F&& fn) {
     if (rw::SceneTree* tree = from.tree()) {
-        tree->call_group<EcoUi>(EcoUi::kGroup, std::forward<F>(fn));
+        tree->call_group<EcoUi>(groups::kEcoUi, std::forward<F>(fn));
     }
 }
 
@@ -77,11 +78,23 @@ void EcoObject::register_type(rw::ClassRegistry& registry) {
         .signal("cleaned", &EcoObject::cleaned)
         .handler("_on_body_entered", &EcoObject::_on_body_entered)
         .handler("_on_body_exited", &EcoObject::_on_body_exited)
-        .handler("_on_future_changed", &EcoObject::_on_future_changed);
+        .handler("_on_future_changed", &EcoObject::_on_future_changed)
+        .contract(scene_contract());
+}
+
+const rw::SceneContract& EcoObject::scene_contract() {
+    static const rw::SceneContract contract =
+        rw::SceneContract()
+            .optional("CollisionShape2D", &EcoObject::collision_shape_)
+            .optional("DirtyVisual", &EcoObject::dirty_visual_)
+            .optional("CleanVisual", &EcoObject::clean_visual_)
+            .group(groups::kEcoObjects)
+            .group(groups::kTimeObjects);
+    return contract;
 }
 
 void EcoObject::_ready() {
-    collision_shape_ = get_node_as<rw::CollisionShapeBase>("CollisionShape2D");
+    scene_contract().bind(*this);
     if (!collision_shape_) {
         for (const auto& child : children()) {
             if (auto* shape = dynamic_cast<rw::CollisionShapeBase*>(child.get())) {
@@ -90,13 +103,11 @@ void EcoObject::_ready() {
             }
         }
     }
-    dirty_visual_ = get_node_as<rw::CanvasItem2D>("DirtyVisual");
-    clean_visual_ = get_node_as<rw::CanvasItem2D>("CleanVisual");
 
     _ensure_unique_id();
-    add_to_group("eco_objects");
-    add_to_group("time_objects");
+    scene_contract().join_groups(*this);
     _build_pixel_trash();
+    // No ledger: nothing registers and the spot starts as cleaned_by_default.
     EcoManager* ledger = find_service<EcoManager>(*this);
     ledger_ = ledger;
     if (ledger) {
@@ -108,7 +119,7 @@ void EcoObject::_ready() {
     if (ledger) {
         ledger->future_changed.connect(this, &EcoObject::_on_future_changed);
     }
-    if (LocaleManager* locale = find_service<LocaleManager>(*this)) {
+    if (LocaleManager* locale = need_service<LocaleManager>(*this, "EcoObject")) {
         locale_ = locale;
         locale->locale_changed.connect(this, &EcoObject::_on_locale_changed);
     }
@@ -135,7 +146,7 @@ void EcoObject::_ensure_unique_id() {
     if (eco_id_.empty() || !tree()) {
         return;
     }
-    for (rw::Node* node : tree()->get_nodes_in_group("eco_objects")) {
+    for (rw::Node* node : tree()->get_nodes_in_group(groups::kEcoObjects)) {
         auto* other = dynamic_cast<EcoObject*>(node);
         if (!other || other == this || other->eco_id() != eco_id_) {
             continue;
@@ -172,6 +183,14 @@ void EcoObject::change_time_state(bool is_future) {
         set_monitoring(!_is_cleaned);
         if (cleanup_mode_ == CleanupMode::MANUAL && _nearby_actor && !_is_cleaned) {
             _show_prompt();
+        }
+        // A robot already standing here was refused in the future and is not
+        // reported as entering again: the switch to the past is its touch. It
+        // counts once the level's switch is over, so the ledger's replay that
+        // ends it does not cut the cleanup animation short.
+        rw::SceneTree* t = tree();
+        if (cleanup_mode_ == CleanupMode::ON_TOUCH && _nearby_actor && !_is_cleaned && t) {
+            t->call_deferred(this, [this] { _clean_under_robot(); });
         }
     }
     _refresh_visual_state();
@@ -216,7 +235,7 @@ void EcoObject::_on_future_changed(const std::string& changed_id) {
 }
 
 void EcoObject::_on_body_entered(rw::Node* body) {
-    if (!body || !(body->is_in_group("player") || body->name() == "Player")) {
+    if (!body || !(body->is_in_group(groups::kPlayer) || body->name() == "Player")) {
         return;
     }
     _nearby_actor = body;
@@ -228,6 +247,13 @@ void EcoObject::_on_body_entered(rw::Node* body) {
         return;
     }
     request_cleanup(body);
+}
+
+void EcoObject::_clean_under_robot() {
+    // The robot may have left, or the era turned again, since it was asked.
+    if (rw::Node* robot = _nearby_actor.get()) {
+        request_cleanup(robot);
+    }
 }
 
 void EcoObject::_on_body_exited(rw::Node* body) {
@@ -259,6 +285,7 @@ bool EcoObject::request_cleanup(rw::Node* /*actor*/) {
     if (clean_requires_past_ && _current_is_future) {
         return false;
     }
+    // No ledger: every cleanup is refused, without a word.
     EcoManager* ledger = find_service<EcoManager>(*this);
     if (!ledger) {
         return false;
@@ -332,6 +359,7 @@ void EcoObject::_play_cleanup_animation() {
 
 std::string EcoObject::interaction_text() const {
     std::string key_text = FALLBACK_KEY_TEXT;
+    // No input service: the prompt shows the fallback key.
     if (find_service<InputSettings>(*this)) {
         key_text = action_key_name(*this, "interact"); // the pad's or touch button's name too
     }

@@ -1,23 +1,27 @@
 #pragma once
 // One pollution spot (`EcoObject`): a trigger area with a dirty look of pixel
 // trash. The robot cleans it by touching it (`ON_TOUCH`) or by pressing
-// `interact` inside it (`MANUAL`), by default only in the past; the ledger
-// `EcoManager` then marks the id cleaned and this object follows: it stops
-// detecting, cannot be detected, hides itself and disables its collision
-// shape (switched off at the end of the physics step).
+// `interact` inside it (`MANUAL`), by default only in the past; a robot
+// standing on an `ON_TOUCH` spot as the era turns to the past touches it at
+// the end of that frame. The ledger `EcoManager` then marks the id cleaned
+// and this object follows: it stops detecting, cannot be detected, hides
+// itself and disables its collision shape (switched off at the end of the
+// physics step).
 //
 // When ready, in this order: make the id unique among the eco objects ready
 // before it, join `eco_objects` then `time_objects`, build the pixel trash,
 // register with the ledger, connect its own reports and the ledger's
 // `future_changed`, take the ledger's state and start in the past.
 //
-// Children found by name when ready, all optional: `CollisionShape2D` (or the
-// first collision shape child), `DirtyVisual` and `CleanVisual` (2D nodes).
+// Children found by name when ready (its scene contract), all optional:
+// `CollisionShape2D` (or the first collision shape child), `DirtyVisual` and
+// `CleanVisual` (2D nodes).
 
 #include "engine/physics/area_2d.h"
 #include "engine/render/canvas_item_2d.h"
-#include "game/scenes/maps/time_state_receiver.h"
+#include "engine/scene/scene_contract.h"
 #include "game/systems/eco/eco_state_receiver.h"
+#include "game/systems/era/time_state_receiver.h"
 
 #include <cstdint>
 #include <string>
@@ -46,6 +50,7 @@ public:
     EcoObject();
     const char* type_name() const override { return "EcoObject"; }
     static void register_type(rw::ClassRegistry& registry);
+    static const rw::SceneContract& scene_contract();
 
     const std::string& eco_id() const { return eco_id_; }
     void set_eco_id(const std::string& id) { eco_id_ = id; }
@@ -95,6 +100,7 @@ private:
     void _ensure_unique_id();
     void _build_pixel_trash();
     void _refresh_visual_state();
+    void _clean_under_robot();
     void _play_feedback();
     void _play_cleanup_animation();
     void _show_prompt();

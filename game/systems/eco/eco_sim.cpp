@@ -1,13 +1,14 @@
 #include "game/systems/eco/eco_sim.h"
 
 #include "engine/app/sim_runner.h"
-#include "game/scenes/maps/service_lookup.h"
+#include "game/services/game_service.h"
 #include "game/systems/eco/eco_manager.h"
 
 namespace rewild {
 
 void register_eco_sim(rw::SimRegistry& registry) {
     registry.add_summary_provider([](rw::App& app, rw::json::Json& summary) {
+        // A run without the ledger reports none.
         auto* ledger = find_service<EcoManager>(*app.tree().root());
         if (!ledger) {
             summary["eco"] = rw::json::Json();

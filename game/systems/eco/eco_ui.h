@@ -1,5 +1,6 @@
 #pragma once
-// What eco objects ask of the HUD, through a broadcast to the group `eco_ui`:
+// What eco objects ask of the HUD, through a broadcast to the group `eco_ui`
+// (groups::kEcoUi):
 // the interaction prompt of a manual spot and the floating points popup of a
 // cleanup. Members that do not implement it are skipped, so a level without a
 // HUD plays on without prompts or popups.
@@ -13,8 +14,6 @@ namespace rewild {
 
 class EcoUi {
 public:
-    static constexpr const char* kGroup = "eco_ui";
-
     virtual ~EcoUi() = default;
     virtual void show_interaction_prompt(const std::string& text) = 0;
     virtual void hide_interaction_prompt() = 0;

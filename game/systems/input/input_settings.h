@@ -6,6 +6,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/scene/node.h"
+#include "game/services/game_service.h"
 
 #include <array>
 #include <filesystem>
@@ -76,6 +77,7 @@ private:
     rw::InputMap& map_;
     rw::TranslationServer& translations_;
     std::filesystem::path save_path_;
+    ServiceEntry<InputSettings> service_entry_{*this};
 };
 
 } // namespace rewild

@@ -6,6 +6,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/scene/node.h"
+#include "game/services/game_service.h"
 
 #include <array>
 #include <filesystem>
@@ -63,6 +64,7 @@ private:
 
     rw::TranslationServer& translations_;
     std::filesystem::path save_path_;
+    ServiceEntry<LocaleManager> service_entry_{*this};
 };
 
 } // namespace rewild

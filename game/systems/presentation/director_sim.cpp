@@ -4,7 +4,6 @@
 #include "engine/audio/audio_server.h"
 #include "engine/render/canvas_modulate.h"
 #include "engine/ui/color_rect.h"
-#include "game/scenes/maps/level_base.h"
 #include "game/systems/presentation/eco_polish_director.h"
 #include "game/systems/presentation/payoff_cluster.h"
 
@@ -52,9 +51,15 @@ rw::json::Json director_summary(const EcoPolishDirector& director) {
 
 void register_director_sim(rw::SimRegistry& registry) {
     registry.add_summary_provider([](rw::App& app, rw::json::Json& summary) {
-        auto* level = dynamic_cast<LevelBase*>(app.tree().current_scene());
-        auto* director =
-            level ? dynamic_cast<EcoPolishDirector*>(level->eco_polish_director()) : nullptr;
+        // The level makes its director as a child of its own when it is ready.
+        EcoPolishDirector* director = nullptr;
+        if (rw::Node* level = app.tree().current_scene()) {
+            for (const auto& child : level->children()) {
+                if ((director = dynamic_cast<EcoPolishDirector*>(child.get()))) {
+                    break;
+                }
+            }
+        }
         summary["director"] = director ? director_summary(*director) : rw::json::Json();
     });
 }

@@ -7,10 +7,12 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
 #include "engine/ui/color_rect.h"
-#include "game/scenes/maps/service_lookup.h"
-#include "game/scenes/player/player.h"
+#include "game/datas/audio/audio_cue.h"
+#include "game/services/game_service.h"
+#include "game/services/groups.h"
 #include "game/systems/eco/eco_future_effect.h"
 #include "game/systems/eco/eco_manager.h"
+#include "game/systems/presentation/camera_holder.h"
 #include "game/systems/presentation/cleanup_feedback.h"
 #include "game/systems/presentation/feedback_effects.h"
 #include "game/systems/presentation/payoff_cluster.h"
@@ -22,7 +24,6 @@ namespace rewild {
 
 namespace {
 
-constexpr const char* kEffectsGroup = "eco_future_effects";
 // The state a cluster part was last asked for, so that the end of an older
 // fade-out cannot hide a part shown since.
 constexpr const char* kShownMeta = "payoff_shown";
@@ -63,10 +64,11 @@ void set_bus_volume(rw::AudioServer* server, const char* bus, double db) {
 EcoPolishDirector::EcoPolishDirector() : rw::CanvasItem2D(kNodeName) {}
 
 EcoManager* EcoPolishDirector::_manager() const {
+    // Without the ledger the director does nothing and the percentage stays 0.
     return find_service<EcoManager>(*this);
 }
 
-void EcoPolishDirector::setup(rw::Node* level, rw::Node2D* world, Player* player,
+void EcoPolishDirector::setup(rw::Node* level, rw::Node2D* world, rw::Node2D* player,
                               rw::CanvasModulate* canvas_modulate) {
     _level = level;
     _world = world;
@@ -105,7 +107,7 @@ void EcoPolishDirector::_index_future_effects() {
     if (!world || !tree()) {
         return;
     }
-    for (rw::Node* node : tree()->get_nodes_in_group(kEffectsGroup)) {
+    for (rw::Node* node : tree()->get_nodes_in_group(groups::kEcoFutureEffects)) {
         auto* effect = dynamic_cast<EcoFutureEffect*>(node);
         if (!effect || !world->is_ancestor_of(effect) || effect->eco_id().empty()) {
             continue;
@@ -256,7 +258,7 @@ rw::Vec2 EcoPolishDirector::_resolve_impact_position(const std::string& eco_id,
     if (auto* body = dynamic_cast<rw::Node2D*>(source)) {
         return body->global_position();
     }
-    if (Player* robot = _player.get()) {
+    if (rw::Node2D* robot = _player.get()) {
         return robot->global_position();
     }
     return {};
@@ -279,7 +281,7 @@ void EcoPolishDirector::_play_wow_moment(const std::string& eco_id, rw::Vec2 ori
 }
 
 void EcoPolishDirector::_shake_camera(float amount, double duration) {
-    Player* robot = _player.get();
+    auto* robot = dynamic_cast<CameraHolder*>(_player.get());
     if (robot && tree()) {
         shake_camera(*this, robot->camera(), {amount, duration}, tree()->random());
     }

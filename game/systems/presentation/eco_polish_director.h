@@ -23,7 +23,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/canvas_item_2d.h"
-#include "game/scenes/maps/level_director.h"
+#include "game/systems/presentation/level_director.h"
 
 #include <array>
 #include <cstdint>
@@ -54,7 +54,7 @@ public:
     EcoPolishDirector();
     const char* type_name() const override { return "EcoPolishDirector"; }
 
-    void setup(rw::Node* level, rw::Node2D* world, Player* player,
+    void setup(rw::Node* level, rw::Node2D* world, rw::Node2D* player,
                rw::CanvasModulate* canvas_modulate) override;
     void set_future_state(bool is_future) override;
     // The whole feedback of one cleanup; `source` is the node that asked for it.
@@ -95,7 +95,7 @@ private:
 
     rw::NodeRef<rw::Node> _level;
     rw::NodeRef<rw::Node2D> _world;
-    rw::NodeRef<Player> _player;
+    rw::NodeRef<rw::Node2D> _player;
     rw::NodeRef<rw::CanvasModulate> _canvas_modulate;
     bool _is_future = false;
     double _restoration_percent = 0.0;

@@ -118,7 +118,7 @@ TEST_F(FirstScene, AskedBeforeStartItComesFromTheLoaderAfterTheServices) {
     app.run_headless(1);
     ASSERT_NE(app.tree().current_scene(), nullptr);
     EXPECT_EQ(app.tree().current_scene()->name(), "First");
-    EXPECT_NE(app.tree().service("Service"), nullptr);
+    EXPECT_NE(app.tree().root()->get_node("Service"), nullptr);
 }
 
 TEST_F(FirstScene, AMissingOneIsReportedAndTheAppRunsOn) {

@@ -216,5 +216,17 @@ TEST(NodeTree, AStallRunsABoundedNumberOfPhysicsSteps) {
     EXPECT_LE(tree.physics_frames(), static_cast<uint64_t>(tree.max_physics_steps_per_frame() + 2));
 }
 
+TEST(NodeTree, ALentAttachmentIsWithdrawnOnlyWhileItIsTheOneAttached) {
+    SceneTree tree;
+    Node first("First");
+    Node second("Second");
+    tree.attach<Node>(first);
+    tree.attach<Node>(second);
+    tree.detach<Node>(first); // replaced already: the second stays
+    EXPECT_EQ(tree.find_attached<Node>(), &second);
+    tree.detach<Node>(second);
+    EXPECT_EQ(tree.find_attached<Node>(), nullptr);
+}
+
 } // namespace
 } // namespace rw

@@ -2,18 +2,29 @@
 
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/resources/class_registry.h"
-#include "game/scenes/maps/service_lookup.h"
 #include "game/services/event_bus.h"
+#include "game/services/game_service.h"
 
 namespace rewild {
 
 void GarbageCollectible::register_type(rw::ClassRegistry& registry) {
     registry.add<GarbageCollectible>("garbage_collectible", "Area2D")
-        .handler("_on_body_entered", &GarbageCollectible::_on_body_entered);
+        .handler("_on_body_entered", &GarbageCollectible::_on_body_entered)
+        .contract(scene_contract());
+}
+
+const rw::SceneContract& GarbageCollectible::scene_contract() {
+    static const rw::SceneContract contract =
+        rw::SceneContract().required("Sprite", &GarbageCollectible::sprite_);
+    return contract;
+}
+
+void GarbageCollectible::_ready() {
+    scene_contract().bind(*this);
 }
 
 std::vector<std::string> GarbageCollectible::kinds() const {
-    auto* sprite = get_node_as<rw::AnimatedSprite2D>("Sprite");
+    rw::AnimatedSprite2D* sprite = sprite_.get();
     if (!sprite || !sprite->sprite_frames()) {
         return {};
     }
@@ -21,7 +32,7 @@ std::vector<std::string> GarbageCollectible::kinds() const {
 }
 
 void GarbageCollectible::set_kind(const std::string& kind) {
-    auto* sprite = get_node_as<rw::AnimatedSprite2D>("Sprite");
+    rw::AnimatedSprite2D* sprite = sprite_.get();
     if (sprite && sprite->sprite_frames() && sprite->sprite_frames()->has_animation(kind)) {
         sprite->set_animation(kind);
     }
@@ -34,7 +45,7 @@ void GarbageCollectible::_on_body_entered(rw::Node* /*body*/) {
         return;
     }
     collected_ = true;
-    if (auto* bus = find_service<EventBus>(*this)) {
+    if (auto* bus = need_service<EventBus>(*this, "GarbageCollectible")) {
         bus->garbage_collected.emit();
     }
     queue_free();

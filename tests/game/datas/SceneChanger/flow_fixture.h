@@ -11,7 +11,9 @@
 #include "engine/storage/user_dir.h"
 #include "engine/ui/range.h"
 #include "game/datas/SceneChanger/scene_changer.h"
-#include "game/register_game_types.h"
+#include "game/scenes/register_game_types.h"
+#include "game/services/event_bus.h"
+#include "game/services/save_manager.h"
 #include "tests/engine/storage/temp_folder.h"
 #include "tests/game/scenes/scene_fixture.h"
 
@@ -71,6 +73,10 @@ protected:
         rw::register_engine_types(registry);
         register_game_types(registry);
         h.tree().make_attached<rw::UserDir>(user.path());
+        // The journey's slot beside the continue point, as in the game.
+        h.tree().root()->add_new<SaveManager>(
+            rw::UserDir::of(h.tree()).file(SaveManager::kSaveFolder));
+        h.tree().root()->add_new<EventBus>();
         auto old = std::make_unique<rw::Node>("Old");
         old->set_scene_file_path("scenes/old");
         h.set_scene(std::move(old));

@@ -10,6 +10,7 @@
 #include "engine/storage/config_file.h"
 #include "engine/storage/file_writer.h"
 #include "engine/storage/user_dir.h"
+#include "game/services/event_bus.h"
 #include "game/services/save_manager.h"
 #include "game/systems/eco/eco_manager.h"
 #include "tests/engine/storage/temp_folder.h"
@@ -38,6 +39,7 @@ struct GameRun {
     explicit GameRun(const std::filesystem::path& user) {
         tree.make_attached<rw::UserDir>(user);
         eco = tree.root()->add_new<EcoManager>();
+        tree.root()->add_new<EventBus>();
         save = static_cast<SaveManager*>(tree.root()->add_child(
             std::make_unique<SaveManager>(rw::UserDir::of(tree).file(SaveManager::kSaveFolder))));
         caller = tree.root()->add_new<rw::Node>("Caller");

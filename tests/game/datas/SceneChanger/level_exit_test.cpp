@@ -3,6 +3,7 @@
 // final sequence to the ending), and Continue's fallbacks.
 
 #include "tests/game/datas/SceneChanger/flow_fixture.h"
+#include "tests/game/datas/SceneChanger/recording_changer.h"
 
 #include "engine/storage/config_file.h"
 #include "game/datas/SceneChanger/continue_point.h"
@@ -13,14 +14,6 @@
 
 namespace rewild::test {
 namespace {
-
-// Stands in for the scene changer: remembers what it was asked for.
-class RecordingChanger : public rw::Node, public LevelChanger {
-public:
-    RecordingChanger() : rw::Node(kServiceName) {}
-    void change_level(const std::string& target) override { calls.push_back(target); }
-    std::vector<std::string> calls;
-};
 
 const std::vector<std::string> kFloor = {"....................", "....................",
                                          "....................", "....................",
@@ -162,8 +155,20 @@ TEST_F(LevelExitTest, AnExitLeadingNowhereWarnsAndStoresTheEmptyScene) {
 
 TEST_F(LevelExitTest, TheRobotCrossesIntoTheNextLevelBehindTheLoadingScreen) {
     folder.write("scenes/datas/SceneChanger/LoadingScreen.scene.json", loading_screen_json());
-    folder.write("scenes/second.scene.json",
-                 R"({"root": {"type": "level_base", "name": "SecondLevel"}})");
+    // The next level has every child a level needs, so its load is clean.
+    folder.write("scenes/second.scene.json", R"({"root": {"type": "level_base",
+        "name": "SecondLevel", "children": [
+        {"type": "Node2D", "name": "World", "children": [
+            {"type": "TileLayer", "name": "NatureLayer"},
+            {"type": "TileLayer", "name": "TrashLayer"}]},
+        {"type": "ParallaxBackground", "name": "Background", "children": [
+            {"type": "ParallaxLayer", "name": "NatureBackground"},
+            {"type": "ParallaxLayer", "name": "TrashBackground"}]},
+        {"type": "CanvasModulate", "name": "CanvasModulate"},
+        {"type": "player", "name": "Player", "children": [
+            {"type": "AnimatedSprite2D", "name": "AnimatedSprite2D"},
+            {"type": "Camera2D", "name": "Camera2D"},
+            {"type": "AnimatedSprite2D", "name": "ExplosionSprite"}]}]}})");
     start(leading_to("scenes/second"));
     start_changer();
     pending = "scenes/second";

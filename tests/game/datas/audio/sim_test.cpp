@@ -25,7 +25,7 @@ TEST(AudioSim, SummaryListsEveryPlayAndTheWholeRunIsWritten) {
     rw::SimRunner runner;
     register_audio_sim(runner.registry());
     runner.registry().add_frame_hook([](rw::App& app) {
-        auto* audio = dynamic_cast<AudioManager*>(app.tree().service(AudioManager::kServiceName));
+        auto* audio = app.tree().find_attached<AudioManager>();
         if (audio && app.tree().process_frames() == 2) {
             rw::Dictionary options;
             options.set("bus", "Music");
@@ -56,7 +56,7 @@ TEST(AudioSim, ALongRunKeepsTheFirstPlaysAndCountsTheRest) {
     rw::SimRunner runner;
     register_audio_sim(runner.registry());
     runner.registry().add_frame_hook([](rw::App& app) {
-        auto* audio = dynamic_cast<AudioManager*>(app.tree().service(AudioManager::kServiceName));
+        auto* audio = app.tree().find_attached<AudioManager>();
         for (int i = 0; audio && i < 1000; ++i) {
             audio->play_event("no_such_event");
         }

@@ -8,9 +8,9 @@
 #include "engine/render/render_types.h"
 #include "engine/render/tile_layer.h"
 #include "engine/resources/resource_services.h"
-#include "game/register_game_types.h"
 #include "game/scenes/maps/level_1_garbage_spawner.h"
 #include "game/scenes/objects/garbage/garbage_collectible.h"
+#include "game/scenes/register_game_types.h"
 #include "game/services/event_bus.h"
 #include "tests/support/harness.h"
 #include "tests/support/signal_spy.h"
@@ -148,15 +148,19 @@ TEST_F(GarbageTest, ABodyPicksAPieceUpOnceAndItIsGoneByTheEndOfTheFrame) {
     EXPECT_EQ(collected.count(), 1u);
 }
 
-TEST_F(GarbageTest, WithoutTheHubAPieceStillVanishesSilently) {
+TEST_F(GarbageTest, WithoutTheHubPiecesStillVanishAndOneLineSaysWhoAsked) {
     start(3);
     bus->queue_free();
     h->frames(1);
-    rw::NodeRef<GarbageCollectible> taken(pieces()[0]);
-    add_body("Robot", taken->global_position());
+    rw::NodeRef<GarbageCollectible> first(pieces()[0]);
+    rw::NodeRef<GarbageCollectible> second(pieces()[1]);
+    add_body("Robot", first->global_position());
+    add_body("Other", second->global_position());
     h->frames(1);
-    EXPECT_FALSE(taken.get());
-    EXPECT_TRUE(h->log().lines().empty());
+    EXPECT_FALSE(first.get());
+    EXPECT_FALSE(second.get());
+    EXPECT_EQ(h->log().texts(rw::LogLevel::Error),
+              std::vector<std::string>{"GarbageCollectible: the service EventBus is missing"});
 }
 
 // Litter rests on the ground: each piece drops from its drawn spot onto the

@@ -1,6 +1,7 @@
+#include "engine/input/keys.h"
 #include "engine/ui/color_rect.h"
-#include "game/scenes/maps/level_changer.h"
 #include "game/scenes/maps/level_hud.h"
+#include "tests/game/datas/SceneChanger/recording_changer.h"
 #include "tests/game/scenes/scene_fixture.h"
 
 #include <cmath>
@@ -35,15 +36,6 @@ public:
     int tunnels = 0;
     int crushed_screens = 0;
     std::vector<bool> switch_ready;
-};
-
-class FakeChanger : public rw::Node, public LevelChanger {
-public:
-    FakeChanger() : rw::Node(kServiceName) {}
-    void change_level(const std::string& target_scene_path) override {
-        targets.push_back(target_scene_path);
-    }
-    std::vector<std::string> targets;
 };
 
 class LevelBaseTest : public SceneFixture {
@@ -328,6 +320,24 @@ TEST_F(LevelBaseTest, CrushReloadsTheLevelOnceTwoSecondsAfterPlayerCrushed) {
     EXPECT_EQ(eco->get_current_level_id(), "scenes/maps/test/TestLevel");
 }
 
+// Right held down since before the crush: the reloaded level's robot stands
+// until the key is let go and pressed again, as after a loading screen.
+TEST_F(LevelBaseTest, AKeyHeldThroughTheCrushReloadWaitsForAFreshPress) {
+    h.bind("move_right", {rw::key::D});
+    start(kInsideFutureBlockX);
+    h.key(rw::key::D, true);
+    switch_time();
+    ASSERT_GT(steps_until([&] { return h.tree().reload_count() > 0; }, 400), 0);
+    const float spawn = player()->global_position().x;
+    h.physics_steps(30);
+    EXPECT_FLOAT_EQ(player()->global_position().x, spawn) << "right is still held";
+
+    h.key(rw::key::D, false);
+    h.key(rw::key::D, true);
+    h.physics_steps(30);
+    EXPECT_GT(player()->global_position().x, spawn + 20.0f);
+}
+
 // A hole through the floor of both eras: the robot falls out of the map's
 // bottom edge, dies as in a crush and the level reloads.
 TEST_F(LevelBaseTest, FallingBelowTheMapKillsTheRobotAndReloadsTheLevel) {
@@ -372,8 +382,8 @@ TEST_F(LevelBaseTest, HudFollowsTheChargeAndTheLedger) {
 }
 
 TEST_F(LevelBaseTest, FinalSequenceShowsTheFutureFadesAndHandsOverTheTarget) {
-    auto* changer =
-        static_cast<FakeChanger*>(h.tree().root()->add_child(std::make_unique<FakeChanger>()));
+    auto* changer = static_cast<RecordingChanger*>(
+        h.tree().root()->add_child(std::make_unique<RecordingChanger>()));
     LevelBase* lvl = start();
     rw::Camera2D* cam = player()->camera();
     const rw::Vec2 zoom = cam->zoom();
@@ -405,7 +415,7 @@ TEST_F(LevelBaseTest, FinalSequenceShowsTheFutureFadesAndHandsOverTheTarget) {
     h.seconds(1.0);
     EXPECT_TRUE(lvl->is_future());
     EXPECT_EQ(cues.count("time_auto_eject"), 0u);
-    EXPECT_TRUE(changer->targets.empty());
+    EXPECT_TRUE(changer->calls.empty());
     EXPECT_EQ(cam->zoom(), zoom * 1.25f);
     EXPECT_TRUE(cam->offset().is_equal_approx({18.0f, 0.0f}));
     auto* fade = lvl->get_node_as<rw::ColorRect>("FinalSequenceFade/Fade");
@@ -415,7 +425,7 @@ TEST_F(LevelBaseTest, FinalSequenceShowsTheFutureFadesAndHandsOverTheTarget) {
     EXPECT_LT(fade->color().a, 0.8f);
     h.seconds(0.5);
     EXPECT_FLOAT_EQ(fade->color().a, 1.0f);
-    EXPECT_EQ(changer->targets, std::vector<std::string>{"scenes/ui/ending_screen"});
+    EXPECT_EQ(changer->calls, std::vector<std::string>{"scenes/ui/ending_screen"});
     EXPECT_TRUE(run.is_completed());
 }
 

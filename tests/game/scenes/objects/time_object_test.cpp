@@ -1,3 +1,4 @@
+#include "game/services/groups.h"
 #include "tests/game/scenes/scene_fixture.h"
 
 #include <cmath>
@@ -203,7 +204,7 @@ TEST_F(TimeObjectTest, FutureHeapCarriesTheRobot) {
 TEST_F(TimeObjectTest, RobotCannotJumpOffABoxTop) {
     auto holder = std::make_unique<rw::StaticBody2D>("Crate");
     auto* past = holder->add_new<rw::CharacterBody2D>("PastBox");
-    past->add_to_group(PAST_BOX_GROUP);
+    past->add_to_group(groups::kPastBoxes);
     past->set_position({200.0f, kFloorTop - kTile * 0.5f});
     past->add_new<rw::CollisionShape2D>("CollisionShape2D")->set_size({kTile, kTile});
     h.scene()->add_child(std::move(holder));

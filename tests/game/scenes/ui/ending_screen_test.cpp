@@ -15,11 +15,11 @@
 #include "engine/ui/label.h"
 #include "engine/ui/texture_rect.h"
 #include "game/datas/audio/audio_manager.h"
-#include "game/register_game_types.h"
-#include "game/scenes/maps/level_changer.h"
+#include "game/scenes/register_game_types.h"
 #include "game/scenes/ui/ending_screen.h"
 #include "game/systems/eco/eco_manager.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tests/game/datas/SceneChanger/recording_changer.h"
 #include "tests/support/test_pictures.h"
 
 #include <filesystem>
@@ -27,13 +27,6 @@
 
 namespace rewild::test {
 namespace {
-
-class RecordingChanger : public rw::Node, public LevelChanger {
-public:
-    RecordingChanger() : rw::Node(kServiceName) {}
-    void change_level(const std::string& target) override { calls.push_back(target); }
-    std::vector<std::string> calls;
-};
 
 class EndingScreenTest : public rw::test::RenderTest {
 protected:

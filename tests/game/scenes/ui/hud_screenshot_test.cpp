@@ -9,7 +9,7 @@
 #include "engine/resources/resource_services.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
-#include "game/register_game_types.h"
+#include "game/scenes/register_game_types.h"
 #include "game/scenes/ui/round_progress_bar.h"
 #include "game/scenes/ui/ui.h"
 #include "game/systems/eco/eco_manager.h"

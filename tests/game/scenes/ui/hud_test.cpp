@@ -8,9 +8,10 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/base_button.h"
 #include "engine/ui/button.h"
+#include "game/scenes/ui/hud_texts.h"
+#include "game/services/groups.h"
 #include "game/systems/accessibility/motion_settings.h"
 #include "game/systems/eco/eco_ui.h"
-#include "game/scenes/ui/hud_texts.h"
 #include "tests/game/scenes/ui/hud_fixture.h"
 
 #include <cmath>
@@ -315,7 +316,7 @@ TEST_F(Hud, ALevelThatStartsPastAThresholdShowsTheFirstNoticeAgainOnEveryStart) 
 
 TEST_F(Hud, EcoObjectsShowAndHideThePromptThroughTheGroup) {
     Ui* hud = add_hud();
-    auto call = [&](auto fn) { h.tree().call_group<EcoUi>(EcoUi::kGroup, fn); };
+    auto call = [&](auto fn) { h.tree().call_group<EcoUi>(groups::kEcoUi, fn); };
     call([](EcoUi& ui) { ui.show_interaction_prompt("Press G to clean up"); });
     EXPECT_EQ(hud->interaction_prompt()->text(), "Press G to clean up");
     EXPECT_EQ(hud->interaction_prompt()->shown_text(), "Press G to clean up");
@@ -337,7 +338,9 @@ TEST_F(Hud, APopupRisesFromTheSpotOnScreenFadesAndFreesItself) {
     Ui* hud = add_hud();
     h.frames(1);
     const size_t before = hud->child_count();
-    h.tree().call_group<EcoUi>(EcoUi::kGroup, [](EcoUi& ui) { ui.show_eco_popup({350, 230}, 25); });
+    h.tree().call_group<EcoUi>(groups::kEcoUi, [](EcoUi& ui) {
+        ui.show_eco_popup({350, 230}, 25);
+    });
     ASSERT_EQ(hud->child_count(), before + 1);
     auto* popup = dynamic_cast<rw::Label*>(hud->child(before));
     ASSERT_NE(popup, nullptr);

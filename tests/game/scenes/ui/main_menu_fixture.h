@@ -15,13 +15,13 @@
 #include "engine/ui/gui.h"
 #include "game/datas/SceneChanger/continue_point.h"
 #include "game/datas/audio/audio_manager.h"
-#include "game/register_game_types.h"
-#include "game/scenes/maps/level_changer.h"
+#include "game/scenes/register_game_types.h"
 #include "game/scenes/ui/main_menu.h"
 #include "game/systems/input/input_settings.h"
 #include "game/systems/locale/locale_manager.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tests/engine/storage/temp_folder.h"
+#include "tests/game/datas/SceneChanger/recording_changer.h"
 #include "tests/game/scenes/scene_fixture.h"
 
 #include <filesystem>
@@ -30,13 +30,6 @@
 #include <vector>
 
 namespace rewild::test {
-
-class RecordingChanger : public rw::Node, public LevelChanger {
-public:
-    RecordingChanger() : rw::Node(kServiceName) {}
-    void change_level(const std::string& target) override { calls.push_back(target); }
-    std::vector<std::string> calls;
-};
 
 class MainMenuFixture : public rw::test::RenderTest {
 protected:

@@ -8,6 +8,7 @@
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/polygon_2d.h"
+#include "game/services/groups.h"
 #include "game/systems/eco/eco_future_effect.h"
 #include "game/systems/eco/eco_manager.h"
 #include "game/systems/eco/eco_object.h"
@@ -67,7 +68,7 @@ protected:
         }
         auto level = std::make_unique<rw::CanvasItem2D>("Level");
         hud = level->add_new<HudStandIn>();
-        hud->add_to_group(EcoUi::kGroup);
+        hud->add_to_group(groups::kEcoUi);
         h.set_scene(std::move(level));
     }
     rw::Node2D* level() { return dynamic_cast<rw::Node2D*>(h.scene()); }

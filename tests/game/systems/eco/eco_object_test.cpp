@@ -12,6 +12,7 @@
 #include "tests/engine/storage/temp_folder.h"
 #include "tests/support/signal_spy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -132,26 +133,56 @@ TEST_F(EcoObjectTest, TheEraDecidesWhetherATouchCleans) {
     }
 }
 
-TEST_F(EcoObjectTest, StandingOnASpotWhileSwitchingToThePastNeedsAFreshEntry) {
-    EcoObject* spot = add_spot("Spot", "trash_01", kSpotAt);
-    auto* robot = add_robot();
-    h.frames(1);
-    spot->change_time_state(true);
-    move(robot, kInside);
-    EXPECT_EQ(spot->nearby_actor(), nullptr);
-    // The ledger's replay after the switch turns detection back on in the
-    // future; the robot enters then, but the cleanup is refused there.
-    eco->apply_registered_states();
-    h.frames(1);
-    EXPECT_EQ(spot->nearby_actor(), robot);
-    spot->change_time_state(false);
-    eco->apply_registered_states();
-    h.frames(3);
-    EXPECT_FALSE(eco->is_cleaned("trash_01"));
+// A level's era switch: every era-aware prop, then the ledger's replay.
+void switch_era(rw::SceneTree& tree, EcoManager& ledger, bool future) {
+    tree.call_group<TimeStateReceiver>(
+        "time_objects", [future](TimeStateReceiver& r) { r.change_time_state(future); });
+    ledger.apply_registered_states();
+}
 
-    move(robot, kOutside);
-    move(robot, kInside);
-    EXPECT_TRUE(eco->is_cleaned("trash_01"));
+// The robot walks onto a spot in the future, where the touch is refused, and
+// switches to the past standing there: the switch cleans it, once, with the
+// whole feedback; a robot that stepped off first cleans nothing.
+TEST_F(EcoObjectTest, StandingOnASpotWhileSwitchingToThePastCleansIt) {
+    for (bool step_off_first : {false, true}) {
+        SCOPED_TRACE(step_off_first ? "stepped off in the future" : "standing on it");
+        eco->reset_journey_progress();
+        build(true);
+        EcoObject* spot = add_spot("Spot", "trash_01", kSpotAt);
+        auto* robot = add_robot();
+        rw::test::SignalSpy<std::string> cleaned(spot->cleaned);
+        h.frames(1);
+        switch_era(h.tree(), *eco, true);
+        move(robot, kInside);
+        h.frames(1);
+        ASSERT_EQ(spot->nearby_actor(), robot);
+        ASSERT_FALSE(eco->is_cleaned("trash_01"));
+        if (step_off_first) {
+            move(robot, kOutside);
+        }
+        hud->take();
+
+        switch_era(h.tree(), *eco, false);
+        h.frames(1);
+        EXPECT_EQ(eco->is_cleaned("trash_01"), !step_off_first);
+        EXPECT_EQ(cleaned.count(), step_off_first ? 0u : 1u);
+        if (step_off_first) {
+            continue;
+        }
+        EXPECT_EQ(eco->eco_points(), 10);
+        const Calls calls = hud->take();
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "popup 200,68 10"), calls.end());
+        EXPECT_EQ(count_sparks(level()), EcoObject::SPARK_COUNT);
+        EXPECT_TRUE(spot->get_node_as<rw::CanvasItem2D>("DirtyVisual")->is_visible())
+            << "the replay ending the switch leaves the squash playing";
+        h.seconds(1.0);
+        EXPECT_FALSE(spot->is_visible());
+        switch_era(h.tree(), *eco, true);
+        switch_era(h.tree(), *eco, false);
+        h.frames(2);
+        EXPECT_EQ(cleaned.count(), 1u);
+        EXPECT_EQ(eco->eco_points(), 10);
+    }
 }
 
 // The prompt is one label for every spot; whether it is on show is what the
@@ -166,13 +197,6 @@ bool prompt_on_show(const Calls& calls) {
         }
     }
     return false;
-}
-
-// A level's era switch: every era-aware prop, then the ledger's replay.
-void switch_era(rw::SceneTree& tree, EcoManager& ledger, bool future) {
-    tree.call_group<TimeStateReceiver>(
-        "time_objects", [future](TimeStateReceiver& r) { r.change_time_state(future); });
-    ledger.apply_registered_states();
 }
 
 // Another spot cleaned earlier must not take down the prompt of the manual
@@ -324,7 +348,7 @@ TEST_F(EcoObjectTest, ManualSpotsPromptAndConsumeInteractInBothEras) {
             h.release("interact");
             EXPECT_EQ(late->seen, 1);
         }
-        if (auto* input = h.tree().service(InputSettings::kServiceName)) {
+        if (auto* input = h.tree().find_attached<InputSettings>()) {
             input->queue_free();
             h.frames(1);
         }

@@ -1,13 +1,13 @@
-#include "game/scenes/hints/action_names.h"
+#include "game/systems/input/action_names.h"
 
 #include "engine/i18n/translation_server.h"
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "engine/scene/scene_tree.h"
-#include "game/scenes/maps/service_lookup.h"
-#include "game/scenes/ui/mobile_controls.h"
+#include "game/services/game_service.h"
 #include "game/systems/input/gamepad_bindings.h"
 #include "game/systems/input/input_settings.h"
+#include "game/systems/input/touch_buttons.h"
 
 #include <algorithm>
 
@@ -26,7 +26,7 @@ std::string translate(const rw::Node& from, std::string_view key) {
 bool touch_controls_shown(const rw::Node& from) {
     rw::SceneTree* tree = from.tree();
     rw::Node* scene = tree ? tree->current_scene() : nullptr;
-    auto* controls = scene ? scene->get_node_as<MobileControls>("MobileControls") : nullptr;
+    auto* controls = scene ? scene->get_node_as<TouchButtons>(TouchButtons::NODE_NAME) : nullptr;
     return controls && controls->is_active();
 }
 
@@ -34,15 +34,14 @@ std::string touch_name(const rw::Node& from, std::string_view action) {
     if (action == kMove || action.starts_with("move_")) {
         return translate(from, "TOUCH_JOYSTICK");
     }
-    if (action == MobileControls::PEEK_ERA) {
+    if (action == TouchButtons::PEEK_ERA) {
         return translate(from, "TOUCH_HOLD");
     }
-    for (const auto& button : MobileControls::ACTION_BUTTONS) {
+    for (const auto& button : TouchButtons::ACTION_BUTTONS) {
         if (button.action == action) {
             // As the button itself reads, in every language.
             rw::SceneTree* tree = from.tree();
-            return tree ? rw::tr(*tree, "TOUCH_BUTTON", button.label)
-                        : std::string(button.label);
+            return tree ? rw::tr(*tree, "TOUCH_BUTTON", button.label) : std::string(button.label);
         }
     }
     return translate(from, "UNBOUND");
@@ -75,6 +74,7 @@ std::string pad_name(const rw::Node& from, std::string_view action) {
 }
 
 std::string key_names(const rw::Node& from, std::string_view action) {
+    // Without the bindings service the names fall back, without a word.
     const InputSettings* settings = find_service<InputSettings>(from);
     if (action == kMove) {
         return key_names(from, "move_left") + ", " + key_names(from, "move_right");
@@ -96,9 +96,8 @@ std::string key_names(const rw::Node& from, std::string_view action) {
 } // namespace
 
 bool is_nameable_action(std::string_view name) {
-    return name == kMove || std::any_of(ACTIONS.begin(), ACTIONS.end(), [&](const auto& a) {
-               return a.name == name;
-           });
+    return name == kMove || std::any_of(ACTIONS.begin(), ACTIONS.end(),
+                                        [&](const auto& a) { return a.name == name; });
 }
 
 std::string action_key_name(const rw::Node& from, std::string_view action) {

@@ -1,4 +1,4 @@
-#include "game/register_game_types.h"
+#include "game/scenes/register_game_types.h"
 
 #include "engine/input/input.h"
 #include "engine/resources/resource_services.h"
@@ -7,6 +7,7 @@
 #include "game/datas/SceneChanger/level_exit.h"
 #include "game/datas/SceneChanger/scene_changer.h"
 #include "game/datas/audio/audio_manager.h"
+#include "game/scenes/hints/hint_sign.h"
 #include "game/scenes/maps/level_1_garbage_spawner.h"
 #include "game/scenes/maps/level_base.h"
 #include "game/scenes/objects/garbage/garbage_collectible.h"
@@ -14,7 +15,6 @@
 #include "game/scenes/player/player.h"
 #include "game/scenes/ui/ending_screen.h"
 #include "game/scenes/ui/main_menu.h"
-#include "game/scenes/hints/hint_sign.h"
 #include "game/scenes/ui/mobile_controls.h"
 #include "game/scenes/ui/round_progress_bar.h"
 #include "game/scenes/ui/ui.h"
@@ -37,7 +37,7 @@ namespace rewild {
 namespace {
 
 template <class T, class... A> void install_once(rw::SceneTree& tree, A&&... args) {
-    if (!tree.service(T::kServiceName)) {
+    if (!tree.find_attached<T>()) {
         tree.root()->add_child(std::make_unique<T>(std::forward<A>(args)...));
     }
 }

@@ -2,7 +2,8 @@
 // The level's view of its restoration director (the child `EcoPolishDirector`
 // the level creates when ready): it is set up with the level's pieces once and
 // told the era on every world-state update. A director node that does not
-// implement this is left alone.
+// implement this is left alone. `player` is the robot; when it carries a
+// camera (CameraHolder), the director shakes that camera.
 
 namespace rw {
 class CanvasModulate;
@@ -12,12 +13,10 @@ class Node2D;
 
 namespace rewild {
 
-class Player;
-
 class LevelDirector {
 public:
     virtual ~LevelDirector() = default;
-    virtual void setup(rw::Node* level, rw::Node2D* world, Player* player,
+    virtual void setup(rw::Node* level, rw::Node2D* world, rw::Node2D* player,
                        rw::CanvasModulate* canvas_modulate) = 0;
     virtual void set_future_state(bool is_future) = 0;
 };

@@ -1,6 +1,7 @@
-#include "game/scenes/maps/service_lookup.h"
+#include "game/datas/audio/audio_cue.h"
 
 #include "game/datas/audio/audio_manager.h"
+#include "game/services/game_service.h"
 
 namespace rewild {
 

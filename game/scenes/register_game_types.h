@@ -12,9 +12,9 @@ namespace rewild {
 
 void register_game_types(rw::ClassRegistry& registry);
 
-// Puts each global service the game has so far (AudioManager, EcoManager,
-// InputSettings, LocaleManager) under the tree's root, unless one of that
-// name is there already. Uses the process-wide resources and per-user folder.
+// Puts each global service under the tree's root, unless the tree already
+// has one of that type (game/services/game_service.h). Takes the resources
+// and the per-user folder from the tree.
 void install_game_services(rw::SceneTree& tree);
 
 } // namespace rewild
