@@ -27,10 +27,15 @@ rename_pair game/systems/presentation/eco_polish_director _shake_camera shake_le
 rename_pair game/scenes/player/player _start_death begin_death
 
 # The effects' picture sizes, which the inner `w` and `h` would shadow.
-rename engine/render/screen_effects.cpp W img_w
-rename engine/render/screen_effects.cpp H img_h
-rename engine/render/screen_effects.cpp BW blocks_w
-rename engine/render/screen_effects.cpp BH blocks_h
+rename engine/render/screen_effects.h H img_h
+for f in engine/render/screen_effects_glitch.cpp engine/render/screen_effects_tunnel.cpp; do
+    rename "$f" W img_w
+    rename "$f" H img_h
+    rename "$f" BW blocks_w
+    rename "$f" BH blocks_h
+done
 # A blend mode's tag in a lambda, beside the parameter `m` (the templates'
 # own `M` stays).
-sed -i 's/(auto M)/(auto mode_tag)/; s/decltype(M)/decltype(mode_tag)/g' engine/render/software_renderer.cpp
+for f in engine/render/software_renderer_blit.cpp engine/render/software_renderer_triangle.cpp; do
+    sed -i 's/(auto M)/(auto mode_tag)/; s/decltype(M)/decltype(mode_tag)/g' "$f"
+done
