@@ -52,7 +52,7 @@ struct Screen {
 
 template <class W> W* row(Node* box, const std::string& text) {
     auto* r = box->add_new<HBoxContainer>();
-    r->add_new<Label>("", text)->set_size_flags_horizontal(size_flags::ExpandFill);
+    r->add_new<Label>("", text)->set_size_flags_horizontal(size_flags::kExpandFill);
     auto* w = r->add_new<W>();
     w->set_custom_minimum_size({260, 0});
     return w;

@@ -254,8 +254,8 @@ void feed_scripted_input(Input& input, const ScriptedInput& ev) {
         InputEventMouseMotion move;
         move.position = ev.position;
         input.parse_input_event(move);
-        input.parse_input_event(InputEventMouseButton(mouse::Left, true, ev.position));
-        input.parse_input_event(InputEventMouseButton(mouse::Left, false, ev.position));
+        input.parse_input_event(InputEventMouseButton(mouse::kLeft, true, ev.position));
+        input.parse_input_event(InputEventMouseButton(mouse::kLeft, false, ev.position));
         break;
     }
     case ScriptedInput::Kind::Key:

@@ -29,15 +29,15 @@ void InputMap::load_defaults() {
             action_add_event(action, InputEventKey(k, true));
         }
     };
-    add_keys("ui_accept", {key::Enter, key::KeypadEnter, key::Space});
-    add_keys("ui_cancel", {key::Escape});
-    add_keys("ui_up", {key::Up});
-    add_keys("ui_down", {key::Down});
-    add_keys("ui_left", {key::Left});
-    add_keys("ui_right", {key::Right});
-    add_keys("ui_focus_next", {key::Tab});
+    add_keys("ui_accept", {key::kEnter, key::kKeypadEnter, key::kSpace});
+    add_keys("ui_cancel", {key::kEscape});
+    add_keys("ui_up", {key::kUp});
+    add_keys("ui_down", {key::kDown});
+    add_keys("ui_left", {key::kLeft});
+    add_keys("ui_right", {key::kRight});
+    add_keys("ui_focus_next", {key::kTab});
     add_action("ui_focus_prev");
-    InputEventKey shift_tab(key::Tab, true);
+    InputEventKey shift_tab(key::kTab, true);
     shift_tab.shift = true;
     action_add_event("ui_focus_prev", shift_tab);
     auto add_pad = [this](const char* action, std::initializer_list<int> buttons) {
@@ -45,12 +45,12 @@ void InputMap::load_defaults() {
             action_add_pad_event(action, InputEventJoypadButton(b, true));
         }
     };
-    add_pad("ui_accept", {pad::South});
-    add_pad("ui_cancel", {pad::East, pad::Start});
-    add_pad("ui_up", {pad::DpadUp});
-    add_pad("ui_down", {pad::DpadDown});
-    add_pad("ui_left", {pad::DpadLeft});
-    add_pad("ui_right", {pad::DpadRight});
+    add_pad("ui_accept", {pad::kSouth});
+    add_pad("ui_cancel", {pad::kEast, pad::kStart});
+    add_pad("ui_up", {pad::kDpadUp});
+    add_pad("ui_down", {pad::kDpadDown});
+    add_pad("ui_left", {pad::kDpadLeft});
+    add_pad("ui_right", {pad::kDpadRight});
 }
 
 InputMap::Action* InputMap::find(std::string_view action) {

@@ -6,15 +6,15 @@
 
 namespace rw {
 
-static_assert(key::A == SDL_SCANCODE_A && key::Z == SDL_SCANCODE_Z);
-static_assert(key::Num1 == SDL_SCANCODE_1 && key::Num0 == SDL_SCANCODE_0);
-static_assert(key::Enter == SDL_SCANCODE_RETURN && key::Escape == SDL_SCANCODE_ESCAPE);
-static_assert(key::Tab == SDL_SCANCODE_TAB && key::Space == SDL_SCANCODE_SPACE);
-static_assert(key::F1 == SDL_SCANCODE_F1 && key::F12 == SDL_SCANCODE_F12);
-static_assert(key::Right == SDL_SCANCODE_RIGHT && key::Up == SDL_SCANCODE_UP);
-static_assert(key::KeypadEnter == SDL_SCANCODE_KP_ENTER);
-static_assert(key::LeftCtrl == SDL_SCANCODE_LCTRL && key::RightMeta == SDL_SCANCODE_RGUI);
-static_assert(mouse::Left == SDL_BUTTON_LEFT && mouse::Right == SDL_BUTTON_RIGHT);
+static_assert(key::kA == SDL_SCANCODE_A && key::kZ == SDL_SCANCODE_Z);
+static_assert(key::kNum1 == SDL_SCANCODE_1 && key::kNum0 == SDL_SCANCODE_0);
+static_assert(key::kEnter == SDL_SCANCODE_RETURN && key::kEscape == SDL_SCANCODE_ESCAPE);
+static_assert(key::kTab == SDL_SCANCODE_TAB && key::kSpace == SDL_SCANCODE_SPACE);
+static_assert(key::kF1 == SDL_SCANCODE_F1 && key::kF12 == SDL_SCANCODE_F12);
+static_assert(key::kRight == SDL_SCANCODE_RIGHT && key::kUp == SDL_SCANCODE_UP);
+static_assert(key::kKeypadEnter == SDL_SCANCODE_KP_ENTER);
+static_assert(key::kLeftCtrl == SDL_SCANCODE_LCTRL && key::kRightMeta == SDL_SCANCODE_RGUI);
+static_assert(mouse::kLeft == SDL_BUTTON_LEFT && mouse::kRight == SDL_BUTTON_RIGHT);
 
 std::string key_name(int physical_keycode) {
     if (physical_keycode <= 0) {

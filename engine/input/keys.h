@@ -10,38 +10,39 @@
 namespace rw {
 
 namespace key {
-constexpr int None = 0;
-constexpr int A = 4, B = 5, C = 6, D = 7, E = 8, F = 9, G = 10, H = 11, I = 12, J = 13, K = 14,
-              L = 15, M = 16, N = 17, O = 18, P = 19, Q = 20, R = 21, S = 22, T = 23, U = 24,
-              V = 25, W = 26, X = 27, Y = 28, Z = 29;
-constexpr int Num1 = 30, Num2 = 31, Num3 = 32, Num4 = 33, Num5 = 34, Num6 = 35, Num7 = 36,
-              Num8 = 37, Num9 = 38, Num0 = 39;
-constexpr int Enter = 40, Escape = 41, Backspace = 42, Tab = 43, Space = 44;
-constexpr int Minus = 45, Equals = 46, LeftBracket = 47, RightBracket = 48, Backslash = 49,
-              Semicolon = 51, Apostrophe = 52, Grave = 53, Comma = 54, Period = 55, Slash = 56;
-constexpr int F1 = 58, F2 = 59, F3 = 60, F4 = 61, F5 = 62, F6 = 63, F7 = 64, F8 = 65, F9 = 66,
-              F10 = 67, F11 = 68, F12 = 69;
-constexpr int Insert = 73, Home = 74, PageUp = 75, Delete = 76, End = 77, PageDown = 78;
-constexpr int Right = 79, Left = 80, Down = 81, Up = 82;
-constexpr int KeypadEnter = 88;
-constexpr int LeftCtrl = 224, LeftShift = 225, LeftAlt = 226, LeftMeta = 227, RightCtrl = 228,
-              RightShift = 229, RightAlt = 230, RightMeta = 231;
+constexpr int kNone = 0;
+constexpr int kA = 4, kB = 5, kC = 6, kD = 7, kE = 8, kF = 9, kG = 10, kH = 11, kI = 12, kJ = 13,
+              kK = 14, kL = 15, kM = 16, kN = 17, kO = 18, kP = 19, kQ = 20, kR = 21, kS = 22,
+              kT = 23, kU = 24, kV = 25, kW = 26, kX = 27, kY = 28, kZ = 29;
+constexpr int kNum1 = 30, kNum2 = 31, kNum3 = 32, kNum4 = 33, kNum5 = 34, kNum6 = 35, kNum7 = 36,
+              kNum8 = 37, kNum9 = 38, kNum0 = 39;
+constexpr int kEnter = 40, kEscape = 41, kBackspace = 42, kTab = 43, kSpace = 44;
+constexpr int kMinus = 45, kEquals = 46, kLeftBracket = 47, kRightBracket = 48, kBackslash = 49,
+              kSemicolon = 51, kApostrophe = 52, kGrave = 53, kComma = 54, kPeriod = 55,
+              kSlash = 56;
+constexpr int kF1 = 58, kF2 = 59, kF3 = 60, kF4 = 61, kF5 = 62, kF6 = 63, kF7 = 64, kF8 = 65,
+              kF9 = 66, kF10 = 67, kF11 = 68, kF12 = 69;
+constexpr int kInsert = 73, kHome = 74, kPageUp = 75, kDelete = 76, kEnd = 77, kPageDown = 78;
+constexpr int kRight = 79, kLeft = 80, kDown = 81, kUp = 82;
+constexpr int kKeypadEnter = 88;
+constexpr int kLeftCtrl = 224, kLeftShift = 225, kLeftAlt = 226, kLeftMeta = 227, kRightCtrl = 228,
+              kRightShift = 229, kRightAlt = 230, kRightMeta = 231;
 } // namespace key
 
 namespace mouse {
-constexpr int Left = 1, Middle = 2, Right = 3, WheelUp = 4, WheelDown = 5;
+constexpr int kLeft = 1, kMiddle = 2, kRight = 3, kWheelUp = 4, kWheelDown = 5;
 } // namespace mouse
 
 namespace pad {
 // Face buttons by their place: South is A on one maker's pads, cross on another's.
-constexpr int South = 0, East = 1, West = 2, North = 3, Back = 4, Guide = 5, Start = 6,
-              LeftStick = 7, RightStick = 8, LeftShoulder = 9, RightShoulder = 10, DpadUp = 11,
-              DpadDown = 12, DpadLeft = 13, DpadRight = 14;
+constexpr int kSouth = 0, kEast = 1, kWest = 2, kNorth = 3, kBack = 4, kGuide = 5, kStart = 6,
+              kLeftStick = 7, kRightStick = 8, kLeftShoulder = 9, kRightShoulder = 10, kDpadUp = 11,
+              kDpadDown = 12, kDpadLeft = 13, kDpadRight = 14;
 } // namespace pad
 
 namespace pad_axis {
 // Sticks run -1 (left, up) to 1 (right, down); triggers 0 to 1.
-constexpr int LeftX = 0, LeftY = 1, RightX = 2, RightY = 3, TriggerLeft = 4, TriggerRight = 5;
+constexpr int kLeftX = 0, kLeftY = 1, kRightX = 2, kRightY = 3, kTriggerLeft = 4, kTriggerRight = 5;
 } // namespace pad_axis
 
 // The readable name of a physical key code ("A", "Space", "Left"); a code

@@ -82,8 +82,8 @@ private:
     void finish(TextureId target, const Area& area, const Pixels& px);
     void glitch_pixels(const GlitchPlan& plan, TextureId target, const Area& a);
     void glitch_draws(const GlitchPlan& plan, TextureId target, const Area& a);
-    // The glitch's scanlines and flicker over `whole` (H rows) of the current target.
-    void glitch_scanlines(const GlitchPlan& plan, const Rect2& whole, int H);
+    // The glitch's scanlines and flicker over `whole` (img_h rows) of the current target.
+    void glitch_scanlines(const GlitchPlan& plan, const Rect2& whole, int img_h);
     void tunnel_pixels(const TunnelPlan& plan, TextureId target, const Area& a);
     // The tunnel's copies and rim on the pixel path are worked out once per
     // block of this many pixels across and down.

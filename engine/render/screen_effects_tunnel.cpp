@@ -88,10 +88,10 @@ void ScreenEffects::tunnel_draws(const TunnelPlan& plan, TextureId target, const
     if (!snapshot(target, a)) {
         return;
     }
-    const float W = float(a.w), H = float(a.h);
-    const Vec2 centre{W * 0.5f, H * 0.5f}, at{float(a.x), float(a.y)};
+    const float img_w = float(a.w), img_h = float(a.h);
+    const Vec2 centre{img_w * 0.5f, img_h * 0.5f}, at{float(a.x), float(a.y)};
     float k = float(plan.keep) / 256.0f;
-    renderer_.copy(snap_, Rect2(0, 0, W, H), Rect2(at.x, at.y, W, H), {k, k, k, 1},
+    renderer_.copy(snap_, Rect2(0, 0, img_w, img_h), Rect2(at.x, at.y, img_w, img_h), {k, k, k, 1},
                    BlendMode::None);
     // Each copy: the snapshot blown up by its scale and turned by its angle
     // around the centre, added at its weight. The pixel path looks up
@@ -99,9 +99,10 @@ void ScreenEffects::tunnel_draws(const TunnelPlan& plan, TextureId target, const
     // -angle.
     for (int i = 0; i < plan.n; ++i) {
         float w = float(plan.weight[i]) / 256.0f, s = plan.scale[i];
-        Rect2 dst(at.x + centre.x * (1.0f - s), at.y + centre.y * (1.0f - s), W * s, H * s);
-        renderer_.copy_rotated(snap_, Rect2(0, 0, W, H), dst, -plan.angle[i] * 180.0f / 3.14159265f,
-                               centre * s, {w, w, w, 1}, BlendMode::Add);
+        Rect2 dst(at.x + centre.x * (1.0f - s), at.y + centre.y * (1.0f - s), img_w * s, img_h * s);
+        renderer_.copy_rotated(snap_, Rect2(0, 0, img_w, img_h), dst,
+                               -plan.angle[i] * 180.0f / 3.14159265f, centre * s, {w, w, w, 1},
+                               BlendMode::Add);
     }
     // The rim: its shape (squared, from the middle of the way out) is one
     // picture made once per size, added tinted by the effect's strength;
@@ -127,11 +128,11 @@ void ScreenEffects::tunnel_draws(const TunnelPlan& plan, TextureId target, const
     }
     const Color cold{140.0f / 255.0f, 215.0f / 255.0f, 1.0f, 1.0f};
     float g = plan.rim_gain;
-    renderer_.copy(rim_, Rect2(0, 0, float(rim.w), float(rim.h)), Rect2(at.x, at.y, W, H),
+    renderer_.copy(rim_, Rect2(0, 0, float(rim.w), float(rim.h)), Rect2(at.x, at.y, img_w, img_h),
                    {cold.r * g, cold.g * g, cold.b * g, 1}, BlendMode::Add);
     float wash = 0.05f * plan.e;
-    renderer_.fill_rect(Rect2(at.x, at.y, W, H), {cold.r * wash, cold.g * wash, cold.b * wash, 1},
-                        BlendMode::Add);
+    renderer_.fill_rect(Rect2(at.x, at.y, img_w, img_h),
+                        {cold.r * wash, cold.g * wash, cold.b * wash, 1}, BlendMode::Add);
 }
 
 // The tunnel on the pixel path. The copies and the rim are smooth blurs, so
@@ -149,13 +150,14 @@ struct ScreenEffects::TunnelBlocks {
     int n = 0;
     Copy copies[TunnelPlan::kCopies];
     uint32_t ring[kRing + 1];
-    int W = 0, H = 0, BW = 0, BH = 0; // pixels, blocks
+    int img_w = 0, img_h = 0, blocks_w = 0, blocks_h = 0; // pixels, blocks
     float cx = 0, cy = 0;
     std::vector<float> col_d2; // per block column: half the squared distance across
 
     TunnelBlocks(const TunnelPlan& plan, int w, int h)
-        : n(plan.n), W(w), H(h), BW((w + kBlockX - 1) / kBlockX), BH((h + kBlockY - 1) / kBlockY),
-          cx(float(w) * 0.5f), cy(float(h) * 0.5f), col_d2(static_cast<size_t>(BW)) {
+        : n(plan.n), img_w(w), img_h(h), blocks_w((w + kBlockX - 1) / kBlockX),
+          blocks_h((h + kBlockY - 1) / kBlockY), cx(float(w) * 0.5f), cy(float(h) * 0.5f),
+          col_d2(static_cast<size_t>(blocks_w)) {
         for (int k = 0; k < n; ++k) {
             float c = std::cos(plan.angle[k]) / plan.scale[k];
             float sn = std::sin(plan.angle[k]) / plan.scale[k];
@@ -176,7 +178,7 @@ struct ScreenEffects::TunnelBlocks {
         for (int i = 0; i <= kRing; ++i) {
             ring[i] = uint32_t(plan.glow(float(i) / float(kRing)) * 256.0f);
         }
-        for (int bx = 0; bx < BW; ++bx) {
+        for (int bx = 0; bx < blocks_w; ++bx) {
             float dx = (float(kBlockX * bx) + kBlockX / 2.0f - cx) / cx;
             col_d2[size_t(bx)] = dx * dx * 0.5f;
         }
@@ -188,17 +190,17 @@ struct ScreenEffects::TunnelBlocks {
     // weight multiplies all three at once and the weighted sum of the copies
     // fits each lane (the weights add up to at most 256).
     void shrink(const Pixels& px, std::vector<uint32_t>& half) const {
-        half.resize(size_t(BW) * size_t(BH));
-        for (int by = 0; by < BH; ++by) {
+        half.resize(size_t(blocks_w) * size_t(blocks_h));
+        for (int by = 0; by < blocks_h; ++by) {
             // Each block's four corners of its quarters averaged: a box filter,
             // so small bright details do not flicker in and out of the copies.
             const uint32_t* top = px.row(kBlockY * by);
-            const uint32_t* low = px.row(std::min(H - 1, kBlockY * by + kBlockY / 2));
-            uint32_t* h = &half[size_t(by) * size_t(BW)];
+            const uint32_t* low = px.row(std::min(img_h - 1, kBlockY * by + kBlockY / 2));
+            uint32_t* h = &half[size_t(by) * size_t(blocks_w)];
             int bx = 0;
 #if defined(__SSE2__)
             const __m128i z = _mm_setzero_si128();
-            for (; kBlockX * bx + kBlockX <= W; ++bx) {
+            for (; kBlockX * bx + kBlockX <= img_w; ++bx) {
                 __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + kBlockX * bx));
                 __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low + kBlockX * bx));
                 // Pixels 0 and 1 of the block's two rows in the low half, 2 and 3 in the high one.
@@ -209,8 +211,8 @@ struct ScreenEffects::TunnelBlocks {
                         0x00FFFFFFu;
             }
 #endif
-            for (; bx < BW; ++bx) {
-                int l = kBlockX * bx, r = std::min(W - 1, l + kBlockX / 2);
+            for (; bx < blocks_w; ++bx) {
+                int l = kBlockX * bx, r = std::min(img_w - 1, l + kBlockX / 2);
                 uint64_t sum4 = spread(top[l]) + spread(top[r]) + spread(low[l]) + spread(low[r]);
                 uint64_t q = (sum4 >> 2) & 0x000000FF00FF00FFull;
                 h[bx] = uint32_t(q & 0xFF) | uint32_t(q >> 16 & 0xFF) << 8 |
@@ -229,14 +231,15 @@ struct ScreenEffects::TunnelBlocks {
 #if defined(__SSE2__)
         bx = row_colours_sse2(by, dy2, src, colours);
 #endif
-        const int32_t max_u = (BW - 1) << 16, max_v = (BH - 1) << 16;
-        for (; bx < BW; ++bx) {
+        const int32_t max_u = (blocks_w - 1) << 16, max_v = (blocks_h - 1) << 16;
+        for (; bx < blocks_w; ++bx) {
             uint64_t t = 0;
             for (int k = 0; k < n; ++k) {
                 const Copy& cp = copies[k];
                 int32_t u = cp.u0 + cp.vx * by + cp.ux * bx, v = cp.v0 + cp.vy * by + cp.uy * bx;
                 int32_t su = std::clamp(u, 0, max_u), sv = std::clamp(v, 0, max_v);
-                t += spread(src[size_t(sv >> 16) * size_t(BW) + size_t(su >> 16)]) * cp.weight;
+                t +=
+                    spread(src[size_t(sv >> 16) * size_t(blocks_w) + size_t(su >> 16)]) * cp.weight;
             }
             float d2 = std::min(1.0f, col_d2[size_t(bx)] + dy2);
             uint32_t glow = ring[int(d2 * float(kRing))];
@@ -255,8 +258,8 @@ struct ScreenEffects::TunnelBlocks {
         // source, and turned into an index by one multiply-add.
         const __m128i upper = _mm_set1_epi32(int32_t(0xFFFF0000u));
         const __m128i low16 = _mm_set1_epi32(0xFFFF);
-        const __m128i last = _mm_set1_epi32((BH - 1) << 16 | (BW - 1));
-        const __m128i to_index = _mm_set1_epi32(BW << 16 | 1);
+        const __m128i last = _mm_set1_epi32((blocks_h - 1) << 16 | (blocks_w - 1));
+        const __m128i to_index = _mm_set1_epi32(blocks_w << 16 | 1);
         // The rim per lane (blue, green, red, -): its strength, clamped for blue
         // where 255 times it would overflow the lane (the sum saturates there
         // anyway), times each channel's share.
@@ -274,7 +277,7 @@ struct ScreenEffects::TunnelBlocks {
             step_v[k] = _mm_set1_epi32(4 * cp.uy);
         }
         int bx = 0;
-        for (; bx + 4 <= BW; bx += 4) {
+        for (; bx + 4 <= blocks_w; bx += 4) {
             __m128i acc01 = _mm_setzero_si128(), acc23 = _mm_setzero_si128();
             for (int k = 0; k < n; ++k) {
                 __m128i at = _mm_or_si128(_mm_and_si128(cv[k], upper),
@@ -325,20 +328,20 @@ void ScreenEffects::tunnel_pixels(const TunnelPlan& plan, TextureId target, cons
     const TunnelBlocks blocks(plan, a.w, a.h);
     blocks.shrink(px, half_);
     // Each block's colour to add, for one block row.
-    row_.resize(size_t(blocks.BW));
+    row_.resize(size_t(blocks.blocks_w));
     uint32_t* colours = row_.data();
-    const int W = a.w, H = a.h;
+    const int img_w = a.w, img_h = a.h;
     // Row by row: the block-size source is small enough to stay in the
     // cache while a turned copy reads its slanted lines, and the frame is
     // read and written in order.
-    for (int by = 0; by < blocks.BH; ++by) {
+    for (int by = 0; by < blocks.blocks_h; ++by) {
         blocks.row_colours(by, half_.data(), colours);
-        const int y0 = kBlockY * by, rows = std::min(kBlockY, H - y0);
+        const int y0 = kBlockY * by, rows = std::min(kBlockY, img_h - y0);
         // In place: each pixel depends only on itself and its block.
         for (int y = y0; y < y0 + rows; ++y) {
             uint32_t* out = px.row(y);
-            pixel_rows().tunnel_mix(out, colours, W / kBlockX, plan.keep);
-            for (int x = W / kBlockX * kBlockX; x < W; ++x) {
+            pixel_rows().tunnel_mix(out, colours, img_w / kBlockX, plan.keep);
+            for (int x = img_w / kBlockX * kBlockX; x < img_w; ++x) {
                 out[x] = pixel_rows_detail::tunnel_pixel(out[x], colours[x / kBlockX], plan.keep);
             }
         }

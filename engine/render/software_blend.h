@@ -115,9 +115,9 @@ inline void fill_run(uint32_t* run, int n, const Mod& k, BlendMode mode) {
             blend_fill_row(run, n, k);
         }
     } else {
-        with_mode(mode, [&](auto M) {
+        with_mode(mode, [&](auto m) {
             for (int i = 0; i < n; ++i) {
-                put<decltype(M)::value>(run[i], k.a, k.r, k.g, k.b);
+                put<decltype(m)::value>(run[i], k.a, k.r, k.g, k.b);
             }
         });
     }

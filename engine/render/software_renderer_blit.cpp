@@ -79,7 +79,8 @@ template <BlendMode M> RowFn row_fn(bool mod_rgb, bool mod_a) {
 
 RowFn row_fn(BlendMode mode, const Mod& m) {
     bool rgb = m.rgb(), a = m.a != 255;
-    return with_mode(mode, [&](auto M) { return row_fn<decltype(M)::value>(rgb, a); });
+    return with_mode(mode,
+                     [&](auto mode_tag) { return row_fn<decltype(mode_tag)::value>(rgb, a); });
 }
 
 // A row scaled up `times` over: destination columns [first, first + n) of

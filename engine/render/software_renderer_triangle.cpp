@@ -68,7 +68,8 @@ template <BlendMode M> ShadeFn shade_fn(bool tex, bool smooth) {
 }
 
 ShadeFn shade_fn(BlendMode mode, bool tex, bool smooth) {
-    return with_mode(mode, [&](auto M) { return shade_fn<decltype(M)::value>(tex, smooth); });
+    return with_mode(
+        mode, [&](auto mode_tag) { return shade_fn<decltype(mode_tag)::value>(tex, smooth); });
 }
 
 // The edge function: twice the signed area of p, q and (x, y).

@@ -75,7 +75,7 @@ void BaseButton::_gui_input(InputEvent& event) {
         return;
     }
     if (auto* mb = dynamic_cast<InputEventMouseButton*>(&event)) {
-        if (mb->button_index != mouse::Left) {
+        if (mb->button_index != mouse::kLeft) {
             return;
         }
         accept_event();

@@ -57,7 +57,7 @@ void BoxContainer::_sort_children() {
         Vec2 m = kids[i]->get_combined_minimum_size();
         mins[i] = len[i] = vertical_ ? m.y : m.x;
         int flags = vertical_ ? kids[i]->size_flags_vertical() : kids[i]->size_flags_horizontal();
-        expand[i] = (flags & size_flags::Expand) != 0;
+        expand[i] = (flags & size_flags::kExpand) != 0;
         min_total += mins[i];
         if (!expand[i]) {
             stretch_space -= mins[i];

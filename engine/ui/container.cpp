@@ -33,13 +33,13 @@ Vec2 Container::largest_child_minimum() const {
 namespace {
 // One axis of fit_child_in_rect: the start and length within [start, start + len].
 void fit_axis(int flags, float min, float& start, float& len) {
-    if (flags & size_flags::Fill) {
+    if (flags & size_flags::kFill) {
         return;
     }
     float room = len - min;
-    if (flags & size_flags::ShrinkCenter) {
+    if (flags & size_flags::kShrinkCenter) {
         start += std::floor(room * 0.5f);
-    } else if (flags & size_flags::ShrinkEnd) {
+    } else if (flags & size_flags::kShrinkEnd) {
         start += room;
     }
     len = min;

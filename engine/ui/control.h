@@ -68,12 +68,12 @@ enum class LayoutPreset : uint8_t {
 // without Fill the child keeps its minimum size at the cell's start, centre
 // or end.
 namespace size_flags {
-constexpr int ShrinkBegin = 0;
-constexpr int Fill = 1;
-constexpr int Expand = 2;
-constexpr int ExpandFill = Fill | Expand;
-constexpr int ShrinkCenter = 4;
-constexpr int ShrinkEnd = 8;
+constexpr int kShrinkBegin = 0;
+constexpr int kFill = 1;
+constexpr int kExpand = 2;
+constexpr int kExpandFill = kFill | kExpand;
+constexpr int kShrinkCenter = 4;
+constexpr int kShrinkEnd = 8;
 } // namespace size_flags
 
 class Control : public CanvasItem {
@@ -223,8 +223,8 @@ private:
     bool layout_dirty_ = true;
     bool in_layout_ = false;
     Vec2 laid_out_parent_size_{-1, -1};
-    int h_flags_ = size_flags::Fill;
-    int v_flags_ = size_flags::Fill;
+    int h_flags_ = size_flags::kFill;
+    int v_flags_ = size_flags::kFill;
     float stretch_ratio_ = 1.0f;
     MouseFilter mouse_filter_ = MouseFilter::Stop;
     FocusMode focus_mode_ = FocusMode::None;

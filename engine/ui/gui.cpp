@@ -14,13 +14,13 @@ namespace rw {
 struct Gui::Pointer {
     enum Kind { Button, Motion } kind = Motion;
     Vec2 position;
-    int button = mouse::Left;
+    int button = mouse::kLeft;
     bool pressed = false;
     unsigned mask = 0;
     bool touch = false;
 
     bool is_click_button() const {
-        return button == mouse::Left || button == mouse::Right || button == mouse::Middle;
+        return button == mouse::kLeft || button == mouse::kRight || button == mouse::kMiddle;
     }
 };
 
@@ -194,7 +194,7 @@ void Gui::handle_input(InputEvent& event) {
             return;
         }
         p.position = sd->position;
-        p.mask = 1u << (mouse::Left - 1);
+        p.mask = 1u << (mouse::kLeft - 1);
         p.touch = true;
     } else {
         handle_key(event);

@@ -53,7 +53,7 @@ void HSlider::_gui_input(InputEvent& event) {
         return;
     }
     if (auto* mb = dynamic_cast<InputEventMouseButton*>(&event)) {
-        if (mb->button_index == mouse::Left) {
+        if (mb->button_index == mouse::kLeft) {
             accept_event();
             dragging_ = mb->pressed;
             if (mb->pressed) {
@@ -61,9 +61,9 @@ void HSlider::_gui_input(InputEvent& event) {
             }
             queue_redraw();
         } else if (mb->pressed &&
-                   (mb->button_index == mouse::WheelUp || mb->button_index == mouse::WheelDown)) {
+                   (mb->button_index == mouse::kWheelUp || mb->button_index == mouse::kWheelDown)) {
             accept_event();
-            set_value(value() + (mb->button_index == mouse::WheelUp ? 1 : -1) * keyboard_step());
+            set_value(value() + (mb->button_index == mouse::kWheelUp ? 1 : -1) * keyboard_step());
         }
         return;
     }

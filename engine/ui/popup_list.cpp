@@ -81,7 +81,7 @@ void PopupList::_gui_input(InputEvent& event) {
     }
     if (auto* mb = dynamic_cast<InputEventMouseButton*>(&event)) {
         accept_event();
-        if (mb->button_index == mouse::Left && !mb->pressed) {
+        if (mb->button_index == mouse::kLeft && !mb->pressed) {
             if (int i = item_at(mb->position); i >= 0) {
                 b->choose(i);
             }

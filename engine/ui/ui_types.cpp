@@ -26,9 +26,9 @@ const std::vector<std::string> kPresets = {
     "bottom_wide",  "vcenter_wide",  "hcenter_wide", "full_rect"};
 const std::vector<std::string> kSizeFlags = {"shrink_begin", "fill",          "expand",
                                              "expand_fill",  "shrink_center", "shrink_end"};
-constexpr std::array<int, 6> kSizeFlagValues = {size_flags::ShrinkBegin,  size_flags::Fill,
-                                                size_flags::Expand,       size_flags::ExpandFill,
-                                                size_flags::ShrinkCenter, size_flags::ShrinkEnd};
+constexpr std::array<int, 6> kSizeFlagValues = {size_flags::kShrinkBegin,  size_flags::kFill,
+                                                size_flags::kExpand,       size_flags::kExpandFill,
+                                                size_flags::kShrinkCenter, size_flags::kShrinkEnd};
 const std::array<const char*, 4> kSides = {"left", "top", "right", "bottom"};
 
 // An enum setting through any callable fn(T&, index).

@@ -24,7 +24,7 @@ void DataManager::clear_cache() {
 }
 
 rw::Dictionary DataManager::load_json(const std::string& path, JsonSource source) const {
-    std::filesystem::path file = _resolve(path, source);
+    std::filesystem::path file = resolve(path, source);
     rw::files::ReadResult read = file.empty()
                                      ? rw::files::ReadResult{rw::files::ReadError::NotFound, {}}
                                      : rw::files::read(file, kMaxJsonBytes);
@@ -40,7 +40,7 @@ rw::Dictionary DataManager::load_json(const std::string& path, JsonSource source
     return rw::json::to_variant(*parsed).as_dict();
 }
 
-std::filesystem::path DataManager::_resolve(const std::string& path, JsonSource source) const {
+std::filesystem::path DataManager::resolve(const std::string& path, JsonSource source) const {
     // Both roots follow the resource rules: plain relative '/'-separated paths.
     if (path.empty() || !rw::ResourceRoot::is_confined(path)) {
         return {};

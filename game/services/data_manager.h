@@ -52,7 +52,7 @@ public:
                              JsonSource source = JsonSource::Resources) const;
 
 private:
-    std::filesystem::path _resolve(const std::string& path, JsonSource source) const;
+    std::filesystem::path resolve(const std::string& path, JsonSource source) const;
 
     const rw::ResourceRoot* resources_;
     std::filesystem::path user_folder_;

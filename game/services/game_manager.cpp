@@ -17,7 +17,7 @@ void GameManager::pause_game() {
     if (is_paused_) {
         return;
     }
-    _set_paused(true);
+    set_paused(true);
     if (auto* bus = need_service<EventBus>(*this, "GameManager")) {
         bus->game_paused.emit();
     }
@@ -27,20 +27,20 @@ void GameManager::resume_game() {
     if (!is_paused_) {
         return;
     }
-    _set_paused(false);
+    set_paused(false);
     if (auto* bus = need_service<EventBus>(*this, "GameManager")) {
         bus->game_resumed.emit();
     }
 }
 
 void GameManager::end_game(const std::string& reason) {
-    _set_paused(true);
+    set_paused(true);
     if (auto* bus = need_service<EventBus>(*this, "GameManager")) {
         bus->game_ended.emit(reason);
     }
 }
 
-void GameManager::_set_paused(bool paused) {
+void GameManager::set_paused(bool paused) {
     is_paused_ = paused;
     if (rw::SceneTree* scene_tree = tree()) {
         scene_tree->set_paused(paused);

@@ -28,7 +28,7 @@ public:
     void end_game(const std::string& reason);
 
 private:
-    void _set_paused(bool paused);
+    void set_paused(bool paused);
 
     bool is_paused_ = false;
     ServiceEntry<GameManager> service_entry_{*this};

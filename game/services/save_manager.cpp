@@ -38,7 +38,7 @@ std::filesystem::path SaveManager::slot_path(int64_t slot) const {
     return save_dir_.empty() ? std::filesystem::path(name) : save_dir_ / name;
 }
 
-std::string SaveManager::_record_text() const {
+std::string SaveManager::record_text() const {
     rw::Dictionary record;
     record.set("timestamp", unix_seconds());
     record.set("player_data", rw::Dictionary{});
@@ -50,7 +50,7 @@ std::string SaveManager::_record_text() const {
 }
 
 void SaveManager::save_game(int64_t slot) {
-    std::string text = _record_text();
+    std::string text = record_text();
     std::filesystem::path path = slot_path(slot);
     bool written = false;
     if (!save_dir_.empty()) {
@@ -62,7 +62,7 @@ void SaveManager::save_game(int64_t slot) {
         rw::log::error("Не удалось открыть файл для сохранения: {}", path.string());
         return;
     }
-    _announce_saved(slot);
+    announce_saved(slot);
 }
 
 void SaveManager::save_game_later(int64_t slot) {
@@ -71,18 +71,18 @@ void SaveManager::save_game_later(int64_t slot) {
         rw::log::error("Не удалось открыть файл для сохранения: {}", path.string());
         return;
     }
-    rw::files::write_atomic_later(path, _record_text());
-    _announce_saved(slot);
+    rw::files::write_atomic_later(path, record_text());
+    announce_saved(slot);
 }
 
-void SaveManager::_announce_saved(int64_t slot) {
+void SaveManager::announce_saved(int64_t slot) {
     if (auto* bus = need_service<EventBus>(*this, "SaveManager")) {
         bus->game_saved.emit(slot);
     }
 }
 
 rw::Dictionary SaveManager::load_game(int64_t slot) {
-    SlotRead read = _read_slot(slot);
+    SlotRead read = read_slot(slot);
     std::string path = slot_path(slot).string();
     switch (read.error) {
     case SlotError::NotFound:
@@ -111,14 +111,14 @@ rw::Dictionary SaveManager::load_game(int64_t slot) {
 }
 
 rw::Dictionary SaveManager::get_save_info(int64_t slot) const {
-    return _read_slot(slot).record;
+    return read_slot(slot).record;
 }
 
 bool SaveManager::has_slot(int64_t slot) const {
     return !save_dir_.empty() && rw::files::exists(slot_path(slot));
 }
 
-SaveManager::SlotRead SaveManager::_read_slot(int64_t slot) const {
+SaveManager::SlotRead SaveManager::read_slot(int64_t slot) const {
     if (save_dir_.empty()) {
         return {SlotError::NotFound, {}};
     }

@@ -61,9 +61,9 @@ private:
         SlotError error = SlotError::None;
         rw::Dictionary record;
     };
-    SlotRead _read_slot(int64_t slot) const;
-    std::string _record_text() const;
-    void _announce_saved(int64_t slot);
+    SlotRead read_slot(int64_t slot) const;
+    std::string record_text() const;
+    void announce_saved(int64_t slot);
 
     std::filesystem::path save_dir_;
     ServiceEntry<SaveManager> service_entry_{*this};

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rw::files::write_atomic(file, rw::fuzz::bytes_of(data, size));
     rewild::MotionSettings settings(file);
     double scale = settings.motion_scale();
-    if (scale != 1.0 && scale != rewild::MotionSettings::REDUCED_MOTION_SCALE) {
+    if (scale != 1.0 && scale != rewild::MotionSettings::kReducedMotionScale) {
         __builtin_trap();
     }
     const bool wanted = !settings.reduced_motion();

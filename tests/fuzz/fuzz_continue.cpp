@@ -34,7 +34,7 @@ void check_scene(const rw::ResourceRoot& root, const std::string& scene) {
     if (!root.scene_exists(id)) {
         __builtin_trap(); // Continue would open nothing
     }
-    if (scene != rewild::ContinuePoint::FIRST_LEVEL &&
+    if (scene != rewild::ContinuePoint::kFirstLevel &&
         !rewild::ContinuePoint::is_journey_scene(root, scene)) {
         __builtin_trap(); // Continue would open a scene with no way out
     }
@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const rw::ResourceRoot& root = rw::fuzz::GameResources::get().services->root;
     const std::filesystem::path user = rw::fuzz::scratch_dir() / "user";
     rw::files::make_dirs(user / rewild::SaveManager::kSaveFolder);
-    rw::files::write_atomic(user / rewild::ContinuePoint::FILE_NAME, bytes.substr(0, split));
-    if (!rewild::ContinuePoint(user / rewild::ContinuePoint::FILE_NAME).exists()) {
+    rw::files::write_atomic(user / rewild::ContinuePoint::kFileName, bytes.substr(0, split));
+    if (!rewild::ContinuePoint(user / rewild::ContinuePoint::kFileName).exists()) {
         __builtin_trap(); // Continue would stay off
     }
     rw::files::write_atomic(user / rewild::SaveManager::kSaveFolder / "slot_0.save",
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap(); // what was stored does not read back
     }
     check_ledger(*again.eco);
-    if (!again.eco->is_cleaned("fuzz_spot") && scene != rewild::ContinuePoint::FIRST_LEVEL) {
+    if (!again.eco->is_cleaned("fuzz_spot") && scene != rewild::ContinuePoint::kFirstLevel) {
         __builtin_trap(); // the record stored beside the scene was lost
     }
     return 0;

@@ -18,7 +18,7 @@ constexpr double kFrame = 1.0 / 30.0;
 
 // The changer's screen, not a fuzzed scene that took its name.
 rw::Node* loading_screen(rw::SceneTree& tree) {
-    rw::Node* screen = tree.root()->find_child(rewild::SceneChanger::LOADING_SCREEN_NAME, false);
+    rw::Node* screen = tree.root()->find_child(rewild::SceneChanger::kLoadingScreenName, false);
     return screen != tree.current_scene() ? screen : nullptr;
 }
 

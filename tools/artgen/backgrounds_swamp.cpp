@@ -13,23 +13,23 @@ using namespace pal;
 
 // clang-format off
 const SwampMood kPast{
-    {sky0, sky1, mist3, mist4}, {0, 70, 150, 215}, 4, 4,
-    white, mist4, mist3,
-    cream, mist4, 470, 78, 16,
-    mist2, mist3, mist1, mist2, mist0, mist3, mist2, mist4,
-    brown1, brown2, brown0, green2, green3, green1, mist0,
-    green1, green2, brown1, teal1, teal2, green3, green4,
-    gold, 16,
+    {kSky0, kSky1, kMist3, kMist4}, {0, 70, 150, 215}, 4, 4,
+    kWhite, kMist4, kMist3,
+    kCream, kMist4, 470, 78, 16,
+    kMist2, kMist3, kMist1, kMist2, kMist0, kMist3, kMist2, kMist4,
+    kBrown1, kBrown2, kBrown0, kGreen2, kGreen3, kGreen1, kMist0,
+    kGreen1, kGreen2, kBrown1, kTeal1, kTeal2, kGreen3, kGreen4,
+    kGold, 16,
 };
 const SwampMood kDusk{
-    {teal0, teal1, violet0, violet1, rust2, rust3, rust4, gold},
+    {kTeal0, kTeal1, kViolet0, kViolet1, kRust2, kRust3, kRust4, kGold},
     {0, 40, 84, 122, 156, 182, 206, 228}, 8, 6,
-    rust4, violet1, violet0,
-    cream, gold, 404, 206, 22,
-    violet0, violet1, teal0, teal1, night, violet1, rust3, gold,
-    night, green0, ink, green0, green1, ink, green0,
-    ink, green0, ink, teal0, violet0, green0, green1,
-    gold, 40,
+    kRust4, kViolet1, kViolet0,
+    kCream, kGold, 404, 206, 22,
+    kViolet0, kViolet1, kTeal0, kTeal1, kNight, kViolet1, kRust3, kGold,
+    kNight, kGreen0, kInk, kGreen0, kGreen1, kInk, kGreen0,
+    kInk, kGreen0, kInk, kTeal0, kViolet0, kGreen0, kGreen1,
+    kGold, 40,
 };
 // clang-format on
 

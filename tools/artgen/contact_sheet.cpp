@@ -222,14 +222,14 @@ Image flow_sheet(const std::vector<std::pair<Image, int>>& items, int width, int
         x += w + margin;
         row_h = std::max(row_h, h);
     }
-    Image sheet(width, y + row_h + margin, pal::night);
+    Image sheet(width, y + row_h + margin, pal::kNight);
     for (size_t i = 0; i < items.size(); ++i) {
         const auto& [img, scale] = items[i];
         // A checkerboard behind each picture shows its transparent parts.
         for (int j = 0; j < img.height() * scale; ++j) {
             for (int k = 0; k < img.width() * scale; ++k) {
                 sheet.set(at[i].x + k, at[i].y + j,
-                          ((k / 8 + j / 8) % 2) ? pal::grey4 : pal::grey3);
+                          ((k / 8 + j / 8) % 2) ? pal::kGrey4 : pal::kGrey3);
             }
         }
         sheet.blit_scaled(img, at[i].x, at[i].y, scale);

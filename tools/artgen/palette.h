@@ -22,72 +22,72 @@ constexpr Rgba kClear{0, 0, 0, 0};
 
 namespace pal {
 // Outlines and the darkest shadows.
-constexpr Rgba ink = hex(0x12101a);
-constexpr Rgba night = hex(0x1e1b29);
+constexpr Rgba kInk = hex(0x12101a);
+constexpr Rgba kNight = hex(0x1e1b29);
 // Cool greys: metal, the robot, stone.
-constexpr Rgba grey0 = hex(0x2a2a35);
-constexpr Rgba grey1 = hex(0x3c3d49);
-constexpr Rgba grey2 = hex(0x53555f);
-constexpr Rgba grey3 = hex(0x6d707a);
-constexpr Rgba grey4 = hex(0x8d9098);
-constexpr Rgba grey5 = hex(0xb0b3b8);
-constexpr Rgba grey6 = hex(0xd3d5d4);
-constexpr Rgba white = hex(0xf2f1e6);
+constexpr Rgba kGrey0 = hex(0x2a2a35);
+constexpr Rgba kGrey1 = hex(0x3c3d49);
+constexpr Rgba kGrey2 = hex(0x53555f);
+constexpr Rgba kGrey3 = hex(0x6d707a);
+constexpr Rgba kGrey4 = hex(0x8d9098);
+constexpr Rgba kGrey5 = hex(0xb0b3b8);
+constexpr Rgba kGrey6 = hex(0xd3d5d4);
+constexpr Rgba kWhite = hex(0xf2f1e6);
 // Warm greys: smog, concrete, dust.
-constexpr Rgba smog0 = hex(0x3b3631);
-constexpr Rgba smog1 = hex(0x544c43);
-constexpr Rgba smog2 = hex(0x6f665a);
-constexpr Rgba smog3 = hex(0x8b8170);
-constexpr Rgba smog4 = hex(0xa89d86);
-constexpr Rgba smog5 = hex(0xc7bd9f);
+constexpr Rgba kSmog0 = hex(0x3b3631);
+constexpr Rgba kSmog1 = hex(0x544c43);
+constexpr Rgba kSmog2 = hex(0x6f665a);
+constexpr Rgba kSmog3 = hex(0x8b8170);
+constexpr Rgba kSmog4 = hex(0xa89d86);
+constexpr Rgba kSmog5 = hex(0xc7bd9f);
 // Living greens: moss, leaves, reeds.
-constexpr Rgba green0 = hex(0x13271f);
-constexpr Rgba green1 = hex(0x1d3d2a);
-constexpr Rgba green2 = hex(0x2a5a34);
-constexpr Rgba green3 = hex(0x3d7d3c);
-constexpr Rgba green4 = hex(0x5ba24a);
-constexpr Rgba green5 = hex(0x86c85a);
-constexpr Rgba green6 = hex(0xb9e57a);
+constexpr Rgba kGreen0 = hex(0x13271f);
+constexpr Rgba kGreen1 = hex(0x1d3d2a);
+constexpr Rgba kGreen2 = hex(0x2a5a34);
+constexpr Rgba kGreen3 = hex(0x3d7d3c);
+constexpr Rgba kGreen4 = hex(0x5ba24a);
+constexpr Rgba kGreen5 = hex(0x86c85a);
+constexpr Rgba kGreen6 = hex(0xb9e57a);
 // Greens seen through mist: far trees and the past's sky.
-constexpr Rgba mist0 = hex(0x5f8f7a);
-constexpr Rgba mist1 = hex(0x7fae93);
-constexpr Rgba mist2 = hex(0xa3cbab);
-constexpr Rgba mist3 = hex(0xc7e3c5);
-constexpr Rgba mist4 = hex(0xe2f1dc);
-constexpr Rgba sky0 = hex(0x8cc3c7);
-constexpr Rgba sky1 = hex(0xb7dfd6);
+constexpr Rgba kMist0 = hex(0x5f8f7a);
+constexpr Rgba kMist1 = hex(0x7fae93);
+constexpr Rgba kMist2 = hex(0xa3cbab);
+constexpr Rgba kMist3 = hex(0xc7e3c5);
+constexpr Rgba kMist4 = hex(0xe2f1dc);
+constexpr Rgba kSky0 = hex(0x8cc3c7);
+constexpr Rgba kSky1 = hex(0xb7dfd6);
 // Swamp water.
-constexpr Rgba teal0 = hex(0x123241);
-constexpr Rgba teal1 = hex(0x1b4f5c);
-constexpr Rgba teal2 = hex(0x2a7479);
-constexpr Rgba teal3 = hex(0x45a096);
-constexpr Rgba teal4 = hex(0x7ccab4);
-constexpr Rgba cyan = hex(0x6ef2e2);
+constexpr Rgba kTeal0 = hex(0x123241);
+constexpr Rgba kTeal1 = hex(0x1b4f5c);
+constexpr Rgba kTeal2 = hex(0x2a7479);
+constexpr Rgba kTeal3 = hex(0x45a096);
+constexpr Rgba kTeal4 = hex(0x7ccab4);
+constexpr Rgba kCyan = hex(0x6ef2e2);
 // Mud, wood, roots.
-constexpr Rgba brown0 = hex(0x24170f);
-constexpr Rgba brown1 = hex(0x3b2518);
-constexpr Rgba brown2 = hex(0x583823);
-constexpr Rgba brown3 = hex(0x7a5230);
-constexpr Rgba brown4 = hex(0x9e7043);
-constexpr Rgba brown5 = hex(0xc29a62);
+constexpr Rgba kBrown0 = hex(0x24170f);
+constexpr Rgba kBrown1 = hex(0x3b2518);
+constexpr Rgba kBrown2 = hex(0x583823);
+constexpr Rgba kBrown3 = hex(0x7a5230);
+constexpr Rgba kBrown4 = hex(0x9e7043);
+constexpr Rgba kBrown5 = hex(0xc29a62);
 // Rust.
-constexpr Rgba rust0 = hex(0x4a1f14);
-constexpr Rgba rust1 = hex(0x74341c);
-constexpr Rgba rust2 = hex(0xa0522a);
-constexpr Rgba rust3 = hex(0xc87638);
-constexpr Rgba rust4 = hex(0xe6a05a);
+constexpr Rgba kRust0 = hex(0x4a1f14);
+constexpr Rgba kRust1 = hex(0x74341c);
+constexpr Rgba kRust2 = hex(0xa0522a);
+constexpr Rgba kRust3 = hex(0xc87638);
+constexpr Rgba kRust4 = hex(0xe6a05a);
 // Fire, light, flowers.
-constexpr Rgba gold = hex(0xf2cf5b);
-constexpr Rgba cream = hex(0xfbefb0);
-constexpr Rgba orange = hex(0xe8763a);
-constexpr Rgba red0 = hex(0x8e2430);
-constexpr Rgba red1 = hex(0xd4463b);
-constexpr Rgba pink = hex(0xe27da0);
+constexpr Rgba kGold = hex(0xf2cf5b);
+constexpr Rgba kCream = hex(0xfbefb0);
+constexpr Rgba kOrange = hex(0xe8763a);
+constexpr Rgba kRed0 = hex(0x8e2430);
+constexpr Rgba kRed1 = hex(0xd4463b);
+constexpr Rgba kPink = hex(0xe27da0);
 // Poison and oil sheen.
-constexpr Rgba toxic0 = hex(0x5e8f1f);
-constexpr Rgba toxic1 = hex(0xa6d934);
-constexpr Rgba violet0 = hex(0x3a2f52);
-constexpr Rgba violet1 = hex(0x6a5a8c);
+constexpr Rgba kToxic0 = hex(0x5e8f1f);
+constexpr Rgba kToxic1 = hex(0xa6d934);
+constexpr Rgba kViolet0 = hex(0x3a2f52);
+constexpr Rgba kViolet1 = hex(0x6a5a8c);
 } // namespace pal
 
 struct NamedColour {
@@ -96,35 +96,35 @@ struct NamedColour {
 };
 
 inline constexpr std::array kPalette{
-    NamedColour{"ink", pal::ink},         NamedColour{"night", pal::night},
-    NamedColour{"grey0", pal::grey0},     NamedColour{"grey1", pal::grey1},
-    NamedColour{"grey2", pal::grey2},     NamedColour{"grey3", pal::grey3},
-    NamedColour{"grey4", pal::grey4},     NamedColour{"grey5", pal::grey5},
-    NamedColour{"grey6", pal::grey6},     NamedColour{"white", pal::white},
-    NamedColour{"smog0", pal::smog0},     NamedColour{"smog1", pal::smog1},
-    NamedColour{"smog2", pal::smog2},     NamedColour{"smog3", pal::smog3},
-    NamedColour{"smog4", pal::smog4},     NamedColour{"smog5", pal::smog5},
-    NamedColour{"green0", pal::green0},   NamedColour{"green1", pal::green1},
-    NamedColour{"green2", pal::green2},   NamedColour{"green3", pal::green3},
-    NamedColour{"green4", pal::green4},   NamedColour{"green5", pal::green5},
-    NamedColour{"green6", pal::green6},   NamedColour{"mist0", pal::mist0},
-    NamedColour{"mist1", pal::mist1},     NamedColour{"mist2", pal::mist2},
-    NamedColour{"mist3", pal::mist3},     NamedColour{"mist4", pal::mist4},
-    NamedColour{"sky0", pal::sky0},       NamedColour{"sky1", pal::sky1},
-    NamedColour{"teal0", pal::teal0},     NamedColour{"teal1", pal::teal1},
-    NamedColour{"teal2", pal::teal2},     NamedColour{"teal3", pal::teal3},
-    NamedColour{"teal4", pal::teal4},     NamedColour{"cyan", pal::cyan},
-    NamedColour{"brown0", pal::brown0},   NamedColour{"brown1", pal::brown1},
-    NamedColour{"brown2", pal::brown2},   NamedColour{"brown3", pal::brown3},
-    NamedColour{"brown4", pal::brown4},   NamedColour{"brown5", pal::brown5},
-    NamedColour{"rust0", pal::rust0},     NamedColour{"rust1", pal::rust1},
-    NamedColour{"rust2", pal::rust2},     NamedColour{"rust3", pal::rust3},
-    NamedColour{"rust4", pal::rust4},     NamedColour{"gold", pal::gold},
-    NamedColour{"cream", pal::cream},     NamedColour{"orange", pal::orange},
-    NamedColour{"red0", pal::red0},       NamedColour{"red1", pal::red1},
-    NamedColour{"pink", pal::pink},       NamedColour{"toxic0", pal::toxic0},
-    NamedColour{"toxic1", pal::toxic1},   NamedColour{"violet0", pal::violet0},
-    NamedColour{"violet1", pal::violet1},
+    NamedColour{"ink", pal::kInk},         NamedColour{"night", pal::kNight},
+    NamedColour{"grey0", pal::kGrey0},     NamedColour{"grey1", pal::kGrey1},
+    NamedColour{"grey2", pal::kGrey2},     NamedColour{"grey3", pal::kGrey3},
+    NamedColour{"grey4", pal::kGrey4},     NamedColour{"grey5", pal::kGrey5},
+    NamedColour{"grey6", pal::kGrey6},     NamedColour{"white", pal::kWhite},
+    NamedColour{"smog0", pal::kSmog0},     NamedColour{"smog1", pal::kSmog1},
+    NamedColour{"smog2", pal::kSmog2},     NamedColour{"smog3", pal::kSmog3},
+    NamedColour{"smog4", pal::kSmog4},     NamedColour{"smog5", pal::kSmog5},
+    NamedColour{"green0", pal::kGreen0},   NamedColour{"green1", pal::kGreen1},
+    NamedColour{"green2", pal::kGreen2},   NamedColour{"green3", pal::kGreen3},
+    NamedColour{"green4", pal::kGreen4},   NamedColour{"green5", pal::kGreen5},
+    NamedColour{"green6", pal::kGreen6},   NamedColour{"mist0", pal::kMist0},
+    NamedColour{"mist1", pal::kMist1},     NamedColour{"mist2", pal::kMist2},
+    NamedColour{"mist3", pal::kMist3},     NamedColour{"mist4", pal::kMist4},
+    NamedColour{"sky0", pal::kSky0},       NamedColour{"sky1", pal::kSky1},
+    NamedColour{"teal0", pal::kTeal0},     NamedColour{"teal1", pal::kTeal1},
+    NamedColour{"teal2", pal::kTeal2},     NamedColour{"teal3", pal::kTeal3},
+    NamedColour{"teal4", pal::kTeal4},     NamedColour{"cyan", pal::kCyan},
+    NamedColour{"brown0", pal::kBrown0},   NamedColour{"brown1", pal::kBrown1},
+    NamedColour{"brown2", pal::kBrown2},   NamedColour{"brown3", pal::kBrown3},
+    NamedColour{"brown4", pal::kBrown4},   NamedColour{"brown5", pal::kBrown5},
+    NamedColour{"rust0", pal::kRust0},     NamedColour{"rust1", pal::kRust1},
+    NamedColour{"rust2", pal::kRust2},     NamedColour{"rust3", pal::kRust3},
+    NamedColour{"rust4", pal::kRust4},     NamedColour{"gold", pal::kGold},
+    NamedColour{"cream", pal::kCream},     NamedColour{"orange", pal::kOrange},
+    NamedColour{"red0", pal::kRed0},       NamedColour{"red1", pal::kRed1},
+    NamedColour{"pink", pal::kPink},       NamedColour{"toxic0", pal::kToxic0},
+    NamedColour{"toxic1", pal::kToxic1},   NamedColour{"violet0", pal::kViolet0},
+    NamedColour{"violet1", pal::kViolet1},
 };
 
 constexpr bool in_palette(Rgba c) {

@@ -50,15 +50,16 @@ void meadow(Image& img) {
         return kGround + int(std::lround(6 * std::sin(2 * M_PI * x / kViewW * 2) +
                                          3 * std::sin(2 * M_PI * x / kViewW * 5)));
     });
-    paint(img, hill, {green4, green5, green4, 2});
-    bands_below(img, hill, {green3, green2}, {kGround + 14, kGround + 44});
+    paint(img, hill, {kGreen4, kGreen5, kGreen4, 2});
+    bands_below(img, hill, {kGreen3, kGreen2}, {kGround + 14, kGround + 44});
     // Tufts of grass and clusters of flowers.
     for (int i = 0; i < 70; ++i) {
         int x = int(hash3(i, 0, 71) % kViewW), y = kGround + 6 + int(hash3(i, 1, 71) % 84);
         if (!hill.at(x, y)) {
             continue;
         }
-        Rgba dark = y > kGround + 44 ? green2 : green3, light = y > kGround + 44 ? green3 : green5;
+        Rgba dark = y > kGround + 44 ? kGreen2 : kGreen3,
+             light = y > kGround + 44 ? kGreen3 : kGreen5;
         img.set(x, y, dark);
         img.set(x, y - 1, light);
         img.set(x + 2, y, dark);
@@ -66,25 +67,25 @@ void meadow(Image& img) {
         img.set(x + 3, y - 2, light);
         if (i % 2 == 0) {
             // A flower on a short stem, with a dark edge so it reads on the grass.
-            Rgba petal = i % 6 == 0 ? white : i % 6 == 2 ? gold : pink;
+            Rgba petal = i % 6 == 0 ? kWhite : i % 6 == 2 ? kGold : kPink;
             int fx = x + 6, fy = y - 4;
-            img.vline(fx, fy + 2, y, green2);
+            img.vline(fx, fy + 2, y, kGreen2);
             for (auto [dx, dy] :
                  {std::pair{0, -2}, {-1, -1}, {1, -1}, {-2, 0}, {2, 0}, {-1, 1}, {1, 1}, {0, 2}}) {
-                img.set(fx + dx, fy + dy, green1);
+                img.set(fx + dx, fy + dy, kGreen1);
             }
             img.set(fx, fy - 1, petal);
             img.set(fx - 1, fy, petal);
             img.set(fx + 1, fy, petal);
             img.set(fx, fy + 1, petal);
-            img.set(fx, fy, petal == gold ? cream : gold);
+            img.set(fx, fy, petal == kGold ? kCream : kGold);
         }
     }
     // A clear pool reflecting the sky.
-    img.fill_ellipse(150, 326, 70, 9, teal2);
-    img.fill_ellipse(150, 325, 66, 6, teal3);
-    img.hline(110, 170, 323, teal4);
-    img.hline(130, 150, 327, mist4);
+    img.fill_ellipse(150, 326, 70, 9, kTeal2);
+    img.fill_ellipse(150, 325, 66, 6, kTeal3);
+    img.hline(110, 170, 323, kTeal4);
+    img.hline(130, 150, 327, kMist4);
 }
 
 void wasteland(Image& img) {
@@ -92,12 +93,12 @@ void wasteland(Image& img) {
     Mask ground;
     ground.below(
         [](int x) { return kGround + int(std::lround(5 * std::sin(2 * M_PI * x / kViewW * 3))); });
-    paint(img, ground, {smog2, smog3, smog2, 1});
-    bands_below(img, ground, {smog1, smog0}, {kGround + 10, kGround + 40});
+    paint(img, ground, {kSmog2, kSmog3, kSmog2, 1});
+    bands_below(img, ground, {kSmog1, kSmog0}, {kGround + 10, kGround + 40});
     for (int i = 0; i < 60; ++i) {
         int x = int(hash3(i, 0, 72) % kViewW), y = kGround + 8 + int(hash3(i, 1, 72) % 80);
         if (ground.at(x, y)) {
-            img.fill_rect(x, y, 2 + i % 3, 1, i % 3 ? grey1 : rust1);
+            img.fill_rect(x, y, 2 + i % 3, 1, i % 3 ? kGrey1 : kRust1);
         }
     }
     // Heaps of rubbish dumped on it.
@@ -105,10 +106,10 @@ void wasteland(Image& img) {
     junk_pile(img, 300, kGround + 6, 50, 12, 2);
     junk_pile(img, 610, kGround + 4, 80, 22, 3);
     // A slick of oil where the pool used to be.
-    img.fill_ellipse(150, 326, 70, 9, night);
-    img.hline(112, 150, 321, violet0);
-    img.hline(140, 176, 325, violet1);
-    img.hline(120, 134, 329, teal1);
+    img.fill_ellipse(150, 326, 70, 9, kNight);
+    img.hline(112, 150, 321, kViolet0);
+    img.hline(140, 176, 325, kViolet1);
+    img.hline(120, 134, 329, kTeal1);
 }
 
 } // namespace
@@ -124,10 +125,10 @@ Image ending_good() {
     meadow(img);
     // Butterflies over the meadow.
     for (auto [x, y] : {std::pair{210, 230}, {380, 205}, {560, 240}, {90, 215}}) {
-        img.set(x - 1, y, pal::pink);
-        img.set(x + 1, y, pal::pink);
-        img.set(x, y + 1, pal::ink);
-        img.set(x - 1, y - 1, pal::gold);
+        img.set(x - 1, y, pal::kPink);
+        img.set(x + 1, y, pal::kPink);
+        img.set(x, y + 1, pal::kInk);
+        img.set(x - 1, y - 1, pal::kGold);
     }
     Image robot = robot_pose(3, false);
     img.blit(robot, 452, kGround + 2 - robot.height() + 3 * 1);

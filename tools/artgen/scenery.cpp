@@ -80,7 +80,7 @@ void Mask::polygon(const std::vector<Pt>& pts) {
     for (const Pt& p : pts) {
         local.push_back({p.x - x0, p.y - y0});
     }
-    scratch.fill_polygon(local, pal::ink);
+    scratch.fill_polygon(local, pal::kInk);
     for (int y = 0; y < scratch.height(); ++y) {
         for (int x = 0; x < scratch.width(); ++x) {
             if (scratch.opaque(x, y)) {

@@ -137,46 +137,46 @@ int band_depth(Era era, int x) {
 Rgba swamp_colour(const Depth& p, int x, int y) {
     double d = p.d;
     if (d < 1.5) {
-        return p.face == Face::Top ? pal::green1 : pal::ink;
+        return p.face == Face::Top ? pal::kGreen1 : pal::kInk;
     }
     if (p.face == Face::Top) {
         int band = band_depth(Era::Swamp, x);
         if (d < 2.5) {
-            return (x % 5 == 1) ? pal::green5 : pal::green6;
+            return (x % 5 == 1) ? pal::kGreen5 : pal::kGreen6;
         }
         if (d < 4.5) {
-            return bayer4(x, y) < (d - 2.5) / 3 ? pal::green4 : pal::green5;
+            return bayer4(x, y) < (d - 2.5) / 3 ? pal::kGreen4 : pal::kGreen5;
         }
         if (d < band - 0.5) {
-            return pal::green4;
+            return pal::kGreen4;
         }
         if (d < band + 0.5) {
-            return pal::green3;
+            return pal::kGreen3;
         }
         if (d < band + 1.5) {
-            return pal::brown1;
+            return pal::kBrown1;
         }
     } else if (p.face == Face::Left && d < 2.5) {
-        return pal::brown4;
+        return pal::kBrown4;
     } else if (p.face == Face::Right && d < 3.0) {
-        return pal::brown2;
+        return pal::kBrown2;
     } else if (p.face == Face::Bottom) {
         if (d < 2.5) {
-            return pal::brown1;
+            return pal::kBrown1;
         }
         if (d < 3.5) {
-            return pal::brown2;
+            return pal::kBrown2;
         }
     }
     // Mud: lighter near the surface, darker in the depths.
     bool deep = d > 8.5 || (d > 6.5 && bayer4(x, y) < (d - 6.5) / 2);
-    Rgba base = deep ? pal::brown2 : pal::brown3;
+    Rgba base = deep ? pal::kBrown2 : pal::kBrown3;
     double r = rand01(x, y, 11);
     if (r < 0.07) {
-        return deep ? pal::brown1 : pal::brown2;
+        return deep ? pal::kBrown1 : pal::kBrown2;
     }
     if (r > 0.975) {
-        return pal::brown4;
+        return pal::kBrown4;
     }
     return base;
 }
@@ -184,58 +184,58 @@ Rgba swamp_colour(const Depth& p, int x, int y) {
 Rgba trash_colour(const Depth& p, int x, int y) {
     double d = p.d;
     if (d < 1.5) {
-        return pal::ink;
+        return pal::kInk;
     }
     if (p.face == Face::Top) {
         int band = band_depth(Era::Trash, x);
         if (d < 2.5) {
-            return pal::rust4;
+            return pal::kRust4;
         }
         if (d < 3.5) {
-            return (x % 8 == 3) ? pal::grey6 : pal::rust3;
+            return (x % 8 == 3) ? pal::kGrey6 : pal::kRust3;
         }
         if (d < 4.5) {
-            return (x % 8 == 3) ? pal::grey2 : pal::rust2;
+            return (x % 8 == 3) ? pal::kGrey2 : pal::kRust2;
         }
         if (d < band - 0.5) {
-            return rand01(x, y, 5) < 0.2 ? pal::rust1 : pal::rust2;
+            return rand01(x, y, 5) < 0.2 ? pal::kRust1 : pal::kRust2;
         }
         if (d < band + 0.5) {
-            return pal::rust1;
+            return pal::kRust1;
         }
         if (d < band + 1.5) {
-            return pal::rust0;
+            return pal::kRust0;
         }
     } else if (p.face == Face::Left) {
         if (d < 2.5) {
-            return pal::grey4;
+            return pal::kGrey4;
         }
         if (d < 3.5) {
-            return pal::grey3;
+            return pal::kGrey3;
         }
     } else if (p.face == Face::Right && d < 3.0) {
-        return pal::grey1;
+        return pal::kGrey1;
     } else if (p.face == Face::Bottom) {
         if (d < 2.5) {
-            return pal::grey0;
+            return pal::kGrey0;
         }
         if (d < 3.5) {
-            return pal::grey1;
+            return pal::kGrey1;
         }
     }
     // Concrete blocks laid in courses, lit on their upper and left edges.
     bool deep = d > 8.5 || (d > 6.5 && bayer4(x, y) < (d - 6.5) / 2);
     int course = y / 8, joint = course % 2 ? 3 : 11;
     if (y % 8 == 7 || x == joint) {
-        return deep ? pal::smog0 : pal::smog1;
+        return deep ? pal::kSmog0 : pal::kSmog1;
     }
     if (y % 8 == 0 || x == (joint + 1) % 16) {
-        return deep ? pal::smog2 : pal::smog3;
+        return deep ? pal::kSmog2 : pal::kSmog3;
     }
     if (rand01(x, y, 23) < 0.04) {
-        return deep ? pal::smog0 : pal::smog1;
+        return deep ? pal::kSmog0 : pal::kSmog1;
     }
-    return deep ? pal::smog1 : pal::smog2;
+    return deep ? pal::kSmog1 : pal::kSmog2;
 }
 
 // A detail stamped into the fill; skipped where it would touch an edge band.
@@ -267,14 +267,15 @@ void stamp(Image& img, const std::vector<Depth>& depth, int sx, int sy, const St
     }
 }
 
-const std::initializer_list<Key> kStoneKeys{{'a', pal::grey5},
-                                            {'b', pal::grey3},
-                                            {'c', pal::grey1},
-                                            {'r', pal::brown1},
-                                            {'l', pal::brown4}};
-const std::initializer_list<Key> kJunkKeys{{'t', pal::teal2}, {'T', pal::teal3}, {'r', pal::red0},
-                                           {'R', pal::red1},  {'b', pal::rust1}, {'B', pal::rust3},
-                                           {'m', pal::grey2}, {'M', pal::grey4}, {'k', pal::smog0}};
+const std::initializer_list<Key> kStoneKeys{{'a', pal::kGrey5},
+                                            {'b', pal::kGrey3},
+                                            {'c', pal::kGrey1},
+                                            {'r', pal::kBrown1},
+                                            {'l', pal::kBrown4}};
+const std::initializer_list<Key> kJunkKeys{
+    {'t', pal::kTeal2}, {'T', pal::kTeal3}, {'r', pal::kRed0},
+    {'R', pal::kRed1},  {'b', pal::kRust1}, {'B', pal::kRust3},
+    {'m', pal::kGrey2}, {'M', pal::kGrey4}, {'k', pal::kSmog0}};
 
 constexpr Stamp kPebble{{".ab.", "abbc", ".cc."}, 3};
 constexpr Stamp kPebbleSmall{{"ab", "bc"}, 2};
@@ -332,10 +333,10 @@ void add_surface_tufts(Era era, Image& img, const Ground& g) {
         int h = int(hash3(x, 0, era == Era::Swamp ? 3 : 4) % 4);
         if (era == Era::Swamp) {
             for (int k = 1; k <= std::min(h, top); ++k) {
-                img.set(x, top - k, k == h ? pal::green6 : pal::green4);
+                img.set(x, top - k, k == h ? pal::kGreen6 : pal::kGreen4);
             }
         } else if (h == 3 && top >= 2) {
-            img.set(x, top - 1, x % 2 ? pal::grey4 : pal::rust3);
+            img.set(x, top - 1, x % 2 ? pal::kGrey4 : pal::kRust3);
         }
     }
 }
@@ -355,7 +356,7 @@ void add_underside(Era era, Image& img, const Ground& g) {
             continue;
         }
         for (int y = last + 1; y < kTile; ++y) {
-            img.set(x, y, era == Era::Swamp ? pal::brown1 : pal::violet0);
+            img.set(x, y, era == Era::Swamp ? pal::kBrown1 : pal::kViolet0);
         }
     }
 }

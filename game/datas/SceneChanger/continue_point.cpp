@@ -31,19 +31,19 @@ std::shared_ptr<rw::PackedScene> read_scene(const rw::ResourceRoot& resources,
 
 } // namespace
 
-ContinuePoint::ContinuePoint(const rw::UserDir& user) : ContinuePoint(user.file(FILE_NAME)) {}
+ContinuePoint::ContinuePoint(const rw::UserDir& user) : ContinuePoint(user.file(kFileName)) {}
 
 ContinuePoint::ContinuePoint(std::filesystem::path file) : file_(std::move(file)) {}
 
 void ContinuePoint::store(const std::string& scene) const {
     rw::ConfigFile config;
-    config.set_value(SECTION, KEY, rw::Variant(scene));
+    config.set_value(kSection, kKey, rw::Variant(scene));
     // Off the frame: the level exit must not wait for the disk.
     config.save_later(file_);
 }
 
 std::string ContinuePoint::load(const rw::ResourceRoot& resources) const {
-    return stored_scene(resources).value_or(FIRST_LEVEL);
+    return stored_scene(resources).value_or(kFirstLevel);
 }
 
 std::optional<std::string> ContinuePoint::stored_scene(const rw::ResourceRoot& resources) const {
@@ -52,7 +52,7 @@ std::optional<std::string> ContinuePoint::stored_scene(const rw::ResourceRoot& r
     if (!exists() || config.load(file_) != rw::ConfigError::Ok) {
         return std::nullopt;
     }
-    rw::Variant value = config.get_value(SECTION, KEY);
+    rw::Variant value = config.get_value(kSection, kKey);
     if (value.is_nil()) {
         return std::nullopt;
     }
@@ -74,7 +74,7 @@ bool ContinuePoint::is_journey_scene(const rw::ResourceRoot& resources,
             return false;
         }
         if (scene->root.instance.empty()) {
-            return scene->root.type == LEVEL_ROOT_TYPE || scene->root.type == ENDING_ROOT_TYPE;
+            return scene->root.type == kLevelRootType || scene->root.type == kEndingRootType;
         }
         id = scene->root.instance;
     }

@@ -28,18 +28,18 @@ namespace rewild {
 
 class ContinuePoint {
 public:
-    static constexpr const char* FILE_NAME = "eco_continue.cfg";
-    static constexpr const char* SECTION = "continue";
-    static constexpr const char* KEY = "scene";
-    static constexpr const char* FIRST_LEVEL = "scenes/maps/tutorial/TutorialLevel";
+    static constexpr const char* kFileName = "eco_continue.cfg";
+    static constexpr const char* kSection = "continue";
+    static constexpr const char* kKey = "scene";
+    static constexpr const char* kFirstLevel = "scenes/maps/tutorial/TutorialLevel";
 
     // The file in this per-user folder.
     explicit ContinuePoint(const rw::UserDir& user);
     explicit ContinuePoint(std::filesystem::path file);
 
     // The root types of the scenes Continue may open.
-    static constexpr const char* LEVEL_ROOT_TYPE = "level_base";
-    static constexpr const char* ENDING_ROOT_TYPE = "ending_screen";
+    static constexpr const char* kLevelRootType = "level_base";
+    static constexpr const char* kEndingRootType = "ending_screen";
 
     void store(const std::string& scene) const;
     // The scene to start from, checked against `resources`.

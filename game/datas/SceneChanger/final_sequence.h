@@ -13,7 +13,7 @@ namespace rewild {
 
 class FinalSequence {
 public:
-    static constexpr const char* MAIN_MENU_SCENE = "scenes/ui/main_menu";
+    static constexpr const char* kMainMenuScene = "scenes/ui/main_menu";
 
     virtual ~FinalSequence() = default;
     // Completes once the target has been handed to the scene changer.

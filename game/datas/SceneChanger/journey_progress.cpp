@@ -14,7 +14,7 @@ JourneyProgress::JourneyProgress(const rw::Node& from)
 
 void JourneyProgress::store(const std::string& scene) const {
     if (auto* save = need_service<SaveManager>(from_, "JourneyProgress")) {
-        save->save_game_later(SLOT); // off the frame, queued before the point
+        save->save_game_later(kSlot); // off the frame, queued before the point
     }
     point_.store(scene);
 }
@@ -24,17 +24,17 @@ void JourneyProgress::start_new() const {
     if (auto* eco = find_service<JourneyLedger>(from_)) {
         eco->reset_journey_progress();
     }
-    store(ContinuePoint::FIRST_LEVEL);
+    store(ContinuePoint::kFirstLevel);
 }
 
 std::string JourneyProgress::resume(const rw::ResourceRoot& resources) const {
     std::optional<std::string> scene = point_.stored_scene(resources);
     if (!scene) {
-        return ContinuePoint::FIRST_LEVEL;
+        return ContinuePoint::kFirstLevel;
     }
     auto* save = need_service<SaveManager>(from_, "JourneyProgress");
-    if (save && save->has_slot(SLOT)) {
-        save->load_game(SLOT);
+    if (save && save->has_slot(kSlot)) {
+        save->load_game(kSlot);
     }
     return *scene;
 }

@@ -31,7 +31,7 @@ namespace rewild {
 class JourneyProgress {
 public:
     // The journey's slot: "saves/slot_0.save".
-    static constexpr int64_t SLOT = 0;
+    static constexpr int64_t kSlot = 0;
 
     // The services and the per-user folder of `from`'s tree; `from` must be
     // inside a tree.

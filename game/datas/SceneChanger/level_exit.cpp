@@ -41,10 +41,10 @@ void LevelExit::_on_body_entered(rw::Node* body) {
         rw::log::warning("Предупреждение: Путь к следующему уровню пуст!");
         return;
     }
-    rw::start_task(this, _lead_on(std::move(target)));
+    rw::start_task(this, lead_on(std::move(target)));
 }
 
-rw::Task LevelExit::_lead_on(std::string target) {
+rw::Task LevelExit::lead_on(std::string target) {
     auto* level = dynamic_cast<FinalSequence*>(parent());
     if (level && target == ending_scene_path) {
         // The level hands the target to the scene changer after its fade.

@@ -21,14 +21,14 @@ namespace rewild {
 
 class LevelExit : public rw::Area2D {
 public:
-    static constexpr const char* DEFAULT_ENDING_SCENE = "scenes/ui/ending_screen";
+    static constexpr const char* kDefaultEndingScene = "scenes/ui/ending_screen";
 
     LevelExit();
     const char* type_name() const override { return "level_exit"; }
     static void register_type(rw::ClassRegistry& registry);
 
     std::string next_level_path;
-    std::string ending_scene_path = DEFAULT_ENDING_SCENE;
+    std::string ending_scene_path = kDefaultEndingScene;
     bool save_continue_on_exit = true;
 
     void set_next_level_path(const std::string& path) { next_level_path = path; }
@@ -40,7 +40,7 @@ protected:
 
 private:
     void _on_body_entered(rw::Node* body);
-    rw::Task _lead_on(std::string target);
+    rw::Task lead_on(std::string target);
 };
 
 } // namespace rewild

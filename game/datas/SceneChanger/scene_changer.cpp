@@ -61,7 +61,7 @@ rw::Tween* fade_screen(rw::Node& owner, rw::CanvasItem* bar, rw::CanvasItem* bac
         }
         tween->tween_property<float>([item] { return item->modulate().a; },
                                      [item](float a) { set_opacity(item, a); }, alpha,
-                                     SceneChanger::FADE_DURATION, item);
+                                     SceneChanger::kFadeDuration, item);
     }
     return tween;
 }
@@ -109,7 +109,7 @@ SceneChanger::SceneChanger(rw::ResourceServices* resources)
     set_process_input(false);
     set_process_unhandled_input(false);
     if (resources_) {
-        loading_screen_ = resources_->cache.load_scene(LOADING_SCREEN);
+        loading_screen_ = resources_->cache.load_scene(kLoadingScreen);
     }
 }
 
@@ -124,7 +124,7 @@ SceneChanger* SceneChanger::install(rw::SceneTree& tree, rw::ResourceServices* r
 }
 
 double SceneChanger::curve(double loading_clock) {
-    double r = std::clamp(loading_clock / MIN_DURATION, 0.0, 1.0);
+    double r = std::clamp(loading_clock / kMinDuration, 0.0, 1.0);
     return r * r * (3.0 - 2.0 * r);
 }
 
@@ -139,10 +139,10 @@ void SceneChanger::change_level(const std::string& target_scene_path) {
                          target_scene_path);
         return;
     }
-    rw::start_task(this, _change(target_scene_path));
+    rw::start_task(this, change(target_scene_path));
 }
 
-rw::Task SceneChanger::_change(std::string path) {
+rw::Task SceneChanger::change(std::string path) {
     // The loading cues, here and below, are skipped without the audio service.
     if (auto* audio = find_service<AudioManager>(*this)) {
         audio->on_loading_start();
@@ -154,16 +154,16 @@ rw::Task SceneChanger::_change(std::string path) {
     path = rw::ResourceRoot::plain_scene_id(path);
     if (path.empty() || !resources_ || !resources_->root.scene_exists(path)) {
         rw::log::error("SceneChanger: Файл уровня не найден по пути: {}", path);
-        _recover_stuck_level();
+        recover_stuck_level();
         co_return;
     }
     replacing_ = true;
 
-    Screen screen = _open_screen();
+    Screen screen = open_screen();
     if (!screen.bar || !screen.background) {
         rw::log::error("SceneChanger: Критическая ошибка! На сцене LoadingScreen отсутствуют "
                        "узлы LoadingBar или Background.");
-        _abandon(screen);
+        abandon(screen);
         co_return;
     }
     screen.bar->set_value_no_signal(0.0);
@@ -176,7 +176,7 @@ rw::Task SceneChanger::_change(std::string path) {
         rw::log::error(
             "SceneChanger: Не удалось инициализировать фоновую загрузку ресурса. Код: {}",
             static_cast<int>(err));
-        _abandon(screen);
+        abandon(screen);
         co_return;
     }
 
@@ -185,12 +185,12 @@ rw::Task SceneChanger::_change(std::string path) {
     while (true) {
         loading.clock += tree()->process_delta();
         if (!loading.poll(loader, path)) {
-            _abandon(screen);
+            abandon(screen);
             co_return;
         }
         // A sum of frame deltas falls a hair short of the 1.5 s it adds up to.
         double curve_value =
-            loading.clock + kClockSlack >= MIN_DURATION ? 1.0 : curve(loading.clock);
+            loading.clock + kClockSlack >= kMinDuration ? 1.0 : curve(loading.clock);
         double shown = loading.loaded ? curve_value : std::min(loading.real_progress, curve_value);
         if (rw::Range* bar = screen.bar.get()) {
             bar->set_value(shown * bar->max_value());
@@ -204,8 +204,8 @@ rw::Task SceneChanger::_change(std::string path) {
         co_await rw::next_frame();
     }
 
-    if (!_replace_scene(loading.packed, screen)) {
-        _abandon(screen);
+    if (!replace_scene(loading.packed, screen)) {
+        abandon(screen);
         co_return;
     }
 
@@ -218,7 +218,7 @@ rw::Task SceneChanger::_change(std::string path) {
     }
 }
 
-bool SceneChanger::_replace_scene(const std::shared_ptr<rw::PackedScene>& packed, Screen& screen) {
+bool SceneChanger::replace_scene(const std::shared_ptr<rw::PackedScene>& packed, Screen& screen) {
     // The instancer reports its own errors (one line naming the file).
     std::unique_ptr<rw::Node> scene = packed ? resources_->instancer.instance(*packed) : nullptr;
     if (!scene) {
@@ -231,47 +231,47 @@ bool SceneChanger::_replace_scene(const std::shared_ptr<rw::PackedScene>& packed
     tree()->change_scene_to_node(std::move(scene));
     // The new scene is the player's from its first step: it hears every press
     // from now on, but nothing held from before it came.
-    _scene_replaced(screen);
+    scene_replaced(screen);
     rw::Input::of(*tree()).hold_back_held_actions();
     return true;
 }
 
-SceneChanger::Screen SceneChanger::_open_screen() {
+SceneChanger::Screen SceneChanger::open_screen() {
     Screen screen;
     std::unique_ptr<rw::Node> instance =
         loading_screen_ ? resources_->instancer.instance(*loading_screen_) : nullptr;
     if (instance) {
-        instance->set_name(LOADING_SCREEN_NAME);
+        instance->set_name(kLoadingScreenName);
         screen.root = rw::NodeRef<rw::Node>(tree()->root()->add_child(std::move(instance)));
         screen.bar =
-            rw::NodeRef<rw::Range>(dynamic_cast<rw::Range*>(screen.root->find_child(BAR_NAME)));
+            rw::NodeRef<rw::Range>(dynamic_cast<rw::Range*>(screen.root->find_child(kBarName)));
         screen.background = rw::NodeRef<rw::CanvasItem>(
-            dynamic_cast<rw::CanvasItem*>(screen.root->find_child(BACKGROUND_NAME)));
+            dynamic_cast<rw::CanvasItem*>(screen.root->find_child(kBackgroundName)));
         screen.shield = rw::NodeRef<rw::Node>(screen.root->add_new<InputShield>());
     }
     return screen;
 }
 
-void SceneChanger::_scene_replaced(Screen& screen) {
+void SceneChanger::scene_replaced(Screen& screen) {
     replacing_ = false;
     if (rw::Node* shield = screen.shield.get()) {
         shield->set_process_input(false);
     }
 }
 
-void SceneChanger::_abandon(Screen& screen) {
-    _scene_replaced(screen);
+void SceneChanger::abandon(Screen& screen) {
+    scene_replaced(screen);
     if (rw::Node* root = screen.root.get()) {
         root->queue_free();
     }
-    _recover_stuck_level();
+    recover_stuck_level();
 }
 
-void SceneChanger::_recover_stuck_level() {
+void SceneChanger::recover_stuck_level() {
     rw::SceneTree* t = tree();
     auto* level = t ? dynamic_cast<FinalSequence*>(t->current_scene()) : nullptr;
     if (level && level->final_sequence_started()) {
-        t->change_scene_to_file(FinalSequence::MAIN_MENU_SCENE);
+        t->change_scene_to_file(FinalSequence::kMainMenuScene);
     }
 }
 

@@ -45,13 +45,13 @@ namespace rewild {
 
 class SceneChanger : public rw::Node, public LevelChanger {
 public:
-    static constexpr double FADE_DURATION = 0.3;
-    static constexpr double MIN_DURATION = 1.5;
-    static constexpr const char* LOADING_SCREEN = "scenes/datas/SceneChanger/LoadingScreen";
+    static constexpr double kFadeDuration = 0.3;
+    static constexpr double kMinDuration = 1.5;
+    static constexpr const char* kLoadingScreen = "scenes/datas/SceneChanger/LoadingScreen";
     // The name every loading screen instance carries below the root.
-    static constexpr const char* LOADING_SCREEN_NAME = "LoadingScreen";
-    static constexpr const char* BAR_NAME = "LoadingBar";
-    static constexpr const char* BACKGROUND_NAME = "Background";
+    static constexpr const char* kLoadingScreenName = "LoadingScreen";
+    static constexpr const char* kBarName = "LoadingBar";
+    static constexpr const char* kBackgroundName = "Background";
 
     // Loads the loading screen once from `resources`, which must outlive the
     // service; without resources every path reads as missing.
@@ -69,20 +69,20 @@ public:
 
 private:
     struct Screen;
-    rw::Task _change(std::string target_scene_path);
+    rw::Task change(std::string target_scene_path);
     // The loading screen put up over the scene, with its input shield; its
     // bar and background empty when they are missing.
-    Screen _open_screen();
+    Screen open_screen();
     // The loaded scene in place of the current one, let hear input; false
     // (logged) when it cannot be made.
-    bool _replace_scene(const std::shared_ptr<rw::PackedScene>& packed, Screen& screen);
+    bool replace_scene(const std::shared_ptr<rw::PackedScene>& packed, Screen& screen);
     // A failed change: the screen goes at once, a blacked-out level goes to
     // the main menu.
-    void _abandon(Screen& screen);
-    void _recover_stuck_level();
+    void abandon(Screen& screen);
+    void recover_stuck_level();
     // The scene under the screen is gone (or stays, on a failure): input and
     // other changes are let through again.
-    void _scene_replaced(Screen& screen);
+    void scene_replaced(Screen& screen);
 
     rw::ResourceServices* resources_;
     bool replacing_ = false;

@@ -17,7 +17,7 @@ namespace {
 rw::Node* loading_screen(const rw::SceneTree& tree) {
     const auto& children = tree.root()->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if ((*it)->name().starts_with(SceneChanger::LOADING_SCREEN_NAME)) {
+        if ((*it)->name().starts_with(SceneChanger::kLoadingScreenName)) {
             return it->get();
         }
     }
@@ -45,7 +45,7 @@ void register_scene_sim(rw::SimRegistry& registry) {
         rw::json::Json loading = rw::json::Json::object();
         rw::Node* screen = loading_screen(tree);
         auto* bar =
-            screen ? dynamic_cast<rw::Range*>(screen->find_child(SceneChanger::BAR_NAME)) : nullptr;
+            screen ? dynamic_cast<rw::Range*>(screen->find_child(SceneChanger::kBarName)) : nullptr;
         loading["shown"] = screen != nullptr;
         loading["progress"] = bar && bar->max_value() > 0.0
                                   ? rw::json::Json(bar->value() / bar->max_value())

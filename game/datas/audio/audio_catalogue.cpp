@@ -89,11 +89,11 @@ void AudioCatalogue::build(const rw::ResourceRoot* root,
                            std::span<const std::string_view> first_events) {
     if (root) {
         root_ = root;
-        _collect_audio_paths(AUDIO_ROOT);
+        collect_audio_paths(kAudioRoot);
         root_ = nullptr; // the scan is done; the root need not outlive it
     }
-    std::vector<std::vector<std::string_view>> keywords = _event_keywords();
-    std::vector<std::string> lower_paths = _lower_paths();
+    std::vector<std::vector<std::string_view>> keywords = event_keywords();
+    std::vector<std::string> lower_paths = lowercase_paths();
     auto is_first = [&](std::string_view name) {
         return std::find(first_events.begin(), first_events.end(), name) != first_events.end();
     };
@@ -119,26 +119,26 @@ void AudioCatalogue::build(const rw::ResourceRoot* root,
             (first[i] ? now : decodes_).push_back({paths_[i], *file, nullptr, whole[i]});
         }
     }
-    _decode_side_by_side(now);
-    _keep(now);
+    decode_side_by_side(now);
+    keep(now);
     for (size_t e = 0; e < kAudioEvents.size(); ++e) {
         if (is_first(kAudioEvents[e].name)) {
             first_lists_.emplace_back(std::string(kAudioEvents[e].name),
-                                      _streams_for(keywords[e], lower_paths));
+                                      streams_for(keywords[e], lower_paths));
         }
     }
     if (decodes_.empty()) {
-        _finish();
+        finish();
         return;
     }
     try {
-        decoder_ = std::thread([this] { _decode_side_by_side(decodes_); });
+        decoder_ = std::thread([this] { decode_side_by_side(decodes_); });
     } catch (const std::system_error&) {
-        _finish(); // decodes here instead
+        finish(); // decodes here instead
     }
 }
 
-void AudioCatalogue::_decode_side_by_side(std::vector<Decode>& decodes) {
+void AudioCatalogue::decode_side_by_side(std::vector<Decode>& decodes) {
     run_side_by_side(decodes.size(), [&](size_t i) {
         Decode& d = decodes[i];
         d.stream = load_file(d.file, d.path);
@@ -150,7 +150,7 @@ void AudioCatalogue::_decode_side_by_side(std::vector<Decode>& decodes) {
     });
 }
 
-void AudioCatalogue::_keep(std::vector<Decode>& decodes) const {
+void AudioCatalogue::keep(std::vector<Decode>& decodes) const {
     for (Decode& d : decodes) {
         if (d.stream) {
             stream_cache_.emplace(d.path, std::move(d.stream));
@@ -159,26 +159,26 @@ void AudioCatalogue::_keep(std::vector<Decode>& decodes) const {
     decodes.clear();
 }
 
-void AudioCatalogue::_finish() const {
+void AudioCatalogue::finish() const {
     if (finished_) {
         return;
     }
     if (decoder_.joinable()) {
         decoder_.join();
     } else {
-        _decode_side_by_side(decodes_);
+        decode_side_by_side(decodes_);
     }
     finished_ = true;
-    _keep(decodes_);
-    std::vector<std::vector<std::string_view>> keywords = _event_keywords();
-    std::vector<std::string> lower_paths = _lower_paths();
+    keep(decodes_);
+    std::vector<std::vector<std::string_view>> keywords = event_keywords();
+    std::vector<std::string> lower_paths = lowercase_paths();
     for (size_t e = 0; e < kAudioEvents.size(); ++e) {
         streams_by_event_.emplace_back(std::string(kAudioEvents[e].name),
-                                       _streams_for(keywords[e], lower_paths));
+                                       streams_for(keywords[e], lower_paths));
     }
 }
 
-std::vector<std::vector<std::string_view>> AudioCatalogue::_event_keywords() {
+std::vector<std::vector<std::string_view>> AudioCatalogue::event_keywords() {
     std::vector<std::vector<std::string_view>> keywords;
     for (const AudioEventKeywords& event : kAudioEvents) {
         keywords.push_back(keywords_of(event));
@@ -186,7 +186,7 @@ std::vector<std::vector<std::string_view>> AudioCatalogue::_event_keywords() {
     return keywords;
 }
 
-std::vector<std::string> AudioCatalogue::_lower_paths() const {
+std::vector<std::string> AudioCatalogue::lowercase_paths() const {
     std::vector<std::string> out;
     out.reserve(paths_.size());
     for (const std::string& path : paths_) {
@@ -204,7 +204,7 @@ AudioCatalogue::candidates(std::string_view event_name) const {
             }
         }
     }
-    _finish();
+    finish();
     for (const auto& [name, streams] : streams_by_event_) {
         if (name == event_name) {
             return &streams;
@@ -220,19 +220,19 @@ const std::string& AudioCatalogue::path_of(const Stream& stream) {
 
 // Depth first, in listing order: a folder is collected completely before the
 // entry after it. Names beginning with "." are skipped, folders included.
-void AudioCatalogue::_collect_audio_paths(const std::string& dir_path) {
+void AudioCatalogue::collect_audio_paths(const std::string& dir_path) {
     for (const std::string& entry : root_->list(dir_path)) {
         if (entry.starts_with('.')) {
             continue;
         }
         if (entry.ends_with('/')) {
-            _collect_audio_paths(dir_path + "/" + entry.substr(0, entry.size() - 1));
+            collect_audio_paths(dir_path + "/" + entry.substr(0, entry.size() - 1));
             continue;
         }
         const std::string path = dir_path + "/" + entry;
         const std::string name = lower(entry);
         if (name.ends_with(kOggSuffix)) {
-            _add_audio_path(path);
+            add_audio_path(path);
             continue;
         }
         // A companion record ("x.ogg.import", "x.ogg.remap") stands for its
@@ -240,20 +240,20 @@ void AudioCatalogue::_collect_audio_paths(const std::string& dir_path) {
         const size_t dot = name.rfind('.');
         if (dot != std::string::npos &&
             std::string_view(name).substr(0, dot).ends_with(kOggSuffix)) {
-            _add_audio_path(path.substr(0, dir_path.size() + 1 + dot));
+            add_audio_path(path.substr(0, dir_path.size() + 1 + dot));
         }
     }
 }
 
-void AudioCatalogue::_add_audio_path(const std::string& path) {
+void AudioCatalogue::add_audio_path(const std::string& path) {
     if (seen_paths_.insert(path).second) {
         paths_.push_back(path);
     }
 }
 
 std::vector<AudioCatalogue::Stream>
-AudioCatalogue::_streams_for(const std::vector<std::string_view>& keywords,
-                             const std::vector<std::string>& lower_paths) const {
+AudioCatalogue::streams_for(const std::vector<std::string_view>& keywords,
+                            const std::vector<std::string>& lower_paths) const {
     std::vector<Stream> streams;
     for (size_t i = 0; i < paths_.size(); ++i) {
         if (has_keyword(lower_paths[i], keywords)) {

@@ -36,7 +36,7 @@ class AudioCatalogue {
 public:
     using Stream = std::shared_ptr<const rw::AudioStream>;
 
-    static constexpr const char* AUDIO_ROOT = "audio";
+    static constexpr const char* kAudioRoot = "audio";
     // The sounds of a change of scene (the click that leaves a level, the
     // loading screen's cues): decoded whole while the catalogue loads, where
     // other short sounds wait for their first play.
@@ -57,7 +57,7 @@ public:
     const std::vector<Stream>* candidates(std::string_view event_name) const;
     // Every event in registration order, each with its list (maybe empty).
     const std::vector<std::pair<std::string, std::vector<Stream>>>& events() const {
-        _finish();
+        finish();
         return streams_by_event_;
     }
     // The resource paths the scan found, in the order they were first met.
@@ -65,7 +65,7 @@ public:
     // The resource path a loaded stream came from ("" for none).
     static const std::string& path_of(const Stream& stream);
     size_t loaded_count() const {
-        _finish();
+        finish();
         return stream_cache_.size();
     }
 
@@ -79,18 +79,18 @@ private:
         bool whole = false; // decoded whole on the helper (kDecodedAhead)
     };
 
-    void _collect_audio_paths(const std::string& dir_path);
-    void _add_audio_path(const std::string& path);
-    static void _decode_side_by_side(std::vector<Decode>& decodes);
+    void collect_audio_paths(const std::string& dir_path);
+    void add_audio_path(const std::string& path);
+    static void decode_side_by_side(std::vector<Decode>& decodes);
     // Moves the decoded streams into the cache.
-    void _keep(std::vector<Decode>& decodes) const;
+    void keep(std::vector<Decode>& decodes) const;
     // Waits for the helpers and fills every event's list, once. The lists are
     // made on first use, hence the mutable members below (main thread only).
-    void _finish() const;
-    static std::vector<std::vector<std::string_view>> _event_keywords();
-    std::vector<std::string> _lower_paths() const;
-    std::vector<Stream> _streams_for(const std::vector<std::string_view>& keywords,
-                                     const std::vector<std::string>& lower_paths) const;
+    void finish() const;
+    static std::vector<std::vector<std::string_view>> event_keywords();
+    std::vector<std::string> lowercase_paths() const;
+    std::vector<Stream> streams_for(const std::vector<std::string_view>& keywords,
+                                    const std::vector<std::string>& lower_paths) const;
 
     const rw::ResourceRoot* root_ = nullptr;
     std::vector<std::string> paths_;

@@ -8,12 +8,12 @@
 
 namespace rewild {
 
-inline constexpr const char* BUS_MASTER = "Master";
-inline constexpr const char* BUS_MUSIC = "Music";
-inline constexpr const char* BUS_SFX = "SFX";
-inline constexpr const char* BUS_UI = "UI";
-inline constexpr const char* BUS_AMBIENT = "Ambient";
-inline constexpr const char* BUS_GLITCH = "Glitch";
+inline constexpr const char* kBusMaster = "Master";
+inline constexpr const char* kBusMusic = "Music";
+inline constexpr const char* kBusSfx = "SFX";
+inline constexpr const char* kBusUi = "UI";
+inline constexpr const char* kBusAmbient = "Ambient";
+inline constexpr const char* kBusGlitch = "Glitch";
 
 struct AudioEventKeywords {
     std::string_view name;
@@ -58,16 +58,16 @@ inline constexpr std::array<AudioEventKeywords, 28> kAudioEvents{{
 // written (case-sensitive), first match wins.
 inline std::string_view default_bus_for_event(std::string_view event_name) {
     if (event_name.starts_with("ui_") || event_name.starts_with("loading_")) {
-        return BUS_UI;
+        return kBusUi;
     }
     if (event_name.find("ambient") != std::string_view::npos ||
         event_name.find("music") != std::string_view::npos) {
-        return BUS_AMBIENT;
+        return kBusAmbient;
     }
     if (event_name.find("low_hp") != std::string_view::npos) {
-        return BUS_GLITCH;
+        return kBusGlitch;
     }
-    return BUS_SFX;
+    return kBusSfx;
 }
 
 } // namespace rewild

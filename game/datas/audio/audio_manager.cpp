@@ -43,7 +43,7 @@ double lerp(double a, double b, double t) {
 
 rw::Dictionary ui_options(double volume_db) {
     rw::Dictionary options;
-    options.set("bus", BUS_UI);
+    options.set("bus", kBusUi);
     options.set("volume_db", volume_db);
     return options;
 }
@@ -73,12 +73,12 @@ std::optional<double> volume_option(const rw::Dictionary& options) {
 // The bus whose pool a bus name chooses, by exact name: "ui", "Music" or
 // "Master" take the SFX pool, so the sound plays on SFX.
 const char* pool_bus(std::string_view bus_name) {
-    for (const char* bus : {BUS_UI, BUS_AMBIENT, BUS_GLITCH}) {
+    for (const char* bus : {kBusUi, kBusAmbient, kBusGlitch}) {
         if (bus_name == bus) {
             return bus;
         }
     }
-    return BUS_SFX;
+    return kBusSfx;
 }
 
 double clamp_unit(double value) {
@@ -100,8 +100,8 @@ AudioManager* AudioManager::install(rw::SceneTree& tree, const rw::ResourceRoot*
 }
 
 void AudioManager::_ready() {
-    _setup_buses();
-    _create_players();
+    setup_buses();
+    create_players();
     if (global_resources_) {
         rw::ResourceServices* services = rw::ResourceServices::of(*tree());
         resources_ = services ? &services->root : nullptr;
@@ -113,31 +113,31 @@ void AudioManager::_ready() {
                                                         "low_hp_layer",  "wind_layer"};
     catalogue_.build(resources_, kLayerEvents);
     resources_ = nullptr;
-    _start_world_layers();
+    start_world_layers();
 }
 
-rw::AudioServer* AudioManager::_server() const {
+rw::AudioServer* AudioManager::find_server() const {
     return rw::AudioServer::of(*this);
 }
 
-rw::Random& AudioManager::_random() {
+rw::Random& AudioManager::random() {
     return tree() ? tree()->random() : own_random_;
 }
 
 std::vector<rw::AudioStreamPlayer*> AudioManager::pool(Pool which) const {
-    const std::vector<PlayerRef>* refs = &_sfx_players;
+    const std::vector<PlayerRef>* refs = &sfx_players_;
     switch (which) {
     case Pool::Sfx:
-        refs = &_sfx_players;
+        refs = &sfx_players_;
         break;
     case Pool::Ui:
-        refs = &_ui_players;
+        refs = &ui_players_;
         break;
     case Pool::Ambient:
-        refs = &_ambient_players;
+        refs = &ambient_players_;
         break;
     case Pool::Glitch:
-        refs = &_glitch_players;
+        refs = &glitch_players_;
         break;
     }
     std::vector<rw::AudioStreamPlayer*> out;
@@ -149,40 +149,40 @@ std::vector<rw::AudioStreamPlayer*> AudioManager::pool(Pool which) const {
 
 // ---- Buses ----
 
-void AudioManager::_setup_buses() {
-    for (const char* bus : {BUS_MUSIC, BUS_SFX, BUS_UI, BUS_AMBIENT, BUS_GLITCH}) {
-        _ensure_bus(bus, BUS_MASTER);
+void AudioManager::setup_buses() {
+    for (const char* bus : {kBusMusic, kBusSfx, kBusUi, kBusAmbient, kBusGlitch}) {
+        ensure_bus(bus, kBusMaster);
     }
-    rw::AudioServer* server = _server();
+    rw::AudioServer* server = find_server();
     if (!server) {
         return;
     }
     const std::pair<const char*, double> volumes[] = {
-        {BUS_MASTER, 0.0}, {BUS_MUSIC, -7.0},    {BUS_SFX, -4.0},
-        {BUS_UI, -8.0},    {BUS_AMBIENT, -10.0}, {BUS_GLITCH, -13.0},
+        {kBusMaster, 0.0}, {kBusMusic, -7.0},    {kBusSfx, -4.0},
+        {kBusUi, -8.0},    {kBusAmbient, -10.0}, {kBusGlitch, -13.0},
     };
     for (const auto& [bus, db] : volumes) {
-        if (int idx = _bus_idx(bus); idx >= 0) {
+        if (int idx = bus_idx(bus); idx >= 0) {
             server->set_bus_volume_db(idx, db);
         }
     }
-    _ensure_effect(BUS_MASTER, std::make_shared<rw::AudioEffectLimiter>());
+    ensure_effect(kBusMaster, std::make_shared<rw::AudioEffectLimiter>());
     auto compressor = std::make_shared<rw::AudioEffectCompressor>();
     compressor->set_threshold_db(-16.0);
     compressor->set_ratio(4.0);
     compressor->set_attack_us(15.0);
     compressor->set_release_ms(180.0);
-    _ensure_effect(BUS_GLITCH, compressor);
+    ensure_effect(kBusGlitch, compressor);
 }
 
 // A bus the project's layout already has is kept with its effects; only its
 // send is set.
-void AudioManager::_ensure_bus(const char* bus_name, const char* send_to) {
-    rw::AudioServer* server = _server();
+void AudioManager::ensure_bus(const char* bus_name, const char* send_to) {
+    rw::AudioServer* server = find_server();
     if (!server) {
         return;
     }
-    int idx = _bus_idx(bus_name);
+    int idx = bus_idx(bus_name);
     if (idx < 0) {
         idx = server->add_bus();
         if (idx < 0) {
@@ -190,16 +190,16 @@ void AudioManager::_ensure_bus(const char* bus_name, const char* send_to) {
         }
         server->set_bus_name(idx, bus_name);
     }
-    if (_bus_idx(send_to) >= 0) {
+    if (bus_idx(send_to) >= 0) {
         server->set_bus_send(idx, send_to);
     }
 }
 
 // At most one effect of each kind: one already there, whatever its
 // settings, wins. A new one goes to the head of the chain.
-void AudioManager::_ensure_effect(const char* bus_name, std::shared_ptr<rw::AudioEffect> effect) {
-    rw::AudioServer* server = _server();
-    int idx = _bus_idx(bus_name);
+void AudioManager::ensure_effect(const char* bus_name, std::shared_ptr<rw::AudioEffect> effect) {
+    rw::AudioServer* server = find_server();
+    int idx = bus_idx(bus_name);
     if (!server || idx < 0) {
         return;
     }
@@ -212,51 +212,51 @@ void AudioManager::_ensure_effect(const char* bus_name, std::shared_ptr<rw::Audi
     server->add_bus_effect(idx, std::move(effect), 0);
 }
 
-int AudioManager::_bus_idx(const char* bus_name) const {
-    rw::AudioServer* server = _server();
+int AudioManager::bus_idx(const char* bus_name) const {
+    rw::AudioServer* server = find_server();
     return server ? server->get_bus_index(bus_name) : -1;
 }
 
 // ---- Players ----
 
-void AudioManager::_create_players() {
-    for (int i = 0; i < PLAYER_POOL_SIZE; ++i) {
-        _sfx_players.push_back(_spawn_player(BUS_SFX));
-        _ui_players.push_back(_spawn_player(BUS_UI));
-        _ambient_players.push_back(_spawn_player(BUS_AMBIENT));
-        _glitch_players.push_back(_spawn_player(BUS_GLITCH));
+void AudioManager::create_players() {
+    for (int i = 0; i < kPlayerPoolSize; ++i) {
+        sfx_players_.push_back(spawn_player(kBusSfx));
+        ui_players_.push_back(spawn_player(kBusUi));
+        ambient_players_.push_back(spawn_player(kBusAmbient));
+        glitch_players_.push_back(spawn_player(kBusGlitch));
     }
-    _music_a = _spawn_player(BUS_MUSIC);
-    _music_b = _spawn_player(BUS_MUSIC);
-    _ambient_a = _spawn_player(BUS_AMBIENT);
-    _ambient_b = _spawn_player(BUS_AMBIENT);
-    _low_hp_layer = _spawn_player(BUS_GLITCH);
-    _loading_layer = _spawn_player(BUS_UI);
+    music_a_ = spawn_player(kBusMusic);
+    music_b_ = spawn_player(kBusMusic);
+    ambient_a_ = spawn_player(kBusAmbient);
+    ambient_b_ = spawn_player(kBusAmbient);
+    low_hp_layer_ = spawn_player(kBusGlitch);
+    loading_layer_ = spawn_player(kBusUi);
     for (const PlayerRef* p :
-         {&_music_a, &_music_b, &_ambient_a, &_ambient_b, &_low_hp_layer, &_loading_layer}) {
+         {&music_a_, &music_b_, &ambient_a_, &ambient_b_, &low_hp_layer_, &loading_layer_}) {
         (*p)->set_volume_db(kSilentDb);
     }
 }
 
-AudioManager::PlayerRef AudioManager::_spawn_player(const char* bus_name) {
+AudioManager::PlayerRef AudioManager::spawn_player(const char* bus_name) {
     auto* player = add_new<rw::AudioStreamPlayer>(std::string(bus_name) + "Player");
     player->set_bus(bus_name);
     return PlayerRef(player);
 }
 
 const std::vector<AudioManager::PlayerRef>&
-AudioManager::_pool_for_bus(std::string_view bus_name) const {
+AudioManager::pool_for_bus(std::string_view bus_name) const {
     const char* bus = pool_bus(bus_name);
-    return bus == BUS_UI        ? _ui_players
-           : bus == BUS_AMBIENT ? _ambient_players
-           : bus == BUS_GLITCH  ? _glitch_players
-                                : _sfx_players;
+    return bus == kBusUi        ? ui_players_
+           : bus == kBusAmbient ? ambient_players_
+           : bus == kBusGlitch  ? glitch_players_
+                                : sfx_players_;
 }
 
 // The first idle player; when all sound, the first one is cut off (not the
 // one that has played longest).
-rw::AudioStreamPlayer* AudioManager::_next_free_player(std::string_view bus_name) const {
-    const std::vector<PlayerRef>& players = _pool_for_bus(bus_name);
+rw::AudioStreamPlayer* AudioManager::next_free_player(std::string_view bus_name) const {
+    const std::vector<PlayerRef>& players = pool_for_bus(bus_name);
     rw::AudioStreamPlayer* first = nullptr;
     for (const PlayerRef& ref : players) {
         rw::AudioStreamPlayer* player = ref.get();
@@ -290,9 +290,9 @@ void AudioManager::play_event(const std::string& event_name, const rw::Dictionar
     const std::vector<AudioCatalogue::Stream>* streams = catalogue_.candidates(event_name);
     if (streams && !streams->empty()) {
         const auto& stream =
-            (*streams)[size_t(_random().randi_range(0, int64_t(streams->size()) - 1))];
-        if (rw::AudioStreamPlayer* player = _next_free_player(bus)) {
-            record.pitch = pitch ? *pitch : _random().randf_range(kPitchLow, kPitchHigh);
+            (*streams)[size_t(random().randi_range(0, int64_t(streams->size()) - 1))];
+        if (rw::AudioStreamPlayer* player = next_free_player(bus)) {
+            record.pitch = pitch ? *pitch : random().randf_range(kPitchLow, kPitchHigh);
             player->set_pitch_scale(*record.pitch);
             player->set_volume_db(record.volume_db);
             player->set_stream(stream);
@@ -315,31 +315,31 @@ void AudioManager::play_ui_click() {
 
 // ---- Era layers ----
 
-void AudioManager::_start_world_layers() {
+void AudioManager::start_world_layers() {
     const struct {
         PlayerRef& player;
         const char* event;
         double start_db;
     } layers[] = {
-        {_ambient_a, "ambient_swamp", kAmbientStart}, {_ambient_b, "ambient_future", kSilentDb},
-        {_music_a, "music_swamp", kMusicStart},       {_music_b, "music_future", kSilentDb},
-        {_low_hp_layer, "low_hp_layer", kSilentDb},   {_loading_layer, "wind_layer", kSilentDb},
+        {ambient_a_, "ambient_swamp", kAmbientStart}, {ambient_b_, "ambient_future", kSilentDb},
+        {music_a_, "music_swamp", kMusicStart},       {music_b_, "music_future", kSilentDb},
+        {low_hp_layer_, "low_hp_layer", kSilentDb},   {loading_layer_, "wind_layer", kSilentDb},
     };
     for (const auto& layer : layers) {
-        _play_loop(layer.player.get(), _pick_loop(layer.event), layer.start_db);
+        play_loop(layer.player.get(), pick_loop(layer.event), layer.start_db);
     }
 }
 
-AudioCatalogue::Stream AudioManager::_pick_loop(std::string_view event_name) {
+AudioCatalogue::Stream AudioManager::pick_loop(std::string_view event_name) {
     const std::vector<AudioCatalogue::Stream>* streams = catalogue_.candidates(event_name);
     if (!streams || streams->empty()) {
         return nullptr;
     }
-    return (*streams)[size_t(_random().randi_range(0, int64_t(streams->size()) - 1))];
+    return (*streams)[size_t(random().randi_range(0, int64_t(streams->size()) - 1))];
 }
 
-void AudioManager::_play_loop(rw::AudioStreamPlayer* player, const AudioCatalogue::Stream& stream,
-                              double volume_db) {
+void AudioManager::play_loop(rw::AudioStreamPlayer* player, const AudioCatalogue::Stream& stream,
+                             double volume_db) {
     if (!player || !stream) {
         return;
     }
@@ -349,24 +349,24 @@ void AudioManager::_play_loop(rw::AudioStreamPlayer* player, const AudioCatalogu
 }
 
 void AudioManager::set_time_era(bool is_future, double crossfade_time) {
-    _is_future = is_future;
-    _crossfade_world_layers(crossfade_time);
-    _crossfade_music(crossfade_time);
+    is_future_ = is_future;
+    crossfade_world_layers(crossfade_time);
+    crossfade_music(crossfade_time);
 }
 
-void AudioManager::_crossfade_world_layers(double duration) {
-    _fade_player(_ambient_a.get(), _is_future ? kSilentDb : kAmbientOn, duration);
-    _fade_player(_ambient_b.get(), _is_future ? kAmbientOn : kSilentDb, duration);
+void AudioManager::crossfade_world_layers(double duration) {
+    fade_player(ambient_a_.get(), is_future_ ? kSilentDb : kAmbientOn, duration);
+    fade_player(ambient_b_.get(), is_future_ ? kAmbientOn : kSilentDb, duration);
 }
 
-void AudioManager::_crossfade_music(double duration) {
-    _fade_player(_music_a.get(), _is_future ? kSilentDb : kMusicOn, duration);
-    _fade_player(_music_b.get(), _is_future ? kMusicOn : kSilentDb, duration);
+void AudioManager::crossfade_music(double duration) {
+    fade_player(music_a_.get(), is_future_ ? kSilentDb : kMusicOn, duration);
+    fade_player(music_b_.get(), is_future_ ? kMusicOn : kSilentDb, duration);
 }
 
 // A tween owned by the service, so it outlives any scene. Fades on one player
 // are never stopped: the one started last sets the volume while both run.
-void AudioManager::_fade_player(rw::AudioStreamPlayer* player, double target_db, double duration) {
+void AudioManager::fade_player(rw::AudioStreamPlayer* player, double target_db, double duration) {
     if (!player || !is_inside_tree()) {
         return;
     }
@@ -375,52 +375,52 @@ void AudioManager::_fade_player(rw::AudioStreamPlayer* player, double target_db,
                                    &rw::AudioStreamPlayer::set_volume_db, target_db, seconds);
 }
 
-void AudioManager::_set_player_volume(rw::AudioStreamPlayer* player, double volume_db) {
+void AudioManager::set_player_volume(rw::AudioStreamPlayer* player, double volume_db) {
     if (!player || std::abs(player->volume_db() - volume_db) <= kSoftTolerance) {
         return;
     }
-    _fade_player(player, volume_db, kSoftFade);
+    fade_player(player, volume_db, kSoftFade);
 }
 
 // ---- Low charge ----
 
 void AudioManager::set_low_hp_state(bool enabled, double normalized_intensity) {
-    _low_hp_active = enabled;
-    _low_hp_intensity = clamp_unit(normalized_intensity);
+    low_hp_active_ = enabled;
+    low_hp_intensity_ = clamp_unit(normalized_intensity);
     if (!enabled) {
-        _low_hp_tick_timer = 0.0;
-        _set_player_volume(_low_hp_layer.get(), kSilentDb);
-        _set_bus_ducking(false);
+        low_hp_tick_timer_ = 0.0;
+        set_player_volume(low_hp_layer_.get(), kSilentDb);
+        set_bus_ducking(false);
         return;
     }
     // Every report, not only the first, pulls the next tick in to 0.2 s.
-    _low_hp_tick_timer = std::min(_low_hp_tick_timer, kLowHpTickCap);
-    _set_player_volume(_low_hp_layer.get(), lerp(kLowHpQuietDb, kLowHpLoudDb, _low_hp_intensity));
-    _set_bus_ducking(_low_hp_intensity > kDuckAbove);
+    low_hp_tick_timer_ = std::min(low_hp_tick_timer_, kLowHpTickCap);
+    set_player_volume(low_hp_layer_.get(), lerp(kLowHpQuietDb, kLowHpLoudDb, low_hp_intensity_));
+    set_bus_ducking(low_hp_intensity_ > kDuckAbove);
 }
 
 void AudioManager::_process(double delta) {
-    if (!_low_hp_active) {
+    if (!low_hp_active_) {
         return;
     }
-    _low_hp_tick_timer -= delta;
-    if (_low_hp_tick_timer <= 0.0) {
-        _low_hp_tick_timer = lerp(LOW_HP_INTERVAL, kLowHpFastestInterval, _low_hp_intensity);
+    low_hp_tick_timer_ -= delta;
+    if (low_hp_tick_timer_ <= 0.0) {
+        low_hp_tick_timer_ = lerp(kLowHpInterval, kLowHpFastestInterval, low_hp_intensity_);
         play_event("low_hp_tick");
     }
 }
 
 // Written straight to the buses on every call, over whatever others wrote;
 // mute flags are left alone.
-void AudioManager::_set_bus_ducking(bool enabled) {
-    rw::AudioServer* server = _server();
+void AudioManager::set_bus_ducking(bool enabled) {
+    rw::AudioServer* server = find_server();
     if (!server) {
         return;
     }
-    if (int music = _bus_idx(BUS_MUSIC); music >= 0) {
+    if (int music = bus_idx(kBusMusic); music >= 0) {
         server->set_bus_volume_db(music, enabled ? -12.0 : -7.0);
     }
-    if (int ambient = _bus_idx(BUS_AMBIENT); ambient >= 0) {
+    if (int ambient = bus_idx(kBusAmbient); ambient >= 0) {
         server->set_bus_volume_db(ambient, enabled ? -14.0 : -10.0);
     }
 }
@@ -428,7 +428,7 @@ void AudioManager::_set_bus_ducking(bool enabled) {
 // ---- Loading cues ----
 
 void AudioManager::on_loading_start() {
-    _loading_last_step = -1;
+    loading_last_step_ = -1;
     play_event("loading_start", ui_options(-7.0));
 }
 
@@ -436,12 +436,12 @@ void AudioManager::on_loading_start() {
 // eighths in one frame ticks once.
 void AudioManager::set_loading_progress(double normalized) {
     const auto step = int64_t(std::floor(clamp_unit(normalized) * kLoadingSteps));
-    if (step == _loading_last_step) {
+    if (step == loading_last_step_) {
         return;
     }
-    _loading_last_step = step;
+    loading_last_step_ = step;
     rw::Dictionary options = ui_options(-8.0);
-    options.set("pitch", _random().randf_range(0.96, 1.02));
+    options.set("pitch", random().randf_range(0.96, 1.02));
     play_event("loading_tick", options);
 }
 

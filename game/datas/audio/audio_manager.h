@@ -47,9 +47,9 @@ struct AudioEventPlay {
 class AudioManager : public rw::Node {
 public:
     static constexpr const char* kServiceName = "AudioManager";
-    static constexpr int PLAYER_POOL_SIZE = 10;
-    static constexpr double DEFAULT_CROSSFADE_TIME = 0.9;
-    static constexpr double LOW_HP_INTERVAL = 1.2;
+    static constexpr int kPlayerPoolSize = 10;
+    static constexpr double kDefaultCrossfadeTime = 0.9;
+    static constexpr double kLowHpInterval = 1.2;
 
     // Scans the resources of the tree it is ready in (none: every event is silent).
     AudioManager();
@@ -70,7 +70,7 @@ public:
 
     // Crossfades the past's music and ambience against the future's over
     // `crossfade_time` (at least 0.05 s).
-    void set_time_era(bool is_future, double crossfade_time = DEFAULT_CROSSFADE_TIME);
+    void set_time_era(bool is_future, double crossfade_time = kDefaultCrossfadeTime);
     // The robot reports this on every physics step while alive.
     void set_low_hp_state(bool enabled, double normalized_intensity);
 
@@ -81,22 +81,22 @@ public:
     void set_loading_progress(double normalized);
     void on_loading_end();
 
-    bool is_future() const { return _is_future; }
-    bool low_hp_active() const { return _low_hp_active; }
-    double low_hp_intensity() const { return _low_hp_intensity; }
-    double low_hp_tick_timer() const { return _low_hp_tick_timer; }
-    int64_t loading_last_step() const { return _loading_last_step; }
+    bool is_future() const { return is_future_; }
+    bool low_hp_active() const { return low_hp_active_; }
+    double low_hp_intensity() const { return low_hp_intensity_; }
+    double low_hp_tick_timer() const { return low_hp_tick_timer_; }
+    int64_t loading_last_step() const { return loading_last_step_; }
 
     const AudioCatalogue& catalogue() const { return catalogue_; }
     // A pool's players in order (a freed one reads as nullptr).
     enum class Pool { Sfx, Ui, Ambient, Glitch };
     std::vector<rw::AudioStreamPlayer*> pool(Pool which) const;
-    rw::AudioStreamPlayer* music_a() const { return _music_a.get(); }
-    rw::AudioStreamPlayer* music_b() const { return _music_b.get(); }
-    rw::AudioStreamPlayer* ambient_a() const { return _ambient_a.get(); }
-    rw::AudioStreamPlayer* ambient_b() const { return _ambient_b.get(); }
-    rw::AudioStreamPlayer* low_hp_layer() const { return _low_hp_layer.get(); }
-    rw::AudioStreamPlayer* loading_layer() const { return _loading_layer.get(); }
+    rw::AudioStreamPlayer* music_a() const { return music_a_.get(); }
+    rw::AudioStreamPlayer* music_b() const { return music_b_.get(); }
+    rw::AudioStreamPlayer* ambient_a() const { return ambient_a_.get(); }
+    rw::AudioStreamPlayer* ambient_b() const { return ambient_b_.get(); }
+    rw::AudioStreamPlayer* low_hp_layer() const { return low_hp_layer_.get(); }
+    rw::AudioStreamPlayer* loading_layer() const { return loading_layer_.get(); }
 
     // Every play_event call with its options as given, in call order.
     rw::Signal<std::string, rw::Dictionary> event_played;
@@ -110,40 +110,40 @@ protected:
 private:
     using PlayerRef = rw::NodeRef<rw::AudioStreamPlayer>;
 
-    void _setup_buses();
-    void _ensure_bus(const char* bus_name, const char* send_to);
-    void _ensure_effect(const char* bus_name, std::shared_ptr<rw::AudioEffect> effect);
-    int _bus_idx(const char* bus_name) const;
-    void _create_players();
-    PlayerRef _spawn_player(const char* bus_name);
-    const std::vector<PlayerRef>& _pool_for_bus(std::string_view bus_name) const;
-    rw::AudioStreamPlayer* _next_free_player(std::string_view bus_name) const;
+    void setup_buses();
+    void ensure_bus(const char* bus_name, const char* send_to);
+    void ensure_effect(const char* bus_name, std::shared_ptr<rw::AudioEffect> effect);
+    int bus_idx(const char* bus_name) const;
+    void create_players();
+    PlayerRef spawn_player(const char* bus_name);
+    const std::vector<PlayerRef>& pool_for_bus(std::string_view bus_name) const;
+    rw::AudioStreamPlayer* next_free_player(std::string_view bus_name) const;
 
-    void _start_world_layers();
-    AudioCatalogue::Stream _pick_loop(std::string_view event_name);
-    void _play_loop(rw::AudioStreamPlayer* player, const AudioCatalogue::Stream& stream,
-                    double volume_db);
-    void _crossfade_world_layers(double duration);
-    void _crossfade_music(double duration);
-    void _fade_player(rw::AudioStreamPlayer* player, double target_db, double duration);
-    void _set_player_volume(rw::AudioStreamPlayer* player, double volume_db);
-    void _set_bus_ducking(bool enabled);
-    rw::Random& _random();
-    rw::AudioServer* _server() const;
+    void start_world_layers();
+    AudioCatalogue::Stream pick_loop(std::string_view event_name);
+    void play_loop(rw::AudioStreamPlayer* player, const AudioCatalogue::Stream& stream,
+                   double volume_db);
+    void crossfade_world_layers(double duration);
+    void crossfade_music(double duration);
+    void fade_player(rw::AudioStreamPlayer* player, double target_db, double duration);
+    void set_player_volume(rw::AudioStreamPlayer* player, double volume_db);
+    void set_bus_ducking(bool enabled);
+    rw::Random& random();
+    rw::AudioServer* find_server() const;
 
     const rw::ResourceRoot* resources_ = nullptr;
     bool global_resources_ = false;
     AudioCatalogue catalogue_;
     rw::Random own_random_; // only before the service is in a tree
 
-    std::vector<PlayerRef> _sfx_players, _ui_players, _ambient_players, _glitch_players;
-    PlayerRef _music_a, _music_b, _ambient_a, _ambient_b, _low_hp_layer, _loading_layer;
+    std::vector<PlayerRef> sfx_players_, ui_players_, ambient_players_, glitch_players_;
+    PlayerRef music_a_, music_b_, ambient_a_, ambient_b_, low_hp_layer_, loading_layer_;
 
-    bool _is_future = false;
-    bool _low_hp_active = false;
-    double _low_hp_intensity = 0.0;
-    double _low_hp_tick_timer = 0.0;
-    int64_t _loading_last_step = -1;
+    bool is_future_ = false;
+    bool low_hp_active_ = false;
+    double low_hp_intensity_ = 0.0;
+    double low_hp_tick_timer_ = 0.0;
+    int64_t loading_last_step_ = -1;
     ServiceEntry<AudioManager> service_entry_{*this};
 };
 

@@ -26,40 +26,40 @@ void HintSign::_ready() {
     // Optional: without the bindings service the sign keeps its first text.
     if (InputSettings* settings = find_service<InputSettings>(*this)) {
         settings_ = settings;
-        settings->bindings_changed.connect(this, &HintSign::_refresh);
+        settings->bindings_changed.connect(this, &HintSign::refresh);
     }
     if (LocaleManager* locale = need_service<LocaleManager>(*this, "HintSign")) {
         locale_ = locale;
-        locale->locale_changed.connect(this, &HintSign::_refresh);
+        locale->locale_changed.connect(this, &HintSign::refresh);
     }
-    rw::Input::of(*tree()).device_changed.connect(this, &HintSign::_refresh);
-    _refresh();
+    rw::Input::of(*tree()).device_changed.connect(this, &HintSign::refresh);
+    refresh();
     // The HUD may not be ready yet: its layer takes the twin after this frame's setup.
-    tree()->call_deferred(this, [this] { _make_twin(); });
+    tree()->call_deferred(this, [this] { make_twin(); });
 }
 
 void HintSign::_exit_tree() {
     if (InputSettings* settings = settings_.get()) {
-        settings->bindings_changed.disconnect(this, &HintSign::_refresh);
+        settings->bindings_changed.disconnect(this, &HintSign::refresh);
     }
     if (LocaleManager* locale = locale_.get()) {
-        locale->locale_changed.disconnect(this, &HintSign::_refresh);
+        locale->locale_changed.disconnect(this, &HintSign::refresh);
     }
-    rw::Input::of(*tree()).device_changed.disconnect(this, &HintSign::_refresh);
+    rw::Input::of(*tree()).device_changed.disconnect(this, &HintSign::refresh);
     if (rw::Label* twin = twin_.get()) {
         twin->queue_free();
     }
     twin_ = nullptr;
 }
 
-void HintSign::_refresh() {
+void HintSign::refresh() {
     set_text(fill_action_names(*this, rw::tr(*tree(), key_)));
     if (rw::Label* twin = twin_.get()) {
         twin->set_text(text());
     }
 }
 
-void HintSign::_make_twin() {
+void HintSign::make_twin() {
     rw::Node* level = tree() ? tree()->current_scene() : nullptr;
     auto* hud = level ? level->get_node_as<rw::CanvasLayer>("UI") : nullptr;
     if (!hud) {
@@ -82,15 +82,15 @@ void HintSign::_make_twin() {
     twin->set_outline_color(outline_color());
     twin_ = twin;
     set_self_modulate(self_modulate().with_alpha(0.0f)); // the twin draws it now
-    _place_twin();
+    place_twin();
 }
 
 void HintSign::_process(double) {
-    _place_twin();
+    place_twin();
 }
 
 // Where the world sign would be drawn, at the camera's zoom.
-void HintSign::_place_twin() {
+void HintSign::place_twin() {
     rw::Label* twin = twin_.get();
     if (!twin) {
         return;

@@ -43,9 +43,9 @@ protected:
     void _process(double delta) override;
 
 private:
-    void _refresh();
-    void _make_twin();
-    void _place_twin();
+    void refresh();
+    void make_twin();
+    void place_twin();
 
     std::string key_;
     rw::NodeRef<InputSettings> settings_;

@@ -214,8 +214,8 @@ private:
     const EraPeek& peek_;
 };
 
-EraPeek::EraPeek() : rw::CanvasLayer(NODE_NAME) {
-    set_layer(LAYER);
+EraPeek::EraPeek() : rw::CanvasLayer(kNodeName) {
+    set_layer(kLayer);
     auto overlay = std::make_unique<Overlay>(*this);
     overlay_ = overlay.get();
     overlay->hide();
@@ -229,10 +229,10 @@ void EraPeek::setup(LevelBase* level, rw::TileLayer* nature, rw::TileLayer* tras
     robot_ = robot;
 }
 
-void EraPeek::_place_overlay() {
+void EraPeek::place_overlay() {
     rw::CanvasItem2D* overlay = overlay_.get();
     LevelBase* level = level_.get();
-    auto* hud = level ? level->get_node_as<rw::CanvasLayer>(HUD_NAME) : nullptr;
+    auto* hud = level ? level->get_node_as<rw::CanvasLayer>(kHudName) : nullptr;
     if (!overlay || !hud) {
         return;
     }
@@ -241,26 +241,26 @@ void EraPeek::_place_overlay() {
         hud->add_child(std::move(moved));
     }
     // The signs' holder may have come since: keep the overlay just under it.
-    if (rw::Node* signs = hud->get_node(SIGNS_NAME)) {
+    if (rw::Node* signs = hud->get_node(kSignsName)) {
         if (overlay->index_in_parent() > signs->index_in_parent()) {
             hud->move_child(overlay, signs->index_in_parent());
         }
-    } else if (rw::Node* glitch = hud->get_node(GLITCH_NAME)) {
+    } else if (rw::Node* glitch = hud->get_node(kGlitchName)) {
         hud->move_child(overlay, glitch->index_in_parent() + 1);
     }
 }
 
-rw::TileLayer* EraPeek::_other_layer() const {
+rw::TileLayer* EraPeek::other_layer() const {
     const LevelBase* level = level_.get();
     return level && level->is_future() ? nature_.get() : trash_.get();
 }
 
-rw::TileLayer* EraPeek::_current_layer() const {
+rw::TileLayer* EraPeek::current_tile_layer() const {
     const LevelBase* level = level_.get();
     return level && level->is_future() ? trash_.get() : nature_.get();
 }
 
-std::vector<rw::Rect2> EraPeek::_robot_bounds() const {
+std::vector<rw::Rect2> EraPeek::robot_bounds() const {
     std::vector<rw::Rect2> rects;
     if (const Player* robot = robot_.get()) {
         append_shape_bounds(*robot, rects);
@@ -268,14 +268,14 @@ std::vector<rw::Rect2> EraPeek::_robot_bounds() const {
     return rects;
 }
 
-void EraPeek::_collect(Outline& out, const rw::Rect2& region) const {
+void EraPeek::collect(Outline& out, const rw::Rect2& region) const {
     const LevelBase* level = level_.get();
     const bool now_future = level && level->is_future();
     out = Outline{};
     out.other_is_future = !now_future;
-    if (const rw::TileLayer* layer = _other_layer()) {
+    if (const rw::TileLayer* layer = other_layer()) {
         CellSpace other(*layer);
-        const rw::TileLayer* current_layer = _current_layer();
+        const rw::TileLayer* current_layer = current_tile_layer();
         std::optional<CellSpace> current;
         if (current_layer) {
             current.emplace(*current_layer);
@@ -298,7 +298,7 @@ void EraPeek::_collect(Outline& out, const rw::Rect2& region) const {
         add_edge(out.edges, {a.x, b.y}, a);
     }
     if (would_crush()) {
-        out.robot = _robot_bounds();
+        out.robot = robot_bounds();
     }
 }
 
@@ -309,14 +309,14 @@ bool EraPeek::would_crush() const {
         return false;
     }
     const bool now_future = level->is_future();
-    std::vector<rw::Rect2> body = _robot_bounds();
+    std::vector<rw::Rect2> body = robot_bounds();
     std::vector<rw::Rect2> props;
     if (rw::SceneTree* t = tree()) {
         t->call_group<EraPeekSource>(groups::kTimeObjects, [&](EraPeekSource& source) {
             source.other_era_solids(now_future, props);
         });
     }
-    const rw::TileLayer* layer = _other_layer();
+    const rw::TileLayer* layer = other_layer();
     for (const rw::Rect2& part : body) {
         for (const rw::Rect2& prop : props) {
             if (overlaps_inside(part, prop)) {
@@ -338,7 +338,7 @@ void EraPeek::_process(double /*delta*/) {
     if (!t || !overlay) {
         return;
     }
-    const bool held = rw::Input::of(*t).is_action_pressed(ACTION);
+    const bool held = rw::Input::of(*t).is_action_pressed(kAction);
     const bool can_peek = level && robot && !robot->is_dying() && !level->final_sequence_started();
     const bool active = held && can_peek;
     if (!active) {
@@ -351,7 +351,7 @@ void EraPeek::_process(double /*delta*/) {
         return;
     }
     if (!active_) {
-        _place_overlay();
+        place_overlay();
     }
     active_ = true;
     rw::View& view = rw::View::of(*t);
@@ -361,12 +361,12 @@ void EraPeek::_process(double /*delta*/) {
     rw::Vec2 a = view.screen_to_world({0.0f, 0.0f}), b = view.screen_to_world(view.size());
     rw::Rect2 visible({std::min(a.x, b.x), std::min(a.y, b.y)},
                       {std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
-    _collect(outline_, visible.grow(16.0f));
+    collect(outline_, visible.grow(16.0f));
     overlay->show();
     overlay->queue_redraw();
     if (!outline_.robot.empty() && !warned_) {
         warned_ = true;
-        play_cue(*this, "time_switch_denied", WARNING_VOLUME_DB);
+        play_cue(*this, "time_switch_denied", kWarningVolumeDb);
     }
 }
 

@@ -30,15 +30,15 @@ class Player;
 
 class EraPeek : public rw::CanvasLayer {
 public:
-    static constexpr const char* ACTION = "peek_era";
-    static constexpr const char* NODE_NAME = "EraPeek";
+    static constexpr const char* kAction = "peek_era";
+    static constexpr const char* kNodeName = "EraPeek";
     // Without a HUD: over where the HUD would be, under loading screens and fades.
-    static constexpr int LAYER = 11;
+    static constexpr int kLayer = 11;
     // The HUD layer and its children the overlay goes between.
-    static constexpr const char* HUD_NAME = "UI";
-    static constexpr const char* GLITCH_NAME = "GlitchEffect";
-    static constexpr const char* SIGNS_NAME = "HintLabels";
-    static constexpr double WARNING_VOLUME_DB = -9.0;
+    static constexpr const char* kHudName = "UI";
+    static constexpr const char* kGlitchName = "GlitchEffect";
+    static constexpr const char* kSignsName = "HintLabels";
+    static constexpr double kWarningVolumeDb = -9.0;
 
     EraPeek();
     const char* type_name() const override { return "EraPeek"; }
@@ -69,12 +69,12 @@ protected:
 private:
     class Overlay;
     // The other era's tile layer.
-    rw::TileLayer* _other_layer() const;
-    rw::TileLayer* _current_layer() const;
-    void _collect(Outline& out, const rw::Rect2& region) const;
+    rw::TileLayer* other_layer() const;
+    rw::TileLayer* current_tile_layer() const;
+    void collect(Outline& out, const rw::Rect2& region) const;
     // Moves the overlay into the HUD, over its glitch and under its signs.
-    void _place_overlay();
-    std::vector<rw::Rect2> _robot_bounds() const;
+    void place_overlay();
+    std::vector<rw::Rect2> robot_bounds() const;
 
     rw::NodeRef<LevelBase> level_;
     rw::NodeRef<rw::TileLayer> nature_;

@@ -18,18 +18,18 @@ namespace rewild {
 
 class Level1GarbageSpawner : public rw::CanvasItem2D {
 public:
-    static constexpr int64_t GARBAGE_COUNT_MIN = 5;
-    static constexpr int64_t GARBAGE_COUNT_MAX = 7; // inclusive
-    static constexpr rw::Vec2 SPAWN_CENTER{1500.0f, 800.0f};
-    static constexpr double SPREAD_RADIUS = 120.0;
-    static constexpr const char* GARBAGE_SCENE = "scenes/objects/garbage/garbage_collectible";
+    static constexpr int64_t kGarbageCountMin = 5;
+    static constexpr int64_t kGarbageCountMax = 7; // inclusive
+    static constexpr rw::Vec2 kSpawnCenter{1500.0f, 800.0f};
+    static constexpr double kSpreadRadius = 120.0;
+    static constexpr const char* kGarbageScene = "scenes/objects/garbage/garbage_collectible";
 
     Level1GarbageSpawner() : rw::CanvasItem2D("Level1GarbageSpawner") {}
     const char* type_name() const override { return "level_1_garbage_spawner"; }
     static void register_type(rw::ClassRegistry& registry);
 
     // Half the height of a piece: how far above the ground its centre rests.
-    static constexpr float REST_HALF_HEIGHT = 6.0f;
+    static constexpr float kRestHalfHeight = 6.0f;
 
 protected:
     void _ready() override;

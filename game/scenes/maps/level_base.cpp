@@ -84,14 +84,14 @@ void LevelBase::register_type(rw::ClassRegistry& registry) {
 const rw::SceneContract& LevelBase::scene_contract() {
     static const rw::SceneContract contract =
         rw::SceneContract()
-            .required(WORLD_PATH, &LevelBase::world_)
-            .required(NATURE_LAYER_PATH, &LevelBase::nature_layer_)
-            .required(TRASH_LAYER_PATH, &LevelBase::trash_layer_)
-            .required(NATURE_BACKGROUND_PATH, &LevelBase::nature_background_)
-            .required(TRASH_BACKGROUND_PATH, &LevelBase::trash_background_)
-            .required(CANVAS_MODULATE_PATH, &LevelBase::canvas_modulate_)
-            .required(PLAYER_PATH, &LevelBase::player_)
-            .optional(UI_PATH, &LevelBase::ui_);
+            .required(kWorldPath, &LevelBase::world_)
+            .required(kNatureLayerPath, &LevelBase::nature_layer_)
+            .required(kTrashLayerPath, &LevelBase::trash_layer_)
+            .required(kNatureBackgroundPath, &LevelBase::nature_background_)
+            .required(kTrashBackgroundPath, &LevelBase::trash_background_)
+            .required(kCanvasModulatePath, &LevelBase::canvas_modulate_)
+            .required(kPlayerPath, &LevelBase::player_)
+            .optional(kUiPath, &LevelBase::ui_);
     return contract;
 }
 
@@ -103,7 +103,7 @@ Player* LevelBase::player() const {
     return player_.get();
 }
 
-LevelHud* LevelBase::_hud() const {
+LevelHud* LevelBase::find_hud() const {
     return dynamic_cast<LevelHud*>(ui_.get());
 }
 
@@ -122,8 +122,8 @@ void LevelBase::_enter_tree() {
 
 void LevelBase::_ready() {
     scene_contract().bind(*this);
-    if (std::string broken = _unreadable_map(); !broken.empty()) {
-        _refuse_to_start(broken);
+    if (std::string broken = unreadable_map(); !broken.empty()) {
+        refuse_to_start(broken);
         return;
     }
 
@@ -137,21 +137,21 @@ void LevelBase::_ready() {
 
     Player* robot = player();
     rw::Node* ui = ui_.get();
-    if (LevelHud* hud = _hud(); robot && hud && _hud_health_connection == 0) {
-        _hud_health_connection = robot->health_changed.connect_fn(
+    if (LevelHud* hud = find_hud(); robot && hud && hud_health_connection_ == 0) {
+        hud_health_connection_ = robot->health_changed.connect_fn(
             ui, [hud](double value) { hud->update_sprout_ui(value); });
     }
     if (robot) {
-        _set_fall_limit(*robot);
+        set_fall_limit(*robot);
     }
     if (robot && !robot->player_crushed.is_connected(this, &LevelBase::show_game_over)) {
         robot->player_crushed.connect(this, &LevelBase::show_game_over);
     }
-    if (LevelHud* hud = _hud()) {
+    if (LevelHud* hud = find_hud()) {
         hud->connect_eco_manager(find_service<EcoManager>(*this));
     }
-    _create_director();
-    _create_era_peek();
+    create_director();
+    create_era_peek();
     update_world_state();
     if (auto* eco = find_service<EcoManager>(*this)) {
         eco->apply_registered_states();
@@ -161,7 +161,7 @@ void LevelBase::_ready() {
     }
 }
 
-void LevelBase::_set_fall_limit(Player& robot) const {
+void LevelBase::set_fall_limit(Player& robot) const {
     // A robot below the map's bottom edge has left the level for good: it
     // dies as if crushed, so the level reloads.
     rw::TileLayer* layer = nature_layer_.get();
@@ -172,7 +172,7 @@ void LevelBase::_set_fall_limit(Player& robot) const {
     robot.set_fall_limit(layer->to_global(map.position + map.size).y);
 }
 
-std::string LevelBase::_unreadable_map() const {
+std::string LevelBase::unreadable_map() const {
     for (const rw::TileLayer* layer : {nature_layer_.get(), trash_layer_.get()}) {
         if (layer && !layer->map_path().empty() && !layer->grid()) {
             return layer->map_path();
@@ -181,22 +181,22 @@ std::string LevelBase::_unreadable_map() const {
     return {};
 }
 
-void LevelBase::_refuse_to_start(const std::string& map_path) {
+void LevelBase::refuse_to_start(const std::string& map_path) {
     rw::log::error("Level '{}' is not started: its map '{}' is missing or damaged", level_id(),
                    map_path);
     set_process_mode(rw::ProcessMode::Disabled);
     if (rw::SceneTree* t = tree()) {
-        t->change_scene_to_file(MAIN_MENU_SCENE);
+        t->change_scene_to_file(kMainMenuScene);
     }
 }
 
-void LevelBase::_create_director() {
+void LevelBase::create_director() {
     auto* director = add_new<EcoPolishDirector>();
     eco_polish_director_ = director;
     director->setup(this, world_.get(), player(), canvas_modulate_.get());
 }
 
-void LevelBase::_create_era_peek() {
+void LevelBase::create_era_peek() {
     auto* peek = add_new<EraPeek>();
     era_peek_ = peek;
     peek->setup(this, nature_layer_.get(), trash_layer_.get(), player());
@@ -219,7 +219,7 @@ void LevelBase::update_world_state() {
     if (auto* director = dynamic_cast<LevelDirector*>(eco_polish_director_.get())) {
         director->set_future_state(is_future_);
     }
-    _fade_backgrounds();
+    fade_backgrounds();
     if (auto* tint = canvas_modulate_.get()) {
         tint->set_color(is_future_ ? kFutureTint : kPastTint);
     }
@@ -233,14 +233,14 @@ void LevelBase::update_world_state() {
     }
 }
 
-void LevelBase::_fade_backgrounds() {
+void LevelBase::fade_backgrounds() {
     rw::Tween* tween = create_tween();
     if (!tween) {
         return;
     }
     tween->set_parallel(true);
-    tween_opacity(*tween, nature_background_.get(), is_future_ ? 0.0f : 1.0f, BACKGROUND_FADE_TIME);
-    tween_opacity(*tween, trash_background_.get(), is_future_ ? 1.0f : 0.0f, BACKGROUND_FADE_TIME);
+    tween_opacity(*tween, nature_background_.get(), is_future_ ? 0.0f : 1.0f, kBackgroundFadeTime);
+    tween_opacity(*tween, trash_background_.get(), is_future_ ? 1.0f : 0.0f, kBackgroundFadeTime);
 }
 
 void LevelBase::_process(double delta) {
@@ -251,21 +251,21 @@ void LevelBase::_process(double delta) {
     if (time_cooldown_timer_ > 0.0) {
         time_cooldown_timer_ -= delta;
         if (time_cooldown_timer_ <= 0.0) {
-            if (LevelHud* hud = _hud()) {
+            if (LevelHud* hud = find_hud()) {
                 hud->show_switch_ready(true);
             }
         }
     }
     // The final sequence ends in the future whatever the charge says.
-    if (is_future_ && robot && robot->current_health() <= 0.0 && !_final_sequence_started) {
-        _auto_return_to_past();
+    if (is_future_ && robot && robot->current_health() <= 0.0 && !final_sequence_started_) {
+        auto_return_to_past();
     }
 }
 
-void LevelBase::_auto_return_to_past() {
+void LevelBase::auto_return_to_past() {
     // Ignores the cooldown and leaves it as it stands.
     is_future_ = false;
-    if (LevelHud* hud = _hud()) {
+    if (LevelHud* hud = find_hud()) {
         hud->play_time_tunnel_effect();
     }
     update_world_state();
@@ -274,13 +274,13 @@ void LevelBase::_auto_return_to_past() {
 }
 
 void LevelBase::_input(rw::InputEvent& event) {
-    if (_final_sequence_started) {
+    if (final_sequence_started_) {
         return;
     }
     // Before the dying test, so the menu stays reachable while the robot dies.
     if (event.is_action_pressed("ui_cancel")) {
         if (rw::SceneTree* t = tree()) {
-            t->change_scene_to_file(MAIN_MENU_SCENE);
+            t->change_scene_to_file(kMainMenuScene);
         }
         return;
     }
@@ -289,27 +289,27 @@ void LevelBase::_input(rw::InputEvent& event) {
         return;
     }
     if (event.is_action_pressed("switch_time")) {
-        _try_switch_time();
+        try_switch_time();
     }
 }
 
-void LevelBase::_try_switch_time() {
+void LevelBase::try_switch_time() {
     if (time_cooldown_timer_ > 0.0) {
         play_cue(*this, "time_switch_denied", -9.0);
         return;
     }
     Player* robot = player();
-    if (!is_future_ && robot && robot->current_health() <= MIN_SWITCH_CHARGE) {
+    if (!is_future_ && robot && robot->current_health() <= kMinSwitchCharge) {
         rw::log::progress("Недостаточно заряда для прыжка!");
         play_cue(*this, "time_switch_denied", -8.0);
         return;
     }
-    if (LevelHud* hud = _hud()) {
+    if (LevelHud* hud = find_hud()) {
         hud->play_time_tunnel_effect();
     }
     is_future_ = !is_future_;
-    time_cooldown_timer_ = TIME_COOLDOWN_DURATION;
-    if (LevelHud* hud = _hud()) {
+    time_cooldown_timer_ = kTimeCooldownDuration;
+    if (LevelHud* hud = find_hud()) {
         hud->show_switch_ready(false);
     }
     update_world_state();
@@ -317,7 +317,7 @@ void LevelBase::_try_switch_time() {
 }
 
 void LevelBase::show_game_over() {
-    if (LevelHud* hud = _hud()) {
+    if (LevelHud* hud = find_hud()) {
         hud->display_lepeshka_screen();
     }
     restart_level_safe();
@@ -325,14 +325,14 @@ void LevelBase::show_game_over() {
 
 void LevelBase::restart_level_safe() {
     if (is_inside_tree()) {
-        rw::start_task(this, _restart_after_delay());
+        rw::start_task(this, restart_after_delay());
     }
 }
 
-rw::Task LevelBase::_restart_after_delay() {
+rw::Task LevelBase::restart_after_delay() {
     // Bound to this level: a level freed during the wait never reloads. The
     // wait counts physics steps, as the crush that asked for it came from one.
-    co_await rw::wait(RESTART_DELAY, true);
+    co_await rw::wait(kRestartDelay, true);
     // As behind the loading screen: a key still held from the crush does not
     // move the new robot until it is pressed again.
     if (tree()->reload_current_scene()) {
@@ -342,14 +342,14 @@ rw::Task LevelBase::_restart_after_delay() {
 
 rw::TaskHandle LevelBase::play_final_sequence(std::string target_scene_path,
                                               rw::Vec2 trigger_position) {
-    if (_final_sequence_started || !is_inside_tree()) {
+    if (final_sequence_started_ || !is_inside_tree()) {
         return {};
     }
-    return rw::start_task(this, _final_sequence(std::move(target_scene_path), trigger_position));
+    return rw::start_task(this, final_sequence(std::move(target_scene_path), trigger_position));
 }
 
-rw::Task LevelBase::_final_sequence(std::string target_scene_path, rw::Vec2 trigger_position) {
-    _final_sequence_started = true;
+rw::Task LevelBase::final_sequence(std::string target_scene_path, rw::Vec2 trigger_position) {
+    final_sequence_started_ = true;
     set_process_input(false);
     if (Player* robot = player()) {
         robot->set_physics_process(false);

@@ -35,23 +35,23 @@ class Player;
 
 class LevelBase : public rw::Node, public FinalSequence {
 public:
-    static constexpr double TIME_COOLDOWN_DURATION = 2.0;
+    static constexpr double kTimeCooldownDuration = 2.0;
     // A switch from the past needs more charge than this.
-    static constexpr double MIN_SWITCH_CHARGE = 5.0;
-    static constexpr double RESTART_DELAY = 2.0;
-    static constexpr double BACKGROUND_FADE_TIME = 0.5;
+    static constexpr double kMinSwitchCharge = 5.0;
+    static constexpr double kRestartDelay = 2.0;
+    static constexpr double kBackgroundFadeTime = 0.5;
     // A level whose ground cannot be read is not played: one error line names
     // the map and the game goes back to the main menu; without one, the level
     // stays halted on the error (nothing falls, nothing is retried).
 
-    static constexpr const char* WORLD_PATH = "World";
-    static constexpr const char* NATURE_LAYER_PATH = "World/NatureLayer";
-    static constexpr const char* TRASH_LAYER_PATH = "World/TrashLayer";
-    static constexpr const char* NATURE_BACKGROUND_PATH = "Background/NatureBackground";
-    static constexpr const char* TRASH_BACKGROUND_PATH = "Background/TrashBackground";
-    static constexpr const char* CANVAS_MODULATE_PATH = "CanvasModulate";
-    static constexpr const char* PLAYER_PATH = "Player";
-    static constexpr const char* UI_PATH = "UI";
+    static constexpr const char* kWorldPath = "World";
+    static constexpr const char* kNatureLayerPath = "World/NatureLayer";
+    static constexpr const char* kTrashLayerPath = "World/TrashLayer";
+    static constexpr const char* kNatureBackgroundPath = "Background/NatureBackground";
+    static constexpr const char* kTrashBackgroundPath = "Background/TrashBackground";
+    static constexpr const char* kCanvasModulatePath = "CanvasModulate";
+    static constexpr const char* kPlayerPath = "Player";
+    static constexpr const char* kUiPath = "UI";
 
     LevelBase();
     const char* type_name() const override { return "level_base"; }
@@ -81,7 +81,7 @@ public:
     EraPeek* era_peek() const { return era_peek_.get(); }
     double time_cooldown_timer() const { return time_cooldown_timer_; }
 
-    bool final_sequence_started() const override { return _final_sequence_started; }
+    bool final_sequence_started() const override { return final_sequence_started_; }
     Player* player() const;
 
 protected:
@@ -92,24 +92,24 @@ protected:
 
 private:
     // The map a tile layer could not read, or empty when both eras' ground is there.
-    std::string _unreadable_map() const;
-    void _refuse_to_start(const std::string& map_path);
-    void _try_switch_time();
-    void _auto_return_to_past();
-    void _create_director();
-    void _create_era_peek();
-    void _set_fall_limit(Player& robot) const;
-    void _fade_backgrounds();
-    LevelHud* _hud() const;
-    rw::Task _restart_after_delay();
-    rw::Task _final_sequence(std::string target_scene_path, rw::Vec2 trigger_position);
+    std::string unreadable_map() const;
+    void refuse_to_start(const std::string& map_path);
+    void try_switch_time();
+    void auto_return_to_past();
+    void create_director();
+    void create_era_peek();
+    void set_fall_limit(Player& robot) const;
+    void fade_backgrounds();
+    LevelHud* find_hud() const;
+    rw::Task restart_after_delay();
+    rw::Task final_sequence(std::string target_scene_path, rw::Vec2 trigger_position);
 
     bool is_future_ = false;
     rw::NodeRef<rw::Node> eco_polish_director_;
     rw::NodeRef<EraPeek> era_peek_;
     double time_cooldown_timer_ = 0.0;
-    bool _final_sequence_started = false;
-    uint64_t _hud_health_connection = 0;
+    bool final_sequence_started_ = false;
+    uint64_t hud_health_connection_ = 0;
     rw::NodeRef<rw::Node2D> world_;
     rw::NodeRef<rw::TileLayer> nature_layer_;
     rw::NodeRef<rw::TileLayer> trash_layer_;

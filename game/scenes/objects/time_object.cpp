@@ -87,11 +87,11 @@ void TimeObject::_physics_process(double delta) {
         if (!box->is_on_floor()) {
             v.y += static_cast<float>(gravity_ * delta);
         }
-        v.x = static_cast<float>(move_toward(v.x, 0.0, BOX_FRICTION * delta));
+        v.x = static_cast<float>(move_toward(v.x, 0.0, kBoxFriction * delta));
         box->set_velocity(v);
         box->move_and_slide();
         if (std::abs(box->velocity().x) > kPushCueMinSpeed && push_sfx_cooldown_ <= 0.0) {
-            push_sfx_cooldown_ = PUSH_SFX_INTERVAL;
+            push_sfx_cooldown_ = kPushSfxInterval;
             play_cue(*this, "time_object_push", -11.0);
         }
     }
@@ -112,7 +112,7 @@ void TimeObject::change_time_state(bool is_future) {
     // shown one is solid and opaque unless the box is broken.
     rw::CollisionObject2D& shown = is_future ? static_cast<rw::CollisionObject2D&>(*heap) : *box;
     rw::CollisionObject2D& hidden = is_future ? static_cast<rw::CollisionObject2D&>(*box) : *heap;
-    show_body(shown, true, is_box_broken_ ? BROKEN_OPACITY : 1.0f);
+    show_body(shown, true, is_box_broken_ ? kBrokenOpacity : 1.0f);
     show_body(hidden, false, 1.0f);
     set_collision(hidden, false);
     set_collision(shown, !is_box_broken_);
@@ -141,11 +141,11 @@ void TimeObject::destroy_box_effect() {
         box->set_velocity({});
     }
     change_time_state(current_is_future_);
-    rw::start_task(this, _break_sequence());
+    rw::start_task(this, break_sequence());
 }
 
-rw::Task TimeObject::_break_sequence() {
-    co_await rw::wait(RESPAWN_DELAY, kInPhysics);
+rw::Task TimeObject::break_sequence() {
+    co_await rw::wait(kRespawnDelay, kInPhysics);
     if (!past_box()) {
         co_return;
     }
@@ -156,7 +156,7 @@ rw::Task TimeObject::_break_sequence() {
     }
     past_box()->set_velocity({});
 
-    co_await rw::wait(SOLID_AGAIN_DELAY, kInPhysics);
+    co_await rw::wait(kSolidAgainDelay, kInPhysics);
     if (!past_box()) {
         co_return;
     }

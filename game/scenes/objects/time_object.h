@@ -29,11 +29,11 @@ class TimeObject : public rw::StaticBody2D,
                    public BreakableProp,
                    public EraPeekSource {
 public:
-    static constexpr double BOX_FRICTION = 800.0;
-    static constexpr double PUSH_SFX_INTERVAL = 0.22;
-    static constexpr double RESPAWN_DELAY = 1.0;
-    static constexpr double SOLID_AGAIN_DELAY = 3.0;
-    static constexpr float BROKEN_OPACITY = 0.3f;
+    static constexpr double kBoxFriction = 800.0;
+    static constexpr double kPushSfxInterval = 0.22;
+    static constexpr double kRespawnDelay = 1.0;
+    static constexpr double kSolidAgainDelay = 3.0;
+    static constexpr float kBrokenOpacity = 0.3f;
 
     TimeObject();
     const char* type_name() const override { return "time_object"; }
@@ -57,7 +57,7 @@ protected:
     void _physics_process(double delta) override;
 
 private:
-    rw::Task _break_sequence();
+    rw::Task break_sequence();
 
     rw::NodeRef<rw::CharacterBody2D> past_box_;
     rw::NodeRef<rw::StaticBody2D> future_trash_;

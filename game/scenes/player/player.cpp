@@ -23,9 +23,9 @@ namespace {
 constexpr double kLowChargeThreshold = 40.0;
 constexpr double kEmptyCharge = 0.01;
 // Per physics step, not per second: these do not scale with the step rate.
-constexpr double kFloorAccelPerStep = Player::SPEED * 0.25;
-constexpr double kAirAccelPerStep = Player::SPEED * 0.05;
-constexpr double kAirDragPerStep = Player::SPEED * 0.02;
+constexpr double kFloorAccelPerStep = Player::kSpeed * 0.25;
+constexpr double kAirAccelPerStep = Player::kSpeed * 0.05;
+constexpr double kAirDragPerStep = Player::kSpeed * 0.02;
 constexpr double kFootstepMinSpeed = 40.0;
 
 constexpr double kDeathShakeEnd = 0.6;
@@ -74,32 +74,32 @@ void Player::_ready() {
 
 void Player::_physics_process(double delta) {
     if (is_dying_) {
-        _death_step(delta);
+        death_step(delta);
         return;
     }
     if (is_inside_solid() || global_position().y > fall_limit_) {
-        _start_death();
+        begin_death();
         return;
     }
     const bool was_on_floor = is_on_floor();
     jump_lockout_timer_ -= delta;
     rw::Vec2 v = velocity();
     if (!was_on_floor) {
-        v.y += static_cast<float>(gravity_ * FALL_GRAVITY_SCALE * delta);
+        v.y += static_cast<float>(gravity_ * kFallGravityScale * delta);
         coyote_timer_ -= delta;
     } else {
-        coyote_timer_ = COYOTE_DURATION;
+        coyote_timer_ = kCoyoteDuration;
     }
     set_velocity(v);
 
-    _update_charge(delta);
-    _try_jump();
-    _move_horizontally(was_on_floor);
+    update_charge(delta);
+    try_jump();
+    move_horizontally(was_on_floor);
     const float steered_x = velocity().x;
     move_and_slide();
     // Meeting a box stops the robot for a step; it is still walking, so the
     // footsteps read the speed it steered at rather than what the contact left.
-    const bool pushing = _handle_box_contacts();
+    const bool pushing = handle_box_contacts();
 
     if (is_on_floor() && !was_on_floor) {
         if (auto* s = sprite()) {
@@ -107,7 +107,7 @@ void Player::_physics_process(double delta) {
         }
         play_cue(*this, "land");
     }
-    _play_footsteps(delta, pushing ? steered_x : velocity().x);
+    play_footsteps(delta, pushing ? steered_x : velocity().x);
 
     LowChargeState low = low_charge_state(current_health_);
     // Skipped without the audio service, as every caller of it does.
@@ -116,32 +116,32 @@ void Player::_physics_process(double delta) {
     }
 
     if (auto* s = sprite()) {
-        float w = static_cast<float>(SQUASH_SPEED * delta);
+        float w = static_cast<float>(kSquashSpeed * delta);
         s->set_scale(s->scale().lerp({1.0f, 1.0f}, w));
     }
 }
 
-void Player::_update_charge(double delta) {
+void Player::update_charge(double delta) {
     if (is_in_future_) {
         current_health_ -= damage_rate_ * delta;
     } else {
-        current_health_ = move_toward(current_health_, CHARGE_CEILING, recovery_rate_ * delta);
+        current_health_ = move_toward(current_health_, kChargeCeiling, recovery_rate_ * delta);
     }
     set_current_health(current_health_);
 }
 
 void Player::set_current_health(double value) {
-    current_health_ = std::clamp(value, 0.0, CHARGE_CEILING);
+    current_health_ = std::clamp(value, 0.0, kChargeCeiling);
     health_changed.emit(current_health_);
 }
 
-void Player::_try_jump() {
+void Player::try_jump() {
     if (coyote_timer_ <= 0.0 || jump_lockout_timer_ > 0.0 ||
         !rw::Input::of(*tree()).is_action_just_pressed("jump")) {
         return;
     }
     rw::Vec2 v = velocity();
-    v.y = static_cast<float>(JUMP_VELOCITY);
+    v.y = static_cast<float>(kJumpVelocity);
     set_velocity(v);
     coyote_timer_ = 0.0;
     if (auto* s = sprite()) {
@@ -150,9 +150,9 @@ void Player::_try_jump() {
     play_cue(*this, "jump");
 }
 
-void Player::_move_horizontally(bool was_on_floor) {
+void Player::move_horizontally(bool was_on_floor) {
     const double d = rw::Input::of(*tree()).get_axis("move_left", "move_right");
-    const double top_speed = was_on_floor ? SPEED : SPEED * AIR_CONTROL_MULTIPLIER;
+    const double top_speed = was_on_floor ? kSpeed : kSpeed * kAirControlMultiplier;
     rw::Vec2 v = velocity();
     rw::AnimatedSprite2D* s = sprite();
     if (d != 0.0) {
@@ -174,7 +174,7 @@ void Player::_move_horizontally(bool was_on_floor) {
     set_velocity(v);
 }
 
-bool Player::_handle_box_contacts() {
+bool Player::handle_box_contacts() {
     bool pushing = false;
     for (const rw::KinematicCollision2D& hit : slide_collisions()) {
         rw::Node* collider = hit.get_collider();
@@ -182,7 +182,7 @@ bool Player::_handle_box_contacts() {
             continue;
         }
         if (hit.normal.y < -0.5f) {
-            jump_lockout_timer_ = BOX_JUMP_LOCKOUT;
+            jump_lockout_timer_ = kBoxJumpLockout;
             coyote_timer_ = 0.0;
             if (auto* prop = dynamic_cast<BreakableProp*>(collider->parent())) {
                 prop->destroy_box_effect();
@@ -190,7 +190,7 @@ bool Player::_handle_box_contacts() {
         } else if (std::abs(hit.normal.x) > 0.5f) {
             if (auto* box = dynamic_cast<rw::CharacterBody2D*>(collider)) {
                 rw::Vec2 bv = box->velocity();
-                bv.x = static_cast<float>(-hit.normal.x * BOX_PUSH_SPEED);
+                bv.x = static_cast<float>(-hit.normal.x * kBoxPushSpeed);
                 box->set_velocity(bv);
                 pushing = true;
             }
@@ -199,19 +199,19 @@ bool Player::_handle_box_contacts() {
     return pushing;
 }
 
-void Player::_play_footsteps(double delta, double speed_x) {
+void Player::play_footsteps(double delta, double speed_x) {
     if (!is_on_floor() || std::abs(speed_x) <= kFootstepMinSpeed) {
         footstep_timer_ = 0.0;
         return;
     }
     footstep_timer_ -= delta;
     if (footstep_timer_ <= 0.0) {
-        footstep_timer_ = FOOTSTEP_INTERVAL;
+        footstep_timer_ = kFootstepInterval;
         play_cue(*this, is_in_future_ ? "footstep_trash" : "footstep_swamp");
     }
 }
 
-void Player::_start_death() {
+void Player::begin_death() {
     is_dying_ = true;
     death_ = DeathSequence{};
     set_velocity({});
@@ -224,7 +224,7 @@ void Player::_start_death() {
     play_cue(*this, "death", -2.0);
 }
 
-void Player::_death_step(double delta) {
+void Player::death_step(double delta) {
     death_.timer += delta;
     rw::AnimatedSprite2D* s = sprite();
     if (death_.timer < kDeathShakeEnd) {

@@ -35,19 +35,19 @@ struct LowChargeState {
 
 class Player : public rw::CharacterBody2D, public TimeStateReceiver, public CameraHolder {
 public:
-    static constexpr double SPEED = 200.0;
-    static constexpr double JUMP_VELOCITY = -360.0;
-    static constexpr double COYOTE_DURATION = 0.15;
-    static constexpr double AIR_CONTROL_MULTIPLIER = 0.65;
-    static constexpr double FALL_GRAVITY_SCALE = 0.75;
-    static constexpr double SQUASH_SPEED = 15.0;
-    static constexpr double FOOTSTEP_INTERVAL = 0.34;
+    static constexpr double kSpeed = 200.0;
+    static constexpr double kJumpVelocity = -360.0;
+    static constexpr double kCoyoteDuration = 0.15;
+    static constexpr double kAirControlMultiplier = 0.65;
+    static constexpr double kFallGravityScale = 0.75;
+    static constexpr double kSquashSpeed = 15.0;
+    static constexpr double kFootstepInterval = 0.34;
     // The charge's ceiling, whatever `max_health` says.
-    static constexpr double CHARGE_CEILING = 100.0;
+    static constexpr double kChargeCeiling = 100.0;
     // How long standing on a box blocks jumping.
-    static constexpr double BOX_JUMP_LOCKOUT = 0.2;
+    static constexpr double kBoxJumpLockout = 0.2;
     // Sideways speed a push gives a box, pixels per second.
-    static constexpr double BOX_PUSH_SPEED = 120.0;
+    static constexpr double kBoxPushSpeed = 120.0;
 
     Player();
     const char* type_name() const override { return "player"; }
@@ -79,7 +79,7 @@ public:
     // Sets the charge (clamped to 0..CHARGE_CEILING) and reports it.
     void set_current_health(double value);
     // Starts the death sequence now, as being crushed does.
-    void start_death() { _start_death(); }
+    void start_death() { begin_death(); }
 
     rw::Signal<double> health_changed;
     rw::Signal<> player_crushed;
@@ -89,14 +89,14 @@ protected:
     void _physics_process(double delta) override;
 
 private:
-    void _start_death();
-    void _death_step(double delta);
-    void _update_charge(double delta);
-    void _try_jump();
-    void _move_horizontally(bool was_on_floor);
+    void begin_death();
+    void death_step(double delta);
+    void update_charge(double delta);
+    void try_jump();
+    void move_horizontally(bool was_on_floor);
     // True when the robot pushed a box sideways in this step.
-    bool _handle_box_contacts();
-    void _play_footsteps(double delta, double speed_x);
+    bool handle_box_contacts();
+    void play_footsteps(double delta, double speed_x);
 
     // The death sequence's bookkeeping.
     struct DeathSequence {

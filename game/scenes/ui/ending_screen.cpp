@@ -27,29 +27,29 @@ namespace rewild {
 // The ending screen writes nothing to any log: each service it asks for with find_service is
 // skipped without a word when it is missing.
 
-const EndingLook EndingScreen::GOOD{{0.18f, 0.28f, 0.24f, 1.0f},
-                                    {1.0f, 0.86f, 0.48f, 0.0f},
-                                    0.36f,
-                                    {0.2f, 0.7f, 0.48f, 0.0f},
-                                    0.04f,
-                                    "ENDING_GOOD_TITLE",
-                                    "ENDING_GOOD_SUBTITLE",
-                                    false,
-                                    18,
-                                    {0.36f, 0.8f, 0.35f, 0.95f},
-                                    {0.58f, 0.96f, 0.45f, 0.94f}};
+const EndingLook EndingScreen::kGood{{0.18f, 0.28f, 0.24f, 1.0f},
+                                     {1.0f, 0.86f, 0.48f, 0.0f},
+                                     0.36f,
+                                     {0.2f, 0.7f, 0.48f, 0.0f},
+                                     0.04f,
+                                     "ENDING_GOOD_TITLE",
+                                     "ENDING_GOOD_SUBTITLE",
+                                     false,
+                                     18,
+                                     {0.36f, 0.8f, 0.35f, 0.95f},
+                                     {0.58f, 0.96f, 0.45f, 0.94f}};
 
-const EndingLook EndingScreen::BAD{{0.12f, 0.1f, 0.1f, 1.0f},
-                                   {0.55f, 0.22f, 0.18f, 0.0f},
-                                   0.12f,
-                                   {0.58f, 0.08f, 0.12f, 0.0f},
-                                   0.24f,
-                                   "ENDING_BAD_TITLE",
-                                   "ENDING_BAD_SUBTITLE",
-                                   true,
-                                   5,
-                                   {0.25f, 0.36f, 0.22f, 0.8f},
-                                   {0.28f, 0.42f, 0.24f, 0.75f}};
+const EndingLook EndingScreen::kBad{{0.12f, 0.1f, 0.1f, 1.0f},
+                                    {0.55f, 0.22f, 0.18f, 0.0f},
+                                    0.12f,
+                                    {0.58f, 0.08f, 0.12f, 0.0f},
+                                    0.24f,
+                                    "ENDING_BAD_TITLE",
+                                    "ENDING_BAD_SUBTITLE",
+                                    true,
+                                    5,
+                                    {0.25f, 0.36f, 0.22f, 0.8f},
+                                    {0.28f, 0.42f, 0.24f, 0.75f}};
 
 namespace {
 
@@ -124,22 +124,22 @@ float EndingScreen::sprout_scale(int i) {
 void EndingScreen::_ready() {
     scene_contract().bind(*this);
     auto* eco = find_service<EcoManager>(*this);
-    _restoration = eco ? eco->get_restoration_percent() : 0.0;
-    _good = _restoration >= GOOD_ENDING_PERCENT;
-    _setup_scene();
-    _play_cinematic();
+    restoration_ = eco ? eco->get_restoration_percent() : 0.0;
+    good_ = restoration_ >= kGoodEndingPercent;
+    setup_scene();
+    play_cinematic();
     set_process_input(true);
-    rw::Input::of(*tree()).device_changed.connect(this, &EndingScreen::_refresh_return_hint);
-    _refresh_return_hint();
+    rw::Input::of(*tree()).device_changed.connect(this, &EndingScreen::refresh_return_hint);
+    refresh_return_hint();
 }
 
 void EndingScreen::_exit_tree() {
-    rw::Input::of(*tree()).device_changed.disconnect(this, &EndingScreen::_refresh_return_hint);
+    rw::Input::of(*tree()).device_changed.disconnect(this, &EndingScreen::refresh_return_hint);
 }
 
 // Enter means nothing on a phone: there the hint asks for a tap (as the
 // signs name the touch buttons) unless a pad was used last.
-void EndingScreen::_refresh_return_hint() {
+void EndingScreen::refresh_return_hint() {
     rw::Label* hint = return_hint_.get();
     if (!hint) {
         return;
@@ -149,16 +149,16 @@ void EndingScreen::_refresh_return_hint() {
         device == rw::InputDevice::Touch ||
         (device != rw::InputDevice::Gamepad &&
          MobileControls::is_touch_screen(rw::View::of(*tree()).display()));
-    hint->set_text(touch ? RETURN_HINT_TOUCH : RETURN_HINT);
+    hint->set_text(touch ? kReturnHintTouch : kReturnHint);
 }
 
-void EndingScreen::_setup_scene() {
-    const EndingLook& look = _look();
-    _refresh_percent();
+void EndingScreen::setup_scene() {
+    const EndingLook& look = current_look();
+    refresh_percent();
     if (auto* locale = find_service<LocaleManager>(*this)) {
-        locale->locale_changed.connect(this, &EndingScreen::_refresh_percent);
+        locale->locale_changed.connect(this, &EndingScreen::refresh_percent);
     }
-    _set_background();
+    set_background();
     if (rw::ColorRect* sun = sunlight_.get()) {
         sun->set_color(look.sunlight);
     }
@@ -173,34 +173,35 @@ void EndingScreen::_setup_scene() {
         subtitle->set_text(look.subtitle);
     }
     if (auto* audio = find_service<AudioManager>(*this)) {
-        audio->set_time_era(look.music_in_future, MUSIC_CROSSFADE_TIME);
+        audio->set_time_era(look.music_in_future, kMusicCrossfadeTime);
     }
-    _build_plants();
+    build_plants();
 }
 
-void EndingScreen::_refresh_percent() {
+void EndingScreen::refresh_percent() {
     if (rw::Label* label = percent_label_.get()) {
-        label->set_text(hud_text(*this, "HUD_RESTORATION", static_cast<int64_t>(std::round(_restoration))));
+        label->set_text(
+            hud_text(*this, "HUD_RESTORATION", static_cast<int64_t>(std::round(restoration_))));
     }
 }
 
-void EndingScreen::_set_background() {
-    const std::string& picture = _good ? good_ending_background : bad_ending_background;
+void EndingScreen::set_background() {
+    const std::string& picture = good_ ? good_ending_background : bad_ending_background;
     if (rw::TextureRect* background = background_.get()) {
         background->set_texture_path(picture);
         background->set_visible(!picture.empty());
     }
     if (rw::ColorRect* fallback = background_fallback_.get()) {
-        fallback->set_color(_look().backdrop);
+        fallback->set_color(current_look().backdrop);
     }
 }
 
-void EndingScreen::_build_plants() {
+void EndingScreen::build_plants() {
     rw::Node2D* plants = plants_.get();
     if (!plants) {
         return;
     }
-    const EndingLook& look = _look();
+    const EndingLook& look = current_look();
     for (int i = 0; i < look.sprouts; ++i) {
         auto* sprout = plants->add_new<rw::CanvasItem2D>("Sprout" + std::to_string(i));
         sprout->set_position(sprout_position(i));
@@ -215,8 +216,8 @@ void EndingScreen::_build_plants() {
     }
 }
 
-void EndingScreen::_play_cinematic() {
-    const EndingLook& look = _look();
+void EndingScreen::play_cinematic() {
+    const EndingLook& look = current_look();
     rw::ColorRect* fade = fade_.get();
     rw::ColorRect* sun = sunlight_.get();
     rw::ColorRect* wash = glitch_wash_.get();
@@ -247,19 +248,19 @@ void EndingScreen::_play_cinematic() {
 void EndingScreen::_input(rw::InputEvent& event) {
     auto* touch = dynamic_cast<rw::InputEventScreenTouch*>(&event);
     if (touch && touch->pressed) {
-        _return_to_menu();
+        return_to_menu();
     }
 }
 
 void EndingScreen::_unhandled_input(rw::InputEvent& event) {
     if (event.is_action_pressed("ui_accept") || event.is_action_pressed("ui_cancel")) {
-        _return_to_menu();
+        return_to_menu();
     }
 }
 
-void EndingScreen::_return_to_menu() {
+void EndingScreen::return_to_menu() {
     if (auto* changer = find_service<LevelChanger>(*this)) {
-        changer->change_level(MAIN_MENU);
+        changer->change_level(kMainMenu);
     }
 }
 

@@ -46,14 +46,14 @@ struct EndingLook {
 
 class EndingScreen : public rw::Control {
 public:
-    static constexpr double GOOD_ENDING_PERCENT = 65.0;
-    static constexpr const char* MAIN_MENU = "scenes/ui/main_menu";
-    static constexpr double MUSIC_CROSSFADE_TIME = 1.4;
-    static constexpr const char* RETURN_HINT = "ENDING_RETURN_HINT";
-    static constexpr const char* RETURN_HINT_TOUCH = "ENDING_RETURN_HINT_TOUCH";
+    static constexpr double kGoodEndingPercent = 65.0;
+    static constexpr const char* kMainMenu = "scenes/ui/main_menu";
+    static constexpr double kMusicCrossfadeTime = 1.4;
+    static constexpr const char* kReturnHint = "ENDING_RETURN_HINT";
+    static constexpr const char* kReturnHintTouch = "ENDING_RETURN_HINT_TOUCH";
 
-    static const EndingLook GOOD;
-    static const EndingLook BAD;
+    static const EndingLook kGood;
+    static const EndingLook kBad;
 
     EndingScreen();
     const char* type_name() const override { return "ending_screen"; }
@@ -65,8 +65,8 @@ public:
     void set_good_ending_background(const std::string& path) { good_ending_background = path; }
     void set_bad_ending_background(const std::string& path) { bad_ending_background = path; }
 
-    double restoration() const { return _restoration; }
-    bool is_good() const { return _good; }
+    double restoration() const { return restoration_; }
+    bool is_good() const { return good_; }
     // Sprout i of the row: where it stands and its size.
     static rw::Vec2 sprout_position(int i);
     static float sprout_scale(int i);
@@ -78,17 +78,17 @@ protected:
     void _unhandled_input(rw::InputEvent& event) override;
 
 private:
-    const EndingLook& _look() const { return _good ? GOOD : BAD; }
-    void _setup_scene();
-    void _refresh_percent();
-    void _set_background();
-    void _build_plants();
-    void _play_cinematic();
-    void _refresh_return_hint();
-    void _return_to_menu();
+    const EndingLook& current_look() const { return good_ ? kGood : kBad; }
+    void setup_scene();
+    void refresh_percent();
+    void set_background();
+    void build_plants();
+    void play_cinematic();
+    void refresh_return_hint();
+    void return_to_menu();
 
-    double _restoration = 0.0;
-    bool _good = false;
+    double restoration_ = 0.0;
+    bool good_ = false;
     rw::NodeRef<rw::ColorRect> background_fallback_;
     rw::NodeRef<rw::TextureRect> background_;
     rw::NodeRef<rw::ColorRect> sunlight_;

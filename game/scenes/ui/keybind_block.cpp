@@ -34,13 +34,13 @@ void KeybindBlock::attach(rw::Node* box, InputSettings* settings) {
 void KeybindBlock::clear() {
     if (rw::Node* box = box_.get()) {
         for (const char* name :
-             {CONTROLS_TITLE_NAME, KEYBIND_LIST_NAME, RESET_CONTROLS_NAME, REBIND_OVERLAY_NAME}) {
+             {kControlsTitleName, kKeybindListName, kResetControlsName, kRebindOverlayName}) {
             if (rw::Node* part = box->find_child(name, false)) {
                 box->remove_child(part);
             }
         }
     }
-    _rebind_overlay.reset();
+    rebind_overlay_.reset();
 }
 
 void KeybindBlock::build() {
@@ -49,73 +49,73 @@ void KeybindBlock::build() {
     if (!box) {
         return;
     }
-    auto* title = box->add_new<rw::Label>(CONTROLS_TITLE_NAME);
+    auto* title = box->add_new<rw::Label>(kControlsTitleName);
     title->set_text("SETTINGS_CONTROLS");
-    title->set_font_size(TITLE_FONT_SIZE);
+    title->set_font_size(kTitleFontSize);
     title->set_horizontal_alignment(rw::HAlign::Center);
 
-    _key_rows.clear();
-    _build_rows();
+    key_rows_.clear();
+    build_rows();
 
-    auto* reset = box->add_new<rw::Button>(RESET_CONTROLS_NAME);
+    auto* reset = box->add_new<rw::Button>(kResetControlsName);
     reset->set_text("SETTINGS_RESET_CONTROLS");
     reset->set_focus_mode(rw::FocusMode::All);
     reset->pressed.connect_fn(reset, [this] { reset_controls(); });
 
-    auto* overlay = add_plain_label(*box, REBIND_OVERLAY_NAME, "");
+    auto* overlay = add_plain_label(*box, kRebindOverlayName, "");
     overlay->set_horizontal_alignment(rw::HAlign::Center);
     overlay->set_modulate(kOverlayTint);
-    _rebind_overlay = overlay;
+    rebind_overlay_ = overlay;
     // A rebind still waiting (the language changed meanwhile) asks again.
-    if (!_pending_rebind_action.empty()) {
+    if (!pending_rebind_action_.empty()) {
         update_overlay();
     }
 }
 
-rw::Node* KeybindBlock::_build_rows() {
-    auto* list = box_->add_new<rw::VBoxContainer>(KEYBIND_LIST_NAME);
-    list->set_separation(ROW_SEPARATION);
+rw::Node* KeybindBlock::build_rows() {
+    auto* list = box_->add_new<rw::VBoxContainer>(kKeybindListName);
+    list->set_separation(kRowSeparation);
     InputSettings* settings = settings_.get();
-    for (const ActionBinding& action : ACTIONS) {
+    for (const ActionBinding& action : kActions) {
         std::string name(action.name);
         auto* row = list->add_new<rw::HBoxContainer>(name);
-        row->set_custom_minimum_size({0.0f, ROW_MIN_HEIGHT});
+        row->set_custom_minimum_size({0.0f, kRowMinHeight});
         auto* label = add_plain_label(*row, "ActionLabel",
                                       settings ? settings->get_action_label(name) : name);
-        label->set_size_flags_horizontal(rw::size_flags::ExpandFill);
+        label->set_size_flags_horizontal(rw::size_flags::kExpandFill);
         label->set_vertical_alignment(rw::VAlign::Center);
         auto* key = row->add_new<rw::Button>("KeyButton");
         key->set_auto_translate(false);
         key->set_text(settings ? settings->get_binding_text(name) : std::string());
-        key->set_custom_minimum_size({KEY_BUTTON_WIDTH, KEY_BUTTON_HEIGHT});
+        key->set_custom_minimum_size({kKeyButtonWidth, kKeyButtonHeight});
         key->set_focus_mode(rw::FocusMode::All);
         key->pressed.connect_fn(key, [this, name] { start_rebind(name); });
-        _key_rows[name] = key;
+        key_rows_[name] = key;
     }
     return list;
 }
 
 void KeybindBlock::start_rebind(const std::string& action_name) {
-    _pending_rebind_action = action_name;
+    pending_rebind_action_ = action_name;
     update_overlay();
 }
 
 void KeybindBlock::cancel_rebind() {
-    _pending_rebind_action.clear();
+    pending_rebind_action_.clear();
     update_overlay();
 }
 
 bool KeybindBlock::handle_input(rw::InputEvent& event) {
-    if (_pending_rebind_action.empty()) {
+    if (pending_rebind_action_.empty()) {
         return false;
     }
     auto* key = dynamic_cast<rw::InputEventKey*>(&event);
     if (!key || !key->pressed || key->echo) {
         return false;
     }
-    if (key->physical_keycode != rw::key::Escape) {
+    if (key->physical_keycode != rw::key::kEscape) {
         if (InputSettings* settings = settings_.get()) {
-            settings->rebind_action(_pending_rebind_action, key);
+            settings->rebind_action(pending_rebind_action_, key);
         }
     }
     cancel_rebind();
@@ -134,7 +134,7 @@ void KeybindBlock::refresh_labels() {
     if (!settings) {
         return;
     }
-    for (auto& [action, ref] : _key_rows) {
+    for (auto& [action, ref] : key_rows_) {
         if (rw::Button* button = ref.get()) {
             button->set_text(settings->get_binding_text(action));
         }
@@ -142,18 +142,18 @@ void KeybindBlock::refresh_labels() {
 }
 
 void KeybindBlock::update_overlay() {
-    rw::Label* overlay = _rebind_overlay.get();
+    rw::Label* overlay = rebind_overlay_.get();
     if (!overlay) {
         return;
     }
-    if (_pending_rebind_action.empty()) {
+    if (pending_rebind_action_.empty()) {
         overlay->set_modulate(overlay->modulate().with_alpha(0.0f));
         refresh_labels();
         return;
     }
     InputSettings* settings = settings_.get();
     std::string label =
-        settings ? settings->get_action_label(_pending_rebind_action) : _pending_rebind_action;
+        settings ? settings->get_action_label(pending_rebind_action_) : pending_rebind_action_;
     if (rw::SceneTree* tree = overlay->tree()) {
         overlay->set_text(rw::tr(*tree, "SETTINGS_PRESS_KEY", label));
     }
@@ -161,8 +161,8 @@ void KeybindBlock::update_overlay() {
 }
 
 rw::Button* KeybindBlock::key_button(const std::string& action_name) const {
-    auto it = _key_rows.find(action_name);
-    return it == _key_rows.end() ? nullptr : it->second.get();
+    auto it = key_rows_.find(action_name);
+    return it == key_rows_.end() ? nullptr : it->second.get();
 }
 
 } // namespace rewild

@@ -32,15 +32,15 @@ class InputSettings;
 
 class KeybindBlock {
 public:
-    static constexpr const char* CONTROLS_TITLE_NAME = "ControlsTitle";
-    static constexpr const char* KEYBIND_LIST_NAME = "KeybindList";
-    static constexpr const char* RESET_CONTROLS_NAME = "ResetControlsBtn";
-    static constexpr const char* REBIND_OVERLAY_NAME = "RebindOverlay";
-    static constexpr int TITLE_FONT_SIZE = 22;
-    static constexpr int ROW_SEPARATION = 6;
-    static constexpr float ROW_MIN_HEIGHT = 30.0f;
-    static constexpr float KEY_BUTTON_WIDTH = 140.0f;
-    static constexpr float KEY_BUTTON_HEIGHT = 28.0f;
+    static constexpr const char* kControlsTitleName = "ControlsTitle";
+    static constexpr const char* kKeybindListName = "KeybindList";
+    static constexpr const char* kResetControlsName = "ResetControlsBtn";
+    static constexpr const char* kRebindOverlayName = "RebindOverlay";
+    static constexpr int kTitleFontSize = 22;
+    static constexpr int kRowSeparation = 6;
+    static constexpr float kRowMinHeight = 30.0f;
+    static constexpr float kKeyButtonWidth = 140.0f;
+    static constexpr float kKeyButtonHeight = 28.0f;
 
     // The settings box it lives in and the binding service it shows; either
     // may be absent (the block then shows nothing of that part).
@@ -61,19 +61,19 @@ public:
     // The prompt follows the pending action.
     void update_overlay();
 
-    const std::string& pending_rebind_action() const { return _pending_rebind_action; }
+    const std::string& pending_rebind_action() const { return pending_rebind_action_; }
     rw::Button* key_button(const std::string& action_name) const;
-    const std::map<std::string, rw::NodeRef<rw::Button>>& key_rows() const { return _key_rows; }
-    rw::Label* rebind_overlay() const { return _rebind_overlay.get(); }
+    const std::map<std::string, rw::NodeRef<rw::Button>>& key_rows() const { return key_rows_; }
+    rw::Label* rebind_overlay() const { return rebind_overlay_.get(); }
 
 private:
-    rw::Node* _build_rows();
+    rw::Node* build_rows();
 
     rw::NodeRef<rw::Node> box_;
     rw::NodeRef<InputSettings> settings_;
-    std::map<std::string, rw::NodeRef<rw::Button>> _key_rows;
-    std::string _pending_rebind_action;
-    rw::NodeRef<rw::Label> _rebind_overlay;
+    std::map<std::string, rw::NodeRef<rw::Button>> key_rows_;
+    std::string pending_rebind_action_;
+    rw::NodeRef<rw::Label> rebind_overlay_;
 };
 
 } // namespace rewild

@@ -19,9 +19,9 @@ class LocaleManager;
 
 class LanguageSelector {
 public:
-    static constexpr const char* LANGUAGE_LABEL_NAME = "LanguageLabel";
-    static constexpr const char* LANGUAGE_OPTION_NAME = "LanguageOption";
-    static constexpr const char* BACK_BUTTON_NAME = "BackButton";
+    static constexpr const char* kLanguageLabelName = "LanguageLabel";
+    static constexpr const char* kLanguageOptionName = "LanguageOption";
+    static constexpr const char* kBackButtonName = "BackButton";
 
     // Finds or builds the pair in `box`. Returns the list when it was built
     // anew (the caller wires its choices), nullptr when it was reused or
@@ -30,11 +30,11 @@ public:
     // The label shows SETTINGS_LANGUAGE again and the list the current language.
     void refresh(const LocaleManager* locale);
 
-    rw::OptionButton* option() const { return _language_option.get(); }
+    rw::OptionButton* option() const { return language_option_.get(); }
 
 private:
     rw::NodeRef<rw::Node> box_;
-    rw::NodeRef<rw::OptionButton> _language_option;
+    rw::NodeRef<rw::OptionButton> language_option_;
 };
 
 } // namespace rewild

@@ -58,8 +58,8 @@ void MainMenu::register_type(rw::ClassRegistry& registry) {
 const rw::SceneContract& MainMenu::scene_contract() {
     static const rw::SceneContract contract =
         rw::SceneContract()
-            .optional(BACKGROUND_NAME, &MainMenu::background_)
-            .optional(SHADE_NAME, &MainMenu::shade_)
+            .optional(kBackgroundName, &MainMenu::background_)
+            .optional(kShadeName, &MainMenu::shade_)
             .required("%SettingsPanel", &MainMenu::settings_panel_)
             .required("SettingsPanel/SettingsBox", &MainMenu::settings_box_)
             .required("%ContinueButton", &MainMenu::continue_button_)
@@ -78,7 +78,7 @@ const rw::SceneContract& MainMenu::scene_contract() {
     return contract;
 }
 
-const rw::ResourceRoot* MainMenu::_resources() const {
+const rw::ResourceRoot* MainMenu::find_resources() const {
     if (resources_ || !tree()) {
         return resources_;
     }
@@ -123,48 +123,48 @@ void MainMenu::_ready() {
             }
         }
     }
-    _sync_audio_sliders();
-    _build_language_selector();
+    sync_audio_sliders();
+    build_language_selector();
     keybinds_.attach(settings_box(), find_service<InputSettings>(*this));
     keybinds_.build();
-    _connect_buttons(*this);
+    connect_buttons(*this);
     if (auto* settings = find_service<InputSettings>(*this)) {
-        settings->bindings_changed.connect(this, &MainMenu::_refresh_keybind_labels);
+        settings->bindings_changed.connect(this, &MainMenu::refresh_keybind_labels);
     }
     if (auto* locale = find_service<LocaleManager>(*this)) {
         locale->locale_changed.connect(this, &MainMenu::_on_locale_changed);
     }
     // Alt+Enter changes the window behind the panel's back; the toggle follows.
-    rw::View::of(*tree()).size_changed.connect(this, &MainMenu::_sync_fullscreen_toggle);
+    rw::View::of(*tree()).size_changed.connect(this, &MainMenu::sync_fullscreen_toggle);
     if (auto* audio = find_service<AudioManager>(*this)) {
-        audio->set_time_era(false, MUSIC_CROSSFADE_TIME);
+        audio->set_time_era(false, kMusicCrossfadeTime);
     }
-    _focus(start_button_.get());
+    focus(start_button_.get());
 }
 
-void MainMenu::_sync_audio_sliders() {
+void MainMenu::sync_audio_sliders() {
     const rw::AudioServer* mixer = rw::AudioServer::of(*this);
     for (auto [slider, bus] :
-         {std::pair{master_slider_.get(), BUS_MASTER}, std::pair{music_slider_.get(), BUS_MUSIC},
-          std::pair{sfx_slider_.get(), BUS_SFX}}) {
+         {std::pair{master_slider_.get(), kBusMaster}, std::pair{music_slider_.get(), kBusMusic},
+          std::pair{sfx_slider_.get(), kBusSfx}}) {
         if (slider) {
             slider->set_value_no_signal(bus_to_linear(mixer, bus));
         }
     }
-    _sync_fullscreen_toggle();
+    sync_fullscreen_toggle();
     auto* motion = find_service<MotionSettings>(*this);
     if (rw::BaseButton* toggle = reduced_motion_toggle_.get()) {
         toggle->set_pressed_no_signal(motion && motion->reduced_motion());
     }
 }
 
-void MainMenu::_sync_fullscreen_toggle() {
+void MainMenu::sync_fullscreen_toggle() {
     if (rw::BaseButton* toggle = fullscreen_toggle_.get()) {
         toggle->set_pressed_no_signal(rw::View::of(*tree()).display().is_fullscreen());
     }
 }
 
-void MainMenu::_build_language_selector() {
+void MainMenu::build_language_selector() {
     if (rw::OptionButton* built =
             language_.build(settings_box(), find_service<LocaleManager>(*this))) {
         built->item_selected.connect(this, &MainMenu::_on_language_selected);
@@ -176,17 +176,17 @@ void MainMenu::_on_locale_changed() {
     keybinds_.clear();
     language_.refresh(locale);
     keybinds_.build();
-    _connect_buttons(*this);
+    connect_buttons(*this);
 }
 
-void MainMenu::_refresh_keybind_labels() {
+void MainMenu::refresh_keybind_labels() {
     keybinds_.refresh_labels();
 }
 
 void MainMenu::_process(double delta) {
     if (rw::ParallaxBackground* background = background_.get()) {
         rw::Vec2 offset = background->scroll_offset();
-        offset.x += float(SCROLL_SPEED * delta);
+        offset.x += float(kScrollSpeed * delta);
         background->set_scroll_offset(offset);
     }
 }
@@ -201,21 +201,21 @@ void MainMenu::_on_start_pressed() {
     // The continue point first, so it is written before the loading screen shows.
     JourneyProgress(*this).start_new();
     if (auto* changer = find_service<LevelChanger>(*this)) {
-        changer->change_level(FIRST_LEVEL);
+        changer->change_level(kFirstLevel);
     }
 }
 
 void MainMenu::_on_continue_pressed() {
     // The journey's record reaches the ledger before the level opens.
-    const rw::ResourceRoot* resources = _resources();
-    std::string target = resources ? JourneyProgress(*this).resume(*resources) : FIRST_LEVEL;
+    const rw::ResourceRoot* resources = find_resources();
+    std::string target = resources ? JourneyProgress(*this).resume(*resources) : kFirstLevel;
     if (auto* changer = find_service<LevelChanger>(*this)) {
         changer->change_level(target);
     }
 }
 
 void MainMenu::_on_settings_pressed() {
-    _show_settings(true);
+    show_settings(true);
 }
 
 void MainMenu::_on_back_pressed() {
@@ -223,10 +223,10 @@ void MainMenu::_on_back_pressed() {
         keybinds_.cancel_rebind();
         return;
     }
-    _show_settings(false);
+    show_settings(false);
 }
 
-void MainMenu::_show_settings(bool open) {
+void MainMenu::show_settings(bool open) {
     if (rw::Control* panel = settings_panel_.get()) {
         panel->set_visible(open);
     }
@@ -237,7 +237,7 @@ void MainMenu::_show_settings(bool open) {
             item->set_visible(!open);
         }
     }
-    _focus(open ? master_slider_.get() : settings_button_.get());
+    focus(open ? master_slider_.get() : settings_button_.get());
 }
 
 void MainMenu::_on_quit_pressed() {
@@ -245,17 +245,17 @@ void MainMenu::_on_quit_pressed() {
 }
 
 void MainMenu::_on_master_slider_value_changed(double value) {
-    set_bus_linear(rw::AudioServer::of(*this), BUS_MASTER, value);
+    set_bus_linear(rw::AudioServer::of(*this), kBusMaster, value);
 }
 
 void MainMenu::_on_music_slider_value_changed(double value) {
-    set_bus_linear(rw::AudioServer::of(*this), BUS_MUSIC, value);
+    set_bus_linear(rw::AudioServer::of(*this), kBusMusic, value);
 }
 
 void MainMenu::_on_sfx_slider_value_changed(double value) {
     rw::AudioServer* mixer = rw::AudioServer::of(*this);
-    set_bus_linear(mixer, BUS_SFX, value);
-    set_bus_linear(mixer, BUS_UI, value);
+    set_bus_linear(mixer, kBusSfx, value);
+    set_bus_linear(mixer, kBusUi, value);
 }
 
 void MainMenu::_on_fullscreen_toggle_toggled(bool toggled_on) {
@@ -274,18 +274,18 @@ void MainMenu::_on_resolution_options_item_selected(int64_t index) {
 
 void MainMenu::_on_language_selected(int64_t index) {
     auto* locale = find_service<LocaleManager>(*this);
-    if (locale && index >= 0 && index < int64_t(SUPPORTED_LOCALES.size())) {
-        locale->set_locale(std::string(SUPPORTED_LOCALES[size_t(index)].code));
+    if (locale && index >= 0 && index < int64_t(kSupportedLocales.size())) {
+        locale->set_locale(std::string(kSupportedLocales[size_t(index)].code));
     }
 }
 
-void MainMenu::_connect_buttons(rw::Node& node) {
+void MainMenu::connect_buttons(rw::Node& node) {
     if (auto* button = dynamic_cast<rw::BaseButton*>(&node)) {
         button->mouse_entered.connect(this, &MainMenu::_on_hover);
         button->pressed.connect(this, &MainMenu::_on_click);
     }
     for (const auto& child : node.children()) {
-        _connect_buttons(*child);
+        connect_buttons(*child);
     }
 }
 
@@ -309,7 +309,7 @@ void MainMenu::_on_click() {
     }
 }
 
-void MainMenu::_focus(rw::Control* control) {
+void MainMenu::focus(rw::Control* control) {
     if (control) {
         control->grab_focus();
     }

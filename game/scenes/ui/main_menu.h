@@ -57,19 +57,19 @@ namespace rewild {
 
 class MainMenu : public rw::Control {
 public:
-    static constexpr const char* FIRST_LEVEL = ContinuePoint::FIRST_LEVEL;
+    static constexpr const char* kFirstLevel = ContinuePoint::kFirstLevel;
     // The continue file, in the per-user folder.
-    static constexpr const char* SAVE_PATH = ContinuePoint::FILE_NAME;
-    static constexpr double SCROLL_SPEED = 40.0;
-    static constexpr double MUSIC_CROSSFADE_TIME = 0.25;
-    static constexpr const char* BACKGROUND_NAME = "MenuBackground";
-    static constexpr const char* SHADE_NAME = "Shade";
-    static constexpr const char* LANGUAGE_LABEL_NAME = LanguageSelector::LANGUAGE_LABEL_NAME;
-    static constexpr const char* LANGUAGE_OPTION_NAME = LanguageSelector::LANGUAGE_OPTION_NAME;
-    static constexpr const char* CONTROLS_TITLE_NAME = KeybindBlock::CONTROLS_TITLE_NAME;
-    static constexpr const char* KEYBIND_LIST_NAME = KeybindBlock::KEYBIND_LIST_NAME;
-    static constexpr const char* RESET_CONTROLS_NAME = KeybindBlock::RESET_CONTROLS_NAME;
-    static constexpr const char* REBIND_OVERLAY_NAME = KeybindBlock::REBIND_OVERLAY_NAME;
+    static constexpr const char* kSavePath = ContinuePoint::kFileName;
+    static constexpr double kScrollSpeed = 40.0;
+    static constexpr double kMusicCrossfadeTime = 0.25;
+    static constexpr const char* kBackgroundName = "MenuBackground";
+    static constexpr const char* kShadeName = "Shade";
+    static constexpr const char* kLanguageLabelName = LanguageSelector::kLanguageLabelName;
+    static constexpr const char* kLanguageOptionName = LanguageSelector::kLanguageOptionName;
+    static constexpr const char* kControlsTitleName = KeybindBlock::kControlsTitleName;
+    static constexpr const char* kKeybindListName = KeybindBlock::kKeybindListName;
+    static constexpr const char* kResetControlsName = KeybindBlock::kResetControlsName;
+    static constexpr const char* kRebindOverlayName = KeybindBlock::kRebindOverlayName;
 
     MainMenu();
     const char* type_name() const override { return "main_menu"; }
@@ -106,17 +106,17 @@ protected:
     void _unhandled_input(rw::InputEvent& event) override;
 
 private:
-    void _show_settings(bool open);
-    void _sync_audio_sliders();
-    void _sync_fullscreen_toggle();
-    void _build_language_selector();
+    void show_settings(bool open);
+    void sync_audio_sliders();
+    void sync_fullscreen_toggle();
+    void build_language_selector();
     void _on_locale_changed();
-    void _refresh_keybind_labels();
-    void _connect_buttons(rw::Node& node);
+    void refresh_keybind_labels();
+    void connect_buttons(rw::Node& node);
     void _on_hover();
     void _on_click();
-    void _focus(rw::Control* control);
-    const rw::ResourceRoot* _resources() const;
+    void focus(rw::Control* control);
+    const rw::ResourceRoot* find_resources() const;
 
     const rw::ResourceRoot* resources_ = nullptr;
     // The scrolling backdrop, found once when ready.

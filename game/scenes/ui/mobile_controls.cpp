@@ -47,9 +47,9 @@ void MobileControls::register_type(rw::ClassRegistry& registry) {
 }
 
 rw::Vec2 MobileControls::button_center(std::string_view action) const {
-    for (size_t i = 0; i < ACTION_BUTTONS.size(); ++i) {
-        if (ACTION_BUTTONS[i].action == action) {
-            return _button_rects[i].center();
+    for (size_t i = 0; i < kActionButtons.size(); ++i) {
+        if (kActionButtons[i].action == action) {
+            return button_rects_[i].center();
         }
     }
     return {};
@@ -61,7 +61,7 @@ bool MobileControls::is_touch_screen(const rw::Display& display) {
 }
 
 int MobileControls::label_font_size() const {
-    return std::clamp(static_cast<int>(_button_radius * 0.42f), 16, 22);
+    return std::clamp(static_cast<int>(button_radius_ * 0.42f), 16, 22);
 }
 
 void MobileControls::_ready() {
@@ -71,48 +71,48 @@ void MobileControls::_ready() {
     active_ = shows_on(view.display());
     set_visible(active_);
     set_process_input(active_);
-    if (!view.size_changed.is_connected(this, &MobileControls::_update_layout)) {
-        view.size_changed.connect(this, &MobileControls::_update_layout);
+    if (!view.size_changed.is_connected(this, &MobileControls::update_layout)) {
+        view.size_changed.connect(this, &MobileControls::update_layout);
     }
-    _update_layout();
+    update_layout();
 }
 
 void MobileControls::_exit_tree() {
-    _release_all();
+    release_all();
 }
 
-void MobileControls::_update_layout() {
+void MobileControls::update_layout() {
     if (!tree()) {
         return;
     }
     rw::View& view = rw::View::of(*tree());
     rw::Rect2 whole{{0.0f, 0.0f}, view.size()};
-    _safe_rect = whole;
+    safe_rect_ = whole;
     // The display's safe area is taken in its own pixels, as it comes.
     rw::Rect2 safe = view.display().safe_area();
     if (safe.size.x > 0.0f && safe.size.y > 0.0f) {
         rw::Rect2 inside = intersection(safe, whole);
         if (inside.size.x > 0.0f && inside.size.y > 0.0f) {
-            _safe_rect = inside;
+            safe_rect_ = inside;
         }
     }
-    float scale = std::clamp(std::min(_safe_rect.size.x, _safe_rect.size.y) / REFERENCE_SIDE,
-                             MIN_SCALE, MAX_SCALE);
-    float margin = MARGIN * scale;
-    _joystick_radius = JOYSTICK_RADIUS * scale;
-    _knob_radius = KNOB_RADIUS * scale;
-    _button_radius = BUTTON_RADIUS * scale;
-    float step = 2.0f * _button_radius + GAP * scale;
-    rw::Vec2 safe_end = _safe_rect.end();
-    _joystick_center = {_safe_rect.position.x + margin + _joystick_radius,
-                        safe_end.y - margin - _joystick_radius};
-    float right = safe_end.x - margin - _button_radius;
-    float bottom = safe_end.y - margin - _button_radius;
+    float scale = std::clamp(std::min(safe_rect_.size.x, safe_rect_.size.y) / kReferenceSide,
+                             kMinScale, kMaxScale);
+    float margin = kMargin * scale;
+    joystick_radius_ = kJoystickRadius * scale;
+    knob_radius_ = kKnobRadius * scale;
+    button_radius_ = kButtonRadius * scale;
+    float step = 2.0f * button_radius_ + kGap * scale;
+    rw::Vec2 safe_end = safe_rect_.end();
+    joystick_center_ = {safe_rect_.position.x + margin + joystick_radius_,
+                        safe_end.y - margin - joystick_radius_};
+    float right = safe_end.x - margin - button_radius_;
+    float bottom = safe_end.y - margin - button_radius_;
     const std::array<rw::Vec2, 3> centers{
         {{right, bottom - step}, {right - step, bottom}, {right, bottom}}};
     for (size_t i = 0; i < centers.size(); ++i) {
-        rw::Vec2 r{_button_radius, _button_radius};
-        _button_rects[i] = {centers[i] - r, r * 2.0f};
+        rw::Vec2 r{button_radius_, button_radius_};
+        button_rects_[i] = {centers[i] - r, r * 2.0f};
     }
     queue_redraw();
 }
@@ -123,62 +123,62 @@ void MobileControls::_input(rw::InputEvent& event) {
     }
     // Touch and mouse take separate paths; the event is never marked handled.
     if (auto* touch = dynamic_cast<rw::InputEventScreenTouch*>(&event)) {
-        _handle_screen_touch(touch->index, touch->position, touch->pressed);
+        handle_screen_touch(touch->index, touch->position, touch->pressed);
     } else if (auto* drag = dynamic_cast<rw::InputEventScreenDrag*>(&event)) {
-        _handle_screen_drag(drag->index, drag->position);
+        handle_screen_drag(drag->index, drag->position);
     } else if (auto* button = dynamic_cast<rw::InputEventMouseButton*>(&event)) {
         if (show_on_desktop_) {
-            _handle_mouse_button(button->button_index, button->position, button->pressed);
+            handle_mouse_button(button->button_index, button->position, button->pressed);
         }
     } else if (auto* motion = dynamic_cast<rw::InputEventMouseMotion*>(&event)) {
         if (show_on_desktop_) {
-            _handle_mouse_motion(motion->position);
+            handle_mouse_motion(motion->position);
         }
     }
 }
 
-void MobileControls::_handle_screen_touch(int index, rw::Vec2 position, bool pressed) {
+void MobileControls::handle_screen_touch(int index, rw::Vec2 position, bool pressed) {
     if (pressed) {
-        if (_joystick_touch_id < 0 && _is_inside_joystick(position)) {
-            _joystick_touch_id = index;
-            _set_joystick_vector(position);
+        if (joystick_touch_id_ < 0 && is_inside_joystick(position)) {
+            joystick_touch_id_ = index;
+            set_joystick_vector(position);
             return;
         }
-        std::string action = _button_action_at(position);
+        std::string action = button_action_at(position);
         if (!action.empty()) {
-            _touch_actions[index] = action;
-            _press_action(action);
+            touch_actions_[index] = action;
+            press_action(action);
             return;
         }
         // Outside every control; a second finger on the joystick is not.
-        if (!_is_inside_joystick(position)) {
-            _peek_touches[index] = 0.0;
+        if (!is_inside_joystick(position)) {
+            peek_touches_[index] = 0.0;
             set_process(true);
         }
         return;
     }
-    if (_peek_touches.count(index) > 0) {
-        _end_peek_touch(index);
+    if (peek_touches_.count(index) > 0) {
+        end_peek_touch(index);
         return;
     }
-    if (index == _joystick_touch_id) {
-        _joystick_touch_id = -1;
-        _reset_joystick();
+    if (index == joystick_touch_id_) {
+        joystick_touch_id_ = -1;
+        reset_joystick();
         return;
     }
-    if (auto it = _touch_actions.find(index); it != _touch_actions.end()) {
+    if (auto it = touch_actions_.find(index); it != touch_actions_.end()) {
         std::string action = it->second;
-        _touch_actions.erase(it);
-        _release_action(action);
+        touch_actions_.erase(it);
+        release_action(action);
     }
 }
 
 void MobileControls::_process(double delta) {
     bool waiting = false;
-    for (auto& [index, rested] : _peek_touches) {
+    for (auto& [index, rested] : peek_touches_) {
         rested += delta;
-        if (rested >= PEEK_HOLD) {
-            _press_action(PEEK_ERA);
+        if (rested >= kPeekHold) {
+            press_action(kPeekEra);
         } else {
             waiting = true;
         }
@@ -187,133 +187,133 @@ void MobileControls::_process(double delta) {
     set_process(waiting);
 }
 
-void MobileControls::_end_peek_touch(int index) {
-    _peek_touches.erase(index);
+void MobileControls::end_peek_touch(int index) {
+    peek_touches_.erase(index);
     bool still_peeking = false;
-    for (const auto& [other, rested] : _peek_touches) {
-        still_peeking = still_peeking || rested >= PEEK_HOLD;
+    for (const auto& [other, rested] : peek_touches_) {
+        still_peeking = still_peeking || rested >= kPeekHold;
     }
     if (!still_peeking) {
-        _release_action(PEEK_ERA);
+        release_action(kPeekEra);
     }
 }
 
-void MobileControls::_handle_screen_drag(int index, rw::Vec2 position) {
-    if (index == _joystick_touch_id) {
-        _set_joystick_vector(position);
+void MobileControls::handle_screen_drag(int index, rw::Vec2 position) {
+    if (index == joystick_touch_id_) {
+        set_joystick_vector(position);
     }
 }
 
-void MobileControls::_handle_mouse_button(int button, rw::Vec2 position, bool pressed) {
-    if (button != rw::mouse::Left) {
+void MobileControls::handle_mouse_button(int button, rw::Vec2 position, bool pressed) {
+    if (button != rw::mouse::kLeft) {
         return;
     }
     if (pressed) {
-        if (_is_inside_joystick(position)) {
-            _mouse_using_joystick = true;
-            _set_joystick_vector(position);
+        if (is_inside_joystick(position)) {
+            mouse_using_joystick_ = true;
+            set_joystick_vector(position);
             return;
         }
-        _mouse_action = _button_action_at(position);
-        if (!_mouse_action.empty()) {
-            _press_action(_mouse_action);
+        mouse_action_ = button_action_at(position);
+        if (!mouse_action_.empty()) {
+            press_action(mouse_action_);
             return;
         }
     }
-    if (_mouse_using_joystick) {
-        _mouse_using_joystick = false;
-        _reset_joystick();
+    if (mouse_using_joystick_) {
+        mouse_using_joystick_ = false;
+        reset_joystick();
     }
-    if (!_mouse_action.empty()) {
-        std::string action = std::exchange(_mouse_action, {});
-        _release_action(action);
-    }
-}
-
-void MobileControls::_handle_mouse_motion(rw::Vec2 position) {
-    if (_mouse_using_joystick) {
-        _set_joystick_vector(position);
+    if (!mouse_action_.empty()) {
+        std::string action = std::exchange(mouse_action_, {});
+        release_action(action);
     }
 }
 
-bool MobileControls::_is_inside_joystick(rw::Vec2 point) const {
-    return point.distance_to(_joystick_center) <= JOYSTICK_HIT * _joystick_radius;
+void MobileControls::handle_mouse_motion(rw::Vec2 position) {
+    if (mouse_using_joystick_) {
+        set_joystick_vector(position);
+    }
 }
 
-std::string MobileControls::_button_action_at(rw::Vec2 point) const {
-    for (size_t i = 0; i < ACTION_BUTTONS.size(); ++i) {
-        if (point.distance_to(_button_rects[i].center()) <= BUTTON_HIT * _button_radius) {
-            return std::string(ACTION_BUTTONS[i].action);
+bool MobileControls::is_inside_joystick(rw::Vec2 point) const {
+    return point.distance_to(joystick_center_) <= kJoystickHit * joystick_radius_;
+}
+
+std::string MobileControls::button_action_at(rw::Vec2 point) const {
+    for (size_t i = 0; i < kActionButtons.size(); ++i) {
+        if (point.distance_to(button_rects_[i].center()) <= kButtonHit * button_radius_) {
+            return std::string(kActionButtons[i].action);
         }
     }
     return {};
 }
 
-void MobileControls::_set_joystick_vector(rw::Vec2 point) {
-    rw::Vec2 offset = point - _joystick_center;
+void MobileControls::set_joystick_vector(rw::Vec2 point) {
+    rw::Vec2 offset = point - joystick_center_;
     float length = offset.length();
-    if (length > _joystick_radius) {
-        offset = offset * (_joystick_radius / length);
+    if (length > joystick_radius_) {
+        offset = offset * (joystick_radius_ / length);
     }
-    _joystick_vector = _joystick_radius > 0.0f ? offset / _joystick_radius : rw::Vec2{};
-    double x = _joystick_vector.x, y = _joystick_vector.y;
-    _apply_axis_action(MOVE_LEFT, std::max(-x, 0.0));
-    _apply_axis_action(MOVE_RIGHT, std::max(x, 0.0));
-    _apply_axis_action(MOVE_UP, std::max(-y, 0.0));
-    _apply_axis_action(MOVE_DOWN, std::max(y, 0.0));
+    joystick_vector_ = joystick_radius_ > 0.0f ? offset / joystick_radius_ : rw::Vec2{};
+    double x = joystick_vector_.x, y = joystick_vector_.y;
+    apply_axis_action(kMoveLeft, std::max(-x, 0.0));
+    apply_axis_action(kMoveRight, std::max(x, 0.0));
+    apply_axis_action(kMoveUp, std::max(-y, 0.0));
+    apply_axis_action(kMoveDown, std::max(y, 0.0));
     queue_redraw();
 }
 
-void MobileControls::_apply_axis_action(const char* action, double strength) {
+void MobileControls::apply_axis_action(const char* action, double strength) {
     if (!tree()) {
         return;
     }
     rw::Input& input = rw::Input::of(*tree());
-    if (strength > AXIS_THRESHOLD) {
+    if (strength > kAxisThreshold) {
         input.action_press(action, strength);
     } else {
         input.action_release(action);
     }
 }
 
-void MobileControls::_press_action(const std::string& action) {
-    if (!_pressed_actions.insert(action).second) {
+void MobileControls::press_action(const std::string& action) {
+    if (!pressed_actions_.insert(action).second) {
         return;
     }
     rw::Input::of(*tree()).action_press(action, 1.0);
-    _parse_action_event(action, true, 1.0);
+    parse_action_event(action, true, 1.0);
     queue_redraw();
 }
 
-void MobileControls::_release_action(const std::string& action) {
-    if (_pressed_actions.erase(action) == 0) {
+void MobileControls::release_action(const std::string& action) {
+    if (pressed_actions_.erase(action) == 0) {
         return;
     }
     rw::Input::of(*tree()).action_release(action);
-    _parse_action_event(action, false, 0.0);
+    parse_action_event(action, false, 0.0);
     queue_redraw();
 }
 
-void MobileControls::_parse_action_event(const std::string& action, bool pressed, double strength) {
+void MobileControls::parse_action_event(const std::string& action, bool pressed, double strength) {
     rw::Input::of(*tree()).parse_input_event(rw::InputEventAction(action, pressed, strength));
 }
 
-void MobileControls::_release_all() {
+void MobileControls::release_all() {
     if (!tree()) {
         return;
     }
-    _reset_joystick();
-    for (const std::string& action : _pressed_actions) {
+    reset_joystick();
+    for (const std::string& action : pressed_actions_) {
         rw::Input::of(*tree()).action_release(action);
-        _parse_action_event(action, false, 0.0);
+        parse_action_event(action, false, 0.0);
     }
-    _pressed_actions.clear();
-    _touch_actions.clear();
-    _peek_touches.clear();
+    pressed_actions_.clear();
+    touch_actions_.clear();
+    peek_touches_.clear();
     set_process(false);
-    _joystick_touch_id = -1;
-    _mouse_action.clear();
-    _mouse_using_joystick = false;
+    joystick_touch_id_ = -1;
+    mouse_action_.clear();
+    mouse_using_joystick_ = false;
 }
 
 void MobileControls::_draw(rw::Canvas& canvas) {
@@ -321,23 +321,23 @@ void MobileControls::_draw(rw::Canvas& canvas) {
         return;
     }
     constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
-    canvas.draw_circle(_joystick_center, _joystick_radius, kBase);
-    canvas.draw_arc(_joystick_center, _joystick_radius, 0.0f, kTurn, kJoystickRimPoints, kRim,
+    canvas.draw_circle(joystick_center_, joystick_radius_, kBase);
+    canvas.draw_arc(joystick_center_, joystick_radius_, 0.0f, kTurn, kJoystickRimPoints, kRim,
                     kRimWidth, true);
-    rw::Vec2 knob = _joystick_center + _joystick_vector * (_joystick_radius - 0.55f * _knob_radius);
-    canvas.draw_circle(knob, _knob_radius,
-                       _joystick_vector.length() > 0.01f ? kActive : kRestingKnob);
+    rw::Vec2 knob = joystick_center_ + joystick_vector_ * (joystick_radius_ - 0.55f * knob_radius_);
+    canvas.draw_circle(knob, knob_radius_,
+                       joystick_vector_.length() > 0.01f ? kActive : kRestingKnob);
 
     int font_size = label_font_size();
-    for (size_t i = 0; i < ACTION_BUTTONS.size(); ++i) {
-        rw::Vec2 center = _button_rects[i].center();
-        bool held = is_held(ACTION_BUTTONS[i].action);
-        canvas.draw_circle(center, _button_radius, held ? kActive : kBase);
-        canvas.draw_arc(center, _button_radius, 0.0f, kTurn, kButtonRimPoints, kRim, kRimWidth,
+    for (size_t i = 0; i < kActionButtons.size(); ++i) {
+        rw::Vec2 center = button_rects_[i].center();
+        bool held = is_held(kActionButtons[i].action);
+        canvas.draw_circle(center, button_radius_, held ? kActive : kBase);
+        canvas.draw_arc(center, button_radius_, 0.0f, kTurn, kButtonRimPoints, kRim, kRimWidth,
                         true);
-        rw::Vec2 text = rw::Canvas::get_string_size(ACTION_BUTTONS[i].label, font_size);
+        rw::Vec2 text = rw::Canvas::get_string_size(kActionButtons[i].label, font_size);
         canvas.draw_string({center.x - text.x * 0.5f, center.y - text.y * 0.5f + 0.78f * text.y},
-                           ACTION_BUTTONS[i].label, font_size, kLabel);
+                           kActionButtons[i].label, font_size, kLabel);
     }
 }
 

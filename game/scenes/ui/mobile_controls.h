@@ -43,30 +43,30 @@ namespace rewild {
 
 class MobileControls : public rw::Control, public TouchButtons {
 public:
-    static constexpr const char* MOVE_LEFT = "move_left";
-    static constexpr const char* MOVE_RIGHT = "move_right";
-    static constexpr const char* MOVE_UP = "move_up";
-    static constexpr const char* MOVE_DOWN = "move_down";
-    static constexpr const char* JUMP = "jump";
-    static constexpr const char* SWITCH_TIME = "switch_time";
-    static constexpr const char* INTERACT = "interact";
+    static constexpr const char* kMoveLeft = "move_left";
+    static constexpr const char* kMoveRight = "move_right";
+    static constexpr const char* kMoveUp = "move_up";
+    static constexpr const char* kMoveDown = "move_down";
+    static constexpr const char* kJump = "jump";
+    static constexpr const char* kSwitchTime = "switch_time";
+    static constexpr const char* kInteract = "interact";
     // How long a finger rests outside the controls before it peeks, seconds.
-    static constexpr double PEEK_HOLD = 0.3;
+    static constexpr double kPeekHold = 0.3;
 
     // Layout figures at scale 1, in view pixels.
-    static constexpr float REFERENCE_SIDE = 720.0f;
-    static constexpr float MIN_SCALE = 0.78f;
-    static constexpr float MAX_SCALE = 1.35f;
-    static constexpr float MARGIN = 30.0f;
-    static constexpr float JOYSTICK_RADIUS = 72.0f;
-    static constexpr float KNOB_RADIUS = 30.0f;
-    static constexpr float BUTTON_RADIUS = 44.0f;
-    static constexpr float GAP = 18.0f;
+    static constexpr float kReferenceSide = 720.0f;
+    static constexpr float kMinScale = 0.78f;
+    static constexpr float kMaxScale = 1.35f;
+    static constexpr float kMargin = 30.0f;
+    static constexpr float kJoystickRadius = 72.0f;
+    static constexpr float kKnobRadius = 30.0f;
+    static constexpr float kButtonRadius = 44.0f;
+    static constexpr float kGap = 18.0f;
     // Hit circles, in radii of the joystick's base and of a button.
-    static constexpr float JOYSTICK_HIT = 1.45f;
-    static constexpr float BUTTON_HIT = 1.25f;
+    static constexpr float kJoystickHit = 1.45f;
+    static constexpr float kButtonHit = 1.25f;
     // A movement action is pressed only above this strength.
-    static constexpr double AXIS_THRESHOLD = 0.18;
+    static constexpr double kAxisThreshold = 0.18;
 
     MobileControls();
     const char* type_name() const override { return "mobile_controls"; }
@@ -84,16 +84,16 @@ public:
 
     // Read-outs for tests and the runner.
     bool is_active() const override { return active_; }
-    rw::Rect2 safe_rect() const { return _safe_rect; }
-    rw::Vec2 joystick_center() const { return _joystick_center; }
-    float joystick_radius() const { return _joystick_radius; }
-    float knob_radius() const { return _knob_radius; }
-    float button_radius() const { return _button_radius; }
-    rw::Vec2 joystick_vector() const { return _joystick_vector; }
+    rw::Rect2 safe_rect() const { return safe_rect_; }
+    rw::Vec2 joystick_center() const { return joystick_center_; }
+    float joystick_radius() const { return joystick_radius_; }
+    float knob_radius() const { return knob_radius_; }
+    float button_radius() const { return button_radius_; }
+    rw::Vec2 joystick_vector() const { return joystick_vector_; }
     // Centre of an action's button (zero for an action without one).
     rw::Vec2 button_center(std::string_view action) const;
     bool is_held(std::string_view action) const {
-        return _pressed_actions.count(std::string(action)) > 0;
+        return pressed_actions_.count(std::string(action)) > 0;
     }
     int label_font_size() const;
 
@@ -106,40 +106,40 @@ protected:
     void _input(rw::InputEvent& event) override;
 
 private:
-    void _update_layout();
-    void _handle_screen_touch(int index, rw::Vec2 position, bool pressed);
-    void _handle_screen_drag(int index, rw::Vec2 position);
-    void _handle_mouse_button(int button, rw::Vec2 position, bool pressed);
-    void _handle_mouse_motion(rw::Vec2 position);
-    bool _is_inside_joystick(rw::Vec2 point) const;
-    std::string _button_action_at(rw::Vec2 point) const;
-    void _set_joystick_vector(rw::Vec2 point);
-    void _apply_axis_action(const char* action, double strength);
-    void _press_action(const std::string& action);
-    void _release_action(const std::string& action);
-    void _parse_action_event(const std::string& action, bool pressed, double strength);
-    void _release_all();
-    void _reset_joystick() { _set_joystick_vector(_joystick_center); }
-    void _end_peek_touch(int index);
+    void update_layout();
+    void handle_screen_touch(int index, rw::Vec2 position, bool pressed);
+    void handle_screen_drag(int index, rw::Vec2 position);
+    void handle_mouse_button(int button, rw::Vec2 position, bool pressed);
+    void handle_mouse_motion(rw::Vec2 position);
+    bool is_inside_joystick(rw::Vec2 point) const;
+    std::string button_action_at(rw::Vec2 point) const;
+    void set_joystick_vector(rw::Vec2 point);
+    void apply_axis_action(const char* action, double strength);
+    void press_action(const std::string& action);
+    void release_action(const std::string& action);
+    void parse_action_event(const std::string& action, bool pressed, double strength);
+    void release_all();
+    void reset_joystick() { set_joystick_vector(joystick_center_); }
+    void end_peek_touch(int index);
 
     bool show_on_desktop_ = false;
     bool active_ = false;
 
-    rw::Rect2 _safe_rect;
-    rw::Vec2 _joystick_center;
-    float _joystick_radius = JOYSTICK_RADIUS;
-    float _knob_radius = KNOB_RADIUS;
-    rw::Vec2 _joystick_vector;
-    int _joystick_touch_id = -1;
-    float _button_radius = BUTTON_RADIUS;
+    rw::Rect2 safe_rect_;
+    rw::Vec2 joystick_center_;
+    float joystick_radius_ = kJoystickRadius;
+    float knob_radius_ = kKnobRadius;
+    rw::Vec2 joystick_vector_;
+    int joystick_touch_id_ = -1;
+    float button_radius_ = kButtonRadius;
     // In ACTION_BUTTONS order: each button's square (centre minus the radius).
-    std::array<rw::Rect2, 3> _button_rects{};
-    std::map<int, std::string> _touch_actions;
+    std::array<rw::Rect2, 3> button_rects_{};
+    std::map<int, std::string> touch_actions_;
     // Fingers resting outside the controls, with how long each has rested.
-    std::map<int, double> _peek_touches;
-    std::set<std::string> _pressed_actions;
-    std::string _mouse_action;
-    bool _mouse_using_joystick = false;
+    std::map<int, double> peek_touches_;
+    std::set<std::string> pressed_actions_;
+    std::string mouse_action_;
+    bool mouse_using_joystick_ = false;
 };
 
 } // namespace rewild

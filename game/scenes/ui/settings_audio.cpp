@@ -18,7 +18,7 @@ void set_bus_linear(rw::AudioServer* mixer, std::string_view bus_name, double va
         return;
     }
     mixer->set_bus_volume_db(bus, 20.0 * std::log10(std::clamp(value, 0.0, 1.0)));
-    mixer->set_bus_mute(bus, value <= MUTE_GAIN);
+    mixer->set_bus_mute(bus, value <= kMuteGain);
 }
 
 } // namespace rewild

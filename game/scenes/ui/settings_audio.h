@@ -13,7 +13,7 @@ class AudioServer;
 
 namespace rewild {
 
-inline constexpr double MUTE_GAIN = 0.001;
+inline constexpr double kMuteGain = 0.001;
 
 // 10 ^ (volume / 20) of the bus; 1.0 without the mixer or the bus.
 double bus_to_linear(const rw::AudioServer* mixer, std::string_view bus_name);

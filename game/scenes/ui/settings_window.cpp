@@ -11,11 +11,11 @@ std::string resolution_text(rw::Size2i size) {
 
 size_t offered_resolutions(std::optional<rw::Size2i> screen) {
     if (!screen) {
-        return RESOLUTIONS.size();
+        return kResolutions.size();
     }
     size_t n = 1;
-    while (n < RESOLUTIONS.size() && RESOLUTIONS[n].w <= screen->w &&
-           RESOLUTIONS[n].h <= screen->h) {
+    while (n < kResolutions.size() && kResolutions[n].w <= screen->w &&
+           kResolutions[n].h <= screen->h) {
         ++n;
     }
     return n;
@@ -25,14 +25,14 @@ void populate_resolutions(rw::OptionButton& options, const rw::Display& display)
     options.clear();
     const size_t offered = offered_resolutions(display.screen_size());
     for (size_t i = 0; i < offered; ++i) {
-        options.add_item(resolution_text(RESOLUTIONS[i]));
+        options.add_item(resolution_text(kResolutions[i]));
     }
     options.select(0);
 }
 
 void apply_resolution(rw::Display& display, int64_t index) {
     if (index >= 0 && index < int64_t(offered_resolutions(display.screen_size()))) {
-        display.set_window_size(RESOLUTIONS[size_t(index)]);
+        display.set_window_size(kResolutions[size_t(index)]);
     }
 }
 

@@ -22,7 +22,7 @@ class OptionButton;
 
 namespace rewild {
 
-inline constexpr std::array<rw::Size2i, 3> RESOLUTIONS = {{
+inline constexpr std::array<rw::Size2i, 3> kResolutions = {{
     {1280, 720},
     {1600, 900},
     {1920, 1080},

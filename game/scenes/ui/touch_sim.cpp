@@ -25,7 +25,7 @@ rw::json::Json touch_summary(const MobileControls& controls) {
     out["joystick"] = std::move(joystick);
     rw::json::Json buttons = rw::json::Json::object();
     rw::json::Json held = rw::json::Json::array();
-    for (const auto& button : MobileControls::ACTION_BUTTONS) {
+    for (const auto& button : MobileControls::kActionButtons) {
         const std::string action(button.action);
         buttons[action] = point(controls.button_center(action));
         if (controls.is_held(action)) {

@@ -84,7 +84,7 @@ std::string interact_key_name(const rw::Node& from) {
     if (auto* bindings = find_service<InputSettings>(from)) {
         return bindings->get_binding_text("interact");
     }
-    return Ui::DEFAULT_INTERACT_KEY;
+    return Ui::kDefaultInteractKey;
 }
 
 } // namespace
@@ -132,9 +132,9 @@ void Ui::_ready() {
     if (rw::ColorRect* tunnel = time_shader()) {
         tunnel->set_shader_parameter("effect_power", 0.0f);
     }
-    _connect_ui_sound_events(this);
+    connect_ui_sound_events(this);
     scene_contract().join_groups(*this);
-    _build_run_time_elements();
+    build_run_time_elements();
     if (auto* locale = find_service<LocaleManager>(*this)) {
         if (!locale->locale_changed.is_connected(this, &Ui::_on_locale_changed)) {
             locale->locale_changed.connect(this, &Ui::_on_locale_changed);
@@ -142,39 +142,39 @@ void Ui::_ready() {
     }
 }
 
-void Ui::_build_run_time_elements() {
+void Ui::build_run_time_elements() {
     auto* panel = add_new<rw::VBoxContainer>("EcoHud");
     place(*panel, rw::LayoutPreset::TopRight, -260, 24, -24, 96);
     panel->set_mouse_filter(rw::MouseFilter::Ignore);
     // Tight lines keep the three labels inside the 72 px panel.
     panel->set_separation(0);
-    _eco_points_label = add_label(panel, "EcoPointsLabel", hud_text(*this, "HUD_ECO", int64_t{0}), 18,
-                                  rw::HAlign::Right, rw::Color());
-    _restoration_label =
+    eco_points_label_ = add_label(panel, "EcoPointsLabel", hud_text(*this, "HUD_ECO", int64_t{0}),
+                                  18, rw::HAlign::Right, rw::Color());
+    restoration_label_ =
         add_label(panel, "RestorationLabel", hud_text(*this, "HUD_RESTORATION", int64_t{0}), 14,
                   rw::HAlign::Right, kRestorationTint);
-    _future_notice = add_label(panel, "FutureNotice", hud_text(*this, "HUD_FUTURE_CHANGED"), 15,
+    future_notice_ = add_label(panel, "FutureNotice", hud_text(*this, "HUD_FUTURE_CHANGED"), 15,
                                rw::HAlign::Right, kNoticeTint);
 
-    rw::Label* prompt =
-        add_label(this, "InteractionPrompt", hud_text(*this, "HUD_CLEAN_POLLUTION", DEFAULT_INTERACT_KEY),
-                  18, rw::HAlign::Center, kPromptTint);
+    rw::Label* prompt = add_label(this, "InteractionPrompt",
+                                  hud_text(*this, "HUD_CLEAN_POLLUTION", kDefaultInteractKey), 18,
+                                  rw::HAlign::Center, kPromptTint);
     place(*prompt, rw::LayoutPreset::CenterBottom, -150, -108, 150, -72);
     prompt->set_vertical_alignment(rw::VAlign::Center);
     // A long key name wraps onto a second line instead of pushing the strip
     // off centre.
     prompt->set_autowrap(true);
-    _interaction_prompt = prompt;
+    interaction_prompt_ = prompt;
 
     auto* flash = add_new<rw::ColorRect>("FutureChangedFlash", kFlashColour);
     flash->set_anchors_and_offsets_preset(rw::LayoutPreset::FullRect);
     flash->set_mouse_filter(rw::MouseFilter::Ignore);
-    _future_flash = flash;
+    future_flash_ = flash;
 }
 
 void Ui::update_sprout_ui(double health_value) {
     rw::ColorRect* glitch = glitch_effect();
-    if (health_value <= EMPTY_CHARGE) {
+    if (health_value <= kEmptyCharge) {
         if (glitch) {
             glitch->hide();
         }
@@ -183,30 +183,30 @@ void Ui::update_sprout_ui(double health_value) {
     if (RoundProgressBar* bar = health_bar()) {
         bar->set_value(health_value);
     }
-    if (health_value >= LOW_CHARGE) {
-        _warning_played = false;
+    if (health_value >= kLowCharge) {
+        warning_played_ = false;
         if (glitch) {
             glitch->hide();
         }
         return;
     }
-    if (!_warning_played) {
-        _warning_played = true;
+    if (!warning_played_) {
+        warning_played_ = true;
         play_cue(*this, "low_hp_tick", -10.0);
     }
     if (!glitch) {
         return;
     }
     glitch->show();
-    const double intensity = 1.0 - health_value / LOW_CHARGE;
+    const double intensity = 1.0 - health_value / kLowCharge;
     const double motion = MotionSettings::scale_for(*this);
     glitch->set_shader_parameter("shake_power", static_cast<float>(0.05 * intensity * motion));
     glitch->set_shader_parameter("shake_color_rate", static_cast<float>(0.02 * intensity * motion));
-    set_opacity(glitch, static_cast<float>(1.0 - 0.7 * health_value / LOW_CHARGE));
+    set_opacity(glitch, static_cast<float>(1.0 - 0.7 * health_value / kLowCharge));
 }
 
 void Ui::connect_eco_manager(EcoManager* manager) {
-    _eco_manager = manager;
+    eco_manager_ = manager;
     if (!manager) {
         return;
     }
@@ -225,7 +225,7 @@ void Ui::connect_eco_manager(EcoManager* manager) {
 
 void Ui::show_switch_ready(bool can_switch) {
     if (rw::CanvasItem* icon = charge_icon_.get()) {
-        icon->set_modulate(icon->modulate().with_alpha(can_switch ? 1.0f : COOLDOWN_ICON_ALPHA));
+        icon->set_modulate(icon->modulate().with_alpha(can_switch ? 1.0f : kCooldownIconAlpha));
     }
 }
 
@@ -243,7 +243,7 @@ void Ui::play_time_tunnel_effect() {
             return m ? m->get_shader_parameter("effect_power") : 0.0f;
         },
         [tunnel](float power) { tunnel->set_shader_parameter("effect_power", power); }, 0.0f,
-        TUNNEL_TIME, tunnel);
+        kTunnelTime, tunnel);
 }
 
 void Ui::display_lepeshka_screen() {
@@ -264,12 +264,12 @@ void Ui::display_lepeshka_screen() {
     }
     rw::Tween* fade = create_tween();
     if (rw::CanvasItem* background = death_background_.get()) {
-        tween_opacity(*fade, background, 1.0f, DEATH_FADE).from(0.0f);
+        tween_opacity(*fade, background, 1.0f, kDeathFade).from(0.0f);
     }
-    fade->tween_callback([this] { _request_restart(); }, this);
+    fade->tween_callback([this] { request_restart(); }, this);
 }
 
-void Ui::_request_restart() {
+void Ui::request_restart() {
     if (auto* level = dynamic_cast<LevelBase*>(parent())) {
         level->restart_level_safe();
     }
@@ -298,8 +298,8 @@ void Ui::show_eco_popup(rw::Vec2 world_position, int64_t points) {
     rw::Tween* rise = create_tween();
     rise->set_parallel(true);
     rise->tween_property(static_cast<rw::Control*>(popup), &rw::Control::position,
-                         &rw::Control::set_position, at + rw::Vec2{0.0f, -POPUP_RISE}, POPUP_TIME);
-    tween_opacity(*rise, popup, 0.0f, POPUP_TIME);
+                         &rw::Control::set_position, at + rw::Vec2{0.0f, -kPopupRise}, kPopupTime);
+    tween_opacity(*rise, popup, 0.0f, kPopupTime);
     rise->chain()->tween_callback([popup] { popup->queue_free(); }, popup);
 }
 
@@ -314,21 +314,21 @@ void Ui::_on_restoration_changed(double percent, double /*restored_weight*/,
     if (rw::Label* label = restoration_label()) {
         label->set_text(hud_text(*this, "HUD_RESTORATION", round_percent(percent)));
     }
-    _show_restoration_milestone(_last_restoration_percent, percent);
-    _last_restoration_percent = percent;
+    show_restoration_milestone(last_restoration_percent_, percent);
+    last_restoration_percent_ = percent;
 }
 
-void Ui::_show_restoration_milestone(double previous, double current) {
+void Ui::show_restoration_milestone(double previous, double current) {
     if (const char* key = restoration_milestone(previous, current)) {
-        _show_future_notice(hud_text(*this, key));
+        show_future_notice(hud_text(*this, key));
     }
 }
 
 void Ui::_on_future_changed(std::string /*eco_id*/) {
-    _show_future_notice(hud_text(*this, "HUD_FUTURE_CHANGED"));
+    show_future_notice(hud_text(*this, "HUD_FUTURE_CHANGED"));
 }
 
-void Ui::_show_future_notice(const std::string& text) {
+void Ui::show_future_notice(const std::string& text) {
     rw::Label* notice = future_notice();
     if (!notice) {
         return;
@@ -337,18 +337,18 @@ void Ui::_show_future_notice(const std::string& text) {
     set_opacity(notice, 1.0f);
     // No queue: an earlier notice's fade still runs and may cut this one short.
     rw::Tween* fade = create_tween();
-    fade->tween_interval(NOTICE_HOLD);
-    tween_opacity(*fade, notice, 0.0f, NOTICE_FADE);
+    fade->tween_interval(kNoticeHold);
+    tween_opacity(*fade, notice, 0.0f, kNoticeFade);
 
     if (rw::ColorRect* flash = future_flash()) {
-        flash->set_color(flash->color().with_alpha(FLASH_ALPHA));
+        flash->set_color(flash->color().with_alpha(kFlashAlpha));
         create_tween()->tween_property(flash, &rw::ColorRect::color, &rw::ColorRect::set_color,
-                                       flash->color().with_alpha(0.0f), FLASH_FADE);
+                                       flash->color().with_alpha(0.0f), kFlashFade);
     }
 }
 
 void Ui::_on_locale_changed() {
-    EcoManager* eco = _eco_manager.get();
+    EcoManager* eco = eco_manager_.get();
     if (rw::Label* label = eco_points_label()) {
         label->set_text(hud_text(*this, "HUD_ECO", eco ? eco->eco_points() : 0));
     }
@@ -365,7 +365,7 @@ void Ui::_on_locale_changed() {
     }
 }
 
-void Ui::_connect_ui_sound_events(rw::Node* node) {
+void Ui::connect_ui_sound_events(rw::Node* node) {
     if (auto* button = dynamic_cast<rw::BaseButton*>(node)) {
         if (!button->mouse_entered.is_connected(this, &Ui::_on_ui_hover)) {
             button->mouse_entered.connect(this, &Ui::_on_ui_hover);
@@ -375,7 +375,7 @@ void Ui::_connect_ui_sound_events(rw::Node* node) {
         }
     }
     for (const auto& child : node->children()) {
-        _connect_ui_sound_events(child.get());
+        connect_ui_sound_events(child.get());
     }
 }
 

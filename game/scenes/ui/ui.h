@@ -42,21 +42,21 @@ class RoundProgressBar;
 
 class Ui : public rw::CanvasLayer, public LevelHud, public EcoUi {
 public:
-    static constexpr double LOW_CHARGE = 40.0;
+    static constexpr double kLowCharge = 40.0;
     // A reading at or below this only hides the glitch (the robot is empty).
-    static constexpr double EMPTY_CHARGE = 0.01;
-    static constexpr double TUNNEL_TIME = 0.7;
-    static constexpr double POPUP_TIME = 0.75;
-    static constexpr float POPUP_RISE = 32.0f;
-    static constexpr double NOTICE_HOLD = 0.8;
-    static constexpr double NOTICE_FADE = 0.5;
-    static constexpr float FLASH_ALPHA = 0.18f;
-    static constexpr double FLASH_FADE = 0.45;
-    static constexpr double DEATH_FADE = 0.5;
+    static constexpr double kEmptyCharge = 0.01;
+    static constexpr double kTunnelTime = 0.7;
+    static constexpr double kPopupTime = 0.75;
+    static constexpr float kPopupRise = 32.0f;
+    static constexpr double kNoticeHold = 0.8;
+    static constexpr double kNoticeFade = 0.5;
+    static constexpr float kFlashAlpha = 0.18f;
+    static constexpr double kFlashFade = 0.45;
+    static constexpr double kDeathFade = 0.5;
     // The charge icon's opacity while the era switch cools down.
-    static constexpr float COOLDOWN_ICON_ALPHA = 0.3f;
+    static constexpr float kCooldownIconAlpha = 0.3f;
     // The prompt's key name when the bindings service cannot tell.
-    static constexpr const char* DEFAULT_INTERACT_KEY = "F";
+    static constexpr const char* kDefaultInteractKey = "F";
 
     Ui();
     const char* type_name() const override { return "ui"; }
@@ -78,29 +78,29 @@ public:
     rw::ColorRect* glitch_effect() const { return glitch_effect_.get(); }
     rw::Control* death_screen() const { return death_screen_.get(); }
     rw::ColorRect* time_shader() const { return time_shader_.get(); }
-    rw::Label* eco_points_label() const { return _eco_points_label.get(); }
-    rw::Label* restoration_label() const { return _restoration_label.get(); }
-    rw::Label* future_notice() const { return _future_notice.get(); }
-    rw::Label* interaction_prompt() const { return _interaction_prompt.get(); }
-    rw::ColorRect* future_flash() const { return _future_flash.get(); }
-    bool warning_played() const { return _warning_played; }
-    double last_restoration_percent() const { return _last_restoration_percent; }
+    rw::Label* eco_points_label() const { return eco_points_label_.get(); }
+    rw::Label* restoration_label() const { return restoration_label_.get(); }
+    rw::Label* future_notice() const { return future_notice_.get(); }
+    rw::Label* interaction_prompt() const { return interaction_prompt_.get(); }
+    rw::ColorRect* future_flash() const { return future_flash_.get(); }
+    bool warning_played() const { return warning_played_; }
+    double last_restoration_percent() const { return last_restoration_percent_; }
 
 protected:
     void _ready() override;
 
 private:
-    void _build_run_time_elements();
-    void _connect_ui_sound_events(rw::Node* node);
+    void build_run_time_elements();
+    void connect_ui_sound_events(rw::Node* node);
     void _on_ui_hover();
     void _on_ui_click();
     void _on_eco_points_changed(int64_t points, int64_t delta);
     void _on_restoration_changed(double percent, double restored_weight, double total_weight);
     void _on_future_changed(std::string eco_id);
-    void _show_restoration_milestone(double previous, double current);
-    void _show_future_notice(const std::string& text);
+    void show_restoration_milestone(double previous, double current);
+    void show_future_notice(const std::string& text);
     void _on_locale_changed();
-    void _request_restart();
+    void request_restart();
 
     rw::NodeRef<RoundProgressBar> health_bar_;
     rw::NodeRef<rw::ColorRect> glitch_effect_;
@@ -109,14 +109,14 @@ private:
     rw::NodeRef<rw::CanvasItem> charge_icon_;
     rw::NodeRef<rw::CanvasItem> death_background_;
     rw::NodeRef<rw::CanvasItem> death_text_;
-    bool _warning_played = false;
-    double _last_restoration_percent = 0.0;
-    rw::NodeRef<EcoManager> _eco_manager;
-    rw::NodeRef<rw::Label> _eco_points_label;
-    rw::NodeRef<rw::Label> _restoration_label;
-    rw::NodeRef<rw::Label> _future_notice;
-    rw::NodeRef<rw::Label> _interaction_prompt;
-    rw::NodeRef<rw::ColorRect> _future_flash;
+    bool warning_played_ = false;
+    double last_restoration_percent_ = 0.0;
+    rw::NodeRef<EcoManager> eco_manager_;
+    rw::NodeRef<rw::Label> eco_points_label_;
+    rw::NodeRef<rw::Label> restoration_label_;
+    rw::NodeRef<rw::Label> future_notice_;
+    rw::NodeRef<rw::Label> interaction_prompt_;
+    rw::NodeRef<rw::ColorRect> future_flash_;
 };
 
 } // namespace rewild

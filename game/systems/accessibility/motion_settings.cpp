@@ -36,7 +36,7 @@ void MotionSettings::set_reduced_motion(bool on) {
         return;
     }
     reduced_motion_ = on;
-    _save();
+    save();
     motion_changed.emit(on);
 }
 
@@ -46,7 +46,7 @@ double MotionSettings::scale_for(const rw::Node& node) {
     return service ? service->motion_scale() : 1.0;
 }
 
-void MotionSettings::_save() const {
+void MotionSettings::save() const {
     if (save_path_.empty()) {
         return;
     }

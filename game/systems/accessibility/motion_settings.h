@@ -27,7 +27,7 @@ public:
     static constexpr const char* kServiceName = "MotionSettings";
     static constexpr const char* kSaveFileName = "accessibility.cfg";
     // What is left of a shake or a flash with reduced motion on.
-    static constexpr double REDUCED_MOTION_SCALE = 0.25;
+    static constexpr double kReducedMotionScale = 0.25;
 
     // Reads the flag from `save_path` (missing or damaged: off). An empty
     // path keeps the choice for this run only.
@@ -39,7 +39,7 @@ public:
     // when it changed.
     void set_reduced_motion(bool on);
     // 1 normally, REDUCED_MOTION_SCALE with reduced motion.
-    double motion_scale() const { return reduced_motion_ ? REDUCED_MOTION_SCALE : 1.0; }
+    double motion_scale() const { return reduced_motion_ ? kReducedMotionScale : 1.0; }
 
     // The scale for an effect started by `node`: the service's in `node`'s
     // tree, 1 when there is none.
@@ -49,7 +49,7 @@ public:
     rw::Signal<bool> motion_changed;
 
 private:
-    void _save() const;
+    void save() const;
 
     std::filesystem::path save_path_;
     bool reduced_motion_ = false;

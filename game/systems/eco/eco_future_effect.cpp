@@ -23,13 +23,13 @@ rw::CanvasItem* drawable_at(const rw::Node& from, const std::string& path) {
 
 EffectView effect_view(EffectType type, bool f, bool c) {
     switch (type) {
-    case EffectType::HIDE_DIRTY:
-    case EffectType::DISABLE_WHEN_CLEAN:
+    case EffectType::HideDirty:
+    case EffectType::DisableWhenClean:
         return {f && !c, false, !f || c};
-    case EffectType::SHOW_CLEAN:
-    case EffectType::ENABLE_WHEN_CLEAN:
+    case EffectType::ShowClean:
+    case EffectType::EnableWhenClean:
         return {false, f && c, !(f && c)};
-    case EffectType::SWAP_DIRTY_TO_CLEAN:
+    case EffectType::SwapDirtyToClean:
         return {f && !c, f && c, !f};
     }
     return {};
@@ -59,28 +59,28 @@ const rw::SceneContract& EcoFutureEffect::scene_contract() {
 
 void EcoFutureEffect::_ready() {
     scene_contract().join_groups(*this);
-    _dirty_node = drawable_at(*this, dirty_node_path_);
-    _clean_node = drawable_at(*this, clean_node_path_);
+    dirty_node_ = drawable_at(*this, dirty_node_path_);
+    clean_node_ = drawable_at(*this, clean_node_path_);
     // Without the ledger the effect shows its dirty side.
     auto* ledger = find_service<EcoManager>(*this);
     apply_eco_state(eco_id_, ledger && ledger->is_cleaned(eco_id_));
 }
 
 void EcoFutureEffect::change_time_state(bool is_future) {
-    _current_is_future = is_future;
-    _refresh(false);
+    current_is_future_ = is_future;
+    refresh(false);
 }
 
 void EcoFutureEffect::apply_eco_state(const std::string& target_eco_id, bool cleaned_state) {
     if (target_eco_id != eco_id_) {
         return;
     }
-    _is_cleaned = cleaned_state;
-    _refresh(true);
+    is_cleaned_ = cleaned_state;
+    refresh(true);
 }
 
 void EcoFutureEffect::other_era_solids(bool is_future, std::vector<rw::Rect2>& out) const {
-    if (effect_view(effect_type_, !is_future, _is_cleaned).collisions_disabled) {
+    if (effect_view(effect_type_, !is_future, is_cleaned_).collisions_disabled) {
         return;
     }
     for (const std::string& path : affected_collision_paths_) {
@@ -90,10 +90,10 @@ void EcoFutureEffect::other_era_solids(bool is_future, std::vector<rw::Rect2>& o
     }
 }
 
-void EcoFutureEffect::_refresh(bool animated) {
-    EffectView view = effect_view(effect_type_, _current_is_future, _is_cleaned);
-    _show_item(_dirty_node.get(), view.dirty_shown, animated, dirty_fade_);
-    _show_item(_clean_node.get(), view.clean_shown, animated, clean_fade_);
+void EcoFutureEffect::refresh(bool animated) {
+    EffectView view = effect_view(effect_type_, current_is_future_, is_cleaned_);
+    show_item(dirty_node_.get(), view.dirty_shown, animated, dirty_fade_);
+    show_item(clean_node_.get(), view.clean_shown, animated, clean_fade_);
     for (const std::string& path : affected_collision_paths_) {
         // Looked up anew: a shape freed or added since is followed.
         if (auto* shape = path.empty() ? nullptr : get_node_as<rw::CollisionShapeBase>(path)) {
@@ -102,8 +102,8 @@ void EcoFutureEffect::_refresh(bool animated) {
     }
 }
 
-void EcoFutureEffect::_show_item(rw::CanvasItem* item, bool shown, bool animated,
-                                 rw::NodeRef<rw::Tween>& fade) {
+void EcoFutureEffect::show_item(rw::CanvasItem* item, bool shown, bool animated,
+                                rw::NodeRef<rw::Tween>& fade) {
     if (!item) {
         return;
     }

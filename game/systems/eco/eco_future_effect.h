@@ -27,13 +27,7 @@ class Tween;
 
 namespace rewild {
 
-enum class EffectType {
-    HIDE_DIRTY,
-    SHOW_CLEAN,
-    SWAP_DIRTY_TO_CLEAN,
-    ENABLE_WHEN_CLEAN,
-    DISABLE_WHEN_CLEAN
-};
+enum class EffectType { HideDirty, ShowClean, SwapDirtyToClean, EnableWhenClean, DisableWhenClean };
 
 // What an effect shows and switches for one era and state.
 struct EffectView {
@@ -72,10 +66,10 @@ public:
     double fade_seconds() const { return fade_seconds_; }
     void set_fade_seconds(double seconds) { fade_seconds_ = seconds; }
 
-    bool is_cleaned() const { return _is_cleaned; }
-    bool current_is_future() const { return _current_is_future; }
-    rw::CanvasItem* dirty_node() const { return _dirty_node.get(); }
-    rw::CanvasItem* clean_node() const { return _clean_node.get(); }
+    bool is_cleaned() const { return is_cleaned_; }
+    bool current_is_future() const { return current_is_future_; }
+    rw::CanvasItem* dirty_node() const { return dirty_node_.get(); }
+    rw::CanvasItem* clean_node() const { return clean_node_.get(); }
 
     void change_time_state(bool is_future) override;
     void apply_eco_state(const std::string& target_eco_id, bool cleaned_state) override;
@@ -86,20 +80,20 @@ protected:
     void _ready() override;
 
 private:
-    void _refresh(bool animated);
-    void _show_item(rw::CanvasItem* item, bool shown, bool animated, rw::NodeRef<rw::Tween>& fade);
+    void refresh(bool animated);
+    void show_item(rw::CanvasItem* item, bool shown, bool animated, rw::NodeRef<rw::Tween>& fade);
 
     std::string eco_id_ = "trash_01";
-    EffectType effect_type_ = EffectType::SWAP_DIRTY_TO_CLEAN;
+    EffectType effect_type_ = EffectType::SwapDirtyToClean;
     std::string dirty_node_path_;
     std::string clean_node_path_;
     std::vector<std::string> affected_collision_paths_;
     double fade_seconds_ = 0.25;
 
-    bool _is_cleaned = false;
-    bool _current_is_future = false;
-    rw::NodeRef<rw::CanvasItem> _dirty_node;
-    rw::NodeRef<rw::CanvasItem> _clean_node;
+    bool is_cleaned_ = false;
+    bool current_is_future_ = false;
+    rw::NodeRef<rw::CanvasItem> dirty_node_;
+    rw::NodeRef<rw::CanvasItem> clean_node_;
     // The running fade of each item: a new show or hide replaces it, so an
     // older fade-out cannot hide an item shown since.
     rw::NodeRef<rw::Tween> dirty_fade_;

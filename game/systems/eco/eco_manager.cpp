@@ -41,20 +41,20 @@ rw::Dictionary volume_option(double volume_db) {
 EcoManager::EcoManager() : rw::Node(kServiceName) {}
 
 void EcoManager::begin_level(const std::string& level_id, bool keep_existing_state) {
-    if (_current_level_id == level_id && keep_existing_state) {
+    if (current_level_id_ == level_id && keep_existing_state) {
         return;
     }
-    _current_level_id = level_id;
-    _recompute_weights();
+    current_level_id_ = level_id;
+    recompute_weights();
     eco_points_changed.emit(eco_points_, 0);
 }
 
 void EcoManager::reset_journey_progress() {
-    _registered_objects.clear();
+    registered_objects_.clear();
     eco_object_states_.clear();
     eco_points_ = 0;
-    _restored_weight = 0.0;
-    _total_weight = 0.0;
+    restored_weight_ = 0.0;
+    total_weight_ = 0.0;
     restoration_changed.emit(0.0, 0.0, 0.0);
     eco_points_changed.emit(0, 0);
 }
@@ -65,16 +65,16 @@ void EcoManager::register_eco_object(const std::string& eco_id, int64_t reward,
         rw::log::warning("Eco object has empty eco_id.");
         return;
     }
-    _register_if_new(eco_id, reward, restoration_weight);
+    register_if_new(eco_id, reward, restoration_weight);
     if (!eco_object_states_.has(eco_id)) {
         eco_object_states_.set(eco_id, cleaned_by_default);
     }
-    _recompute_weights();
+    recompute_weights();
 }
 
 void EcoManager::unregister_eco_object(const std::string& eco_id) {
-    if (_registered_objects.erase(eco_id)) {
-        _recompute_weights();
+    if (registered_objects_.erase(eco_id)) {
+        recompute_weights();
     }
 }
 
@@ -88,23 +88,23 @@ bool EcoManager::clean_eco_object(const std::string& eco_id, int64_t reward,
     if (eco_id.empty() || is_cleaned(eco_id)) {
         return false;
     }
-    _register_if_new(eco_id, reward, restoration_weight);
+    register_if_new(eco_id, reward, restoration_weight);
     int64_t credited = reward;
     if (reward < 0) {
         // A loaded registry may hold the reward as a real; it truncates here.
-        credited = _registered_objects.get(eco_id, {}).as_dict().get("reward", 0).as_int(0);
+        credited = registered_objects_.get(eco_id, {}).as_dict().get("reward", 0).as_int(0);
     }
     eco_object_states_.set(eco_id, true);
     eco_points_ = saturating_add(eco_points_, credited);
-    _recompute_weights();
+    recompute_weights();
 
     eco_object_cleaned.emit(eco_id, credited, source);
     eco_points_changed.emit(eco_points_, credited);
-    restoration_changed.emit(get_restoration_percent(), _restored_weight, _total_weight);
+    restoration_changed.emit(get_restoration_percent(), restored_weight_, total_weight_);
     future_changed.emit(eco_id);
 
-    _broadcast_state(eco_id, true);
-    _play_cleanup_sounds();
+    broadcast_state(eco_id, true);
+    play_cleanup_sounds();
     return true;
 }
 
@@ -112,19 +112,19 @@ void EcoManager::apply_registered_states() {
     // A copy: a prop may clean or register a spot while the states replay.
     const rw::Dictionary states = eco_object_states_;
     for (const auto& [eco_id, state] : states) {
-        _broadcast_state(eco_id, state.as_bool(false));
+        broadcast_state(eco_id, state.as_bool(false));
     }
-    restoration_changed.emit(get_restoration_percent(), _restored_weight, _total_weight);
+    restoration_changed.emit(get_restoration_percent(), restored_weight_, total_weight_);
     eco_points_changed.emit(eco_points_, 0);
 }
 
 double EcoManager::get_restoration_percent() const {
     // A loaded record may hold weights whose sum overflows (two of 1e308) or
     // is not a number; such totals count as the empty ledger, never as NaN.
-    if (!(_total_weight > 0.0) || !std::isfinite(_total_weight)) {
+    if (!(total_weight_ > 0.0) || !std::isfinite(total_weight_)) {
         return 0.0;
     }
-    double percent = _restored_weight / _total_weight * 100.0;
+    double percent = restored_weight_ / total_weight_ * 100.0;
     return std::isfinite(percent) ? std::clamp(percent, 0.0, 100.0) : 0.0;
 }
 
@@ -132,16 +132,16 @@ rw::Dictionary EcoManager::get_save_data() const {
     // Dictionaries are values (copy on write), so the record never shares a
     // map with the ledger.
     rw::Dictionary data;
-    data.set("level_id", _current_level_id);
+    data.set("level_id", current_level_id_);
     data.set("eco_points", eco_points_);
     data.set("eco_object_states", eco_object_states_);
-    data.set("registered_objects", _registered_objects);
+    data.set("registered_objects", registered_objects_);
     return data;
 }
 
 void EcoManager::load_save_data(const rw::Dictionary& data) {
     if (const rw::Variant* level_id = data.find("level_id")) {
-        _current_level_id = level_id->as_text(_current_level_id);
+        current_level_id_ = level_id->as_text(current_level_id_);
     }
     eco_points_ = data.get("eco_points", 0).as_int(0);
     eco_object_states_.clear();
@@ -149,32 +149,32 @@ void EcoManager::load_save_data(const rw::Dictionary& data) {
         eco_object_states_.set(eco_id, state.as_bool(false));
     }
     if (const rw::Variant* registered = data.find("registered_objects")) {
-        _registered_objects = registered->as_dict();
+        registered_objects_ = registered->as_dict();
     }
-    _recompute_weights();
+    recompute_weights();
     apply_registered_states();
 }
 
-void EcoManager::_register_if_new(const std::string& eco_id, int64_t reward, double weight) {
-    if (!_registered_objects.has(eco_id)) {
-        _registered_objects.set(
+void EcoManager::register_if_new(const std::string& eco_id, int64_t reward, double weight) {
+    if (!registered_objects_.has(eco_id)) {
+        registered_objects_.set(
             eco_id, registration_record(std::max<int64_t>(reward, 0), std::max(weight, 0.0)));
     }
 }
 
-void EcoManager::_recompute_weights() {
-    _restored_weight = 0.0;
-    _total_weight = 0.0;
-    for (const auto& [eco_id, record] : _registered_objects) {
+void EcoManager::recompute_weights() {
+    restored_weight_ = 0.0;
+    total_weight_ = 0.0;
+    for (const auto& [eco_id, record] : registered_objects_) {
         double weight = record.as_dict().get("weight", 0.0).as_real(0.0);
-        _total_weight += weight;
+        total_weight_ += weight;
         if (is_cleaned(eco_id)) {
-            _restored_weight += weight;
+            restored_weight_ += weight;
         }
     }
 }
 
-void EcoManager::_broadcast_state(const std::string& eco_id, bool cleaned) {
+void EcoManager::broadcast_state(const std::string& eco_id, bool cleaned) {
     rw::SceneTree* scene_tree = tree();
     if (!scene_tree) {
         return;
@@ -185,7 +185,7 @@ void EcoManager::_broadcast_state(const std::string& eco_id, bool cleaned) {
     }
 }
 
-void EcoManager::_play_cleanup_sounds() {
+void EcoManager::play_cleanup_sounds() {
     // Without the audio service the ledger stays silent (its callers skip it).
     auto* audio = find_service<AudioManager>(*this);
     if (!audio) {

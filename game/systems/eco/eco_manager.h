@@ -25,10 +25,10 @@ public:
     int64_t eco_points() const { return eco_points_; }
     // id -> cleaned (bool), in the order the states are replayed.
     const rw::Dictionary& eco_object_states() const { return eco_object_states_; }
-    double restored_weight() const { return _restored_weight; }
-    double total_weight() const { return _total_weight; }
+    double restored_weight() const { return restored_weight_; }
+    double total_weight() const { return total_weight_; }
 
-    std::string get_current_level_id() const { return _current_level_id; }
+    std::string get_current_level_id() const { return current_level_id_; }
     // Does nothing at all when `level_id` is current and `keep_existing_state`
     // is set; otherwise makes it current and re-announces the points.
     void begin_level(const std::string& level_id, bool keep_existing_state = false);
@@ -65,18 +65,18 @@ public:
 
 private:
     // A new id's record clamps both numbers to 0; a known id keeps its first.
-    void _register_if_new(const std::string& eco_id, int64_t reward, double weight);
+    void register_if_new(const std::string& eco_id, int64_t reward, double weight);
     // Both sums are rebuilt from the maps after every change, never adjusted.
-    void _recompute_weights();
-    void _broadcast_state(const std::string& eco_id, bool cleaned);
-    void _play_cleanup_sounds();
+    void recompute_weights();
+    void broadcast_state(const std::string& eco_id, bool cleaned);
+    void play_cleanup_sounds();
 
     int64_t eco_points_ = 0;
     rw::Dictionary eco_object_states_;
-    rw::Dictionary _registered_objects;
-    std::string _current_level_id;
-    double _restored_weight = 0.0;
-    double _total_weight = 0.0;
+    rw::Dictionary registered_objects_;
+    std::string current_level_id_;
+    double restored_weight_ = 0.0;
+    double total_weight_ = 0.0;
     ServiceEntry<EcoManager, JourneyLedger> service_entry_{*this};
 };
 

@@ -104,9 +104,9 @@ void EcoObject::_ready() {
         }
     }
 
-    _ensure_unique_id();
+    ensure_unique_id();
     scene_contract().join_groups(*this);
-    _build_pixel_trash();
+    build_pixel_trash();
     // No ledger: nothing registers and the spot starts as cleaned_by_default.
     EcoManager* ledger = find_service<EcoManager>(*this);
     ledger_ = ledger;
@@ -142,7 +142,7 @@ void EcoObject::_exit_tree() {
     rw::Area2D::_exit_tree();
 }
 
-void EcoObject::_ensure_unique_id() {
+void EcoObject::ensure_unique_id() {
     if (eco_id_.empty() || !tree()) {
         return;
     }
@@ -158,7 +158,7 @@ void EcoObject::_ensure_unique_id() {
     }
 }
 
-void EcoObject::_build_pixel_trash() {
+void EcoObject::build_pixel_trash() {
     rw::CanvasItem2D* dirty = dirty_visual_.get();
     if (!dirty || dirty->has_node("PixelTrashCluster")) {
         return;
@@ -175,32 +175,32 @@ void EcoObject::_build_pixel_trash() {
 }
 
 void EcoObject::change_time_state(bool is_future) {
-    _current_is_future = is_future;
-    if (clean_requires_past_ && is_future && !_is_cleaned) {
+    current_is_future_ = is_future;
+    if (clean_requires_past_ && is_future && !is_cleaned_) {
         set_monitoring(false);
-        _hide_prompt();
+        hide_prompt();
     } else {
-        set_monitoring(!_is_cleaned);
-        if (cleanup_mode_ == CleanupMode::MANUAL && _nearby_actor && !_is_cleaned) {
-            _show_prompt();
+        set_monitoring(!is_cleaned_);
+        if (cleanup_mode_ == CleanupMode::MANUAL && nearby_actor_ && !is_cleaned_) {
+            show_prompt();
         }
         // A robot already standing here was refused in the future and is not
         // reported as entering again: the switch to the past is its touch. It
         // counts once the level's switch is over, so the ledger's replay that
         // ends it does not cut the cleanup animation short.
         rw::SceneTree* t = tree();
-        if (cleanup_mode_ == CleanupMode::ON_TOUCH && _nearby_actor && !_is_cleaned && t) {
-            t->call_deferred(this, [this] { _clean_under_robot(); });
+        if (cleanup_mode_ == CleanupMode::OnTouch && nearby_actor_ && !is_cleaned_ && t) {
+            t->call_deferred(this, [this] { clean_under_robot(); });
         }
     }
-    _refresh_visual_state();
+    refresh_visual_state();
 }
 
 void EcoObject::apply_eco_state(const std::string& target_eco_id, bool cleaned_state) {
     if (target_eco_id != eco_id_) {
         return;
     }
-    _is_cleaned = cleaned_state;
+    is_cleaned_ = cleaned_state;
     // The era is not consulted: request_cleanup still refuses in the future.
     set_monitoring(!cleaned_state);
     set_monitorable(!cleaned_state);
@@ -208,23 +208,23 @@ void EcoObject::apply_eco_state(const std::string& target_eco_id, bool cleaned_s
     // the prompt it put up, or the ledger's replay after every era switch
     // would hide the prompt of the spot the robot stands at.
     if (cleaned_state && prompt_shown_) {
-        _hide_prompt();
+        hide_prompt();
     }
     if (rw::CollisionShapeBase* shape = collision_shape_.get();
         shape && disable_collision_when_cleaned_) {
         // Switched off at the end of the physics step by the shape itself.
         shape->set_disabled(cleaned_state);
     }
-    _refresh_visual_state();
+    refresh_visual_state();
 }
 
-void EcoObject::_refresh_visual_state() {
-    set_visible(!(_is_cleaned && hide_when_cleaned_));
+void EcoObject::refresh_visual_state() {
+    set_visible(!(is_cleaned_ && hide_when_cleaned_));
     if (rw::CanvasItem2D* dirty = dirty_visual_.get()) {
-        dirty->set_visible(!_is_cleaned);
+        dirty->set_visible(!is_cleaned_);
     }
     if (rw::CanvasItem2D* clean = clean_visual_.get()) {
-        clean->set_visible(_is_cleaned);
+        clean->set_visible(is_cleaned_);
     }
 }
 
@@ -238,40 +238,40 @@ void EcoObject::_on_body_entered(rw::Node* body) {
     if (!body || !(body->is_in_group(groups::kPlayer) || body->name() == "Player")) {
         return;
     }
-    _nearby_actor = body;
-    if (cleanup_mode_ == CleanupMode::MANUAL && !_is_cleaned && !_current_is_future) {
-        _show_prompt();
+    nearby_actor_ = body;
+    if (cleanup_mode_ == CleanupMode::MANUAL && !is_cleaned_ && !current_is_future_) {
+        show_prompt();
         return;
     }
-    if (cleanup_mode_ != CleanupMode::ON_TOUCH) {
+    if (cleanup_mode_ != CleanupMode::OnTouch) {
         return;
     }
     request_cleanup(body);
 }
 
-void EcoObject::_clean_under_robot() {
+void EcoObject::clean_under_robot() {
     // The robot may have left, or the era turned again, since it was asked.
-    if (rw::Node* robot = _nearby_actor.get()) {
+    if (rw::Node* robot = nearby_actor_.get()) {
         request_cleanup(robot);
     }
 }
 
 void EcoObject::_on_body_exited(rw::Node* body) {
-    if (!body || body != _nearby_actor.get()) {
+    if (!body || body != nearby_actor_.get()) {
         return;
     }
-    _nearby_actor = nullptr;
-    _hide_prompt();
+    nearby_actor_ = nullptr;
+    hide_prompt();
 }
 
 void EcoObject::_unhandled_input(rw::InputEvent& event) {
-    if (cleanup_mode_ != CleanupMode::MANUAL || !_nearby_actor) {
+    if (cleanup_mode_ != CleanupMode::MANUAL || !nearby_actor_) {
         return;
     }
     if (!event.is_action_pressed("interact")) {
         return;
     }
-    request_cleanup(_nearby_actor.get());
+    request_cleanup(nearby_actor_.get());
     // Consumed whatever the answer, so no later receiver acts on it too.
     if (rw::SceneTree* t = tree()) {
         t->set_input_as_handled();
@@ -279,10 +279,10 @@ void EcoObject::_unhandled_input(rw::InputEvent& event) {
 }
 
 bool EcoObject::request_cleanup(rw::Node* /*actor*/) {
-    if (_is_cleaned) {
+    if (is_cleaned_) {
         return false;
     }
-    if (clean_requires_past_ && _current_is_future) {
+    if (clean_requires_past_ && current_is_future_) {
         return false;
     }
     // No ledger: every cleanup is refused, without a word.
@@ -294,20 +294,20 @@ bool EcoObject::request_cleanup(rw::Node* /*actor*/) {
     bool done = ledger->clean_eco_object(eco_id_, reward_points_, restoration_weight_, this);
     if (done) {
         cleaned.emit(eco_id_);
-        _play_feedback();
+        play_feedback();
     }
     return done;
 }
 
-void EcoObject::_play_feedback() {
-    _hide_prompt();
+void EcoObject::play_feedback() {
+    hide_prompt();
     rw::Vec2 at = global_position() + floating_text_offset_;
     int64_t points = reward_points_;
     call_eco_ui(*this, [at, points](EcoUi& ui) { ui.show_eco_popup(at, points); });
-    _play_cleanup_animation();
+    play_cleanup_animation();
 }
 
-void EcoObject::_play_cleanup_animation() {
+void EcoObject::play_cleanup_animation() {
     auto* parent_2d = dynamic_cast<rw::Node2D*>(parent());
     if (!parent_2d || !tree()) {
         return;
@@ -320,22 +320,22 @@ void EcoObject::_play_cleanup_animation() {
     }
     const rw::Vec2 origin = global_position();
     rw::Random& rng = tree()->random();
-    for (int i = 0; i < SPARK_COUNT; ++i) {
+    for (int i = 0; i < kSparkCount; ++i) {
         auto spark = std::make_unique<rw::Polygon2D>("EcoSpark");
         spark->set_polygon({{0, -4}, {3, 0}, {0, 4}, {-3, 0}});
         spark->set_color(kSparkColor);
         auto* added = dynamic_cast<rw::Polygon2D*>(parent_2d->add_child(std::move(spark)));
         added->set_global_position(origin);
-        double angle = 2.0 * std::numbers::pi * i / SPARK_COUNT;
-        float distance = float(rng.randf_range(SPARK_MIN_DISTANCE, SPARK_MAX_DISTANCE));
+        double angle = 2.0 * std::numbers::pi * i / kSparkCount;
+        float distance = float(rng.randf_range(kSparkMinDistance, kSparkMaxDistance));
         rw::Vec2 target =
             origin + rw::Vec2(float(std::cos(angle)), float(std::sin(angle))) * distance;
         rw::Tween* tween = added->create_tween();
         tween->tween_property(added, &rw::Node2D::global_position, &rw::Node2D::set_global_position,
-                              target, SPARK_SECONDS);
+                              target, kSparkSeconds);
         tween->parallel()->tween_property(added, &rw::CanvasItem::modulate,
                                           &rw::CanvasItem::set_modulate,
-                                          added->modulate().with_alpha(0.0f), SPARK_SECONDS);
+                                          added->modulate().with_alpha(0.0f), kSparkSeconds);
         tween->tween_callback([added] { added->queue_free(); }, added);
     }
     if (!dirty) {
@@ -352,13 +352,13 @@ void EcoObject::_play_cleanup_animation() {
             if (rw::Node2D* d = dirty_ref.get()) {
                 d->set_scale({1.0f, 1.0f});
             }
-            _refresh_visual_state();
+            refresh_visual_state();
         },
         this);
 }
 
 std::string EcoObject::interaction_text() const {
-    std::string key_text = FALLBACK_KEY_TEXT;
+    std::string key_text = kFallbackKeyText;
     // No input service: the prompt shows the fallback key.
     if (find_service<InputSettings>(*this)) {
         key_text = action_key_name(*this, "interact"); // the pad's or touch button's name too
@@ -366,20 +366,20 @@ std::string EcoObject::interaction_text() const {
     return translate_prompt(*this, key_text);
 }
 
-void EcoObject::_show_prompt() {
+void EcoObject::show_prompt() {
     prompt_shown_ = true;
     std::string text = interaction_text();
     call_eco_ui(*this, [&text](EcoUi& ui) { ui.show_interaction_prompt(text); });
 }
 
-void EcoObject::_hide_prompt() {
+void EcoObject::hide_prompt() {
     prompt_shown_ = false;
     call_eco_ui(*this, [](EcoUi& ui) { ui.hide_interaction_prompt(); });
 }
 
 void EcoObject::_on_locale_changed() {
-    if (prompt_shown_ && _nearby_actor && !_is_cleaned) {
-        _show_prompt();
+    if (prompt_shown_ && nearby_actor_ && !is_cleaned_) {
+        show_prompt();
     }
 }
 

@@ -37,15 +37,15 @@ namespace rewild {
 class EcoManager;
 class LocaleManager;
 
-enum class CleanupMode { ON_TOUCH, MANUAL };
+enum class CleanupMode { OnTouch, MANUAL };
 
 class EcoObject : public rw::Drawn2D<rw::Area2D>, public TimeStateReceiver, public EcoStateReceiver {
 public:
-    static constexpr int SPARK_COUNT = 12;
-    static constexpr double SPARK_SECONDS = 0.35;
-    static constexpr float SPARK_MIN_DISTANCE = 24.0f;
-    static constexpr float SPARK_MAX_DISTANCE = 52.0f;
-    static constexpr const char* FALLBACK_KEY_TEXT = "F";
+    static constexpr int kSparkCount = 12;
+    static constexpr double kSparkSeconds = 0.35;
+    static constexpr float kSparkMinDistance = 24.0f;
+    static constexpr float kSparkMaxDistance = 52.0f;
+    static constexpr const char* kFallbackKeyText = "F";
 
     EcoObject();
     const char* type_name() const override { return "EcoObject"; }
@@ -71,9 +71,9 @@ public:
     rw::Vec2 floating_text_offset() const { return floating_text_offset_; }
     void set_floating_text_offset(rw::Vec2 offset) { floating_text_offset_ = offset; }
 
-    bool is_cleaned() const { return _is_cleaned; }
-    bool current_is_future() const { return _current_is_future; }
-    rw::Node* nearby_actor() const { return _nearby_actor.get(); }
+    bool is_cleaned() const { return is_cleaned_; }
+    bool current_is_future() const { return current_is_future_; }
+    rw::Node* nearby_actor() const { return nearby_actor_.get(); }
 
     void change_time_state(bool is_future) override;
     void apply_eco_state(const std::string& target_eco_id, bool cleaned_state) override;
@@ -97,17 +97,17 @@ protected:
     void _unhandled_input(rw::InputEvent& event) override;
 
 private:
-    void _ensure_unique_id();
-    void _build_pixel_trash();
-    void _refresh_visual_state();
-    void _clean_under_robot();
-    void _play_feedback();
-    void _play_cleanup_animation();
-    void _show_prompt();
-    void _hide_prompt();
+    void ensure_unique_id();
+    void build_pixel_trash();
+    void refresh_visual_state();
+    void clean_under_robot();
+    void play_feedback();
+    void play_cleanup_animation();
+    void show_prompt();
+    void hide_prompt();
 
     std::string eco_id_ = "trash_01";
-    CleanupMode cleanup_mode_ = CleanupMode::ON_TOUCH;
+    CleanupMode cleanup_mode_ = CleanupMode::OnTouch;
     int64_t reward_points_ = 10;
     double restoration_weight_ = 1.0;
     bool cleaned_by_default_ = false;
@@ -116,9 +116,9 @@ private:
     bool clean_requires_past_ = true;
     rw::Vec2 floating_text_offset_{0.0f, -32.0f};
 
-    bool _is_cleaned = false;
-    bool _current_is_future = false;
-    rw::NodeRef<rw::Node> _nearby_actor;
+    bool is_cleaned_ = false;
+    bool current_is_future_ = false;
+    rw::NodeRef<rw::Node> nearby_actor_;
     rw::NodeRef<rw::CollisionShapeBase> collision_shape_;
     rw::NodeRef<rw::CanvasItem2D> dirty_visual_;
     rw::NodeRef<rw::CanvasItem2D> clean_visual_;

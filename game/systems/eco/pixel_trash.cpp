@@ -48,7 +48,7 @@ bool contains(std::string_view text, std::string_view part) {
 // Bobs its drawing up and down by two pixels, once a second or so.
 class Bobbing : public rw::CanvasItem2D {
 public:
-    Bobbing() : rw::CanvasItem2D(INTERACT_MARKER) {}
+    Bobbing() : rw::CanvasItem2D(kInteractMarker) {}
 
 protected:
     void _process(double delta) override {
@@ -102,7 +102,7 @@ std::unique_ptr<rw::Node2D> build_pixel_trash_cluster(std::string_view eco_id) {
     int n = 0;
     for (const PixelTrashSprite& s : variant.sprites) {
         auto sprite = std::make_unique<rw::Sprite2D>("Trash" + std::to_string(++n));
-        sprite->set_texture_path(TRASH_ATLAS);
+        sprite->set_texture_path(kTrashAtlas);
         sprite->set_region_rect(s.region);
         sprite->set_position(s.position);
         sprite->set_scale(s.scale);

@@ -16,7 +16,7 @@ class Node2D;
 
 namespace rewild {
 
-inline constexpr const char* TRASH_ATLAS = "textures/tilesets/trash.png";
+inline constexpr const char* kTrashAtlas = "textures/tilesets/trash.png";
 
 struct PixelTrashSprite {
     rw::Rect2 region;
@@ -46,7 +46,7 @@ std::unique_ptr<rw::Node2D> build_pixel_trash_cluster(std::string_view eco_id);
 // The mark over a spot that wants the interact key: a key cap with an arrow
 // pointing down at the trash, bobbing gently, so it reads apart from the
 // spots that clean at a touch. Named `InteractMarker`.
-inline constexpr const char* INTERACT_MARKER = "InteractMarker";
+inline constexpr const char* kInteractMarker = "InteractMarker";
 std::unique_ptr<rw::Node2D> build_interact_marker();
 
 } // namespace rewild

@@ -44,10 +44,10 @@ std::string touch_name(const rw::Node& from, std::string_view action) {
     if (action == kMove || action.starts_with("move_")) {
         return translate(from, "TOUCH_JOYSTICK");
     }
-    if (action == TouchButtons::PEEK_ERA) {
+    if (action == TouchButtons::kPeekEra) {
         return translate(from, "TOUCH_HOLD");
     }
-    for (const auto& button : TouchButtons::ACTION_BUTTONS) {
+    for (const auto& button : TouchButtons::kActionButtons) {
         if (button.action == action) {
             // As the button itself reads, in every language.
             rw::SceneTree* tree = from.tree();
@@ -61,20 +61,20 @@ std::string pad_name(const rw::Node& from, std::string_view action) {
     if (action == kMove || action.starts_with("move_")) {
         return translate(from, "PAD_LEFT_STICK");
     }
-    for (const GamepadBinding& row : GAMEPAD_ACTIONS) {
+    for (const GamepadBinding& row : kGamepadActions) {
         if (row.action != action || row.buttons.empty()) {
             continue;
         }
         switch (row.buttons.front()) {
-        case rw::pad::South:
+        case rw::pad::kSouth:
             return translate(from, "PAD_BUTTON_SOUTH");
-        case rw::pad::North:
+        case rw::pad::kNorth:
             return translate(from, "PAD_BUTTON_NORTH");
-        case rw::pad::West:
+        case rw::pad::kWest:
             return translate(from, "PAD_BUTTON_WEST");
-        case rw::pad::East:
+        case rw::pad::kEast:
             return translate(from, "PAD_BUTTON_EAST");
-        case rw::pad::LeftShoulder:
+        case rw::pad::kLeftShoulder:
             return translate(from, "PAD_BUTTON_LEFT_SHOULDER");
         default:
             break;
@@ -106,7 +106,7 @@ std::string key_names(const rw::Node& from, std::string_view action) {
 } // namespace
 
 bool is_nameable_action(std::string_view name) {
-    return name == kMove || std::any_of(ACTIONS.begin(), ACTIONS.end(),
+    return name == kMove || std::any_of(kActions.begin(), kActions.end(),
                                         [&](const auto& a) { return a.name == name; });
 }
 

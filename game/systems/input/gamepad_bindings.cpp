@@ -7,19 +7,19 @@
 
 namespace rewild {
 
-const std::array<GamepadBinding, 8> GAMEPAD_ACTIONS{{
-    {"move_left", {rw::pad::DpadLeft}, rw::pad_axis::LeftX, -1},
-    {"move_right", {rw::pad::DpadRight}, rw::pad_axis::LeftX, 1},
-    {"move_up", {rw::pad::DpadUp}, rw::pad_axis::LeftY, -1},
-    {"move_down", {rw::pad::DpadDown}, rw::pad_axis::LeftY, 1},
-    {"jump", {rw::pad::South}},
-    {"switch_time", {rw::pad::North}},
-    {"interact", {rw::pad::West}},
-    {"peek_era", {rw::pad::LeftShoulder}},
+const std::array<GamepadBinding, 8> kGamepadActions{{
+    {"move_left", {rw::pad::kDpadLeft}, rw::pad_axis::kLeftX, -1},
+    {"move_right", {rw::pad::kDpadRight}, rw::pad_axis::kLeftX, 1},
+    {"move_up", {rw::pad::kDpadUp}, rw::pad_axis::kLeftY, -1},
+    {"move_down", {rw::pad::kDpadDown}, rw::pad_axis::kLeftY, 1},
+    {"jump", {rw::pad::kSouth}},
+    {"switch_time", {rw::pad::kNorth}},
+    {"interact", {rw::pad::kWest}},
+    {"peek_era", {rw::pad::kLeftShoulder}},
 }};
 
 void apply_gamepad_defaults(rw::InputMap& map) {
-    for (const GamepadBinding& row : GAMEPAD_ACTIONS) {
+    for (const GamepadBinding& row : kGamepadActions) {
         std::string name(row.action);
         if (!map.has_action(name)) {
             map.add_action(name);
@@ -30,7 +30,7 @@ void apply_gamepad_defaults(rw::InputMap& map) {
         }
         if (row.axis >= 0) {
             map.action_add_pad_event(name, rw::InputEventJoypadMotion(row.axis, row.direction));
-            map.action_set_deadzone(name, STICK_DEADZONE);
+            map.action_set_deadzone(name, kStickDeadzone);
         }
     }
 }

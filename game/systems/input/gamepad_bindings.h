@@ -23,11 +23,11 @@ struct GamepadBinding {
     int direction = 0;        // the half of the axis: -1 or 1
 };
 
-extern const std::array<GamepadBinding, 8> GAMEPAD_ACTIONS;
+extern const std::array<GamepadBinding, 8> kGamepadActions;
 
 // The stick's dead zone for the movement actions: below it the stick rests;
 // beyond it the strength grows from 0 to 1 at the rim.
-inline constexpr double STICK_DEADZONE = 0.2;
+inline constexpr double kStickDeadzone = 0.2;
 
 // Gives each action of the table its gamepad defaults (creating missing
 // actions); keys are left as they are.

@@ -14,17 +14,17 @@
 
 namespace rewild {
 
-const std::array<ActionBinding, 8> ACTIONS = {{
-    {"move_left", "CONTROL_MOVE_LEFT", {rw::key::A, rw::key::Left}},
-    {"move_right", "CONTROL_MOVE_RIGHT", {rw::key::D, rw::key::Right}},
-    {"move_up", "CONTROL_MOVE_UP", {rw::key::W, rw::key::Up}},
-    {"move_down", "CONTROL_MOVE_DOWN", {rw::key::S, rw::key::Down}},
-    {"jump", "CONTROL_JUMP", {rw::key::Space}},
-    {"switch_time", "CONTROL_TIME_SWITCH", {rw::key::E}},
-    {"interact", "CONTROL_INTERACT", {rw::key::F}},
+const std::array<ActionBinding, 8> kActions = {{
+    {"move_left", "CONTROL_MOVE_LEFT", {rw::key::kA, rw::key::kLeft}},
+    {"move_right", "CONTROL_MOVE_RIGHT", {rw::key::kD, rw::key::kRight}},
+    {"move_up", "CONTROL_MOVE_UP", {rw::key::kW, rw::key::kUp}},
+    {"move_down", "CONTROL_MOVE_DOWN", {rw::key::kS, rw::key::kDown}},
+    {"jump", "CONTROL_JUMP", {rw::key::kSpace}},
+    {"switch_time", "CONTROL_TIME_SWITCH", {rw::key::kE}},
+    {"interact", "CONTROL_INTERACT", {rw::key::kF}},
     // Held to see the other era before switching; added after the first
     // seven, so an older bindings file gives it its defaults.
-    {"peek_era", "CONTROL_PEEK_ERA", {rw::key::Q, rw::key::LeftShift}},
+    {"peek_era", "CONTROL_PEEK_ERA", {rw::key::kQ, rw::key::kLeftShift}},
 }};
 
 namespace {
@@ -34,7 +34,7 @@ constexpr const char* kSection = "bindings";
 constexpr int64_t kKeyCodeLimit = 512;
 
 const ActionBinding* find_row(std::string_view action_name) {
-    for (const ActionBinding& row : ACTIONS) {
+    for (const ActionBinding& row : kActions) {
         if (row.name == action_name) {
             return &row;
         }
@@ -51,7 +51,7 @@ std::optional<std::vector<int>> stored_keys(const rw::Variant& value) {
     std::vector<int> keys;
     for (const rw::Variant& element : value.as_list()) {
         std::optional<int64_t> code = element.get_int();
-        if (!code || *code <= rw::key::None || *code >= kKeyCodeLimit) {
+        if (!code || *code <= rw::key::kNone || *code >= kKeyCodeLimit) {
             return std::nullopt;
         }
         keys.push_back(static_cast<int>(*code));
@@ -111,11 +111,11 @@ InputSettings::InputSettings(rw::InputMap& map, rw::TranslationServer& translati
 }
 
 void InputSettings::ensure_defaults() {
-    for (const ActionBinding& row : ACTIONS) {
+    for (const ActionBinding& row : kActions) {
         std::string name(row.name);
-        _add_if_missing(name);
+        add_if_missing(name);
         if (map_.action_get_events(name).empty()) {
-            _apply_keys(name, row.keys);
+            apply_keys(name, row.keys);
         }
     }
 }
@@ -135,10 +135,10 @@ void InputSettings::load_bindings() {
     if (!loaded) {
         return;
     }
-    for (const ActionBinding& row : ACTIONS) {
+    for (const ActionBinding& row : kActions) {
         std::string name(row.name);
         std::optional<std::vector<int>> keys = stored_keys(config.get_value(kSection, name));
-        _apply_keys(name, keys ? *keys : row.keys);
+        apply_keys(name, keys ? *keys : row.keys);
     }
     bindings_changed.emit();
 }
@@ -148,9 +148,9 @@ void InputSettings::save_bindings() const {
         return; // no per-user folder: the bindings last for this run only
     }
     rw::ConfigFile config;
-    for (const ActionBinding& row : ACTIONS) {
+    for (const ActionBinding& row : kActions) {
         rw::VariantList codes;
-        for (int code : _key_codes(row.name)) {
+        for (int code : key_codes(row.name)) {
             codes.emplace_back(code);
         }
         config.set_value(kSection, std::string(row.name), std::move(codes));
@@ -161,17 +161,17 @@ void InputSettings::save_bindings() const {
 
 void InputSettings::rebind_action(const std::string& action_name, const rw::InputEvent* event) {
     const auto* key = dynamic_cast<const rw::InputEventKey*>(event);
-    if (!key || key->physical_keycode == rw::key::None) {
+    if (!key || key->physical_keycode == rw::key::kNone) {
         return;
     }
-    _apply_keys(action_name, {key->physical_keycode});
+    apply_keys(action_name, {key->physical_keycode});
     save_bindings();
     bindings_changed.emit();
 }
 
 void InputSettings::reset_to_defaults() {
-    for (const ActionBinding& row : ACTIONS) {
-        _apply_keys(row.name, row.keys);
+    for (const ActionBinding& row : kActions) {
+        apply_keys(row.name, row.keys);
     }
     save_bindings();
     bindings_changed.emit();
@@ -186,8 +186,8 @@ std::string InputSettings::get_action_label(std::string_view action_name) const 
 
 std::string InputSettings::get_binding_text(std::string_view action_name) const {
     std::string text;
-    for (int code : _key_codes(action_name)) {
-        std::string name = _key_text(code);
+    for (int code : key_codes(action_name)) {
+        std::string name = key_text(code);
         if (name.empty()) {
             continue;
         }
@@ -201,7 +201,7 @@ std::string InputSettings::get_binding_text(std::string_view action_name) const 
 
 // A name made of words ("Left", "Space") in the current language; the
 // input layer's own name where the catalogues have none.
-std::string InputSettings::_key_text(int code) const {
+std::string InputSettings::key_text(int code) const {
     std::string text_key = rw::key_name_text_key(code);
     if (!text_key.empty()) {
         std::string text = translations_.translate(text_key);
@@ -212,9 +212,9 @@ std::string InputSettings::_key_text(int code) const {
     return rw::key_name(code);
 }
 
-void InputSettings::_apply_keys(std::string_view action_name, const std::vector<int>& keys) {
+void InputSettings::apply_keys(std::string_view action_name, const std::vector<int>& keys) {
     std::string name(action_name);
-    _add_if_missing(name);
+    add_if_missing(name);
     map_.action_erase_events(name);
     for (int code : keys) {
         map_.action_add_event(name, rw::InputEventKey(code, true));
@@ -222,13 +222,13 @@ void InputSettings::_apply_keys(std::string_view action_name, const std::vector<
 }
 
 // Adding an action the map already has would reset its deadzone.
-void InputSettings::_add_if_missing(const std::string& action_name) {
+void InputSettings::add_if_missing(const std::string& action_name) {
     if (!map_.has_action(action_name)) {
         map_.add_action(action_name);
     }
 }
 
-std::vector<int> InputSettings::_key_codes(std::string_view action_name) const {
+std::vector<int> InputSettings::key_codes(std::string_view action_name) const {
     std::vector<int> codes;
     for (const auto& event : map_.action_get_events(action_name)) {
         if (const auto* key = dynamic_cast<const rw::InputEventKey*>(event.get())) {

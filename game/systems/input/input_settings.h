@@ -29,7 +29,7 @@ struct ActionBinding {
 };
 
 // In this order in the file and in the settings menu.
-extern const std::array<ActionBinding, 8> ACTIONS;
+extern const std::array<ActionBinding, 8> kActions;
 
 class InputSettings : public rw::Node {
 public:
@@ -69,10 +69,10 @@ public:
 
 private:
     // The action afterwards holds exactly these keys, and nothing else.
-    void _apply_keys(std::string_view action_name, const std::vector<int>& keys);
-    void _add_if_missing(const std::string& action_name);
-    std::vector<int> _key_codes(std::string_view action_name) const;
-    std::string _key_text(int code) const;
+    void apply_keys(std::string_view action_name, const std::vector<int>& keys);
+    void add_if_missing(const std::string& action_name);
+    std::vector<int> key_codes(std::string_view action_name) const;
+    std::string key_text(int code) const;
 
     rw::InputMap& map_;
     rw::TranslationServer& translations_;

@@ -16,16 +16,16 @@ namespace rewild {
 class TouchButtons {
 public:
     // The name the controls carry in a scene.
-    static constexpr const char* NODE_NAME = "MobileControls";
+    static constexpr const char* kNodeName = "MobileControls";
     // A finger resting outside the controls holds this action.
-    static constexpr const char* PEEK_ERA = "peek_era";
+    static constexpr const char* kPeekEra = "peek_era";
 
     struct ActionButton {
         std::string_view action;
         std::string_view label; // drawn as it stands, in every language
     };
     // Drawing and hit-test order.
-    static constexpr std::array<ActionButton, 3> ACTION_BUTTONS{
+    static constexpr std::array<ActionButton, 3> kActionButtons{
         {{"jump", "Jump"}, {"switch_time", "Time"}, {"interact", "Clean"}}};
 
     // The touch controls under `scene`, wherever its data puts them; null

@@ -17,8 +17,8 @@ constexpr const char* kKey = "code";
 // characters, so "kk_KZ" counts as "kk"), or -1.
 int find_supported(std::string_view locale) {
     std::string_view language = locale.substr(0, 2);
-    for (size_t i = 0; i < SUPPORTED_LOCALES.size(); ++i) {
-        if (SUPPORTED_LOCALES[i].code == language) {
+    for (size_t i = 0; i < kSupportedLocales.size(); ++i) {
+        if (kSupportedLocales[i].code == language) {
             return static_cast<int>(i);
         }
     }
@@ -34,12 +34,12 @@ LocaleManager::LocaleManager(rw::SceneTree& tree)
 LocaleManager::LocaleManager(rw::TranslationServer& translations, std::filesystem::path save_path,
                              std::string system_locale)
     : rw::Node(kServiceName), translations_(translations), save_path_(std::move(save_path)) {
-    _load_locale(system_locale);
+    load_locale(system_locale);
 }
 
 void LocaleManager::set_locale(const std::string& code) {
     translations_.set_locale(code);
-    _save_locale(code);
+    save_locale(code);
     locale_changed.emit();
 }
 
@@ -48,7 +48,7 @@ int LocaleManager::get_current_index() const {
     return index < 0 ? 0 : index;
 }
 
-void LocaleManager::_save_locale(const std::string& code) {
+void LocaleManager::save_locale(const std::string& code) {
     if (save_path_.empty()) {
         return; // no per-user folder: the choice lasts for this run only
     }
@@ -58,7 +58,7 @@ void LocaleManager::_save_locale(const std::string& code) {
     config.save_later(save_path_, rw::files::WriteReport::Quiet);
 }
 
-void LocaleManager::_load_locale(const std::string& system_locale) {
+void LocaleManager::load_locale(const std::string& system_locale) {
     rw::ConfigFile config;
     // A first run has no file, and a damaged one is simply not used: neither
     // is worth a log line. A stored code the translation service refuses

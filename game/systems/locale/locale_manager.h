@@ -25,7 +25,7 @@ struct SupportedLocale {
 };
 
 // In selector order; index 0 is also the answer for a locale not listed.
-inline constexpr std::array<SupportedLocale, 3> SUPPORTED_LOCALES = {{
+inline constexpr std::array<SupportedLocale, 3> kSupportedLocales = {{
     {"en", "English"},
     {"ru", "Русский"},
     {"kk", "Қазақша"},
@@ -59,8 +59,8 @@ public:
     rw::Signal<> locale_changed;
 
 private:
-    void _save_locale(const std::string& code);
-    void _load_locale(const std::string& system_locale);
+    void save_locale(const std::string& code);
+    void load_locale(const std::string& system_locale);
 
     rw::TranslationServer& translations_;
     std::filesystem::path save_path_;

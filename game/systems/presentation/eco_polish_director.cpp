@@ -63,30 +63,30 @@ void set_bus_volume(rw::AudioServer* server, const char* bus, double db) {
 
 EcoPolishDirector::EcoPolishDirector() : rw::CanvasItem2D(kNodeName) {}
 
-EcoManager* EcoPolishDirector::_manager() const {
+EcoManager* EcoPolishDirector::manager() const {
     // Without the ledger the director does nothing and the percentage stays 0.
     return find_service<EcoManager>(*this);
 }
 
 void EcoPolishDirector::setup(rw::Node* level, rw::Node2D* world, rw::Node2D* player,
                               rw::CanvasModulate* canvas_modulate) {
-    _level = level;
-    _world = world;
-    _player = player;
-    _canvas_modulate = canvas_modulate;
-    _build_layers();
-    _index_future_effects();
-    _connect_manager();
-    _refresh_restoration_state(false);
+    level_ = level;
+    world_ = world;
+    player_ = player;
+    canvas_modulate_ = canvas_modulate;
+    build_layers();
+    index_future_effects();
+    connect_manager();
+    refresh_restoration_state(false);
 }
 
-void EcoPolishDirector::_build_layers() {
-    if (rw::Node2D* world = _world.get()) {
-        _impact_layer = world->add_new<rw::CanvasItem2D>("EcoImpactLayer");
+void EcoPolishDirector::build_layers() {
+    if (rw::Node2D* world = world_.get()) {
+        impact_layer_ = world->add_new<rw::CanvasItem2D>("EcoImpactLayer");
         // After the clusters, so bursts and waves are drawn over them.
-        _particle_layer = world->add_new<rw::CanvasItem2D>("RestorationParticles");
+        particle_layer_ = world->add_new<rw::CanvasItem2D>("RestorationParticles");
     }
-    rw::Node* level = _level.get();
+    rw::Node* level = level_.get();
     if (!level) {
         return;
     }
@@ -95,15 +95,15 @@ void EcoPolishDirector::_build_layers() {
     // Flat washes over the world: drawn at its pixel size, they look the same
     // and cost a quarter.
     atmosphere->set_world_resolution(true);
-    _future_atmosphere = atmosphere;
-    _smog = add_wash(*atmosphere, "FutureSmog", {0.15f, 0.15f, 0.16f, 0.0f});
-    _corruption = add_wash(*atmosphere, "FutureCorruptionWash", {0.12f, 0.12f, 0.14f, 0.0f});
-    _sun_flash = add_wash(*atmosphere, "SunBreakFlash", {1.0f, 0.9f, 0.55f, 0.0f});
+    future_atmosphere_ = atmosphere;
+    smog_ = add_wash(*atmosphere, "FutureSmog", {0.15f, 0.15f, 0.16f, 0.0f});
+    corruption_ = add_wash(*atmosphere, "FutureCorruptionWash", {0.12f, 0.12f, 0.14f, 0.0f});
+    sun_flash_ = add_wash(*atmosphere, "SunBreakFlash", {1.0f, 0.9f, 0.55f, 0.0f});
 }
 
-void EcoPolishDirector::_index_future_effects() {
-    _effects_by_id.clear();
-    rw::Node2D* world = _world.get();
+void EcoPolishDirector::index_future_effects() {
+    effects_by_id_.clear();
+    rw::Node2D* world = world_.get();
     if (!world || !tree()) {
         return;
     }
@@ -112,22 +112,22 @@ void EcoPolishDirector::_index_future_effects() {
         if (!effect || !world->is_ancestor_of(effect) || effect->eco_id().empty()) {
             continue;
         }
-        _effects_by_id[effect->eco_id()] = effect;
-        _create_payoff_cluster(effect->eco_id(), effect->global_position());
+        effects_by_id_[effect->eco_id()] = effect;
+        create_payoff_cluster(effect->eco_id(), effect->global_position());
     }
 }
 
-void EcoPolishDirector::_create_payoff_cluster(const std::string& eco_id, rw::Vec2 origin) {
-    rw::Node2D* layer = _impact_layer.get();
+void EcoPolishDirector::create_payoff_cluster(const std::string& eco_id, rw::Vec2 origin) {
+    rw::Node2D* layer = impact_layer_.get();
     if (!layer) {
         return;
     }
     auto* cluster = dynamic_cast<rw::Node2D*>(layer->add_child(make_payoff_cluster(eco_id, origin)));
-    _update_cluster_visibility(*cluster, false);
+    update_cluster_visibility(*cluster, false);
 }
 
-void EcoPolishDirector::_connect_manager() {
-    EcoManager* eco = _manager();
+void EcoPolishDirector::connect_manager() {
+    EcoManager* eco = manager();
     if (!eco) {
         return;
     }
@@ -137,17 +137,17 @@ void EcoPolishDirector::_connect_manager() {
     if (!eco->restoration_changed.is_connected(this, &EcoPolishDirector::_on_restoration_changed)) {
         eco->restoration_changed.connect(this, &EcoPolishDirector::_on_restoration_changed);
     }
-    _restoration_percent = eco->get_restoration_percent();
+    restoration_percent_ = eco->get_restoration_percent();
 }
 
 void EcoPolishDirector::set_future_state(bool is_future) {
-    _is_future = is_future;
-    _refresh_restoration_state(true);
+    is_future_ = is_future;
+    refresh_restoration_state(true);
 }
 
-void EcoPolishDirector::_refresh_restoration_state(bool animate) {
-    const RestorationLook look = restoration_look(_is_future, _restoration_percent);
-    if (rw::CanvasModulate* tint = _canvas_modulate.get()) {
+void EcoPolishDirector::refresh_restoration_state(bool animate) {
+    const RestorationLook look = restoration_look(is_future_, restoration_percent_);
+    if (rw::CanvasModulate* tint = canvas_modulate_.get()) {
         if (animate) {
             create_tween()->tween_property(tint, &rw::CanvasModulate::color,
                                            &rw::CanvasModulate::set_color, look.tint,
@@ -156,41 +156,41 @@ void EcoPolishDirector::_refresh_restoration_state(bool animate) {
             tint->set_color(look.tint);
         }
     }
-    set_wash_alpha(*this, _smog.get(), look.smog_alpha, animate);
-    set_wash_alpha(*this, _corruption.get(), look.corruption_alpha, animate);
+    set_wash_alpha(*this, smog_.get(), look.smog_alpha, animate);
+    set_wash_alpha(*this, corruption_.get(), look.corruption_alpha, animate);
     rw::AudioServer* server = tree() ? rw::AudioServer::of(*this) : nullptr;
     set_bus_volume(server, "Glitch", look.glitch_db);
     set_bus_volume(server, "Ambient", look.ambient_db);
-    if (rw::Node2D* layer = _impact_layer.get()) {
+    if (rw::Node2D* layer = impact_layer_.get()) {
         for (const auto& child : layer->children()) {
             if (auto* cluster = dynamic_cast<rw::Node2D*>(child.get())) {
-                _update_cluster_visibility(*cluster, animate);
+                update_cluster_visibility(*cluster, animate);
             }
         }
     }
 }
 
 bool EcoPolishDirector::counts_as_cleaned(const std::string& eco_id) const {
-    if (_cleaned_ids.contains(eco_id)) {
+    if (cleaned_ids_.contains(eco_id)) {
         return true;
     }
-    const EcoManager* eco = _manager();
+    const EcoManager* eco = manager();
     return eco && eco->is_cleaned(eco_id);
 }
 
-void EcoPolishDirector::_update_cluster_visibility(rw::Node2D& cluster, bool animate) {
+void EcoPolishDirector::update_cluster_visibility(rw::Node2D& cluster, bool animate) {
     const std::string id = cluster.get_meta(kClusterIdMeta).as_text();
     const bool cleaned = counts_as_cleaned(id);
-    const bool show_clean = _is_future && cleaned;
+    const bool show_clean = is_future_ && cleaned;
     auto part = [&cluster](const char* name) { return cluster.get_node_as<rw::CanvasItem>(name); };
-    _set_canvas_visible(part(kDirtyPayoff), _is_future && !cleaned, animate);
-    _set_canvas_visible(part(kCleanPayoff), show_clean, animate);
+    set_canvas_visible(part(kDirtyPayoff), is_future_ && !cleaned, animate);
+    set_canvas_visible(part(kCleanPayoff), show_clean, animate);
     for (const char* extra : {kWowSunRays, kWowPlantBridge, kWowFinalRoute}) {
-        _set_canvas_visible(part(extra), show_clean, animate);
+        set_canvas_visible(part(extra), show_clean, animate);
     }
 }
 
-void EcoPolishDirector::_set_canvas_visible(rw::CanvasItem* item, bool show, bool animate) {
+void EcoPolishDirector::set_canvas_visible(rw::CanvasItem* item, bool show, bool animate) {
     if (!item) {
         return;
     }
@@ -225,54 +225,54 @@ void EcoPolishDirector::_on_eco_object_cleaned(std::string eco_id, int64_t /*rew
 }
 
 void EcoPolishDirector::play_cleanup_feedback(const std::string& eco_id, rw::Node* source) {
-    _cleaned_ids.insert(eco_id);
-    const rw::Vec2 origin = _resolve_impact_position(eco_id, source);
-    if (rw::Node2D* layer = _particle_layer.get(); layer && tree()) {
+    cleaned_ids_.insert(eco_id);
+    const rw::Vec2 origin = resolve_impact_position(eco_id, source);
+    if (rw::Node2D* layer = particle_layer_.get(); layer && tree()) {
         spawn_restoration_burst(*layer, origin, tree()->random());
     }
-    _play_wow_moment(eco_id, origin);
-    _shake_camera(kCleanupShake.amount, kCleanupShake.duration);
-    pulse_screen(*this, _sun_flash.get(), kCleanupPulse);
-    _refresh_restoration_state(true);
+    play_wow_moment(eco_id, origin);
+    shake_level_camera(kCleanupShake.amount, kCleanupShake.duration);
+    pulse_screen(*this, sun_flash_.get(), kCleanupPulse);
+    refresh_restoration_state(true);
 }
 
 void EcoPolishDirector::_on_restoration_changed(double percent, double /*restored_weight*/,
                                                 double /*total_weight*/) {
     bool crossed = false;
-    for (double threshold : RESTORATION_THRESHOLDS) {
-        crossed = crossed || (_restoration_percent < threshold && percent >= threshold);
+    for (double threshold : kRestorationThresholds) {
+        crossed = crossed || (restoration_percent_ < threshold && percent >= threshold);
     }
-    _restoration_percent = percent;
+    restoration_percent_ = percent;
     if (crossed) {
-        pulse_screen(*this, _sun_flash.get(), kThresholdPulse);
-        _shake_camera(kThresholdShake.amount, kThresholdShake.duration);
+        pulse_screen(*this, sun_flash_.get(), kThresholdPulse);
+        shake_level_camera(kThresholdShake.amount, kThresholdShake.duration);
     }
-    _refresh_restoration_state(true);
+    refresh_restoration_state(true);
 }
 
-rw::Vec2 EcoPolishDirector::_resolve_impact_position(const std::string& eco_id,
-                                                     rw::Node* source) const {
+rw::Vec2 EcoPolishDirector::resolve_impact_position(const std::string& eco_id,
+                                                    rw::Node* source) const {
     if (EcoFutureEffect* effect = effect_for(eco_id)) {
         return effect->global_position();
     }
     if (auto* body = dynamic_cast<rw::Node2D*>(source)) {
         return body->global_position();
     }
-    if (rw::Node2D* robot = _player.get()) {
+    if (rw::Node2D* robot = player_.get()) {
         return robot->global_position();
     }
     return {};
 }
 
-void EcoPolishDirector::_play_wow_moment(const std::string& eco_id, rw::Vec2 origin) {
+void EcoPolishDirector::play_wow_moment(const std::string& eco_id, rw::Vec2 origin) {
     const WowMoment wow = wow_moment(eco_id);
     if (wow.pulse) {
-        pulse_screen(*this, _sun_flash.get(), *wow.pulse);
+        pulse_screen(*this, sun_flash_.get(), *wow.pulse);
     }
     if (wow.shake) {
-        _shake_camera(wow.shake->amount, wow.shake->duration);
+        shake_level_camera(wow.shake->amount, wow.shake->duration);
     }
-    if (rw::Node2D* layer = _particle_layer.get(); layer && wow.wave) {
+    if (rw::Node2D* layer = particle_layer_.get(); layer && wow.wave) {
         spawn_wave(*layer, origin, *wow.wave);
     }
     if (wow.sound) {
@@ -280,16 +280,16 @@ void EcoPolishDirector::_play_wow_moment(const std::string& eco_id, rw::Vec2 ori
     }
 }
 
-void EcoPolishDirector::_shake_camera(float amount, double duration) {
-    auto* robot = dynamic_cast<CameraHolder*>(_player.get());
+void EcoPolishDirector::shake_level_camera(float amount, double duration) {
+    auto* robot = dynamic_cast<CameraHolder*>(player_.get());
     if (robot && tree()) {
         shake_camera(*this, robot->camera(), {amount, duration}, tree()->random());
     }
 }
 
 EcoFutureEffect* EcoPolishDirector::effect_for(const std::string& eco_id) const {
-    auto it = _effects_by_id.find(eco_id);
-    return it == _effects_by_id.end() ? nullptr : it->second.get();
+    auto it = effects_by_id_.find(eco_id);
+    return it == effects_by_id_.end() ? nullptr : it->second.get();
 }
 
 } // namespace rewild

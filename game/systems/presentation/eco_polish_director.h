@@ -44,7 +44,7 @@ class EcoManager;
 
 class EcoPolishDirector : public rw::CanvasItem2D, public LevelDirector {
 public:
-    static constexpr std::array<double, 3> RESTORATION_THRESHOLDS{25.0, 50.0, 75.0};
+    static constexpr std::array<double, 3> kRestorationThresholds{25.0, 50.0, 75.0};
     static constexpr const char* kNodeName = "EcoPolishDirector";
     static constexpr double kAtmosphereSeconds = 0.45;
     static constexpr double kClusterFadeSeconds = 0.5;
@@ -60,53 +60,53 @@ public:
     // The whole feedback of one cleanup; `source` is the node that asked for it.
     void play_cleanup_feedback(const std::string& eco_id, rw::Node* source = nullptr);
 
-    bool is_future() const { return _is_future; }
-    double restoration_percent() const { return _restoration_percent; }
+    bool is_future() const { return is_future_; }
+    double restoration_percent() const { return restoration_percent_; }
     // The effect indexed for `eco_id`, or nullptr.
     EcoFutureEffect* effect_for(const std::string& eco_id) const;
-    size_t indexed_ids() const { return _effects_by_id.size(); }
-    bool saw_cleanup_of(const std::string& eco_id) const { return _cleaned_ids.contains(eco_id); }
+    size_t indexed_ids() const { return effects_by_id_.size(); }
+    bool saw_cleanup_of(const std::string& eco_id) const { return cleaned_ids_.contains(eco_id); }
     // Whether the cluster of `eco_id` counts as cleaned (this director saw it
     // or the ledger says so).
     bool counts_as_cleaned(const std::string& eco_id) const;
 
-    rw::CanvasModulate* canvas_modulate() const { return _canvas_modulate.get(); }
-    rw::Node2D* impact_layer() const { return _impact_layer.get(); }
-    rw::Node2D* particle_layer() const { return _particle_layer.get(); }
-    rw::CanvasLayer* future_atmosphere() const { return _future_atmosphere.get(); }
-    rw::ColorRect* smog() const { return _smog.get(); }
-    rw::ColorRect* corruption() const { return _corruption.get(); }
-    rw::ColorRect* sun_flash() const { return _sun_flash.get(); }
+    rw::CanvasModulate* canvas_modulate() const { return canvas_modulate_.get(); }
+    rw::Node2D* impact_layer() const { return impact_layer_.get(); }
+    rw::Node2D* particle_layer() const { return particle_layer_.get(); }
+    rw::CanvasLayer* future_atmosphere() const { return future_atmosphere_.get(); }
+    rw::ColorRect* smog() const { return smog_.get(); }
+    rw::ColorRect* corruption() const { return corruption_.get(); }
+    rw::ColorRect* sun_flash() const { return sun_flash_.get(); }
 
 private:
-    void _build_layers();
-    void _index_future_effects();
-    void _create_payoff_cluster(const std::string& eco_id, rw::Vec2 origin);
-    void _connect_manager();
-    void _refresh_restoration_state(bool animate);
-    void _update_cluster_visibility(rw::Node2D& cluster, bool animate);
-    void _set_canvas_visible(rw::CanvasItem* item, bool show, bool animate);
+    void build_layers();
+    void index_future_effects();
+    void create_payoff_cluster(const std::string& eco_id, rw::Vec2 origin);
+    void connect_manager();
+    void refresh_restoration_state(bool animate);
+    void update_cluster_visibility(rw::Node2D& cluster, bool animate);
+    void set_canvas_visible(rw::CanvasItem* item, bool show, bool animate);
     void _on_eco_object_cleaned(std::string eco_id, int64_t reward, rw::Node* source);
     void _on_restoration_changed(double percent, double restored_weight, double total_weight);
-    rw::Vec2 _resolve_impact_position(const std::string& eco_id, rw::Node* source) const;
-    void _play_wow_moment(const std::string& eco_id, rw::Vec2 origin);
-    void _shake_camera(float amount, double duration);
-    EcoManager* _manager() const;
+    rw::Vec2 resolve_impact_position(const std::string& eco_id, rw::Node* source) const;
+    void play_wow_moment(const std::string& eco_id, rw::Vec2 origin);
+    void shake_level_camera(float amount, double duration);
+    EcoManager* manager() const;
 
-    rw::NodeRef<rw::Node> _level;
-    rw::NodeRef<rw::Node2D> _world;
-    rw::NodeRef<rw::Node2D> _player;
-    rw::NodeRef<rw::CanvasModulate> _canvas_modulate;
-    bool _is_future = false;
-    double _restoration_percent = 0.0;
-    std::map<std::string, rw::NodeRef<EcoFutureEffect>> _effects_by_id;
-    std::set<std::string> _cleaned_ids;
-    rw::NodeRef<rw::Node2D> _impact_layer;
-    rw::NodeRef<rw::Node2D> _particle_layer;
-    rw::NodeRef<rw::CanvasLayer> _future_atmosphere;
-    rw::NodeRef<rw::ColorRect> _smog;
-    rw::NodeRef<rw::ColorRect> _corruption;
-    rw::NodeRef<rw::ColorRect> _sun_flash;
+    rw::NodeRef<rw::Node> level_;
+    rw::NodeRef<rw::Node2D> world_;
+    rw::NodeRef<rw::Node2D> player_;
+    rw::NodeRef<rw::CanvasModulate> canvas_modulate_;
+    bool is_future_ = false;
+    double restoration_percent_ = 0.0;
+    std::map<std::string, rw::NodeRef<EcoFutureEffect>> effects_by_id_;
+    std::set<std::string> cleaned_ids_;
+    rw::NodeRef<rw::Node2D> impact_layer_;
+    rw::NodeRef<rw::Node2D> particle_layer_;
+    rw::NodeRef<rw::CanvasLayer> future_atmosphere_;
+    rw::NodeRef<rw::ColorRect> smog_;
+    rw::NodeRef<rw::ColorRect> corruption_;
+    rw::NodeRef<rw::ColorRect> sun_flash_;
 };
 
 } // namespace rewild

@@ -81,8 +81,8 @@ TEST(App, AssetFolderDefaultsBesideTheExecutablesFolder) {
 class FirstScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.write("scenes/first.scene.json",
-                     R"({"id": "first", "root": {"type": "Sprite2D", "name": "First",
+        folder_.write("scenes/first.scene.json",
+                      R"({"id": "first", "root": {"type": "Sprite2D", "name": "First",
                          "settings": {"texture": "art/dot.png"}}})");
         // A 1x1 PNG.
         static const unsigned char kDot[] = {
@@ -91,19 +91,19 @@ protected:
             0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78,
             0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x00, 0x05, 0x00, 0x01, 0xff, 0x89, 0x99,
             0x3d, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
-        folder.write("art/dot.png",
-                     std::string_view(reinterpret_cast<const char*>(kDot), sizeof(kDot)));
-        options.headless = true;
-        options.asset_dir = folder.path();
-        options.user_dir = folder / "user";
+        folder_.write("art/dot.png",
+                      std::string_view(reinterpret_cast<const char*>(kDot), sizeof(kDot)));
+        options_.headless = true;
+        options_.asset_dir = folder_.path();
+        options_.user_dir = folder_ / "user";
     }
 
-    rw::testing::TempFolder folder;
-    AppOptions options;
+    rw::testing::TempFolder folder_;
+    AppOptions options_;
 };
 
 TEST_F(FirstScene, AskedBeforeStartItComesFromTheLoaderAfterTheServices) {
-    App app(options);
+    App app(options_);
     app.open_first_scene("scenes/first");
     bool service_first = false;
     ASSERT_TRUE(app.start([&](SceneTree& tree) {
@@ -123,7 +123,7 @@ TEST_F(FirstScene, AskedBeforeStartItComesFromTheLoaderAfterTheServices) {
 
 TEST_F(FirstScene, AMissingOneIsReportedAndTheAppRunsOn) {
     LogCapture log;
-    App app(options);
+    App app(options_);
     app.open_first_scene("scenes/none");
     ASSERT_TRUE(app.start());
     EXPECT_TRUE(log.contains("scenes/none")) << "one line names it";
@@ -132,7 +132,7 @@ TEST_F(FirstScene, AMissingOneIsReportedAndTheAppRunsOn) {
 }
 
 TEST_F(FirstScene, AskedAfterStartItLoadsAtOnce) {
-    App app(options);
+    App app(options_);
     ASSERT_TRUE(app.start());
     app.open_first_scene("scenes/first");
     app.run_headless(1);

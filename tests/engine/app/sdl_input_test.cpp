@@ -80,7 +80,7 @@ TEST(SdlInput, ControllerButtonsAndAxesCarryThePadAndANormalisedValue) {
     auto ev = t.translate(e);
     auto* b = dynamic_cast<InputEventJoypadButton*>(ev.get());
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->button_index, pad::West);
+    EXPECT_EQ(b->button_index, pad::kWest);
     EXPECT_EQ(b->device, 4);
     EXPECT_TRUE(b->pressed);
 
@@ -94,7 +94,7 @@ TEST(SdlInput, ControllerButtonsAndAxesCarryThePadAndANormalisedValue) {
         auto m = t.translate(a);
         auto* motion = dynamic_cast<InputEventJoypadMotion*>(m.get());
         ASSERT_NE(motion, nullptr);
-        EXPECT_EQ(motion->axis, pad_axis::LeftY);
+        EXPECT_EQ(motion->axis, pad_axis::kLeftY);
         EXPECT_NEAR(motion->axis_value, value, 1e-4);
     }
 }

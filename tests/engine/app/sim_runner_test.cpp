@@ -99,8 +99,8 @@ TEST(InputScript, ClicksAndKeysCarryTheirPointAndKey) {
     EXPECT_EQ(events[0].kind, ScriptedInput::Kind::Click);
     EXPECT_EQ(events[0].position, (Vec2{640.5f, 360.0f}));
     EXPECT_EQ(events[1].kind, ScriptedInput::Kind::Key);
-    EXPECT_EQ(events[1].physical_key, key::Q);
-    EXPECT_EQ(events[2].physical_key, key::Escape);
+    EXPECT_EQ(events[1].physical_key, key::kQ);
+    EXPECT_EQ(events[2].physical_key, key::kEscape);
     EXPECT_EQ(log.count(LogLevel::Warning), 4u);
 }
 

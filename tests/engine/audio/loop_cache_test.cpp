@@ -122,7 +122,7 @@ TEST_F(AudioTest, AStreamedLoopIsDecodedOnceAndSoundsAlikeEveryLap) {
     int i = 0;
     for (const auto& s : {streamed, decoded}) {
         auto* p = add_player(s);
-        server.clear_captured();
+        server_.clear_captured();
         p->play();
         run_seconds(0.5);
         if (s == streamed) {
@@ -158,13 +158,13 @@ TEST_F(AudioTest, AQuietLoopInMemoryKeepsItsPlace) {
         run_seconds(0.6); // past one lap: in memory
         p->set_volume_db(-40.0);
         run_seconds(0.8); // the chunks decoded ahead while it was loud have played
-        server.clear_captured();
+        server_.clear_captured();
         run_seconds(0.3);
         if (s->is_streamed()) {
             EXPECT_TRUE(s->loop_cache()->is_complete());
             EXPECT_EQ(peak(mix()), 0.0f); // quiet chunks are silence
         }
-        server.clear_captured();
+        server_.clear_captured();
         p->set_volume_db(0.0);
         run_seconds(0.6);
         out[i++] = mix();

@@ -26,9 +26,9 @@ TEST_F(AudioTest, VolumesScaleAmplitude) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.voice_db << " " << c.bus_db << " " << c.master_db);
         p->set_volume_db(c.voice_db);
-        server.set_bus_volume_db(sfx, c.bus_db);
-        server.set_bus_volume_db(0, c.master_db);
-        server.clear_captured();
+        server_.set_bus_volume_db(sfx, c.bus_db);
+        server_.set_bus_volume_db(0, c.master_db);
+        server_.clear_captured();
         p->play();
         run_seconds(0.5);
         float level = rms(mix(), kSettled);
@@ -38,8 +38,8 @@ TEST_F(AudioTest, VolumesScaleAmplitude) {
         }
         EXPECT_NEAR(level / reference, c.ratio, 0.01);
     }
-    server.set_bus_volume_db(sfx, -INFINITY);
-    EXPECT_EQ(server.get_bus_volume_db(sfx), -INFINITY);
+    server_.set_bus_volume_db(sfx, -INFINITY);
+    EXPECT_EQ(server_.get_bus_volume_db(sfx), -INFINITY);
 }
 
 TEST_F(AudioTest, MuteSilencesABusAndWhatSendsToIt) {
@@ -53,14 +53,14 @@ TEST_F(AudioTest, MuteSilencesABusAndWhatSendsToIt) {
     };
     for (Step s : {Step{false, false, true}, Step{true, false, false}, Step{false, true, false},
                    Step{false, false, true}}) {
-        server.set_bus_mute(music, s.mute_music);
-        server.set_bus_mute(layer, s.mute_layer);
+        server_.set_bus_mute(music, s.mute_music);
+        server_.set_bus_mute(layer, s.mute_layer);
         run_frames(1); // the block after the change ramps
-        server.clear_captured();
+        server_.clear_captured();
         run_frames(6);
         EXPECT_EQ(peak(mix()) > 0.1f, s.heard) << s.mute_music << s.mute_layer;
     }
-    EXPECT_FALSE(server.is_bus_mute(music));
+    EXPECT_FALSE(server_.is_bus_mute(music));
 }
 
 TEST_F(AudioTest, SendsSumIntoTheirTarget) {
@@ -73,7 +73,7 @@ TEST_F(AudioTest, SendsSumIntoTheirTarget) {
     a->play();
     run_seconds(0.5);
     float one = rms(mix(), kSettled);
-    server.clear_captured();
+    server_.clear_captured();
     a->play();
     b->play(); // same stream, same start: in phase
     run_seconds(0.5);
@@ -94,10 +94,10 @@ TEST_F(AudioTest, ChangesRampOverABlockInsteadOfClicking) {
     };
     const float smooth = max_step(); // a 100 Hz sine moves ~0.0065 per frame
     p->set_volume_db(-80.0);
-    server.set_bus_mute(0, true);
+    server_.set_bus_mute(0, true);
     run_frames(2);
     p->set_volume_db(0.0);
-    server.set_bus_mute(0, false);
+    server_.set_bus_mute(0, false);
     run_frames(2);
     EXPECT_LT(max_step(), smooth * 2.0f);
 }
@@ -141,9 +141,9 @@ TEST_F(AudioTest, UnknownBusesAndSendLoopsPlayOnMaster) {
     const float reference = rms(mix(), kSettled);
     for (const char* bus : {"A", "B", "C", "Nowhere", ""}) {
         SCOPED_TRACE(bus);
-        tree.root()->child(0)->queue_free();
+        tree_.root()->child(0)->queue_free();
         add_player(tone, bus)->play();
-        server.clear_captured();
+        server_.clear_captured();
         run_seconds(0.3);
         EXPECT_NEAR(rms(mix(), kSettled) / reference, 1.0, 0.02);
     }
@@ -154,11 +154,11 @@ TEST_F(AudioTest, LimiterKeepsPeaksUnderItsCeiling) {
     auto loud = load_tone({.seconds = 1.0, .amplitude = 0.9});
     auto limiter = std::make_shared<AudioEffectLimiter>();
     limiter->set_ceiling_db(-1.0);
-    server.add_bus_effect(0, limiter);
+    server_.add_bus_effect(0, limiter);
     const float ceiling = 0.8913f;
     for (float threshold : {-6.0f, -1.0f}) { // soft knee, then a hard limiter
         limiter->set_threshold_db(threshold);
-        server.clear_captured();
+        server_.clear_captured();
         std::vector<AudioStreamPlayer*> players;
         for (int i = 0; i < 4; ++i) {
             players.push_back(add_player(loud));
@@ -175,7 +175,7 @@ TEST_F(AudioTest, LimiterKeepsPeaksUnderItsCeiling) {
     auto quiet = load_tone({.seconds = 0.5, .amplitude = 0.3});
     limiter->set_threshold_db(-6.0);
     run_seconds(0.5); // let the envelope recover
-    server.clear_captured();
+    server_.clear_captured();
     add_player(quiet)->play();
     run_seconds(0.4);
     EXPECT_NEAR(peak(mix(), kSettled), 0.3, 0.02);
@@ -188,7 +188,7 @@ TEST_F(AudioTest, CompressorReducesLevelAboveThresholdByItsRatio) {
     comp->set_ratio(4.0);
     comp->set_attack_us(15.0);
     comp->set_release_ms(180.0);
-    server.add_bus_effect(glitch, comp);
+    server_.add_bus_effect(glitch, comp);
     struct Case {
         double in_db, out_db;
     };
@@ -197,7 +197,7 @@ TEST_F(AudioTest, CompressorReducesLevelAboveThresholdByItsRatio) {
         SCOPED_TRACE(c.in_db);
         auto tone = load_tone({.seconds = 1.0, .amplitude = std::pow(10.0, c.in_db / 20.0)});
         auto* p = add_player(tone, "Glitch");
-        server.clear_captured();
+        server_.clear_captured();
         p->play();
         run_seconds(1.0);
         EXPECT_NEAR(db_of(peak(mix(), 24000, 40000)), c.out_db, 0.7);
@@ -215,13 +215,13 @@ TEST_F(AudioTest, EffectInsertedAtTheHeadRunsFirst) {
     auto boost = std::make_shared<AudioEffectCompressor>();
     boost->set_threshold_db(0.0);
     boost->set_gain_db(12.0);
-    server.add_bus_effect(0, limiter);
-    server.add_bus_effect(0, boost, 0);
-    ASSERT_EQ(server.get_bus_effect_count(0), 2);
-    EXPECT_EQ(server.get_bus_effect(0, 0)->kind(), AudioEffectKind::Compressor);
-    EXPECT_EQ(server.get_bus_effect(0, 1)->kind(), AudioEffectKind::Limiter);
-    EXPECT_NE(std::dynamic_pointer_cast<AudioEffectLimiter>(server.get_bus_effect(0, 1)), nullptr);
-    EXPECT_EQ(server.get_bus_effect(0, 2), nullptr);
+    server_.add_bus_effect(0, limiter);
+    server_.add_bus_effect(0, boost, 0);
+    ASSERT_EQ(server_.get_bus_effect_count(0), 2);
+    EXPECT_EQ(server_.get_bus_effect(0, 0)->kind(), AudioEffectKind::Compressor);
+    EXPECT_EQ(server_.get_bus_effect(0, 1)->kind(), AudioEffectKind::Limiter);
+    EXPECT_NE(std::dynamic_pointer_cast<AudioEffectLimiter>(server_.get_bus_effect(0, 1)), nullptr);
+    EXPECT_EQ(server_.get_bus_effect(0, 2), nullptr);
 
     add_player(load_tone({.seconds = 0.5, .amplitude = 0.2}))->play();
     run_seconds(0.4);
@@ -229,9 +229,9 @@ TEST_F(AudioTest, EffectInsertedAtTheHeadRunsFirst) {
     EXPECT_GT(peak(mix()), 0.2f);
 
     // Reversed (limiter first), the boost would take the peak to ~0.8.
-    server.remove_bus_effect(0, 0);
-    server.add_bus_effect(0, boost);
-    server.clear_captured();
+    server_.remove_bus_effect(0, 0);
+    server_.add_bus_effect(0, boost);
+    server_.clear_captured();
     add_player(load_tone({.seconds = 0.5, .amplitude = 0.2}))->play();
     run_seconds(0.4);
     EXPECT_GT(peak(mix(), kSettled), 0.6f);

@@ -53,32 +53,32 @@ class AudioTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0; // 800 mixed frames
 
-    AudioTest() { server.set_capture(true); }
+    AudioTest() { server_.set_capture(true); }
 
     AudioStreamPlayer* add_player(std::shared_ptr<const AudioStream> stream,
                                   const std::string& bus = "Master", double volume_db = 0.0) {
-        auto* p = tree.root()->add_new<AudioStreamPlayer>();
+        auto* p = tree_.root()->add_new<AudioStreamPlayer>();
         p->set_stream(std::move(stream));
         p->set_bus(bus);
         p->set_volume_db(volume_db);
         return p;
     }
     int add_bus(const std::string& name, const std::string& send = "Master") {
-        int i = server.add_bus();
-        server.set_bus_name(i, name);
-        server.set_bus_send(i, send);
+        int i = server_.add_bus();
+        server_.set_bus_name(i, name);
+        server_.set_bus_send(i, send);
         return i;
     }
     void run_frames(int frames) {
         for (int i = 0; i < frames; ++i) {
-            tree.step_frame(kFrame, 1);
+            tree_.step_frame(kFrame, 1);
         }
     }
     void run_seconds(double seconds) { run_frames(int(std::lround(seconds / kFrame))); }
-    const std::vector<float>& mix() const { return server.captured(); }
+    const std::vector<float>& mix() const { return server_.captured(); }
 
-    SceneTree tree;
-    AudioServer& server = tree.system<AudioServer>();
+    SceneTree tree_;
+    AudioServer& server_ = tree_.system<AudioServer>();
 };
 
 inline double db_of(double ratio) {

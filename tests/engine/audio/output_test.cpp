@@ -62,8 +62,8 @@ TEST(AudioOutput, WritesTheOfflineMixToAWavFile) {
 TEST_F(AudioTest, WithoutADeviceTheMixRunsSilentByTheClock) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     LogCapture log;
-    EXPECT_FALSE(server.open_device());
-    EXPECT_EQ(server.output(), AudioOutput::Null);
+    EXPECT_FALSE(server_.open_device());
+    EXPECT_EQ(server_.output(), AudioOutput::Null);
     EXPECT_EQ(log.lines().size(), 1u);
     auto* p = add_player(load_tone({.seconds = 0.25}));
     p->play();
@@ -77,10 +77,10 @@ TEST_F(AudioTest, WithoutADeviceTheMixRunsSilentByTheClock) {
 // sounds decoded on the decoder thread.
 TEST_F(AudioTest, DeviceMixesOnItsOwnThread) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!server.open_device()) {
+    if (!server_.open_device()) {
         GTEST_SKIP() << "SDL has no dummy audio driver here";
     }
-    EXPECT_FALSE(server.is_clocked());
+    EXPECT_FALSE(server_.is_clocked());
     auto* music = add_player(load_tone({.seconds = 0.4}, AudioStreamMode::Streamed));
     auto* effect = add_player(load_tone({.seconds = 0.2}));
     auto* bed =
@@ -92,7 +92,7 @@ TEST_F(AudioTest, DeviceMixesOnItsOwnThread) {
     auto deadline = steady_clock::now() + seconds(10);
     while ((music->playing() || effect->playing()) && steady_clock::now() < deadline) {
         std::this_thread::sleep_for(milliseconds(5));
-        tree.step_frame(kFrame, 1);
+        tree_.step_frame(kFrame, 1);
     }
     EXPECT_FALSE(music->playing());
     EXPECT_FALSE(effect->playing());
@@ -100,9 +100,9 @@ TEST_F(AudioTest, DeviceMixesOnItsOwnThread) {
     EXPECT_GT(bed->get_playback_position(), 0.0);
     // Decoded once, on the decoder thread, which ran more than a lap ahead.
     EXPECT_TRUE(bed->stream()->loop_cache()->is_complete());
-    server.close_device();
-    EXPECT_EQ(server.output(), AudioOutput::Offline);
-    server.clear_captured();
+    server_.close_device();
+    EXPECT_EQ(server_.output(), AudioOutput::Offline);
+    server_.clear_captured();
     run_seconds(0.1); // back on the game clock, the loop goes on
     EXPECT_TRUE(bed->playing());
     EXPECT_GT(peak(mix()), 0.3f);

@@ -56,7 +56,7 @@ TEST_F(AudioTest, PitchScalesDuration) {
         SCOPED_TRACE(c.pitch);
         auto* p = add_player(s);
         p->set_pitch_scale(c.pitch);
-        server.clear_captured();
+        server_.clear_captured();
         p->play();
         run_seconds(0.5 / c.pitch - 2 * kFrame);
         EXPECT_TRUE(p->playing());
@@ -123,7 +123,7 @@ TEST_F(AudioTest, StreamedAndDecodedSoundsMixAlike) {
         ASSERT_EQ(s->is_streamed(), mode == AudioStreamMode::Streamed);
         auto* p = add_player(s);
         p->set_pitch_scale(1.37);
-        server.clear_captured();
+        server_.clear_captured();
         p->play(0.2);
         run_seconds(2.5);
         out[i++] = mix();
@@ -142,7 +142,7 @@ TEST_F(AudioTest, AQuietLoopKeepsItsPlaceAndSoundsAgainInStep) {
     int i = 0;
     for (auto mode : {AudioStreamMode::Decoded, AudioStreamMode::Streamed}) {
         auto* p = add_player(AudioStream::load_ogg(bytes, "layer", mode));
-        server.clear_captured();
+        server_.clear_captured();
         p->set_volume_db(-40.0);
         p->play();
         run_seconds(1.3); // past the loop end twice
@@ -178,12 +178,12 @@ TEST_F(AudioTest, AutoplayStartsOnEnteringAndLeavingStops) {
     auto p = std::make_unique<AudioStreamPlayer>("Bed");
     p->set_stream(load_tone({.seconds = 1.0, .tags = {{"LOOP", "1"}}}));
     p->set_autoplay(true);
-    auto* bed = static_cast<AudioStreamPlayer*>(tree.root()->add_child(std::move(p)));
+    auto* bed = static_cast<AudioStreamPlayer*>(tree_.root()->add_child(std::move(p)));
     EXPECT_TRUE(bed->playing());
     run_frames(3);
-    auto back = tree.root()->remove_child(bed);
+    auto back = tree_.root()->remove_child(bed);
     EXPECT_FALSE(static_cast<AudioStreamPlayer*>(back.get())->playing());
-    server.clear_captured();
+    server_.clear_captured();
     run_frames(3);
     EXPECT_EQ(peak(mix(), 800), 0.0f); // the first block ramps down
 }

@@ -90,7 +90,7 @@ TEST_F(AudioTest, TruncatedFilePlaysThePartThatDecodes) {
     auto bytes = encode_tone({.seconds = 4.0});
     bytes.resize(bytes.size() * 3 / 4);
     for (auto mode : {AudioStreamMode::Decoded, AudioStreamMode::Streamed}) {
-        server.clear_captured();
+        server_.clear_captured();
         LogCapture log;
         auto s = AudioStream::load_ogg(bytes, "half", mode);
         ASSERT_TRUE(s);

@@ -82,72 +82,72 @@ TEST(PoCatalogue, DamagedOrMissingFilesAreRefusedWithOneLine) {
 class TranslationServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir.write("en.po", "msgid \"HUD_ECO\"\nmsgstr \"Eco points: {0}\"\n"
-                           "msgid \"ONLY_EN\"\nmsgstr \"English only\"\n"
-                           "msgid \"SETTINGS_PRESS_KEY\"\nmsgstr \"Press a key for {0}\"\n");
-        dir.write("ru.po", kRussian);
-        dir.write("kk.po", "msgid \"HUD_ECO\"\nmsgstr \"Эко-ұпай: {0}\"\n"
-                           "msgid \"REGION\"\nmsgstr \"kk\"\n");
-        dir.write("kk_KZ.po", "msgid \"REGION\"\nmsgstr \"kk_KZ\"\n");
-        dir.write("broken.po", "msgid \"x\n");
-        dir.write("README.txt", "not a catalogue");
-        server.set_catalogue_dir(dir.path());
+        dir_.write("en.po", "msgid \"HUD_ECO\"\nmsgstr \"Eco points: {0}\"\n"
+                            "msgid \"ONLY_EN\"\nmsgstr \"English only\"\n"
+                            "msgid \"SETTINGS_PRESS_KEY\"\nmsgstr \"Press a key for {0}\"\n");
+        dir_.write("ru.po", kRussian);
+        dir_.write("kk.po", "msgid \"HUD_ECO\"\nmsgstr \"Эко-ұпай: {0}\"\n"
+                            "msgid \"REGION\"\nmsgstr \"kk\"\n");
+        dir_.write("kk_KZ.po", "msgid \"REGION\"\nmsgstr \"kk_KZ\"\n");
+        dir_.write("broken.po", "msgid \"x\n");
+        dir_.write("README.txt", "not a catalogue");
+        server_.set_catalogue_dir(dir_.path());
     }
-    testing::TempFolder dir;
-    TranslationServer server;
+    testing::TempFolder dir_;
+    TranslationServer server_;
 };
 
 TEST_F(TranslationServerTest, FallsBackFromRegionToLanguageToEnglishToTheKey) {
-    ASSERT_TRUE(server.set_locale("kk-KZ"));
-    EXPECT_EQ(server.locale(), "kk_KZ");
-    EXPECT_EQ(server.translate("REGION"), "kk_KZ");
-    EXPECT_EQ(server.translate("HUD_ECO", 12), "Эко-ұпай: 12");
-    EXPECT_EQ(server.translate("ONLY_EN"), "English only");
-    EXPECT_EQ(server.translate("NO_SUCH_KEY"), "NO_SUCH_KEY");
+    ASSERT_TRUE(server_.set_locale("kk-KZ"));
+    EXPECT_EQ(server_.locale(), "kk_KZ");
+    EXPECT_EQ(server_.translate("REGION"), "kk_KZ");
+    EXPECT_EQ(server_.translate("HUD_ECO", 12), "Эко-ұпай: 12");
+    EXPECT_EQ(server_.translate("ONLY_EN"), "English only");
+    EXPECT_EQ(server_.translate("NO_SUCH_KEY"), "NO_SUCH_KEY");
 
-    server.set_locale("ru");
-    EXPECT_EQ(server.translate("HUD_ECO", int64_t(-3)), "Эко-очки: -3");
-    EXPECT_EQ(server.translate("FUZZY"), "FUZZY") << "a fuzzy entry falls back";
+    server_.set_locale("ru");
+    EXPECT_EQ(server_.translate("HUD_ECO", int64_t(-3)), "Эко-очки: -3");
+    EXPECT_EQ(server_.translate("FUZZY"), "FUZZY") << "a fuzzy entry falls back";
 
     // A locale with no catalogue at all reads English.
-    server.set_locale("de");
-    EXPECT_EQ(server.translate("HUD_ECO", 1), "Eco points: 1");
-    EXPECT_EQ(server.available_locales(),
+    server_.set_locale("de");
+    EXPECT_EQ(server_.translate("HUD_ECO", 1), "Eco points: 1");
+    EXPECT_EQ(server_.available_locales(),
               (std::vector<std::string>{"broken", "en", "kk", "kk_KZ", "ru"}));
 }
 
 TEST_F(TranslationServerTest, PlaceholderTakesTextAndKeysWithoutItStayAsTheyAre) {
-    EXPECT_EQ(server.translate("SETTINGS_PRESS_KEY", "Jump"), "Press a key for Jump");
-    EXPECT_EQ(server.translate("ONLY_EN", "ignored"), "English only");
+    EXPECT_EQ(server_.translate("SETTINGS_PRESS_KEY", "Jump"), "Press a key for Jump");
+    EXPECT_EQ(server_.translate("ONLY_EN", "ignored"), "English only");
     EXPECT_EQ(TranslationServer::format("{0} and {0} {1}", "x"), "x and x {1}");
 }
 
 TEST_F(TranslationServerTest, LocaleChangedFiresOnceOnEachChange) {
     int calls = 0;
     std::string seen;
-    server.locale_changed.connect_fn(nullptr, [&](const std::string& l) {
+    server_.locale_changed.connect_fn(nullptr, [&](const std::string& l) {
         ++calls;
         seen = l;
     });
-    server.set_locale("ru");
-    server.set_locale("ru");
+    server_.set_locale("ru");
+    server_.set_locale("ru");
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, "ru");
 }
 
 TEST_F(TranslationServerTest, LocaleCodesThatCouldNameOtherFilesAreRefused) {
-    server.set_locale("ru");
+    server_.set_locale("ru");
     for (const char* bad : {"../en", "/etc/passwd", "ru.po", "", "_x", "a b"}) {
         LogCapture log;
-        EXPECT_FALSE(server.set_locale(bad)) << bad;
-        EXPECT_EQ(server.locale(), "ru");
+        EXPECT_FALSE(server_.set_locale(bad)) << bad;
+        EXPECT_EQ(server_.locale(), "ru");
     }
 }
 
 TEST_F(TranslationServerTest, BrokenCatalogueReadsAsEnglish) {
     LogCapture log;
-    server.set_locale("broken");
-    EXPECT_EQ(server.translate("HUD_ECO", 2), "Eco points: 2");
+    server_.set_locale("broken");
+    EXPECT_EQ(server_.translate("HUD_ECO", 2), "Eco points: 2");
     EXPECT_EQ(log.count(LogLevel::Error), 1u);
 }
 

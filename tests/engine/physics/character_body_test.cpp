@@ -379,7 +379,7 @@ TEST_F(CharacterBodyTest, ShapeSwitchedOffMidStepStillCarriesUntilTheStepEnds) {
         shape->set_disabled(true);
         active_during_step = shape->is_active();
     });
-    level->move_child(hook, 0);
+    level_->move_child(hook, 0);
     robot->set_velocity({0, 300});
     step({robot});
     EXPECT_TRUE(active_during_step);
@@ -424,10 +424,11 @@ TEST_F(CharacterBodyTest, TheFloorBelowAPointIsTheNearestTileTopInReach) {
     for (Case c : {Case{{8, 0}, 100, 48.0f}, Case{{40, 0}, 100, 16.0f}, Case{{40, 20}, 100, 48.0f},
                    Case{{8, 0}, 40, std::nullopt}, Case{{8, 52}, 100, std::nullopt},
                    Case{{-8, 0}, 100, std::nullopt}}) {
-        EXPECT_EQ(world->tile_floor_below(c.point, c.reach), c.top) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(world_->tile_floor_below(c.point, c.reach), c.top)
+            << c.point.x << "," << c.point.y;
     }
     tiles->set_enabled(false);
-    EXPECT_EQ(world->tile_floor_below({8, 0}, 100), std::nullopt);
+    EXPECT_EQ(world_->tile_floor_below({8, 0}, 100), std::nullopt);
 }
 
 TEST_F(CharacterBodyTest, TileEditsAreSeenAtOnce) {
@@ -462,7 +463,7 @@ TEST_F(CharacterBodyTest, RoundAndSlopedShapes) {
     auto ball = std::make_unique<CharacterBody2D>("Ball");
     ball->set_position({60, 100});
     ball->add_new<CollisionShape2D>("Shape")->set_radius(6);
-    auto* b = dynamic_cast<CharacterBody2D*>(level->add_child(std::move(ball)));
+    auto* b = dynamic_cast<CharacterBody2D*>(level_->add_child(std::move(ball)));
     for (int i = 0; i < 30; ++i) {
         b->set_velocity({0, 400});
         step({b});
@@ -480,7 +481,7 @@ TEST_F(CharacterBodyTest, RoundAndSlopedShapes) {
         auto ramp = std::make_unique<StaticBody2D>("Ramp");
         ramp->set_position({200, 176});
         ramp->add_new<CollisionPolygon2D>("Shape")->set_polygon({{0, 0}, {40, -r.rise}, {40, 0}});
-        auto* rp = level->add_child(std::move(ramp));
+        auto* rp = level_->add_child(std::move(ramp));
         auto* robot = add_body("Robot", {220, 176 - r.rise - 20});
         bool touched = false;
         for (int i = 0; i < 20 && !touched; ++i) {
@@ -495,7 +496,7 @@ TEST_F(CharacterBodyTest, RoundAndSlopedShapes) {
         EXPECT_EQ(robot->is_on_wall(), !r.floor) << r.rise;
         robot->queue_free();
         rp->queue_free();
-        tree.step_frame(kStep, 0);
+        tree_.step_frame(kStep, 0);
     }
 }
 

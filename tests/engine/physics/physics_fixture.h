@@ -39,9 +39,9 @@ protected:
 
     void SetUp() override {
         auto scene = std::make_unique<Node2D>("Level");
-        level = scene.get();
-        tree.set_current_scene(std::move(scene));
-        world = &tree.system<PhysicsWorld>();
+        level_ = scene.get();
+        tree_.set_current_scene(std::move(scene));
+        world_ = &tree_.system<PhysicsWorld>();
     }
 
     TileLayer* add_tiles(const std::vector<std::string>& rows, const std::string& name = "Tiles") {
@@ -57,7 +57,7 @@ protected:
                 grid->set(int(x), int(y), c == '#' ? 1u : c == '=' ? 2u : 0u);
             }
         }
-        auto* layer = level->add_new<TileLayer>(name);
+        auto* layer = level_->add_new<TileLayer>(name);
         layer->set_grid(grid);
         return layer;
     }
@@ -67,7 +67,7 @@ protected:
         auto obj = std::make_unique<T>(name);
         obj->set_position(pos);
         obj->template add_new<CollisionShape2D>("Shape")->set_size(size);
-        return dynamic_cast<T*>((parent ? parent : level)->add_child(std::move(obj)));
+        return dynamic_cast<T*>((parent ? parent : level_)->add_child(std::move(obj)));
     }
     CharacterBody2D* add_body(const std::string& name, Vec2 pos, Vec2 size = {12, 16}) {
         return add_box_object<CharacterBody2D>(name, pos, size);
@@ -79,7 +79,7 @@ protected:
         return add_box_object<Area2D>(name, pos, size);
     }
     StepHook* add_hook(std::function<void()> fn) {
-        auto* hook = level->add_new<StepHook>("Hook");
+        auto* hook = level_->add_new<StepHook>("Hook");
         hook->fn = std::move(fn);
         return hook;
     }
@@ -94,13 +94,13 @@ protected:
                 }
             });
         }
-        tree.step_frame(kStep, 1);
+        tree_.step_frame(kStep, 1);
         movers_.clear();
     }
 
-    SceneTree tree;
-    Node2D* level = nullptr;
-    PhysicsWorld* world = nullptr;
+    SceneTree tree_;
+    Node2D* level_ = nullptr;
+    PhysicsWorld* world_ = nullptr;
 
 private:
     std::vector<CharacterBody2D*> movers_;

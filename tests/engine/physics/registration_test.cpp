@@ -15,21 +15,21 @@ Variant json_value(std::string_view text) {
 class PhysicsRegistrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        register_scene_types(registry);
-        if (!registry.has("Node2D")) {
-            registry.add<Node2D>("Node2D", "Node");
+        register_scene_types(registry_);
+        if (!registry_.has("Node2D")) {
+            registry_.add<Node2D>("Node2D", "Node");
         }
-        register_physics_types(registry);
+        register_physics_types(registry_);
     }
     void set(Node& node, const std::string& key, const Variant& value) {
-        const SettingInfo* info = registry.find_setting(node.type_name(), key);
+        const SettingInfo* info = registry_.find_setting(node.type_name(), key);
         ASSERT_NE(info, nullptr) << key;
         std::string why;
         auto converted = convert_setting(*info, value, &why);
         ASSERT_TRUE(converted.has_value()) << key << ": " << why;
         info->set_value(node, *converted);
     }
-    ClassRegistry registry;
+    ClassRegistry registry_;
 };
 
 TEST_F(PhysicsRegistrationTest, ScenesCanBuildBodiesAreasAndShapes) {
@@ -42,22 +42,22 @@ TEST_F(PhysicsRegistrationTest, ScenesCanBuildBodiesAreasAndShapes) {
 
     for (const char* type :
          {"StaticBody2D", "CharacterBody2D", "Area2D", "CollisionShape2D", "CollisionPolygon2D"}) {
-        auto node = registry.create(type);
+        auto node = registry_.create(type);
         ASSERT_NE(node, nullptr) << type;
         EXPECT_STREQ(node->type_name(), type);
     }
-    EXPECT_TRUE(registry.is_a("CharacterBody2D", "CollisionObject2D"));
+    EXPECT_TRUE(registry_.is_a("CharacterBody2D", "CollisionObject2D"));
 
-    auto area = registry.create("Area2D");
+    auto area = registry_.create("Area2D");
     set(*area, "monitoring", false);
     set(*area, "collision_mask", 6);
     auto* a = dynamic_cast<Area2D*>(area.get());
     EXPECT_FALSE(a->is_monitoring());
     EXPECT_EQ(a->collision_mask(), 6u);
-    EXPECT_NE(registry.find_signal("Area2D", "body_entered"), nullptr);
-    EXPECT_NE(registry.find_signal("Area2D", "body_exited"), nullptr);
+    EXPECT_NE(registry_.find_signal("Area2D", "body_entered"), nullptr);
+    EXPECT_NE(registry_.find_signal("Area2D", "body_exited"), nullptr);
 
-    auto shape = registry.create("CollisionShape2D");
+    auto shape = registry_.create("CollisionShape2D");
     set(*shape, "radius", 5.0);
     set(*shape, "disabled", true);
     auto* s = dynamic_cast<CollisionShape2D*>(shape.get());
@@ -66,17 +66,17 @@ TEST_F(PhysicsRegistrationTest, ScenesCanBuildBodiesAreasAndShapes) {
     set(*shape, "points", json_value("[[0, 0], [8, 0], {\"x\": 4, \"y\": 6}]"));
     EXPECT_EQ(s->shape().type, ShapeType::ConvexPolygon);
 
-    auto poly = registry.create("CollisionPolygon2D");
+    auto poly = registry_.create("CollisionPolygon2D");
     set(*poly, "polygon", json_value("[[0, 0], [30, 0], [30, 10], [10, 10], [10, 30], [0, 30]]"));
     EXPECT_GE(dynamic_cast<CollisionPolygon2D*>(poly.get())->piece_count(), 2u);
 
-    auto body = registry.create("CharacterBody2D");
+    auto body = registry_.create("CharacterBody2D");
     set(*body, "velocity", VariantList{Variant(3.0), Variant(-4.0)});
     EXPECT_EQ(dynamic_cast<CharacterBody2D*>(body.get())->velocity(), Vec2(3, -4));
 }
 
 TEST_F(PhysicsRegistrationTest, PointListsAreListsOfPoints) {
-    const SettingInfo* points = registry.find_setting("CollisionPolygon2D", "polygon");
+    const SettingInfo* points = registry_.find_setting("CollisionPolygon2D", "polygon");
     ASSERT_NE(points, nullptr);
     EXPECT_EQ(points->kind, SettingKind::PointList);
     // Old text outlines, odd pairs and non-numbers are refused with a reason.

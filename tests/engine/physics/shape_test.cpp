@@ -58,7 +58,7 @@ TEST(PolygonSplit, DegenerateAndCrossingOutlinesAreRefused) {
 using ShapeNodeTest = PhysicsFixture;
 
 TEST_F(ShapeNodeTest, ConvexShapeRefusesAConcaveOutlineAndKeepsItsShape) {
-    auto* shape = level->add_new<CollisionShape2D>("Shape");
+    auto* shape = level_->add_new<CollisionShape2D>("Shape");
     shape->set_size({20, 10});
     LogCapture logs;
     EXPECT_FALSE(shape->set_points({{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}}));
@@ -77,7 +77,7 @@ TEST_F(ShapeNodeTest, ABodyFallsIntoTheNotchOfAConcavePolygon) {
     auto* poly = cup->add_new<CollisionPolygon2D>("Shape");
     ASSERT_TRUE(poly->set_polygon_text("0,0 10,0 10,20 30,20 30,0 40,0 40,30 0,30"));
     EXPECT_GE(poly->piece_count(), 2u);
-    level->add_child(std::move(cup));
+    level_->add_child(std::move(cup));
 
     auto* robot = add_body("Robot", {120, 80}, {12, 12});
     for (int i = 0; i < 30; ++i) {

@@ -361,10 +361,10 @@ TEST(SoftwareRenderer, BrokenCoordinatesNeverOverflow) {
 // Screen effects change the CPU renderer's pixels in place; they must give
 // exactly what the copy-out, copy-back path gives on SDL's renderer.
 TEST(SoftwareRenderer, ScreenEffectsInPlaceMatchTheCopyPath) {
-    constexpr int W = 1280, H = 720;
+    constexpr int w = 1280, h = 720;
     std::vector<uint8_t> px;
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) {
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
             px.insert(px.end(), {uint8_t(x * 7 ^ y), uint8_t(y * 3 + x / 5), uint8_t((x + y) / 9),
                                  uint8_t(x % 97 == 0 ? 128 : 255)});
         }
@@ -378,23 +378,23 @@ TEST(SoftwareRenderer, ScreenEffectsInPlaceMatchTheCopyPath) {
                               {ShaderMaterial::kTimeTunnel, 0, 0, 1.0f, 1},
                               {ShaderMaterial::kTimeTunnel, 0, 0, 0.4f, 0.8f}};
     auto run = [&](Renderer& r, const Effect& e) {
-        TextureId picture = r.create_texture(W, H, px.data());
-        TextureId frame = r.create_target(W, H);
+        TextureId picture = r.create_texture(w, h, px.data());
+        TextureId frame = r.create_target(w, h);
         r.set_target(frame);
-        r.copy(picture, {0, 0, W, H}, {0, 0, W, H}, {}, BlendMode::None, false, false);
+        r.copy(picture, {0, 0, w, h}, {0, 0, w, h}, {}, BlendMode::None, false, false);
         ShaderMaterial m(e.name);
         m.set_shader_parameter("shake_power", e.shake);
         m.set_shader_parameter("shake_color_rate", e.color);
         m.set_shader_parameter("effect_power", e.power);
         ScreenEffects fx(r);
         fx.set_path(ScreenEffects::Path::Pixels);
-        fx.apply(m, frame, {W, H}, {0, 0, W, H}, e.opacity, 1.25);
+        fx.apply(m, frame, {w, h}, {0, 0, w, h}, e.opacity, 1.25);
         r.set_target(frame);
         return r.read_pixels();
     };
     for (const Effect& e : effects) {
-        SoftwareRenderer cpu({W, H});
-        auto sdl = SdlRenderer::create_offscreen({W, H});
+        SoftwareRenderer cpu({w, h});
+        auto sdl = SdlRenderer::create_offscreen({w, h});
         ASSERT_TRUE(sdl);
         PixelBuffer want = run(*sdl, e), got = run(cpu, e);
         ASSERT_EQ(got.rgba.size(), want.rgba.size());

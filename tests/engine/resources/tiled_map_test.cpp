@@ -12,11 +12,12 @@ using testing::Prop;
 using testing::ResourceFolder;
 using testing::SubProp;
 
-constexpr uint32_t H = 0x80000000u, V = 0x40000000u, D = 0x20000000u;
+constexpr uint32_t kH = 0x80000000u, kV = 0x40000000u, kD = 0x20000000u;
 
 std::string map_text(const std::string& extra_layer = "") {
     // 4 x 2 nature layer: gids 1..3 of the external tileset, some flipped.
-    std::string nature = fmt::format("[1, 0, {}, {}, 0, 3, {}, 2]", 2u | H, 3u | V, 1u | H | V | D);
+    std::string nature =
+        fmt::format("[1, 0, {}, {}, 0, 3, {}, 2]", 2u | kH, 3u | kV, 1u | kH | kV | kD);
     return fmt::format(R"({{
       "type": "map", "version": "1.10", "tiledversion": "1.10.2", "orientation": "orthogonal",
       "renderorder": "right-down", "width": 4, "height": 2, "tilewidth": 16, "tileheight": 16,

@@ -38,13 +38,13 @@ protected:
 TEST_F(Focus, TabWalksTheTreeOrderAndWrapsBothWays) {
     std::vector<std::string> order;
     for (int i = 0; i < 5; ++i) {
-        tap(key::Tab);
+        tap(key::kTab);
         order.push_back(focused());
     }
     EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C", "D", "A"}));
-    tap(key::Tab, true);
+    tap(key::kTab, true);
     EXPECT_EQ(focused(), "D") << "Shift+Tab goes back past the start";
-    tap(key::Tab, true);
+    tap(key::kTab, true);
     EXPECT_EQ(focused(), "C");
     EXPECT_EQ(unhandled_presses(), 0) << "focus moves consume their keys";
 
@@ -52,31 +52,31 @@ TEST_F(Focus, TabWalksTheTreeOrderAndWrapsBothWays) {
     buttons_[1]->set_disabled(true);
     buttons_[2]->hide();
     buttons_[0]->grab_focus();
-    tap(key::Tab);
+    tap(key::kTab);
     EXPECT_EQ(focused(), "D");
     buttons_[3]->set_focus_next(buttons_[0]);
-    tap(key::Tab);
+    tap(key::kTab);
     EXPECT_EQ(focused(), "A");
 }
 
 TEST_F(Focus, ArrowsMoveToTheNearestControlInThatDirection) {
-    tap(key::Down);
+    tap(key::kDown);
     EXPECT_EQ(focused(), "A") << "with no focus an arrow focuses the first control";
     struct Step {
         int key;
         const char* want;
     };
-    for (Step s :
-         {Step{key::Right, "B"}, Step{key::Down, "D"}, Step{key::Left, "C"}, Step{key::Up, "A"}}) {
+    for (Step s : {Step{key::kRight, "B"}, Step{key::kDown, "D"}, Step{key::kLeft, "C"},
+                   Step{key::kUp, "A"}}) {
         tap(s.key);
         EXPECT_EQ(focused(), s.want);
     }
     // Nothing further up: the key is not consumed and reaches unhandled_input.
-    tap(key::Up);
+    tap(key::kUp);
     EXPECT_EQ(focused(), "A");
     EXPECT_EQ(unhandled_presses(), 1);
     buttons_[0]->set_focus_neighbor(Side::Top, buttons_[3]);
-    tap(key::Up);
+    tap(key::kUp);
     EXPECT_EQ(focused(), "D");
 }
 
@@ -100,9 +100,9 @@ TEST_F(UiTest, DownIntoARowEntersItAtItsFirstControl) {
         int key;
         const char* want;
     };
-    for (Step s : {Step{key::Down, "Toggle"}, Step{key::Right, "List"}, Step{key::Left, "Toggle"},
-                   Step{key::Up, "Slider"}, Step{key::Down, "Toggle"}, Step{key::Down, "Below"},
-                   Step{key::Up, "Toggle"}}) {
+    for (Step s : {Step{key::kDown, "Toggle"}, Step{key::kRight, "List"},
+                   Step{key::kLeft, "Toggle"}, Step{key::kUp, "Slider"}, Step{key::kDown, "Toggle"},
+                   Step{key::kDown, "Below"}, Step{key::kUp, "Toggle"}}) {
         tap(s.key);
         Control* f = gui().focus_owner();
         EXPECT_EQ(f ? f->name() : "", s.want);
@@ -111,10 +111,10 @@ TEST_F(UiTest, DownIntoARowEntersItAtItsFirstControl) {
 
 TEST_F(Focus, AcceptPressesTheFocusedButtonAndNeverReachesUnhandledInput) {
     buttons_[1]->grab_focus();
-    tap(key::Enter);
-    h_.key(key::Space, true);
-    h_.key(key::Space, true, true); // a held key's repeat presses nothing
-    h_.key(key::Space, false);
+    tap(key::kEnter);
+    h_.key(key::kSpace, true);
+    h_.key(key::kSpace, true, true); // a held key's repeat presses nothing
+    h_.key(key::kSpace, false);
     EXPECT_EQ(pressed_, (std::vector<std::string>{"B", "B"}));
     EXPECT_EQ(spy_->seen.size(), 0u) << "presses, repeats and releases of accept are all taken";
 
@@ -124,12 +124,12 @@ TEST_F(Focus, AcceptPressesTheFocusedButtonAndNeverReachesUnhandledInput) {
     EXPECT_EQ(pressed_.size(), 3u);
 
     // Keys the interface has no use for go on to unhandled_input.
-    tap(key::F);
+    tap(key::kF);
     EXPECT_EQ(unhandled_presses(), 1);
 
     // A disabled button ignores accept, which then passes on.
     buttons_[1]->set_disabled(true);
-    tap(key::Enter);
+    tap(key::kEnter);
     EXPECT_EQ(pressed_.size(), 3u);
     EXPECT_EQ(unhandled_presses(), 2);
 }

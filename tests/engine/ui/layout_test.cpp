@@ -84,9 +84,9 @@ TEST_F(Layout, BoxesStackWithSeparationAndShareSpareRoomByRatio) {
     auto* fixed = row->add_new<Control>("Fixed");
     fixed->set_custom_minimum_size({100, 20});
     auto* one = row->add_new<Control>("One");
-    one->set_size_flags_horizontal(size_flags::ExpandFill);
+    one->set_size_flags_horizontal(size_flags::kExpandFill);
     auto* two = row->add_new<Control>("Two");
-    two->set_size_flags_horizontal(size_flags::ExpandFill);
+    two->set_size_flags_horizontal(size_flags::kExpandFill);
     two->set_size_flags_stretch_ratio(2);
     // 430 - 100 - 2 * 10 = 310 spare: one third and two thirds.
     EXPECT_EQ(rect_of(fixed), Rect2(0, 0, 100, 40));
@@ -99,7 +99,7 @@ TEST_F(Layout, BoxesStackWithSeparationAndShareSpareRoomByRatio) {
     EXPECT_EQ(rect_of(two).size.x, 110);
     // Hidden children take no room; shrink flags keep a child at its minimum.
     one->hide();
-    fixed->set_size_flags_vertical(size_flags::ShrinkCenter);
+    fixed->set_size_flags_vertical(size_flags::kShrinkCenter);
     EXPECT_EQ(rect_of(two), Rect2(110, 0, 320, 40));
     EXPECT_EQ(rect_of(fixed), Rect2(0, 10, 100, 20));
     EXPECT_EQ(row->get_combined_minimum_size(), Vec2(110, 20));

@@ -117,7 +117,7 @@ TEST_F(Pointer, ThePauseStopsControlsThatDoNotRunWhilePaused) {
     EXPECT_EQ(presses_, 0);
     button_->set_process_mode(ProcessMode::WhenPaused);
     click({150, 120});
-    tap(key::Enter);
+    tap(key::kEnter);
     EXPECT_EQ(presses_, 2);
 }
 
@@ -129,7 +129,7 @@ TEST_F(Pointer, TogglesFlipAndTellTheirNewStateBeforePressed) {
     toggle->toggled.connect_fn(toggle, [&](bool on) { heard.push_back(on ? "on" : "off"); });
     toggle->pressed.connect_fn(toggle, [&] { heard.push_back("pressed"); });
     click({200, 320});
-    tap(key::Enter); // it has the focus from the click
+    tap(key::kEnter); // it has the focus from the click
     EXPECT_EQ(heard, (std::vector<std::string>{"on", "pressed", "off", "pressed"}));
     // From code: toggled when it changes, nothing without a change or with no_signal.
     toggle->set_pressed(true);

@@ -54,7 +54,7 @@ Label* add_label(Node* parent, const char* key, int size = 20) {
 template <class W> W* row(Node* parent, const char* key, float widget_width) {
     auto* r = parent->add_new<HBoxContainer>();
     r->set_separation(16);
-    add_label(r, key)->set_size_flags_horizontal(size_flags::ExpandFill);
+    add_label(r, key)->set_size_flags_horizontal(size_flags::kExpandFill);
     auto* w = r->add_new<W>();
     w->set_custom_minimum_size({widget_width, 0});
     return w;
@@ -130,7 +130,7 @@ Sample build_sample(Node* layer) {
           std::pair{"CONTROL_INTERACT", "F"}}) {
         auto* r = keys->add_new<HBoxContainer>();
         r->set_custom_minimum_size({0, 30});
-        add_label(r, action, 18)->set_size_flags_horizontal(size_flags::ExpandFill);
+        add_label(r, action, 18)->set_size_flags_horizontal(size_flags::kExpandFill);
         auto* b = r->add_new<Button>(std::string(), key_text);
         b->set_custom_minimum_size({140, 28});
         b->set_font_size(18);
@@ -269,7 +269,7 @@ TEST_F(SettingsScreenshot, AnOpenListLiesOverThePanelWithItsRowLit) {
     ASSERT_TRUE(translations().set_locale("kk"));
     Sample s = build_sample(add<CanvasLayer>("Menu"));
     s.language->grab_focus();
-    InputEventKey enter(key::Enter, true), down(key::Down, true);
+    InputEventKey enter(key::kEnter, true), down(key::kDown, true);
     tree_.push_input(enter);
     ASSERT_TRUE(s.language->is_popup_open());
     tree_.push_input(down); // from Kazakh (selected) round to English

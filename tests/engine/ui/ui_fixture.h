@@ -48,7 +48,7 @@ protected:
     }
     Gui& gui() { return Gui::of(h_.tree()); }
 
-    void mouse_button(Vec2 at, bool pressed, int button = mouse::Left) {
+    void mouse_button(Vec2 at, bool pressed, int button = mouse::kLeft) {
         InputEventMouseButton e(button, pressed, at);
         h_.push(e);
     }

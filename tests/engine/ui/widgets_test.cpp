@@ -23,15 +23,15 @@ TEST_F(Widgets, SliderMovesByKeyboardAndByDragAndSaysSoOnlyOnChange) {
     slider->value_changed.connect_fn(slider, [&](double v) { heard.push_back(v); });
 
     slider->grab_focus();
-    tap(key::Right);
-    h_.key(key::Left, true);
-    h_.key(key::Left, true, true); // held: repeats keep moving
-    h_.key(key::Left, false);
+    tap(key::kRight);
+    h_.key(key::kLeft, true);
+    h_.key(key::kLeft, true, true); // held: repeats keep moving
+    h_.key(key::kLeft, false);
     ASSERT_EQ(heard.size(), 3u);
     EXPECT_NEAR(heard[0], 0.55, 1e-9);
     EXPECT_NEAR(heard[2], 0.45, 1e-9);
     EXPECT_EQ(unhandled_presses(), 0);
-    tap(key::Down);
+    tap(key::kDown);
     EXPECT_EQ(unhandled_presses(), 1) << "up and down are not the slider's";
     EXPECT_TRUE(slider->has_focus());
 
@@ -54,7 +54,7 @@ TEST_F(Widgets, SliderMovesByKeyboardAndByDragAndSaysSoOnlyOnChange) {
     mouse_button(start, true);
     mouse_button(start, false);
     slider->grab_focus();
-    tap(key::Left);
+    tap(key::kLeft);
     EXPECT_DOUBLE_EQ(slider->value(), 1.0);
 }
 
@@ -112,30 +112,30 @@ TEST_F(Dropdown, SelectFromCodeSaysNothing) {
 TEST_F(Dropdown, KeyboardOpensMovesChoosesAndCancels) {
     opt_->select(0);
     opt_->grab_focus();
-    tap(key::Enter);
+    tap(key::kEnter);
     ASSERT_TRUE(opt_->is_popup_open());
     EXPECT_EQ(pressed_, 1) << "opening counts as pressing the button";
     EXPECT_EQ(opt_->popup()->highlighted(), 0);
-    tap(key::Down);
-    tap(key::Down);
-    tap(key::Down); // wraps to the top
-    tap(key::Down);
-    tap(key::Tab); // Tab also walks the list, and never leaves it
+    tap(key::kDown);
+    tap(key::kDown);
+    tap(key::kDown); // wraps to the top
+    tap(key::kDown);
+    tap(key::kTab); // Tab also walks the list, and never leaves it
     EXPECT_TRUE(opt_->has_focus());
-    tap(key::Enter);
+    tap(key::kEnter);
     EXPECT_FALSE(opt_->is_popup_open());
     EXPECT_EQ(chosen_, (std::vector<int64_t>{2}));
     EXPECT_EQ(opt_->selected(), 2);
     EXPECT_TRUE(opt_->has_focus());
 
     // Cancel closes without a choice; choosing the selected item still tells.
-    tap(key::Enter);
-    tap(key::Up);
-    tap(key::Escape);
+    tap(key::kEnter);
+    tap(key::kUp);
+    tap(key::kEscape);
     EXPECT_FALSE(opt_->is_popup_open());
     EXPECT_EQ(opt_->selected(), 2);
-    tap(key::Enter);
-    tap(key::Enter);
+    tap(key::kEnter);
+    tap(key::kEnter);
     EXPECT_EQ(chosen_, (std::vector<int64_t>{2, 2}));
     EXPECT_EQ(unhandled_presses(), 0);
 }

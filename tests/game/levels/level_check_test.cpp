@@ -106,7 +106,7 @@ LevelFile read_level(const std::string& id) {
             level.exit_targets.push_back(next.is_string() && !next.get<std::string>().empty()
                                              ? next.get<std::string>()
                                          : ending.is_string() ? ending.get<std::string>()
-                                                              : LevelExit::DEFAULT_ENDING_SCENE);
+                                                              : LevelExit::kDefaultEndingScene);
         } else if (type == "EcoObject") {
             Spot spot;
             spot.eco_id = setting(node, "eco_id").get<std::string>();
@@ -161,7 +161,7 @@ TEST(LevelCheck, ExitsChainFromTheFirstLevelToTheEnding) {
             EXPECT_EQ(t, target) << current << ": its exits lead to different places";
         }
         current.clear();
-        if (target == LevelExit::DEFAULT_ENDING_SCENE) {
+        if (target == LevelExit::kDefaultEndingScene) {
             EXPECT_TRUE(fs::exists(kAssets / (target + ".scene.json")));
             reached_ending = true;
         } else if (fs::exists(kAssets / (target + ".scene.json"))) {
@@ -230,7 +230,7 @@ TEST(LevelCheck, WeightsFollowThePlanAndTheGoodEndingNeedsMostSpots) {
         EXPECT_DOUBLE_EQ(route, planned.route_weight) << planned.id;
         EXPECT_EQ(optional, planned.optional_weights) << planned.id;
     }
-    const double threshold = EndingScreen::GOOD_ENDING_PERCENT;
+    const double threshold = EndingScreen::kGoodEndingPercent;
     // A careless run cleans only what opens the way: the bad ending.
     EXPECT_LT(journey_percent(kPlan, 99), threshold);
     // Leaving the heaviest optional spot of every level still ends well...
@@ -303,8 +303,8 @@ TEST(LevelCheck, TheLitterScattersOverOpenGroundWithAFloorBelow) {
         LevelFile level = read_level(id);
         for (rw::Vec2 pos : level.spawners) {
             ++spawners;
-            const rw::Vec2 centre = pos + Level1GarbageSpawner::SPAWN_CENTER;
-            const float r = float(Level1GarbageSpawner::SPREAD_RADIUS);
+            const rw::Vec2 centre = pos + Level1GarbageSpawner::kSpawnCenter;
+            const float r = float(Level1GarbageSpawner::kSpreadRadius);
             for (const char* layer : {"nature", "trash"}) {
                 auto grid = rw::load_tile_grid(root, level.map_path, layer);
                 ASSERT_TRUE(grid) << id << " " << layer;

@@ -48,7 +48,7 @@ CrushRun run_crush(int frames, std::map<int, bool> key_d = {}) {
         rw::SceneTree& tree = app.tree();
         const int frame = int(tree.process_frames());
         if (auto key = key_d.find(frame); key != key_d.end()) {
-            rw::Input::of(tree).parse_input_event(rw::InputEventKey(rw::key::D, key->second));
+            rw::Input::of(tree).parse_input_event(rw::InputEventKey(rw::key::kD, key->second));
         }
         if (tree.reload_count() == 0) {
             return;

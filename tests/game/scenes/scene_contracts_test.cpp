@@ -48,23 +48,23 @@ std::vector<std::string> scene_ids() {
 
 class SceneContracts : public ::testing::Test {
 protected:
-    SceneContracts() : services(REWILD_TEST_ASSET_DIR, registry) {
-        rw::register_engine_types(registry);
-        register_game_types(registry);
+    SceneContracts() : services_(REWILD_TEST_ASSET_DIR, registry_) {
+        rw::register_engine_types(registry_);
+        register_game_types(registry_);
         // Labels measure their texts in the built font as they are set.
-        rw::Font::use_resources(&services.root);
+        rw::Font::use_resources(&services_.root);
     }
-    ~SceneContracts() override { rw::Font::stop_using_resources(&services.root); }
+    ~SceneContracts() override { rw::Font::stop_using_resources(&services_.root); }
     // The errors of instancing `text` as the scene `scene_id`.
     std::vector<std::string> errors_of(const std::string& text, const std::string& scene_id) {
         rw::LogCapture log;
         auto scene = rw::PackedScene::parse(text, scene_id);
-        EXPECT_TRUE(scene && services.instancer.instance(*scene)) << scene_id << " instances";
+        EXPECT_TRUE(scene && services_.instancer.instance(*scene)) << scene_id << " instances";
         return log.texts(rw::LogLevel::Error);
     }
 
-    rw::ClassRegistry registry;
-    rw::ResourceServices services;
+    rw::ClassRegistry registry_;
+    rw::ResourceServices services_;
 };
 
 TEST_F(SceneContracts, EverySceneUnderAssetsGivesItsNodesTheChildrenTheyDeclare) {
@@ -72,7 +72,7 @@ TEST_F(SceneContracts, EverySceneUnderAssetsGivesItsNodesTheChildrenTheyDeclare)
     ASSERT_GE(ids.size(), 16u) << "the levels, the robot, the props and the screens";
     for (const std::string& id : ids) {
         rw::LogCapture log;
-        EXPECT_TRUE(services.instancer.instance(id)) << id;
+        EXPECT_TRUE(services_.instancer.instance(id)) << id;
         EXPECT_EQ(log.texts(rw::LogLevel::Error), std::vector<std::string>{}) << id;
     }
 }

@@ -218,35 +218,36 @@ protected:
     static constexpr double kStep = rw::test::Harness::kFrame;
 
     void SetUp() override {
-        rw::Node* root = h.tree().root();
-        audio = static_cast<AudioManager*>(root->add_child(std::make_unique<AudioManager>()));
-        eco = static_cast<EcoManager*>(root->add_child(std::make_unique<EcoManager>()));
-        cues.listen(*audio, h.tree());
+        rw::Node* root = h_.tree().root();
+        audio_ = static_cast<AudioManager*>(root->add_child(std::make_unique<AudioManager>()));
+        eco_ = static_cast<EcoManager*>(root->add_child(std::make_unique<EcoManager>()));
+        cues_.listen(*audio_, h_.tree());
     }
 
     // The level becomes the current scene; a reload builds it again from the plan.
     LevelBase* start_level(const LevelPlan& plan) {
-        h.tree().set_scene_loader([this, plan](const std::string& id) -> std::unique_ptr<rw::Node> {
-            ++loads;
-            if (id == plan.scene_path) {
-                return make_level(plan);
-            }
-            if (id == LevelBase::MAIN_MENU_SCENE) {
-                auto menu = std::make_unique<rw::Node>("MainMenu");
-                menu->set_scene_file_path(id);
-                return menu;
-            }
-            return nullptr;
-        });
-        h.set_scene(make_level(plan));
+        h_.tree().set_scene_loader(
+            [this, plan](const std::string& id) -> std::unique_ptr<rw::Node> {
+                ++loads_;
+                if (id == plan.scene_path) {
+                    return make_level(plan);
+                }
+                if (id == LevelBase::kMainMenuScene) {
+                    auto menu = std::make_unique<rw::Node>("MainMenu");
+                    menu->set_scene_file_path(id);
+                    return menu;
+                }
+                return nullptr;
+            });
+        h_.set_scene(make_level(plan));
         return level();
     }
-    LevelBase* level() { return dynamic_cast<LevelBase*>(h.tree().current_scene()); }
+    LevelBase* level() { return dynamic_cast<LevelBase*>(h_.tree().current_scene()); }
     Player* player() { return level() ? level()->player() : nullptr; }
 
     int count_progress(const std::string& line) {
         int n = 0;
-        for (const auto& text : h.log().texts(rw::LogLevel::Progress)) {
+        for (const auto& text : h_.log().texts(rw::LogLevel::Progress)) {
             n += text == line ? 1 : 0;
         }
         return n;
@@ -254,7 +255,7 @@ protected:
     // Steps until `done` holds (at most `limit` steps); the steps taken, or -1.
     int steps_until(const std::function<bool()>& done, int limit = 2000) {
         for (int i = 1; i <= limit; ++i) {
-            h.physics_steps(1);
+            h_.physics_steps(1);
             if (done()) {
                 return i;
             }
@@ -262,11 +263,11 @@ protected:
         return -1;
     }
 
-    rw::test::Harness h;
-    AudioManager* audio = nullptr;
-    EcoManager* eco = nullptr;
-    CueLog cues;
-    int loads = 0;
+    rw::test::Harness h_;
+    AudioManager* audio_ = nullptr;
+    EcoManager* eco_ = nullptr;
+    CueLog cues_;
+    int loads_ = 0;
 };
 
 } // namespace rewild::test

@@ -23,48 +23,48 @@ using Events = std::vector<std::string>;
 class Pause : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto* bus = tree.root()->add_new<EventBus>();
-        game = tree.root()->add_new<GameManager>();
-        bus->game_started.connect_fn(nullptr, [this] { events.push_back("started"); });
-        bus->game_paused.connect_fn(nullptr, [this] { events.push_back("paused"); });
-        bus->game_resumed.connect_fn(nullptr, [this] { events.push_back("resumed"); });
+        auto* bus = tree_.root()->add_new<EventBus>();
+        game_ = tree_.root()->add_new<GameManager>();
+        bus->game_started.connect_fn(nullptr, [this] { events_.push_back("started"); });
+        bus->game_paused.connect_fn(nullptr, [this] { events_.push_back("paused"); });
+        bus->game_resumed.connect_fn(nullptr, [this] { events_.push_back("resumed"); });
         bus->game_ended.connect_fn(nullptr,
-                                   [this](std::string why) { events.push_back("ended " + why); });
+                                   [this](std::string why) { events_.push_back("ended " + why); });
     }
     // What one call announced, and whether the game and the tree are paused after it.
     void expect(const std::function<void()>& call, const Events& announced, bool paused) {
-        events.clear();
+        events_.clear();
         call();
-        EXPECT_EQ(events, announced);
-        EXPECT_EQ(game->is_paused(), paused);
-        EXPECT_EQ(tree.is_paused(), paused);
+        EXPECT_EQ(events_, announced);
+        EXPECT_EQ(game_->is_paused(), paused);
+        EXPECT_EQ(tree_.is_paused(), paused);
     }
 
-    rw::SceneTree tree;
-    GameManager* game = nullptr;
-    Events events;
+    rw::SceneTree tree_;
+    GameManager* game_ = nullptr;
+    Events events_;
 };
 
 TEST_F(Pause, PausingOrResumingTwiceAnnouncesOnceWhileEndingAlwaysAnnounces) {
-    expect([&] { game->resume_game(); }, {}, false);
-    expect([&] { game->pause_game(); }, {"paused"}, true);
-    expect([&] { game->pause_game(); }, {}, true);
-    expect([&] { game->resume_game(); }, {"resumed"}, false);
-    expect([&] { game->resume_game(); }, {}, false);
-    expect([&] { game->end_game("exit"); }, {"ended exit"}, true);
-    expect([&] { game->end_game("again"); }, {"ended again"}, true);
+    expect([&] { game_->resume_game(); }, {}, false);
+    expect([&] { game_->pause_game(); }, {"paused"}, true);
+    expect([&] { game_->pause_game(); }, {}, true);
+    expect([&] { game_->resume_game(); }, {"resumed"}, false);
+    expect([&] { game_->resume_game(); }, {}, false);
+    expect([&] { game_->end_game("exit"); }, {"ended exit"}, true);
+    expect([&] { game_->end_game("again"); }, {"ended again"}, true);
 }
 
 TEST_F(Pause, StartingClearsTheFlagButLeavesTheTreesPause) {
-    game->pause_game();
-    events.clear();
-    game->start_game();
-    EXPECT_EQ(events, Events{"started"});
-    EXPECT_FALSE(game->is_paused());
-    EXPECT_TRUE(tree.is_paused());
+    game_->pause_game();
+    events_.clear();
+    game_->start_game();
+    EXPECT_EQ(events_, Events{"started"});
+    EXPECT_FALSE(game_->is_paused());
+    EXPECT_TRUE(tree_.is_paused());
     // The flag says not paused, so resuming does nothing.
-    game->resume_game();
-    EXPECT_EQ(events, Events{"started"});
+    game_->resume_game();
+    EXPECT_EQ(events_, Events{"started"});
 }
 
 TEST(DataCache, KeepsTheRecordsItIsHandedAndEmptiesThemInPlace) {

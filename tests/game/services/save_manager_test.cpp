@@ -30,39 +30,39 @@ using Events = std::vector<std::string>;
 class SaveSlots : public ::testing::Test {
 protected:
     void SetUp() override {
-        eco = tree.root()->add_new<EcoManager>();
-        bus = tree.root()->add_new<EventBus>();
-        save = static_cast<SaveManager*>(
-            tree.root()->add_child(std::make_unique<SaveManager>(user / "saves")));
-        bus->game_saved.connect_fn(
-            nullptr, [this](int64_t slot) { events.push_back("saved " + std::to_string(slot)); });
-        bus->game_loaded.connect_fn(
-            nullptr, [this](int64_t slot) { events.push_back("loaded " + std::to_string(slot)); });
-        eco->register_eco_object("river_oil", 10, 1.0);
-        eco->register_eco_object("scrap_heap", 20, 3.0);
-        eco->clean_eco_object("river_oil");
+        eco_ = tree_.root()->add_new<EcoManager>();
+        bus_ = tree_.root()->add_new<EventBus>();
+        save_ = static_cast<SaveManager*>(
+            tree_.root()->add_child(std::make_unique<SaveManager>(user_ / "saves")));
+        bus_->game_saved.connect_fn(
+            nullptr, [this](int64_t slot) { events_.push_back("saved " + std::to_string(slot)); });
+        bus_->game_loaded.connect_fn(
+            nullptr, [this](int64_t slot) { events_.push_back("loaded " + std::to_string(slot)); });
+        eco_->register_eco_object("river_oil", 10, 1.0);
+        eco_->register_eco_object("scrap_heap", 20, 3.0);
+        eco_->clean_eco_object("river_oil");
     }
     std::string slot_text(int64_t slot) const {
-        return rw::files::read(save->slot_path(slot)).data;
+        return rw::files::read(save_->slot_path(slot)).data;
     }
     void write_slot(int64_t slot, std::string_view text) const {
-        ASSERT_TRUE(rw::files::write_atomic(save->slot_path(slot), text));
+        ASSERT_TRUE(rw::files::write_atomic(save_->slot_path(slot), text));
     }
 
-    rw::testing::TempFolder user;
-    rw::LogCapture log;
-    rw::SceneTree tree;
-    EcoManager* eco = nullptr;
-    EventBus* bus = nullptr;
-    SaveManager* save = nullptr;
-    Events events;
+    rw::testing::TempFolder user_;
+    rw::LogCapture log_;
+    rw::SceneTree tree_;
+    EcoManager* eco_ = nullptr;
+    EventBus* bus_ = nullptr;
+    SaveManager* save_ = nullptr;
+    Events events_;
 };
 
 TEST_F(SaveSlots, ASavedSlotIsOneLineOfJsonThatLoadsBackIntoTheLedger) {
     const double before =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    save->save_game(3);
-    EXPECT_EQ(save->slot_path(3), user / "saves" / "slot_3.save");
+    save_->save_game(3);
+    EXPECT_EQ(save_->slot_path(3), user_ / "saves" / "slot_3.save");
     std::string text = slot_text(3);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line, then a line break";
@@ -78,40 +78,40 @@ TEST_F(SaveSlots, ASavedSlotIsOneLineOfJsonThatLoadsBackIntoTheLedger) {
     EXPECT_EQ((*record)["eco_data"]["registered_objects"]["scrap_heap"]["weight"], 3.0);
 
     // Play on, then load the slot: the ledger is as it was when saved.
-    eco->clean_eco_object("scrap_heap");
-    ASSERT_EQ(eco->eco_points(), 30);
-    rw::Dictionary loaded = save->load_game(3);
-    EXPECT_EQ(events, (Events{"saved 3", "loaded 3"}));
+    eco_->clean_eco_object("scrap_heap");
+    ASSERT_EQ(eco_->eco_points(), 30);
+    rw::Dictionary loaded = save_->load_game(3);
+    EXPECT_EQ(events_, (Events{"saved 3", "loaded 3"}));
     EXPECT_EQ(loaded.get("playtime", -1).as_int(), 0);
-    EXPECT_EQ(eco->eco_points(), 10);
-    EXPECT_TRUE(eco->is_cleaned("river_oil"));
-    EXPECT_FALSE(eco->is_cleaned("scrap_heap"));
-    EXPECT_DOUBLE_EQ(eco->get_restoration_percent(), 25.0);
-    EXPECT_EQ(save->get_save_info(3), loaded);
-    EXPECT_EQ(log.count(rw::LogLevel::Error), 0u);
+    EXPECT_EQ(eco_->eco_points(), 10);
+    EXPECT_TRUE(eco_->is_cleaned("river_oil"));
+    EXPECT_FALSE(eco_->is_cleaned("scrap_heap"));
+    EXPECT_DOUBLE_EQ(eco_->get_restoration_percent(), 25.0);
+    EXPECT_EQ(save_->get_save_info(3), loaded);
+    EXPECT_EQ(log_.count(rw::LogLevel::Error), 0u);
 
     // Any whole number names a slot of its own in the same folder.
-    save->save_game(-1);
-    EXPECT_TRUE(rw::files::exists(user / "saves" / "slot_-1.save"));
+    save_->save_game(-1);
+    EXPECT_TRUE(rw::files::exists(user_ / "saves" / "slot_-1.save"));
 }
 
 TEST_F(SaveSlots, TheFolderIsMadeWithItsParentsAndAnExistingOneIsLeftAlone) {
-    SaveManager deep(user / "a" / "b" / "saves");
-    EXPECT_TRUE(rw::files::is_directory(user / "a" / "b" / "saves"));
-    user.write("saves/slot_1.save", "kept");
-    SaveManager again(user / "saves");
-    EXPECT_EQ(user.read("saves/slot_1.save"), "kept");
+    SaveManager deep(user_ / "a" / "b" / "saves");
+    EXPECT_TRUE(rw::files::is_directory(user_ / "a" / "b" / "saves"));
+    user_.write("saves/slot_1.save", "kept");
+    SaveManager again(user_ / "saves");
+    EXPECT_EQ(user_.read("saves/slot_1.save"), "kept");
 }
 
 TEST_F(SaveSlots, WithoutAPerUserFolderNothingIsWrittenAnywhere) {
-    tree.root()->add_child(std::make_unique<SaveManager>(fs::path{}))->set_name("Nowhere");
-    auto* service = static_cast<SaveManager*>(tree.root()->get_node("Nowhere"));
+    tree_.root()->add_child(std::make_unique<SaveManager>(fs::path{}))->set_name("Nowhere");
+    auto* service = static_cast<SaveManager*>(tree_.root()->get_node("Nowhere"));
     service->save_game(4);
     EXPECT_FALSE(rw::files::exists(service->slot_path(4)));
-    EXPECT_EQ(log.texts(rw::LogLevel::Error),
+    EXPECT_EQ(log_.texts(rw::LogLevel::Error),
               (std::vector<std::string>{"Не удалось открыть файл для сохранения: slot_4.save"}));
     EXPECT_TRUE(service->load_game(4).empty());
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(events_.empty());
 }
 
 TEST_F(SaveSlots, ASlotThatCannotBeLoadedLeavesTheLedgerAsItWas) {
@@ -134,45 +134,45 @@ TEST_F(SaveSlots, ASlotThatCannotBeLoadedLeavesTheLedgerAsItWas) {
         {"nested past the limit", deep.c_str(), "Данные сохранения повреждены: "},
         {"larger than any slot", large.c_str(), "Данные сохранения повреждены: "},
     };
-    const rw::Dictionary ledger = eco->get_save_data();
+    const rw::Dictionary ledger = eco_->get_save_data();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove(save->slot_path(5));
+        fs::remove(save_->slot_path(5));
         if (c.content) {
             write_slot(5, c.content);
         }
-        log.clear();
-        EXPECT_TRUE(save->load_game(5).empty());
-        EXPECT_EQ(log.texts(rw::LogLevel::Error),
-                  (std::vector<std::string>{c.error + save->slot_path(5).string()}));
-        EXPECT_EQ(eco->get_save_data(), ledger);
-        EXPECT_TRUE(events.empty());
-        log.clear();
-        EXPECT_TRUE(save->get_save_info(5).empty());
-        EXPECT_TRUE(log.lines().empty());
+        log_.clear();
+        EXPECT_TRUE(save_->load_game(5).empty());
+        EXPECT_EQ(log_.texts(rw::LogLevel::Error),
+                  (std::vector<std::string>{c.error + save_->slot_path(5).string()}));
+        EXPECT_EQ(eco_->get_save_data(), ledger);
+        EXPECT_TRUE(events_.empty());
+        log_.clear();
+        EXPECT_TRUE(save_->get_save_info(5).empty());
+        EXPECT_TRUE(log_.lines().empty());
     }
 
     // A folder where the file should be cannot be read.
-    fs::create_directories(save->slot_path(6));
-    EXPECT_TRUE(save->load_game(6).empty());
-    EXPECT_EQ(log.texts(rw::LogLevel::Error),
+    fs::create_directories(save_->slot_path(6));
+    EXPECT_TRUE(save_->load_game(6).empty());
+    EXPECT_EQ(log_.texts(rw::LogLevel::Error),
               (std::vector<std::string>{"Не удалось открыть файл загрузки: " +
-                                        save->slot_path(6).string()}));
+                                        save_->slot_path(6).string()}));
 }
 
 TEST_F(SaveSlots, ARecordWithoutEcoDataLoadsWithoutTouchingTheLedger) {
-    const rw::Dictionary ledger = eco->get_save_data();
+    const rw::Dictionary ledger = eco_->get_save_data();
     for (const char* line : {R"({"playtime":0})", R"({"playtime":0,"eco_data":[1]})"}) {
         SCOPED_TRACE(line);
-        events.clear();
+        events_.clear();
         // Only the first line counts; what follows it is ignored.
         write_slot(2, std::string(line) + "\nnot a record\n");
-        rw::Dictionary loaded = save->load_game(2);
+        rw::Dictionary loaded = save_->load_game(2);
         EXPECT_EQ(loaded.get("playtime", -1).as_int(), 0);
-        EXPECT_EQ(eco->get_save_data(), ledger);
-        EXPECT_EQ(events, Events{"loaded 2"});
+        EXPECT_EQ(eco_->get_save_data(), ledger);
+        EXPECT_EQ(events_, Events{"loaded 2"});
     }
-    EXPECT_EQ(log.count(rw::LogLevel::Error), 0u);
+    EXPECT_EQ(log_.count(rw::LogLevel::Error), 0u);
 }
 
 // A file-size limit makes the disk "full" part-way through writing the slot.
@@ -196,25 +196,25 @@ private:
 };
 
 TEST_F(SaveSlots, ASaveThatFailsPartWayKeepsTheEarlierSlot) {
-    save->save_game(1);
+    save_->save_game(1);
     const std::string earlier = slot_text(1);
-    events.clear();
-    eco->clean_eco_object("scrap_heap");
+    events_.clear();
+    eco_->clean_eco_object("scrap_heap");
     {
         FileSizeLimit full_disk(16);
-        save->save_game(1);
+        save_->save_game(1);
     }
     EXPECT_EQ(slot_text(1), earlier);
-    EXPECT_EQ(rw::files::list_files(user / "saves"), std::vector<std::string>{"slot_1.save"});
-    EXPECT_EQ(log.texts(rw::LogLevel::Error),
+    EXPECT_EQ(rw::files::list_files(user_ / "saves"), std::vector<std::string>{"slot_1.save"});
+    EXPECT_EQ(log_.texts(rw::LogLevel::Error),
               (std::vector<std::string>{"Не удалось открыть файл для сохранения: " +
-                                        save->slot_path(1).string()}));
-    EXPECT_TRUE(events.empty());
+                                        save_->slot_path(1).string()}));
+    EXPECT_TRUE(events_.empty());
 
     // The earlier save still loads.
-    save->load_game(1);
-    EXPECT_EQ(eco->eco_points(), 10);
-    EXPECT_EQ(events, Events{"loaded 1"});
+    save_->load_game(1);
+    EXPECT_EQ(eco_->eco_points(), 10);
+    EXPECT_EQ(events_, Events{"loaded 1"});
 }
 
 } // namespace

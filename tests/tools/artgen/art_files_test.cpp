@@ -148,7 +148,7 @@ TEST(GeneratedArt, RobotLooksLeftInEveryFrame) {
         int sum = 0, n = 0;
         for (int y = 0; y < p.h; ++y) {
             for (int x = 0; x < p.h; ++x) {
-                if (p.at(f * p.h + x, y) == pal::cyan || p.at(f * p.h + x, y) == pal::teal3) {
+                if (p.at(f * p.h + x, y) == pal::kCyan || p.at(f * p.h + x, y) == pal::kTeal3) {
                     sum += x;
                     ++n;
                 }

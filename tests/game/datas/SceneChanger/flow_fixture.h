@@ -70,35 +70,35 @@ public:
 class FlowFixture : public SceneFixture {
 protected:
     FlowFixture() {
-        rw::register_engine_types(registry);
-        register_game_types(registry);
-        h.tree().make_attached<rw::UserDir>(user.path());
+        rw::register_engine_types(registry_);
+        register_game_types(registry_);
+        h_.tree().make_attached<rw::UserDir>(user_.path());
         // The journey's slot beside the continue point, as in the game.
-        h.tree().root()->add_new<SaveManager>(
-            rw::UserDir::of(h.tree()).file(SaveManager::kSaveFolder));
-        h.tree().root()->add_new<EventBus>();
+        h_.tree().root()->add_new<SaveManager>(
+            rw::UserDir::of(h_.tree()).file(SaveManager::kSaveFolder));
+        h_.tree().root()->add_new<EventBus>();
         auto old = std::make_unique<rw::Node>("Old");
         old->set_scene_file_path("scenes/old");
-        h.set_scene(std::move(old));
+        h_.set_scene(std::move(old));
     }
 
     // Builds the services and the changer once the fixture files are written.
     SceneChanger* start_changer() {
-        services = std::make_unique<rw::ResourceServices>(folder.path(), registry);
-        services->cache.set_decoder(".held", [this](std::string_view, const std::string&) {
-            gate.pass();
+        services_ = std::make_unique<rw::ResourceServices>(folder_.path(), registry_);
+        services_->cache.set_decoder(".held", [this](std::string_view, const std::string&) {
+            gate_.pass();
             return std::make_shared<HeldBlob>();
         });
-        services->install(h.tree());
-        changer = SceneChanger::install(h.tree(), services.get());
-        return changer;
+        services_->install(h_.tree());
+        changer_ = SceneChanger::install(h_.tree(), services_.get());
+        return changer_;
     }
-    rw::Node* screen() { return h.tree().root()->find_child("LoadingScreen", false); }
+    rw::Node* screen() { return h_.tree().root()->find_child("LoadingScreen", false); }
     rw::Range* bar() {
         rw::Node* s = screen();
         return s ? dynamic_cast<rw::Range*>(s->find_child("LoadingBar")) : nullptr;
     }
-    std::string scene_id() { return h.scene() ? h.scene()->scene_file_path() : std::string(); }
+    std::string scene_id() { return h_.scene() ? h_.scene()->scene_file_path() : std::string(); }
     // One frame, after letting the loader thread finish what it can do now,
     // so an unheld load is instant on the game's clock.
     void frame() {
@@ -106,22 +106,22 @@ protected:
         while (loader_busy() && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        h.frames(1);
+        h_.frames(1);
     }
     bool loader_busy() const {
-        return !held && !pending.empty() &&
-               services->loader.status(pending) == rw::LoadStatus::InProgress;
+        return !held_ && !pending_.empty() &&
+               services_->loader.status(pending_) == rw::LoadStatus::InProgress;
     }
 
-    rw::testing::TempFolder folder;
-    rw::testing::TempFolder user;
-    rw::ClassRegistry registry;
-    std::unique_ptr<rw::ResourceServices> services;
-    SceneChanger* changer = nullptr;
-    Gate gate;
+    rw::testing::TempFolder folder_;
+    rw::testing::TempFolder user_;
+    rw::ClassRegistry registry_;
+    std::unique_ptr<rw::ResourceServices> services_;
+    SceneChanger* changer_ = nullptr;
+    Gate gate_;
     // The path being loaded, and whether its load is meant to be held back.
-    std::string pending;
-    bool held = false;
+    std::string pending_;
+    bool held_ = false;
 };
 
 } // namespace rewild::test

@@ -55,10 +55,10 @@ struct GameRun {
 class JourneyProgressTest : public ::testing::Test {
 protected:
     JourneyProgressTest() {
-        folder.write("scenes/level_2.scene.json", R"({"root": {"type": "level_base"}})");
-        folder.write("scenes/ui/ui.scene.json", R"({"root": {"type": "ui"}})");
-        folder.write(std::string(ContinuePoint::FIRST_LEVEL) + ".scene.json",
-                     R"({"root": {"type": "level_base"}})");
+        folder_.write("scenes/level_2.scene.json", R"({"root": {"type": "level_base"}})");
+        folder_.write("scenes/ui/ui.scene.json", R"({"root": {"type": "ui"}})");
+        folder_.write(std::string(ContinuePoint::kFirstLevel) + ".scene.json",
+                      R"({"root": {"type": "level_base"}})");
     }
     // Two levels' spots met, three of them cleaned: 40 points, 5 of 8 weight.
     static void play(EcoManager& eco) {
@@ -71,18 +71,18 @@ protected:
             eco.clean_eco_object(id);
         }
     }
-    std::string continue_file() const { return user.read(ContinuePoint::FILE_NAME); }
+    std::string continue_file() const { return user_.read(ContinuePoint::kFileName); }
 
-    rw::testing::TempFolder folder;
-    rw::testing::TempFolder user;
-    rw::ResourceRoot root{folder.path()};
+    rw::testing::TempFolder folder_;
+    rw::testing::TempFolder user_;
+    rw::ResourceRoot root_{folder_.path()};
 };
 
 TEST_F(JourneyProgressTest, ContinueAfterARestartBringsBackTheLedgerStoredBesideTheScene) {
     rw::LogCapture log;
     rw::Dictionary record;
     {
-        GameRun first(user.path());
+        GameRun first(user_.path());
         play(*first.eco);
         first.journey().store("scenes/level_2");
         record = first.eco->get_save_data();
@@ -92,11 +92,11 @@ TEST_F(JourneyProgressTest, ContinueAfterARestartBringsBackTheLedgerStoredBeside
     }
     // The continue file is exactly as it always was; the record is the slot's.
     EXPECT_EQ(continue_file(), "[continue]\nscene = \"scenes/level_2\"\n");
-    EXPECT_TRUE(rw::files::exists(user / "saves" / "slot_0.save"));
+    EXPECT_TRUE(rw::files::exists(user_ / "saves" / "slot_0.save"));
 
-    GameRun again(user.path());
+    GameRun again(user_.path());
     ASSERT_EQ(again.eco->get_restoration_percent(), 0.0);
-    EXPECT_EQ(again.journey().resume(root), "scenes/level_2");
+    EXPECT_EQ(again.journey().resume(root_), "scenes/level_2");
     EXPECT_EQ(again.eco->get_save_data(), record);
     EXPECT_EQ(again.eco->eco_points(), 30);
     EXPECT_DOUBLE_EQ(again.eco->get_restoration_percent(), 6.0 / 8.0 * 100.0);
@@ -105,18 +105,18 @@ TEST_F(JourneyProgressTest, ContinueAfterARestartBringsBackTheLedgerStoredBeside
 }
 
 TEST_F(JourneyProgressTest, StartBeginsAnEmptyJourneyThatContinueKeepsEmpty) {
-    GameRun run(user.path());
+    GameRun run(user_.path());
     play(*run.eco);
     run.journey().store("scenes/level_2");
     run.journey().start_new();
     EXPECT_EQ(run.eco->eco_points(), 0);
     EXPECT_EQ(run.eco->get_restoration_percent(), 0.0);
     EXPECT_EQ(continue_file(),
-              "[continue]\nscene = \"" + std::string(ContinuePoint::FIRST_LEVEL) + "\"\n");
+              "[continue]\nscene = \"" + std::string(ContinuePoint::kFirstLevel) + "\"\n");
 
-    GameRun again(user.path());
+    GameRun again(user_.path());
     play(*again.eco);
-    EXPECT_EQ(again.journey().resume(root), ContinuePoint::FIRST_LEVEL);
+    EXPECT_EQ(again.journey().resume(root_), ContinuePoint::kFirstLevel);
     EXPECT_EQ(again.eco->eco_points(), 0) << "the fresh record, loaded";
     EXPECT_FALSE(again.eco->is_cleaned("oil_spill_01"));
 }
@@ -136,18 +136,18 @@ TEST_F(JourneyProgressTest, ContinueWithoutAUsableRecordOrSceneLeavesTheLedgerAs
          "scenes/level_2",
          "scenes/level_2",
          {"Данные сохранения повреждены: "}},
-        {"a scene that is no level", "valid", "scenes/ui/ui", ContinuePoint::FIRST_LEVEL, {}},
-        {"no scene at all", "valid", "scenes/gone", ContinuePoint::FIRST_LEVEL, {}},
+        {"a scene that is no level", "valid", "scenes/ui/ui", ContinuePoint::kFirstLevel, {}},
+        {"no scene at all", "valid", "scenes/gone", ContinuePoint::kFirstLevel, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         {
-            GameRun first(user.path());
+            GameRun first(user_.path());
             first.journey().store(c.scene); // an empty ledger
         }
         rw::files::flush_writes(); // before the slot is changed behind its back
-        GameRun again(user.path());
-        const std::filesystem::path slot = again.save->slot_path(JourneyProgress::SLOT);
+        GameRun again(user_.path());
+        const std::filesystem::path slot = again.save->slot_path(JourneyProgress::kSlot);
         if (!c.slot) {
             std::filesystem::remove(slot);
         } else if (std::string(c.slot) != "valid") {
@@ -156,7 +156,7 @@ TEST_F(JourneyProgressTest, ContinueWithoutAUsableRecordOrSceneLeavesTheLedgerAs
         play(*again.eco);
         const rw::Dictionary ledger = again.eco->get_save_data();
         rw::LogCapture log;
-        EXPECT_EQ(again.journey().resume(root), c.opens);
+        EXPECT_EQ(again.journey().resume(root_), c.opens);
         EXPECT_EQ(again.eco->get_save_data(), ledger);
         std::vector<std::string> errors;
         for (const std::string& error : c.errors) {
@@ -172,11 +172,11 @@ void expect_whole(const rw::testing::TempFolder& user, const std::vector<std::st
                   int kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     rw::ConfigFile config;
-    ASSERT_EQ(config.load(user / ContinuePoint::FILE_NAME), rw::ConfigError::Ok);
-    std::string scene = config.get_value(ContinuePoint::SECTION, ContinuePoint::KEY).to_string();
+    ASSERT_EQ(config.load(user / ContinuePoint::kFileName), rw::ConfigError::Ok);
+    std::string scene = config.get_value(ContinuePoint::kSection, ContinuePoint::kKey).to_string();
     EXPECT_NE(std::find(scenes.begin(), scenes.end(), scene), scenes.end()) << scene;
     GameRun check(user.path());
-    rw::Dictionary record = check.save->get_save_info(JourneyProgress::SLOT);
+    rw::Dictionary record = check.save->get_save_info(JourneyProgress::kSlot);
     ASSERT_FALSE(record.empty());
     const rw::Variant* eco = record.find("eco_data");
     ASSERT_TRUE(eco && eco->is_dict());
@@ -242,19 +242,19 @@ void run_writer(const std::filesystem::path& dir, std::chrono::microseconds afte
 
 TEST_F(JourneyProgressTest, AKillAtAnyMomentOfAStoreLeavesBothFilesWhole) {
     const std::vector<std::string> scenes = {"scenes/level_2", "scenes/level_3"};
-    run_writer(user.path(), {});
+    run_writer(user_.path(), {});
     // The writer starts in some milliseconds; a store takes some more.
     for (int kill = 0; kill < 40; ++kill) {
-        run_writer(user.path(), std::chrono::microseconds(20000 + 400 * kill));
-        expect_whole(user, scenes, kill);
+        run_writer(user_.path(), std::chrono::microseconds(20000 + 400 * kill));
+        expect_whole(user_, scenes, kill);
     }
     // The next store clears what the kills left beside the files.
-    GameRun last(user.path());
+    GameRun last(user_.path());
     last.journey().store(scenes[1]);
     rw::files::flush_writes();
-    EXPECT_EQ(rw::files::list_files(user / "saves"), std::vector<std::string>{"slot_0.save"});
-    EXPECT_EQ(rw::files::list_files(user.path()),
-              std::vector<std::string>{ContinuePoint::FILE_NAME});
+    EXPECT_EQ(rw::files::list_files(user_ / "saves"), std::vector<std::string>{"slot_0.save"});
+    EXPECT_EQ(rw::files::list_files(user_.path()),
+              std::vector<std::string>{ContinuePoint::kFileName});
 }
 
 } // namespace

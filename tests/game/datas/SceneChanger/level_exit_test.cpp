@@ -24,7 +24,7 @@ constexpr float kFeet = 5 * kTile;
 struct ExitPlan {
     float x = 40.0f;
     std::string next;
-    std::string ending = LevelExit::DEFAULT_ENDING_SCENE;
+    std::string ending = LevelExit::kDefaultEndingScene;
     bool save = true;
     bool nested = false; // below a holder node instead of the level itself
 };
@@ -60,40 +60,41 @@ protected:
         return start_level(plan);
     }
     RecordingChanger* recorder() {
-        if (!recording) {
-            recording = static_cast<RecordingChanger*>(
-                h.tree().root()->add_child(std::make_unique<RecordingChanger>()));
+        if (!recording_) {
+            recording_ = static_cast<RecordingChanger*>(
+                h_.tree().root()->add_child(std::make_unique<RecordingChanger>()));
         }
-        return recording;
+        return recording_;
     }
     std::string stored() const {
         rw::ConfigFile config;
-        if (config.load(user / ContinuePoint::FILE_NAME) != rw::ConfigError::Ok) {
+        if (config.load(user_ / ContinuePoint::kFileName) != rw::ConfigError::Ok) {
             return "<no file>";
         }
-        return config.get_value(ContinuePoint::SECTION, ContinuePoint::KEY, "<no key>").to_string();
+        return config.get_value(ContinuePoint::kSection, ContinuePoint::kKey, "<no key>")
+            .to_string();
     }
     LevelExit* exit() { return dynamic_cast<LevelExit*>(level()->find_child("LevelExit")); }
 
-    RecordingChanger* recording = nullptr;
+    RecordingChanger* recording_ = nullptr;
 };
 
 TEST_F(LevelExitTest, TheRobotSetsItOffOnceAndItStoresAndLeadsToTheNextLevel) {
     recorder();
     start(leading_to("scenes/second"));
-    h.physics_steps(1);
+    h_.physics_steps(1);
     EXPECT_EQ(recorder()->calls, std::vector<std::string>{"scenes/second"});
-    EXPECT_EQ(cues.count("ui_click"), 1u);
+    EXPECT_EQ(cues_.count("ui_click"), 1u);
     EXPECT_EQ(stored(), "scenes/second");
     EXPECT_FALSE(level()->final_sequence_started());
 
     // Out and back in: the exit is spent.
     player()->set_position({150.0f, kFeet - kRobotFeet});
-    h.physics_steps(5);
+    h_.physics_steps(5);
     player()->set_position({40.0f, kFeet - kRobotFeet});
-    h.physics_steps(5);
+    h_.physics_steps(5);
     EXPECT_EQ(recorder()->calls.size(), 1u);
-    EXPECT_EQ(cues.count("ui_click"), 1u);
+    EXPECT_EQ(cues_.count("ui_click"), 1u);
 }
 
 TEST_F(LevelExitTest, ABoxPassesThroughWithoutEffect) {
@@ -101,21 +102,21 @@ TEST_F(LevelExitTest, ABoxPassesThroughWithoutEffect) {
     ExitPlan over_box = leading_to("scenes/second");
     over_box.x = 200.0f;
     start(over_box);
-    h.physics_steps(10);
+    h_.physics_steps(10);
     EXPECT_TRUE(exit()->is_monitoring());
     EXPECT_TRUE(recorder()->calls.empty());
-    EXPECT_EQ(cues.count("ui_click"), 0u);
+    EXPECT_EQ(cues_.count("ui_click"), 0u);
     EXPECT_EQ(stored(), "<no file>");
 }
 
 TEST_F(LevelExitTest, TheLastExitStoresTheEndingAndPlaysTheLevelsFinalSequence) {
     recorder();
     start(ExitPlan());
-    h.physics_steps(1);
+    h_.physics_steps(1);
     EXPECT_EQ(stored(), "scenes/ui/ending_screen") << "Continue afterwards opens the ending";
     EXPECT_TRUE(level()->final_sequence_started());
     EXPECT_TRUE(recorder()->calls.empty()) << "the level hands it on after its fade";
-    h.seconds(1.4);
+    h_.seconds(1.4);
     EXPECT_EQ(recorder()->calls, std::vector<std::string>{"scenes/ui/ending_screen"});
 }
 
@@ -124,18 +125,18 @@ TEST_F(LevelExitTest, AnExitDeeperInTheLevelGoesStraightToTheEnding) {
     ExitPlan nested;
     nested.nested = true;
     start(nested);
-    h.physics_steps(1);
+    h_.physics_steps(1);
     EXPECT_FALSE(level()->final_sequence_started());
     EXPECT_EQ(recorder()->calls, std::vector<std::string>{"scenes/ui/ending_screen"});
 }
 
 TEST_F(LevelExitTest, WithSavingOffTheContinuePointStaysAsItWas) {
     recorder();
-    ContinuePoint(user / ContinuePoint::FILE_NAME).store("scenes/earlier");
+    ContinuePoint(user_ / ContinuePoint::kFileName).store("scenes/earlier");
     ExitPlan unsaved = leading_to("scenes/second");
     unsaved.save = false;
     start(unsaved);
-    h.physics_steps(1);
+    h_.physics_steps(1);
     EXPECT_EQ(recorder()->calls.size(), 1u);
     EXPECT_EQ(stored(), "scenes/earlier");
 }
@@ -145,8 +146,8 @@ TEST_F(LevelExitTest, AnExitLeadingNowhereWarnsAndStoresTheEmptyScene) {
     ExitPlan nowhere;
     nowhere.ending = "";
     start(nowhere);
-    h.physics_steps(1);
-    EXPECT_EQ(h.log().texts(rw::LogLevel::Warning),
+    h_.physics_steps(1);
+    EXPECT_EQ(h_.log().texts(rw::LogLevel::Warning),
               std::vector<std::string>{"Предупреждение: Путь к следующему уровню пуст!"});
     EXPECT_TRUE(recorder()->calls.empty());
     EXPECT_FALSE(level()->final_sequence_started());
@@ -154,9 +155,9 @@ TEST_F(LevelExitTest, AnExitLeadingNowhereWarnsAndStoresTheEmptyScene) {
 }
 
 TEST_F(LevelExitTest, TheRobotCrossesIntoTheNextLevelBehindTheLoadingScreen) {
-    folder.write("scenes/datas/SceneChanger/LoadingScreen.scene.json", loading_screen_json());
+    folder_.write("scenes/datas/SceneChanger/LoadingScreen.scene.json", loading_screen_json());
     // The next level has every child a level needs, so its load is clean.
-    folder.write("scenes/second.scene.json", R"({"root": {"type": "level_base",
+    folder_.write("scenes/second.scene.json", R"({"root": {"type": "level_base",
         "name": "SecondLevel", "children": [
         {"type": "Node2D", "name": "World", "children": [
             {"type": "TileLayer", "name": "NatureLayer"},
@@ -171,70 +172,70 @@ TEST_F(LevelExitTest, TheRobotCrossesIntoTheNextLevelBehindTheLoadingScreen) {
             {"type": "AnimatedSprite2D", "name": "ExplosionSprite"}]}]}})");
     start(leading_to("scenes/second"));
     start_changer();
-    pending = "scenes/second";
-    h.physics_steps(1);
+    pending_ = "scenes/second";
+    h_.physics_steps(1);
     EXPECT_TRUE(screen());
     for (int i = 0; i < 200 && screen(); ++i) {
         frame();
     }
     EXPECT_EQ(scene_id(), "scenes/second");
-    EXPECT_TRUE(dynamic_cast<LevelBase*>(h.scene()));
-    EXPECT_EQ(eco->get_current_level_id(), "scenes/second");
-    EXPECT_EQ(h.log().count(rw::LogLevel::Error), 0u);
+    EXPECT_TRUE(dynamic_cast<LevelBase*>(h_.scene()));
+    EXPECT_EQ(eco_->get_current_level_id(), "scenes/second");
+    EXPECT_EQ(h_.log().count(rw::LogLevel::Error), 0u);
 }
 
 TEST_F(LevelExitTest, AFinalSequenceWhoseChangeFailsLeavesForTheMainMenu) {
     // Without this the level would stay black, with its input switched off.
-    folder.write("scenes/datas/SceneChanger/LoadingScreen.scene.json", loading_screen_json());
-    folder.write("scenes/ui/main_menu.scene.json", R"({"root": {"type": "Control"}})");
+    folder_.write("scenes/datas/SceneChanger/LoadingScreen.scene.json", loading_screen_json());
+    folder_.write("scenes/ui/main_menu.scene.json", R"({"root": {"type": "Control"}})");
     ExitPlan broken;
     broken.ending = "scenes/ui/no_such_ending";
     start(broken);
     start_changer();
-    h.physics_steps(1);
+    h_.physics_steps(1);
     ASSERT_TRUE(level()->final_sequence_started());
-    h.seconds(1.5);
-    EXPECT_TRUE(h.log().contains("SceneChanger: Файл уровня не найден по пути: "
-                                 "scenes/ui/no_such_ending"));
+    h_.seconds(1.5);
+    EXPECT_TRUE(h_.log().contains("SceneChanger: Файл уровня не найден по пути: "
+                                  "scenes/ui/no_such_ending"));
     EXPECT_EQ(scene_id(), "scenes/ui/main_menu");
 }
 
 TEST_F(LevelExitTest, StartOverwritesTheContinuePointBeforeLeavingForTheFirstLevel) {
     recorder();
-    ContinuePoint(user / ContinuePoint::FILE_NAME).store("scenes/ui/ending_screen");
-    h.add<MainMenu>()->_on_start_pressed();
-    EXPECT_EQ(stored(), ContinuePoint::FIRST_LEVEL);
-    EXPECT_EQ(recorder()->calls, std::vector<std::string>{ContinuePoint::FIRST_LEVEL});
+    ContinuePoint(user_ / ContinuePoint::kFileName).store("scenes/ui/ending_screen");
+    h_.add<MainMenu>()->_on_start_pressed();
+    EXPECT_EQ(stored(), ContinuePoint::kFirstLevel);
+    EXPECT_EQ(recorder()->calls, std::vector<std::string>{ContinuePoint::kFirstLevel});
 }
 
 class ContinuePointTest : public ::testing::Test {
 protected:
     ContinuePointTest() {
-        folder.write("scenes/next.scene.json",
-                     R"({"id": "next_one", "root": {"type": "level_base"}})");
-        folder.write("scenes/ui/ending_screen.scene.json",
-                     R"({"root": {"type": "ending_screen"}})");
+        folder_.write("scenes/next.scene.json",
+                      R"({"id": "next_one", "root": {"type": "level_base"}})");
+        folder_.write("scenes/ui/ending_screen.scene.json",
+                      R"({"root": {"type": "ending_screen"}})");
         // Scenes of the game that are no level: nothing would lead out of them.
-        folder.write("scenes/ui/ui.scene.json", R"({"id": "hud", "root": {"type": "ui"}})");
-        folder.write("scenes/player/player.scene.json", R"({"root": {"type": "player"}})");
-        folder.write("scenes/ui/main_menu.scene.json", R"({"root": {"type": "main_menu"}})");
-        folder.write("scenes/broken.scene.json", R"({"root": {"type": )");
+        folder_.write("scenes/ui/ui.scene.json", R"({"id": "hud", "root": {"type": "ui"}})");
+        folder_.write("scenes/player/player.scene.json", R"({"root": {"type": "player"}})");
+        folder_.write("scenes/ui/main_menu.scene.json", R"({"root": {"type": "main_menu"}})");
+        folder_.write("scenes/broken.scene.json", R"({"root": {"type": )");
         // A level extending another; scenes that instance each other for ever.
-        folder.write("scenes/extended.scene.json",
-                     R"({"root": {"instance": "id://next_one", "name": "Extended"}})");
-        folder.write("scenes/loop_a.scene.json", R"({"root": {"instance": "scenes/loop_b"}})");
-        folder.write("scenes/loop_b.scene.json", R"({"root": {"instance": "scenes/loop_a"}})");
-        root.index_ids();
+        folder_.write("scenes/extended.scene.json",
+                      R"({"root": {"instance": "id://next_one", "name": "Extended"}})");
+        folder_.write("scenes/loop_a.scene.json", R"({"root": {"instance": "scenes/loop_b"}})");
+        folder_.write("scenes/loop_b.scene.json", R"({"root": {"instance": "scenes/loop_a"}})");
+        root_.index_ids();
     }
-    rw::testing::TempFolder folder;
-    rw::testing::TempFolder user;
-    rw::ResourceRoot root{folder.path()};
-    ContinuePoint point{user / ContinuePoint::FILE_NAME};
+    rw::testing::TempFolder folder_;
+    rw::testing::TempFolder user_;
+    rw::ResourceRoot root_{folder_.path()};
+    ContinuePoint point_{user_ / ContinuePoint::kFileName};
 };
 
 TEST_F(ContinuePointTest, ContinueStartsTheFirstLevelUnlessTheFileNamesALevelOrAnEnding) {
-    EXPECT_FALSE(point.exists());
-    EXPECT_EQ(point.load(root), ContinuePoint::FIRST_LEVEL) << "no file";
+    EXPECT_FALSE(point_.exists());
+    EXPECT_EQ(point_.load(root_), ContinuePoint::kFirstLevel) << "no file";
     struct Case {
         const char* file;
         const char* expected;
@@ -246,30 +247,30 @@ TEST_F(ContinuePointTest, ContinueStartsTheFirstLevelUnlessTheFileNamesALevelOrA
         {"[continue]\nscene = \"./scenes/next\"\n", "scenes/next"},
         {"[continue]\nscene = \"././scenes/./next\"\n", "scenes/next"},
         {"[continue]\nscene = \"scenes/next.scene.json\"\n", "scenes/next"},
-        {"[continue]\nscene = \"scenes/ui/ui\"\n", ContinuePoint::FIRST_LEVEL},
-        {"[continue]\nscene = \"id://hud\"\n", ContinuePoint::FIRST_LEVEL},
-        {"[continue]\nscene = \"scenes/player/player\"\n", ContinuePoint::FIRST_LEVEL},
-        {"[continue]\nscene = \"scenes/ui/main_menu\"\n", ContinuePoint::FIRST_LEVEL},
-        {"[continue]\nscene = \"scenes/broken\"\n", ContinuePoint::FIRST_LEVEL},
+        {"[continue]\nscene = \"scenes/ui/ui\"\n", ContinuePoint::kFirstLevel},
+        {"[continue]\nscene = \"id://hud\"\n", ContinuePoint::kFirstLevel},
+        {"[continue]\nscene = \"scenes/player/player\"\n", ContinuePoint::kFirstLevel},
+        {"[continue]\nscene = \"scenes/ui/main_menu\"\n", ContinuePoint::kFirstLevel},
+        {"[continue]\nscene = \"scenes/broken\"\n", ContinuePoint::kFirstLevel},
         {"[continue]\nscene = \"scenes/extended\"\n", "scenes/extended"},
-        {"[continue]\nscene = \"scenes/loop_a\"\n", ContinuePoint::FIRST_LEVEL},
-        {"[continue]\nscene = \"scenes/gone\"\n", ContinuePoint::FIRST_LEVEL},
-        {"[continue]\nscene = \"id://gone\"\n", ContinuePoint::FIRST_LEVEL},
-        {"[continue]\nscene = \"\"\n", ContinuePoint::FIRST_LEVEL},
-        {"[continue]\nscene = \"../scenes/next\"\n", ContinuePoint::FIRST_LEVEL},
-        {"[continue]\nscene = \"/etc/passwd\"\n", ContinuePoint::FIRST_LEVEL},
-        {"[continue]\nscene = \"scenes/../../outside\"\n", ContinuePoint::FIRST_LEVEL},
-        {"[continue]\nother = \"scenes/next\"\n", ContinuePoint::FIRST_LEVEL},
-        {"[elsewhere]\nscene = \"scenes/next\"\n", ContinuePoint::FIRST_LEVEL},
-        {"[continue\nscene = \"scenes/next\"\n", ContinuePoint::FIRST_LEVEL},
-        {"\xff\xfe garbage", ContinuePoint::FIRST_LEVEL},
+        {"[continue]\nscene = \"scenes/loop_a\"\n", ContinuePoint::kFirstLevel},
+        {"[continue]\nscene = \"scenes/gone\"\n", ContinuePoint::kFirstLevel},
+        {"[continue]\nscene = \"id://gone\"\n", ContinuePoint::kFirstLevel},
+        {"[continue]\nscene = \"\"\n", ContinuePoint::kFirstLevel},
+        {"[continue]\nscene = \"../scenes/next\"\n", ContinuePoint::kFirstLevel},
+        {"[continue]\nscene = \"/etc/passwd\"\n", ContinuePoint::kFirstLevel},
+        {"[continue]\nscene = \"scenes/../../outside\"\n", ContinuePoint::kFirstLevel},
+        {"[continue]\nother = \"scenes/next\"\n", ContinuePoint::kFirstLevel},
+        {"[elsewhere]\nscene = \"scenes/next\"\n", ContinuePoint::kFirstLevel},
+        {"[continue\nscene = \"scenes/next\"\n", ContinuePoint::kFirstLevel},
+        {"\xff\xfe garbage", ContinuePoint::kFirstLevel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         rw::LogCapture quiet;
-        user.write(ContinuePoint::FILE_NAME, c.file);
-        EXPECT_TRUE(point.exists());
-        EXPECT_EQ(point.load(root), c.expected);
+        user_.write(ContinuePoint::kFileName, c.file);
+        EXPECT_TRUE(point_.exists());
+        EXPECT_EQ(point_.load(root_), c.expected);
     }
 }
 
@@ -302,10 +303,10 @@ TEST_F(ContinuePointTest, OfTheGamesOwnScenesOnlyTheLevelsAndTheEndingCanBeConti
 }
 
 TEST_F(ContinuePointTest, AStoreWritesTheFileAnewWithOnlyItsKey) {
-    user.write(ContinuePoint::FILE_NAME, "[continue]\nscene = \"x\"\nextra = 1\n[other]\nk = 2\n");
-    point.store("scenes/next");
-    EXPECT_EQ(user.read(ContinuePoint::FILE_NAME), "[continue]\nscene = \"scenes/next\"\n");
-    EXPECT_EQ(point.load(root), "scenes/next");
+    user_.write(ContinuePoint::kFileName, "[continue]\nscene = \"x\"\nextra = 1\n[other]\nk = 2\n");
+    point_.store("scenes/next");
+    EXPECT_EQ(user_.read(ContinuePoint::kFileName), "[continue]\nscene = \"scenes/next\"\n");
+    EXPECT_EQ(point_.load(root_), "scenes/next");
 }
 
 } // namespace

@@ -58,7 +58,7 @@ ExitRun run_exit(const std::string& script, int frames, std::map<int, bool> key_
         }
         auto* robot = dynamic_cast<Player*>(tree.get_first_node_in_group("player"));
         if (auto key = key_d.find(frame); key != key_d.end()) {
-            rw::Input::of(tree).parse_input_event(rw::InputEventKey(rw::key::D, key->second));
+            rw::Input::of(tree).parse_input_event(rw::InputEventKey(rw::key::kD, key->second));
         }
         if (frame == 1 && robot) {
             robot->set_global_position({2800.0f, 13 * 16.0f - 12.05f}); // beside the exit
@@ -71,9 +71,9 @@ ExitRun run_exit(const std::string& script, int frames, std::map<int, bool> key_
         rw::test::run_sim_summary(runner, {"--frames", std::to_string(frames), "--scene", kTutorial,
                                            "--input", input, "--user-dir", dir.path().string()});
     rw::ConfigFile config;
-    if (config.load(dir / ContinuePoint::FILE_NAME) == rw::ConfigError::Ok) {
+    if (config.load(dir / ContinuePoint::kFileName) == rw::ConfigError::Ok) {
         run.continue_point =
-            config.get_value(ContinuePoint::SECTION, ContinuePoint::KEY).to_string();
+            config.get_value(ContinuePoint::kSection, ContinuePoint::kKey).to_string();
     }
     return run;
 }

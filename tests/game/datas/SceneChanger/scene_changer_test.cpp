@@ -18,27 +18,27 @@ constexpr const char* kNotFound = "SceneChanger: Файл уровня не на
 class SceneChangerTest : public FlowFixture {
 protected:
     void write_scenes(double bar_max = 100.0) {
-        folder.write(kScreenFile, loading_screen_json(bar_max));
-        folder.write("scenes/next.scene.json",
-                     R"({"id": "next_one", "root": {"type": "Node2D", "name": "Next"}})");
+        folder_.write(kScreenFile, loading_screen_json(bar_max));
+        folder_.write("scenes/next.scene.json",
+                      R"({"id": "next_one", "root": {"type": "Node2D", "name": "Next"}})");
         // Five files in all; the four pictures-to-be wait at the gate, so the
         // loader reports 1/5 done until the test lets them through.
-        folder.write("scenes/slow.scene.json", R"({"root": {"type": "Node", "name": "Slow",
+        folder_.write("scenes/slow.scene.json", R"({"root": {"type": "Node", "name": "Slow",
             "children": [
               {"type": "Label", "name": "A", "settings": {"text": "data/a.held"}},
               {"type": "Label", "name": "B", "settings": {"text": "data/b.held"}},
               {"type": "Label", "name": "C", "settings": {"text": "data/c.held"}},
               {"type": "Label", "name": "D", "settings": {"text": "data/d.held"}}]}})");
         for (const char* f : {"data/a.held", "data/b.held", "data/c.held", "data/d.held"}) {
-            folder.write(f, "x");
+            folder_.write(f, "x");
         }
-        folder.write("scenes/broken.scene.json", R"({"root": {"type": )");
+        folder_.write("scenes/broken.scene.json", R"({"root": {"type": )");
     }
     // The bar's value after each frame until the screen is gone (at most 10 s).
     std::vector<double> run_change(const std::string& path) {
-        pending = rw::ResourceRoot::plain_scene_id(
-            path.starts_with("id://") ? services->root.resolve_id(path) : path);
-        changer->change_level(path);
+        pending_ = rw::ResourceRoot::plain_scene_id(
+            path.starts_with("id://") ? services_->root.resolve_id(path) : path);
+        changer_->change_level(path);
         std::vector<double> values;
         for (int i = 0; i < 600 && screen(); ++i) {
             frame();
@@ -53,10 +53,10 @@ protected:
 TEST_F(SceneChangerTest, AnInstantLoadFillsTheBarAlongTheCurveAndLastsAbout2_1Seconds) {
     write_scenes();
     start_changer();
-    changer->change_level("scenes/next");
-    pending = "scenes/next";
+    changer_->change_level("scenes/next");
+    pending_ = "scenes/next";
     ASSERT_TRUE(screen()) << "the screen is up at once";
-    EXPECT_EQ(h.tree().root()->children().back().get(), screen()) << "above the current scene";
+    EXPECT_EQ(h_.tree().root()->children().back().get(), screen()) << "above the current scene";
     EXPECT_EQ(bar()->value(), 0.0);
     auto* background = dynamic_cast<rw::CanvasItem*>(screen()->find_child("Background"));
     EXPECT_EQ(background->modulate().a, 0.0f);
@@ -69,7 +69,7 @@ TEST_F(SceneChangerTest, AnInstantLoadFillsTheBarAlongTheCurveAndLastsAbout2_1Se
         frame();
         ++fade_in;
     }
-    EXPECT_NEAR(fade_in / 60.0, SceneChanger::FADE_DURATION, 1.5 / 60.0);
+    EXPECT_NEAR(fade_in / 60.0, SceneChanger::kFadeDuration, 1.5 / 60.0);
     // That pass reads the load's status right after asking for it: nothing
     // yet, or (when the loader thread was quicker) done, so the curve's first
     // frame.
@@ -88,9 +88,9 @@ TEST_F(SceneChangerTest, AnInstantLoadFillsTheBarAlongTheCurveAndLastsAbout2_1Se
     EXPECT_EQ(scene_id(), "scenes/old") << "the old scene stays while loading";
     frame();
     EXPECT_EQ(bar()->value(), 100.0);
-    EXPECT_EQ(audio->loading_last_step(), 8) << "the cues' last progress is exactly 1.0";
+    EXPECT_EQ(audio_->loading_last_step(), 8) << "the cues' last progress is exactly 1.0";
     EXPECT_EQ(scene_id(), "scenes/next") << "replaced at the end of that frame";
-    EXPECT_EQ(cues.count("loading_complete"), 0u);
+    EXPECT_EQ(cues_.count("loading_complete"), 0u);
 
     // Fade-out over the new scene, then the end cue and the screen is freed.
     int fade_frames = 0;
@@ -99,23 +99,23 @@ TEST_F(SceneChangerTest, AnInstantLoadFillsTheBarAlongTheCurveAndLastsAbout2_1Se
         ++fade_frames;
     }
     EXPECT_EQ(fade_frames, fade_in);
-    EXPECT_NEAR(h.tree().time(), 2.1, 1.5 / 60.0) << "0.3 + 1.5 + 0.3 s, give or take a frame";
-    EXPECT_EQ(cues.count("loading_start"), 1u);
-    EXPECT_EQ(cues.count("loading_complete"), 1u);
-    EXPECT_EQ(cues.cues.back().name, "loading_complete");
-    EXPECT_EQ(h.log().count(rw::LogLevel::Error), 0u);
+    EXPECT_NEAR(h_.tree().time(), 2.1, 1.5 / 60.0) << "0.3 + 1.5 + 0.3 s, give or take a frame";
+    EXPECT_EQ(cues_.count("loading_start"), 1u);
+    EXPECT_EQ(cues_.count("loading_complete"), 1u);
+    EXPECT_EQ(cues_.cues.back().name, "loading_complete");
+    EXPECT_EQ(h_.log().count(rw::LogLevel::Error), 0u);
 }
 
 TEST_F(SceneChangerTest, ASlowLoadHoldsTheBarAtTheRealProgressUntilItIsDone) {
     write_scenes();
     start_changer();
-    held = true;
-    pending = "scenes/slow";
-    changer->change_level("scenes/slow");
+    held_ = true;
+    pending_ = "scenes/slow";
+    changer_->change_level("scenes/slow");
     for (int i = 0; i < 18 + 100; ++i) {
         frame();
         if (i == 18) {
-            ASSERT_TRUE(gate.wait_for_waiter());
+            ASSERT_TRUE(gate_.wait_for_waiter());
         }
     }
     // The curve has long reached 1; the bar shows the real 0.2.
@@ -124,13 +124,13 @@ TEST_F(SceneChangerTest, ASlowLoadHoldsTheBarAtTheRealProgressUntilItIsDone) {
     EXPECT_NEAR(bar()->value(), 20.0, 1e-4);
     EXPECT_EQ(scene_id(), "scenes/old");
 
-    gate.open();
-    held = false;
+    gate_.open();
+    held_ = false;
     frame();
     EXPECT_EQ(bar()->value(), 100.0) << "the pass that sees the load done shows the full bar";
     EXPECT_EQ(scene_id(), "scenes/slow");
-    EXPECT_EQ(audio->loading_last_step(), 8);
-    ASSERT_TRUE(h.scene()->get_node("D"));
+    EXPECT_EQ(audio_->loading_last_step(), 8);
+    ASSERT_TRUE(h_.scene()->get_node("D"));
 }
 
 class BarMaximumTest : public SceneChangerTest, public ::testing::WithParamInterface<double> {};
@@ -166,16 +166,16 @@ TEST_F(SceneChangerTest, AMissingSceneLogsItsPathAndShowsNoScreen) {
          {Case{"scenes/missing", "scenes/missing"}, Case{"../outside/scene", "../outside/scene"},
           Case{"/etc/passwd", "/etc/passwd"}, Case{"id://nothing", ""}}) {
         SCOPED_TRACE(c.path);
-        h.log().clear();
-        cues.clear();
-        changer->change_level(c.path);
+        h_.log().clear();
+        cues_.clear();
+        changer_->change_level(c.path);
         EXPECT_FALSE(screen());
-        EXPECT_EQ(h.log().texts(rw::LogLevel::Error),
+        EXPECT_EQ(h_.log().texts(rw::LogLevel::Error),
                   std::vector<std::string>{std::string(kNotFound) + c.logged});
-        h.frames(200);
-        EXPECT_EQ(cues.count("loading_start"), 1u) << "only the start cue is heard";
-        EXPECT_EQ(cues.count("loading_tick"), 0u);
-        EXPECT_EQ(cues.count("loading_complete"), 0u);
+        h_.frames(200);
+        EXPECT_EQ(cues_.count("loading_start"), 1u) << "only the start cue is heard";
+        EXPECT_EQ(cues_.count("loading_tick"), 0u);
+        EXPECT_EQ(cues_.count("loading_complete"), 0u);
         EXPECT_EQ(scene_id(), "scenes/old");
     }
 }
@@ -187,35 +187,35 @@ TEST_F(SceneChangerTest, ALoadThatFailsFreesTheScreenAtOnceAndKeepsTheScene) {
     EXPECT_LT(values.size(), 30u) << "no fade-out";
     EXPECT_FALSE(screen());
     EXPECT_TRUE(
-        h.log().contains("SceneChanger: Внутренний сбой потока загрузки THREAD_LOAD_FAILED."));
+        h_.log().contains("SceneChanger: Внутренний сбой потока загрузки THREAD_LOAD_FAILED."));
     EXPECT_EQ(scene_id(), "scenes/old");
-    EXPECT_EQ(cues.count("loading_complete"), 0u);
+    EXPECT_EQ(cues_.count("loading_complete"), 0u);
 
     // The failed change is over: the next one is not taken for an overtaking.
     run_change("./scenes/./next.scene.json");
     EXPECT_EQ(scene_id(), "scenes/next") << "one spelling for one scene";
-    EXPECT_EQ(h.log().count(rw::LogLevel::Warning), 0u);
+    EXPECT_EQ(h_.log().count(rw::LogLevel::Warning), 0u);
 }
 
 TEST_F(SceneChangerTest, ALoadingScreenWithoutItsBarIsRefused) {
-    folder.write(kScreenFile, loading_screen_json(100.0, false));
-    folder.write("scenes/next.scene.json", R"({"root": {"type": "Node2D"}})");
+    folder_.write(kScreenFile, loading_screen_json(100.0, false));
+    folder_.write("scenes/next.scene.json", R"({"root": {"type": "Node2D"}})");
     start_changer();
-    changer->change_level("scenes/next");
-    EXPECT_EQ(h.log().texts(rw::LogLevel::Error),
+    changer_->change_level("scenes/next");
+    EXPECT_EQ(h_.log().texts(rw::LogLevel::Error),
               std::vector<std::string>{"SceneChanger: Критическая ошибка! На сцене LoadingScreen "
                                        "отсутствуют узлы LoadingBar или Background."});
-    h.frames(1);
+    h_.frames(1);
     EXPECT_FALSE(screen());
-    h.frames(200);
+    h_.frames(200);
     EXPECT_EQ(scene_id(), "scenes/old");
 }
 
 TEST_F(SceneChangerTest, AScreenFreedByAnotherHandStillLetsTheChangeFinish) {
     write_scenes();
     start_changer();
-    pending = "scenes/next";
-    changer->change_level("scenes/next");
+    pending_ = "scenes/next";
+    changer_->change_level("scenes/next");
     for (int i = 0; i < 40; ++i) {
         frame();
     }
@@ -224,7 +224,7 @@ TEST_F(SceneChangerTest, AScreenFreedByAnotherHandStillLetsTheChangeFinish) {
         frame();
     }
     EXPECT_EQ(scene_id(), "scenes/next");
-    EXPECT_EQ(cues.count("loading_complete"), 1u);
+    EXPECT_EQ(cues_.count("loading_complete"), 1u);
 }
 
 // Counts the input events it is given, in any of the passes.
@@ -240,24 +240,24 @@ protected:
 
 TEST_F(SceneChangerTest, NoInputReachesTheSceneBeingReplacedButTheNewOneHearsItAtOnce) {
     write_scenes();
-    registry.add<EventCounter>("event_counter", "Node");
-    folder.write("scenes/counting.scene.json", R"({"root": {"type": "event_counter"}})");
+    registry_.add<EventCounter>("event_counter", "Node");
+    folder_.write("scenes/counting.scene.json", R"({"root": {"type": "event_counter"}})");
     start_changer();
     auto old = std::make_unique<EventCounter>();
     rw::NodeRef<EventCounter> leaving(old.get());
-    h.set_scene(std::move(old));
+    h_.set_scene(std::move(old));
     auto cancel = [this] {
         rw::InputEventAction press("ui_cancel", true);
-        h.push(press);
+        h_.push(press);
     };
     cancel();
     ASSERT_EQ(leaving->events, 2) << "before the change, both passes";
 
-    pending = "scenes/counting";
-    changer->change_level(pending);
+    pending_ = "scenes/counting";
+    changer_->change_level(pending_);
     int pushed_under_screen = 0;
     int heard_under_screen = 0;
-    while (leaving && h.scene() == leaving.get()) {
+    while (leaving && h_.scene() == leaving.get()) {
         cancel();
         ++pushed_under_screen;
         heard_under_screen = leaving->events - 2;
@@ -266,7 +266,7 @@ TEST_F(SceneChangerTest, NoInputReachesTheSceneBeingReplacedButTheNewOneHearsItA
     EXPECT_GT(pushed_under_screen, 90);
     EXPECT_EQ(heard_under_screen, 0);
 
-    auto* arrived = dynamic_cast<EventCounter*>(h.scene());
+    auto* arrived = dynamic_cast<EventCounter*>(h_.scene());
     ASSERT_NE(arrived, nullptr);
     ASSERT_TRUE(screen()) << "still fading out";
     cancel();
@@ -276,34 +276,34 @@ TEST_F(SceneChangerTest, NoInputReachesTheSceneBeingReplacedButTheNewOneHearsItA
 TEST_F(SceneChangerTest, AChangeUnderWayIsNotOvertakenButOneAfterTheSwapRuns) {
     write_scenes();
     start_changer();
-    pending = "scenes/next";
-    changer->change_level("scenes/next");
+    pending_ = "scenes/next";
+    changer_->change_level("scenes/next");
     frame();
-    changer->change_level("scenes/slow");
+    changer_->change_level("scenes/slow");
     int screens = 0;
-    for (const auto& child : h.tree().root()->children()) {
+    for (const auto& child : h_.tree().root()->children()) {
         screens += child->name().starts_with("LoadingScreen") ? 1 : 0;
     }
     EXPECT_EQ(screens, 1);
-    EXPECT_EQ(h.log().texts(rw::LogLevel::Warning),
+    EXPECT_EQ(h_.log().texts(rw::LogLevel::Warning),
               std::vector<std::string>{
                   "SceneChanger: a change of scene is under way; 'scenes/slow' is not opened"});
-    EXPECT_EQ(cues.count("loading_start"), 1u) << "a refused change makes no sound";
-    while (scene_id() != "scenes/next" && h.tree().process_frames() < 400) {
+    EXPECT_EQ(cues_.count("loading_start"), 1u) << "a refused change makes no sound";
+    while (scene_id() != "scenes/next" && h_.tree().process_frames() < 400) {
         frame();
     }
     ASSERT_EQ(scene_id(), "scenes/next");
     ASSERT_TRUE(screen()) << "fading out over the new scene";
 
     // The new scene is the player's: what it asks for now is a change of its own.
-    pending = "scenes/next";
-    changer->change_level("scenes/next");
+    pending_ = "scenes/next";
+    changer_->change_level("scenes/next");
     for (int i = 0; i < 200; ++i) {
         frame();
     }
     EXPECT_FALSE(screen());
-    EXPECT_EQ(cues.count("loading_complete"), 2u);
-    EXPECT_EQ(h.log().count(rw::LogLevel::Error), 0u);
+    EXPECT_EQ(cues_.count("loading_complete"), 2u);
+    EXPECT_EQ(h_.log().count(rw::LogLevel::Error), 0u);
 }
 
 } // namespace

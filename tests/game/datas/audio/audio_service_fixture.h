@@ -27,8 +27,8 @@ protected:
             tone.tags = {{"LOOP", "1"}};
         }
         auto bytes = rw::test::encode_tone(tone);
-        folder.write(rel,
-                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        folder_.write(rel,
+                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
     // The six layers, each with a loop of its own.
     void write_layers() {
@@ -38,26 +38,27 @@ protected:
     }
 
     AudioManager* start() {
-        root = rw::ResourceRoot(folder.path());
-        audio = AudioManager::install(h.tree(), &root);
-        audio->event_resolved.connect_fn(nullptr, [this](AudioEventPlay p) { plays.push_back(p); });
-        return audio;
+        root_ = rw::ResourceRoot(folder_.path());
+        audio_ = AudioManager::install(h_.tree(), &root_);
+        audio_->event_resolved.connect_fn(nullptr,
+                                          [this](AudioEventPlay p) { plays_.push_back(p); });
+        return audio_;
     }
 
-    rw::AudioServer& server() { return h.tree().system<rw::AudioServer>(); }
+    rw::AudioServer& server() { return h_.tree().system<rw::AudioServer>(); }
     int bus(const char* name) { return server().get_bus_index(name); }
     double bus_db(const char* name) { return server().get_bus_volume_db(bus(name)); }
     const std::vector<AudioCatalogue::Stream>& candidates(const char* event) {
         static const std::vector<AudioCatalogue::Stream> none;
-        const auto* list = audio->catalogue().candidates(event);
+        const auto* list = audio_->catalogue().candidates(event);
         return list ? *list : none;
     }
 
-    rw::testing::TempFolder folder;
-    rw::test::Harness h;
-    rw::ResourceRoot root;
-    AudioManager* audio = nullptr;
-    std::vector<AudioEventPlay> plays;
+    rw::testing::TempFolder folder_;
+    rw::test::Harness h_;
+    rw::ResourceRoot root_;
+    AudioManager* audio_ = nullptr;
+    std::vector<AudioEventPlay> plays_;
 };
 
 } // namespace rewild::test

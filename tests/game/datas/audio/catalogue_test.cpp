@@ -25,20 +25,20 @@ TEST_F(AudioServiceTest, ScanFollowsListingOrderSkipsHiddenAndFoldsCompanionReco
     write_ogg("audio/sfx/.jump_hidden.ogg");   // hidden file
     write_ogg("audio/.cache/jump_cached.ogg"); // inside a hidden folder
     write_ogg("audio/toggle_1.ogg");           // direct and through its record
-    folder.write("audio/toggle_1.ogg.import", "[remap]");
-    folder.write("audio/deny_1.ogg.remap", "[remap]"); // a record whose OGG is absent
-    folder.write("audio/crash_broken.ogg", "not an ogg file");
-    folder.write("audio/jump_notes.txt", "a jump keyword in a text file");
-    folder.write("audio/jump.ogg.bak.import", "two suffixes: no companion");
+    folder_.write("audio/toggle_1.ogg.import", "[remap]");
+    folder_.write("audio/deny_1.ogg.remap", "[remap]"); // a record whose OGG is absent
+    folder_.write("audio/crash_broken.ogg", "not an ogg file");
+    folder_.write("audio/jump_notes.txt", "a jump keyword in a text file");
+    folder_.write("audio/jump.ogg.bak.import", "two suffixes: no companion");
     write_ogg("audio/unheard.ogg"); // matches no event: never loaded
     start();
 
     // Byte order of the listing: capitals first, folders after the files.
-    EXPECT_EQ(audio->catalogue().paths(),
+    EXPECT_EQ(audio_->catalogue().paths(),
               (Paths{"audio/Thud/any_name.ogg", "audio/crash_broken.ogg", "audio/deny_1.ogg",
                      "audio/footstep_grass_1.ogg", "audio/sfx/Jump_BIG.OGG", "audio/toggle_1.ogg",
                      "audio/unheard.ogg"}));
-    const AudioCatalogue& c = audio->catalogue();
+    const AudioCatalogue& c = audio_->catalogue();
     EXPECT_EQ(files_of(c, "jump"), (Paths{"audio/sfx/Jump_BIG.OGG"}));
     EXPECT_EQ(files_of(c, "land"),
               (Paths{"audio/Thud/any_name.ogg", "audio/footstep_grass_1.ogg"}));
@@ -52,19 +52,19 @@ TEST_F(AudioServiceTest, ScanFollowsListingOrderSkipsHiddenAndFoldsCompanionReco
     ASSERT_EQ(candidates("ambient_swamp").size(), 1u);
     EXPECT_EQ(candidates("ambient_swamp")[0], step[0]);
     EXPECT_EQ(c.loaded_count(), 4u) << "thud, footstep, jump, toggle";
-    EXPECT_TRUE(h.log().lines().empty());
+    EXPECT_TRUE(h_.log().lines().empty());
 }
 
 TEST_F(AudioServiceTest, CatalogueHoldsEveryEventInTableOrderAndNothingElse) {
     write_ogg("audio/jump_1.ogg");
     start();
-    const auto& events = audio->catalogue().events();
+    const auto& events = audio_->catalogue().events();
     ASSERT_EQ(events.size(), kAudioEvents.size());
     for (size_t i = 0; i < events.size(); ++i) {
         EXPECT_EQ(events[i].first, kAudioEvents[i].name);
     }
     EXPECT_EQ(events.front().second.size(), 1u);
-    EXPECT_EQ(audio->catalogue().candidates("Jump"), nullptr) << "names are case-sensitive";
+    EXPECT_EQ(audio_->catalogue().candidates("Jump"), nullptr) << "names are case-sensitive";
 }
 
 TEST(AudioEvents, DefaultBusRuleTestsTheNameAsWritten) {

@@ -18,11 +18,11 @@ protected:
     }
     // Past ambience, future ambience, past music, future music.
     std::vector<double> era_volumes() {
-        return {audio->ambient_a()->volume_db(), audio->ambient_b()->volume_db(),
-                audio->music_a()->volume_db(), audio->music_b()->volume_db()};
+        return {audio_->ambient_a()->volume_db(), audio_->ambient_b()->volume_db(),
+                audio_->music_a()->volume_db(), audio_->music_b()->volume_db()};
     }
     int ticks() {
-        return int(std::count_if(plays.begin(), plays.end(),
+        return int(std::count_if(plays_.begin(), plays_.end(),
                                  [](auto& p) { return p.event == "low_hp_tick"; }));
     }
 };
@@ -39,64 +39,64 @@ void expect_volumes(const Volumes& got, const Volumes& want, double tolerance = 
 }
 
 TEST_F(Layers, StartQuietlyThenTheFirstPastCallFadesThemUp) {
-    for (auto* layer : {audio->ambient_a(), audio->ambient_b(), audio->music_a(), audio->music_b(),
-                        audio->low_hp_layer(), audio->loading_layer()}) {
+    for (auto* layer : {audio_->ambient_a(), audio_->ambient_b(), audio_->music_a(),
+                        audio_->music_b(), audio_->low_hp_layer(), audio_->loading_layer()}) {
         EXPECT_TRUE(layer->stream() && layer->playing()) << layer->name();
     }
     expect_volumes(era_volumes(), {-17, -40, -15, -40});
-    EXPECT_EQ(audio->low_hp_layer()->volume_db(), -40.0);
-    EXPECT_EQ(audio->loading_layer()->volume_db(), -40.0);
-    EXPECT_EQ(audio->ambient_a()->bus(), "Ambient");
-    EXPECT_EQ(audio->music_b()->bus(), "Music");
-    EXPECT_EQ(audio->low_hp_layer()->bus(), "Glitch");
-    EXPECT_EQ(audio->loading_layer()->bus(), "UI");
+    EXPECT_EQ(audio_->low_hp_layer()->volume_db(), -40.0);
+    EXPECT_EQ(audio_->loading_layer()->volume_db(), -40.0);
+    EXPECT_EQ(audio_->ambient_a()->bus(), "Ambient");
+    EXPECT_EQ(audio_->music_b()->bus(), "Music");
+    EXPECT_EQ(audio_->low_hp_layer()->bus(), "Glitch");
+    EXPECT_EQ(audio_->loading_layer()->bus(), "UI");
 
-    audio->set_time_era(false);
-    h.frames(27); // 0.45 s
+    audio_->set_time_era(false);
+    h_.frames(27); // 0.45 s
     expect_volumes(era_volumes(), {-16.5, -40, -14.5, -40}, 1e-6);
-    h.frames(27);
+    h_.frames(27);
     expect_volumes(era_volumes(), kPast);
-    EXPECT_FALSE(audio->is_future());
+    EXPECT_FALSE(audio_->is_future());
 }
 
 TEST_F(Layers, EraChangeMovesOnlyTheFourEraLayers) {
-    audio->set_time_era(true, 0.25);
-    h.frames(14); // of 15
+    audio_->set_time_era(true, 0.25);
+    h_.frames(14); // of 15
     const double t = 14 / 15.0;
     expect_volumes(era_volumes(), {-17 - 23 * t, -40 + 24 * t, -15 - 25 * t, -40 + 26 * t}, 1e-6);
-    h.frames(1);
+    h_.frames(1);
     expect_volumes(era_volumes(), {-40, -16, -40, -14});
-    EXPECT_TRUE(audio->is_future());
-    EXPECT_EQ(audio->low_hp_layer()->volume_db(), -40.0);
-    EXPECT_EQ(audio->loading_layer()->volume_db(), -40.0);
-    EXPECT_TRUE(audio->music_a()->playing()) << "a silenced layer plays on";
+    EXPECT_TRUE(audio_->is_future());
+    EXPECT_EQ(audio_->low_hp_layer()->volume_db(), -40.0);
+    EXPECT_EQ(audio_->loading_layer()->volume_db(), -40.0);
+    EXPECT_TRUE(audio_->music_a()->playing()) << "a silenced layer plays on";
 }
 
 TEST_F(Layers, ZeroCrossfadeLastsAFewFramesAndOutlivesTheScene) {
-    audio->set_time_era(true, 0.0);
-    h.tree().change_scene_to_node(std::make_unique<rw::Node>("Other"));
-    h.frames(2);
-    EXPECT_GT(audio->ambient_b()->volume_db(), -40.0);
-    EXPECT_LT(audio->ambient_b()->volume_db(), -16.0) << "0.05 s is three frames";
-    h.frames(1);
+    audio_->set_time_era(true, 0.0);
+    h_.tree().change_scene_to_node(std::make_unique<rw::Node>("Other"));
+    h_.frames(2);
+    EXPECT_GT(audio_->ambient_b()->volume_db(), -40.0);
+    EXPECT_LT(audio_->ambient_b()->volume_db(), -16.0) << "0.05 s is three frames";
+    h_.frames(1);
     expect_volumes(era_volumes(), {-40, -16, -40, -14});
-    EXPECT_EQ(h.scene()->name(), "Other");
+    EXPECT_EQ(h_.scene()->name(), "Other");
 }
 
 // A fade never stops another: the newer one rules while both run, then the
 // older, longer one goes on to its own end.
 TEST_F(Layers, LaterFadeWinsWhileBothRun) {
-    audio->set_time_era(true, 2.0);
-    h.frames(31);
-    audio->set_time_era(false, 0.2);
-    h.frames(12);
+    audio_->set_time_era(true, 2.0);
+    h_.frames(31);
+    audio_->set_time_era(false, 0.2);
+    h_.frames(12);
     expect_volumes(era_volumes(), kPast);
-    h.frames(1); // back on the long fade's line, 44 of its 120 frames
+    h_.frames(1); // back on the long fade's line, 44 of its 120 frames
     const double t = 44 / 120.0;
     expect_volumes(era_volumes(), {-17 - 23 * t, -40 + 24 * t, -15 - 25 * t, -40 + 26 * t}, 1e-6);
-    h.frames(120 - 44);
+    h_.frames(120 - 44);
     expect_volumes(era_volumes(), {-40, -16, -40, -14});
-    EXPECT_FALSE(audio->is_future());
+    EXPECT_FALSE(audio_->is_future());
 }
 
 TEST_F(Layers, LowChargeLayerAndDuckingFollowTheIntensity) {
@@ -113,43 +113,43 @@ TEST_F(Layers, LowChargeLayerAndDuckingFollowTheIntensity) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.intensity);
-        audio->set_low_hp_state(true, c.intensity);
+        audio_->set_low_hp_state(true, c.intensity);
         EXPECT_EQ(bus_db("Music"), c.music_db) << "at once";
         EXPECT_EQ(bus_db("Ambient"), c.ambient_db);
-        h.frames(12);
-        EXPECT_NEAR(audio->low_hp_layer()->volume_db(), c.layer_db, 1e-9);
-        EXPECT_LE(audio->low_hp_intensity(), 1.0);
+        h_.frames(12);
+        EXPECT_NEAR(audio_->low_hp_layer()->volume_db(), c.layer_db, 1e-9);
+        EXPECT_LE(audio_->low_hp_intensity(), 1.0);
     }
     // Off: the layer fades down; buses come back whatever was written since.
     server().set_bus_volume_db(bus("Ambient"), -3.0);
-    audio->set_low_hp_state(false, 0.8);
+    audio_->set_low_hp_state(false, 0.8);
     EXPECT_EQ(bus_db("Music"), -7.0);
     EXPECT_EQ(bus_db("Ambient"), -10.0);
-    EXPECT_EQ(audio->low_hp_intensity(), 0.8);
-    h.frames(12);
-    EXPECT_NEAR(audio->low_hp_layer()->volume_db(), -40.0, 1e-9);
+    EXPECT_EQ(audio_->low_hp_intensity(), 0.8);
+    h_.frames(12);
+    EXPECT_NEAR(audio_->low_hp_layer()->volume_db(), -40.0, 1e-9);
 
     // Already there: no new fade, but the buses are written again.
-    const size_t tweens = h.tree().tween_count();
+    const size_t tweens = h_.tree().tween_count();
     server().set_bus_volume_db(bus("Music"), 0.0);
     server().set_bus_mute(bus("Music"), true);
-    audio->set_low_hp_state(false, 0.0);
-    EXPECT_EQ(h.tree().tween_count(), tweens);
+    audio_->set_low_hp_state(false, 0.0);
+    EXPECT_EQ(h_.tree().tween_count(), tweens);
     EXPECT_EQ(bus_db("Music"), -7.0);
     EXPECT_TRUE(server().is_bus_mute(bus("Music"))) << "mute flags are not touched";
 }
 
 TEST_F(Layers, ReportsEveryStepHoldTheTickNearAFifthOfASecond) {
     std::vector<uint64_t> tick_frames;
-    audio->event_resolved.connect_fn(nullptr, [&](AudioEventPlay p) {
+    audio_->event_resolved.connect_fn(nullptr, [&](AudioEventPlay p) {
         if (p.event == "low_hp_tick") {
-            tick_frames.push_back(h.tree().process_frames());
+            tick_frames.push_back(h_.tree().process_frames());
         }
     });
     for (int frame = 0; frame < 120; ++frame) {
-        audio->set_low_hp_state(true, 0.0); // as the robot does in each physics step
-        EXPECT_LE(audio->low_hp_tick_timer(), 0.2);
-        h.frames(1);
+        audio_->set_low_hp_state(true, 0.0); // as the robot does in each physics step
+        EXPECT_LE(audio_->low_hp_tick_timer(), 0.2);
+        h_.frames(1);
     }
     ASSERT_GE(tick_frames.size(), 2u);
     EXPECT_EQ(tick_frames[0], 0u) << "the first tick at the first frame";
@@ -157,7 +157,7 @@ TEST_F(Layers, ReportsEveryStepHoldTheTickNearAFifthOfASecond) {
         const auto gap = tick_frames[i] - tick_frames[i - 1];
         EXPECT_TRUE(gap == 12 || gap == 13) << gap;
     }
-    for (const auto& p : plays) {
+    for (const auto& p : plays_) {
         EXPECT_EQ(p.bus, "Glitch");
         EXPECT_EQ(p.volume_db, 0.0);
         EXPECT_TRUE(p.played);
@@ -165,50 +165,50 @@ TEST_F(Layers, ReportsEveryStepHoldTheTickNearAFifthOfASecond) {
 
     // Reports stop: the interval of the last intensity takes over (1.2 s at 0).
     tick_frames.clear();
-    h.seconds(3.0);
+    h_.seconds(3.0);
     ASSERT_GE(tick_frames.size(), 2u);
     EXPECT_EQ(tick_frames[1] - tick_frames[0], 72u);
-    audio->set_low_hp_state(false, 0.0);
+    audio_->set_low_hp_state(false, 0.0);
     const int before = ticks();
-    h.seconds(2.0);
+    h_.seconds(2.0);
     EXPECT_EQ(ticks(), before);
-    EXPECT_EQ(audio->low_hp_tick_timer(), 0.0);
+    EXPECT_EQ(audio_->low_hp_tick_timer(), 0.0);
 }
 
 TEST_F(Layers, LoadingCuesTickOnEachChangeOfEighth) {
-    audio->on_loading_start();
+    audio_->on_loading_start();
     for (int i = 0; i <= 100; ++i) {
-        audio->set_loading_progress(i / 100.0);
+        audio_->set_loading_progress(i / 100.0);
     }
-    audio->on_loading_end();
-    ASSERT_EQ(plays.size(), 11u);
-    EXPECT_EQ(plays.front().event, "loading_start");
-    EXPECT_EQ(plays.front().volume_db, -7.0);
-    EXPECT_EQ(plays.back().event, "loading_complete");
-    EXPECT_EQ(plays.back().volume_db, -6.0);
+    audio_->on_loading_end();
+    ASSERT_EQ(plays_.size(), 11u);
+    EXPECT_EQ(plays_.front().event, "loading_start");
+    EXPECT_EQ(plays_.front().volume_db, -7.0);
+    EXPECT_EQ(plays_.back().event, "loading_complete");
+    EXPECT_EQ(plays_.back().volume_db, -6.0);
     for (size_t i = 1; i < 10; ++i) {
-        EXPECT_EQ(plays[i].event, "loading_tick");
-        EXPECT_EQ(plays[i].volume_db, -8.0);
-        EXPECT_GE(*plays[i].pitch, 0.96);
-        EXPECT_LE(*plays[i].pitch, 1.02);
+        EXPECT_EQ(plays_[i].event, "loading_tick");
+        EXPECT_EQ(plays_[i].volume_db, -8.0);
+        EXPECT_GE(*plays_[i].pitch, 0.96);
+        EXPECT_LE(*plays_[i].pitch, 1.02);
     }
-    for (const auto& p : plays) {
+    for (const auto& p : plays_) {
         EXPECT_EQ(p.bus, "UI");
         EXPECT_TRUE(p.played);
     }
-    EXPECT_EQ(audio->loading_last_step(), 8);
+    EXPECT_EQ(audio_->loading_last_step(), 8);
 
     // A jump ticks once, a step back down ticks too, out-of-range clamps.
-    plays.clear();
-    audio->on_loading_start();
-    EXPECT_EQ(audio->loading_last_step(), -1);
+    plays_.clear();
+    audio_->on_loading_start();
+    EXPECT_EQ(audio_->loading_last_step(), -1);
     const std::pair<double, int64_t> steps[] = {{-0.5, 0}, {0.0, 0}, {0.9, 7},         {0.3, 2},
                                                 {1.5, 8},  {1.0, 8}, {std::nan(""), 0}};
     for (const auto& [progress, step] : steps) {
-        audio->set_loading_progress(progress);
-        EXPECT_EQ(audio->loading_last_step(), step) << progress;
+        audio_->set_loading_progress(progress);
+        EXPECT_EQ(audio_->loading_last_step(), step) << progress;
     }
-    EXPECT_EQ(plays.size(), 1u + 5u);
+    EXPECT_EQ(plays_.size(), 1u + 5u);
 }
 
 } // namespace

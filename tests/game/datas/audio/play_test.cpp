@@ -27,7 +27,7 @@ protected:
     }
     // The players of a pool that are sounding.
     int sounding(Pool pool) {
-        auto players = audio->pool(pool);
+        auto players = audio_->pool(pool);
         return int(
             std::count_if(players.begin(), players.end(), [](auto* p) { return p->playing(); }));
     }
@@ -51,36 +51,36 @@ TEST_F(PlayEvent, BusOptionChoosesOnlyThePool) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bus.to_string());
-        h.frames(200); // every earlier sound has ended
-        plays.clear();
-        audio->play_event("jump", c.bus.is_nil() ? rw::Dictionary{} : options({{"bus", c.bus}}));
-        ASSERT_EQ(plays.size(), 1u);
-        EXPECT_TRUE(plays[0].played);
-        EXPECT_EQ(plays[0].bus, c.sounds_on);
-        rw::AudioStreamPlayer* first = audio->pool(c.pool)[0];
+        h_.frames(200); // every earlier sound has ended
+        plays_.clear();
+        audio_->play_event("jump", c.bus.is_nil() ? rw::Dictionary{} : options({{"bus", c.bus}}));
+        ASSERT_EQ(plays_.size(), 1u);
+        EXPECT_TRUE(plays_[0].played);
+        EXPECT_EQ(plays_[0].bus, c.sounds_on);
+        rw::AudioStreamPlayer* first = audio_->pool(c.pool)[0];
         EXPECT_TRUE(first->playing());
         EXPECT_EQ(first->bus(), c.sounds_on);
     }
 }
 
 TEST_F(PlayEvent, FullPoolCutsItsFirstPlayerNotTheOldestSound) {
-    audio->play_event("land"); // short: player 0 falls idle first
+    audio_->play_event("land"); // short: player 0 falls idle first
     for (int i = 0; i < 9; ++i) {
-        audio->play_event("jump");
+        audio_->play_event("jump");
     }
     EXPECT_EQ(sounding(Pool::Sfx), 10);
-    h.frames(10);
-    auto sfx = audio->pool(Pool::Sfx);
+    h_.frames(10);
+    auto sfx = audio_->pool(Pool::Sfx);
     ASSERT_FALSE(sfx[0]->playing());
-    audio->play_event("jump"); // the first idle player: player 0
-    h.frames(10);
+    audio_->play_event("jump"); // the first idle player: player 0
+    h_.frames(10);
     EXPECT_EQ(sounding(Pool::Sfx), 10);
     const double oldest = sfx[1]->get_playback_position();
     const double first = sfx[0]->get_playback_position();
     ASSERT_GT(oldest, first);
 
-    audio->play_event("jump");
-    h.frames(1);
+    audio_->play_event("jump");
+    h_.frames(1);
     EXPECT_LT(sfx[0]->get_playback_position(), first) << "player 0 started again";
     EXPECT_GT(sfx[1]->get_playback_position(), oldest) << "the oldest sound goes on";
     EXPECT_EQ(sounding(Pool::Sfx), 10);
@@ -89,45 +89,45 @@ TEST_F(PlayEvent, FullPoolCutsItsFirstPlayerNotTheOldestSound) {
 
 TEST_F(PlayEvent, PitchIsRandomPerPlayUnlessGivenAndVolumeDefaultsToZero) {
     for (int i = 0; i < 20; ++i) {
-        audio->play_event("jump");
+        audio_->play_event("jump");
     }
-    ASSERT_EQ(plays.size(), 20u);
-    for (const auto& p : plays) {
+    ASSERT_EQ(plays_.size(), 20u);
+    for (const auto& p : plays_) {
         ASSERT_TRUE(p.pitch);
         EXPECT_GE(*p.pitch, 0.96);
         EXPECT_LE(*p.pitch, 1.05);
         EXPECT_EQ(p.volume_db, 0.0);
     }
-    EXPECT_NE(*plays[0].pitch, *plays[1].pitch);
+    EXPECT_NE(*plays_[0].pitch, *plays_[1].pitch);
 
-    h.frames(200);
-    plays.clear();
-    audio->play_event("jump", options({{"pitch", 0.85}, {"volume_db", -6.5}, {"extra", true}}));
-    rw::AudioStreamPlayer* player = audio->pool(Pool::Sfx)[0];
+    h_.frames(200);
+    plays_.clear();
+    audio_->play_event("jump", options({{"pitch", 0.85}, {"volume_db", -6.5}, {"extra", true}}));
+    rw::AudioStreamPlayer* player = audio_->pool(Pool::Sfx)[0];
     EXPECT_EQ(player->pitch_scale(), 0.85);
     EXPECT_EQ(player->volume_db(), -6.5);
-    EXPECT_EQ(plays[0].pitch, 0.85);
+    EXPECT_EQ(plays_[0].pitch, 0.85);
     // Unusable values count as absent; the player never keeps the last play's.
-    audio->play_event("jump", options({{"pitch", 0.0}, {"volume_db", "loud"}}));
-    rw::AudioStreamPlayer* next = audio->pool(Pool::Sfx)[1];
+    audio_->play_event("jump", options({{"pitch", 0.0}, {"volume_db", "loud"}}));
+    rw::AudioStreamPlayer* next = audio_->pool(Pool::Sfx)[1];
     EXPECT_GE(next->pitch_scale(), 0.96);
     EXPECT_EQ(next->volume_db(), 0.0);
-    EXPECT_TRUE(h.log().lines().empty());
+    EXPECT_TRUE(h_.log().lines().empty());
 }
 
 TEST_F(PlayEvent, UiHelpersUseTheUiPoolWithRandomPitch) {
     std::vector<std::pair<std::string, rw::Dictionary>> asked;
-    audio->event_played.connect_fn(nullptr, [&](std::string name, rw::Dictionary o) {
+    audio_->event_played.connect_fn(nullptr, [&](std::string name, rw::Dictionary o) {
         asked.emplace_back(std::move(name), std::move(o));
     });
-    audio->play_ui_hover();
-    audio->play_ui_click();
-    ASSERT_EQ(plays.size(), 2u);
-    EXPECT_EQ(plays[0].event, "ui_hover");
-    EXPECT_EQ(plays[0].volume_db, -10.0);
-    EXPECT_EQ(plays[1].event, "ui_click");
-    EXPECT_EQ(plays[1].volume_db, -8.0);
-    for (const auto& p : plays) {
+    audio_->play_ui_hover();
+    audio_->play_ui_click();
+    ASSERT_EQ(plays_.size(), 2u);
+    EXPECT_EQ(plays_[0].event, "ui_hover");
+    EXPECT_EQ(plays_[0].volume_db, -10.0);
+    EXPECT_EQ(plays_[1].event, "ui_click");
+    EXPECT_EQ(plays_[1].volume_db, -8.0);
+    for (const auto& p : plays_) {
         EXPECT_TRUE(p.played);
         EXPECT_EQ(p.bus, "UI");
         EXPECT_GE(*p.pitch, 0.96);
@@ -140,14 +140,14 @@ TEST_F(PlayEvent, UiHelpersUseTheUiPoolWithRandomPitch) {
 }
 
 TEST_F(PlayEvent, UnknownOrEmptyEventsPlayNothing) {
-    audio->play_event("no_such_event");
-    audio->play_event("death"); // no file carries its keywords
-    ASSERT_EQ(plays.size(), 2u);
-    EXPECT_FALSE(plays[0].played);
-    EXPECT_FALSE(plays[1].played);
-    EXPECT_FALSE(plays[1].pitch);
+    audio_->play_event("no_such_event");
+    audio_->play_event("death"); // no file carries its keywords
+    ASSERT_EQ(plays_.size(), 2u);
+    EXPECT_FALSE(plays_[0].played);
+    EXPECT_FALSE(plays_[1].played);
+    EXPECT_FALSE(plays_[1].pitch);
     EXPECT_EQ(sounding(Pool::Sfx), 0);
-    EXPECT_TRUE(h.log().lines().empty());
+    EXPECT_TRUE(h_.log().lines().empty());
 }
 
 TEST_F(AudioServiceTest, FreshMixerGetsTheBusTable) {
@@ -171,7 +171,7 @@ TEST_F(AudioServiceTest, FreshMixerGetsTheBusTable) {
     EXPECT_EQ(compressor->release_ms(), 180.0f);
     ASSERT_EQ(server().get_bus_effect_count(0), 1);
     EXPECT_EQ(server().get_bus_effect(0, 0)->kind(), rw::AudioEffectKind::Limiter);
-    EXPECT_EQ(audio->child_count(), 46u);
+    EXPECT_EQ(audio_->child_count(), 46u);
 }
 
 // A project whose layout already has some of the buses keeps them and their

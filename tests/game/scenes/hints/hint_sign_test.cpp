@@ -45,11 +45,11 @@ TEST(HintSign, NamesTheKeysOfTheDeviceInUseAndFollowsARebind) {
     EXPECT_EQ(sign->text_key(), "HINT_TEST");
     EXPECT_EQ(sign->text(), "Walk: A / Left, D / Right. Jump: Space, {unknown} F");
 
-    rw::InputEventKey g(rw::key::G, true);
+    rw::InputEventKey g(rw::key::kG, true);
     settings->rebind_action("interact", &g);
     EXPECT_EQ(sign->text(), "Walk: A / Left, D / Right. Jump: Space, {unknown} G");
 
-    rw::InputEventJoypadButton south(rw::pad::South, true);
+    rw::InputEventJoypadButton south(rw::pad::kSouth, true);
     h.push(south);
     EXPECT_EQ(sign->text(), "Walk: left stick. Jump: South button, {unknown} West button");
 
@@ -57,7 +57,7 @@ TEST(HintSign, NamesTheKeysOfTheDeviceInUseAndFollowsARebind) {
     h.push(finger);
     EXPECT_EQ(sign->text(), "Walk: the joystick. Jump: <Jump>, {unknown} <Clean>");
 
-    h.key(rw::key::Space, true);
+    h.key(rw::key::kSpace, true);
     EXPECT_EQ(sign->text(), "Walk: A / Left, D / Right. Jump: Space, {unknown} G");
 }
 

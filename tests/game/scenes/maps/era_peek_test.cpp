@@ -22,13 +22,13 @@ protected:
         p.player_feet = feet;
         p.boxes = {{kBoxX, kFloorTop}};
         LevelBase* lvl = start_level(p);
-        h.physics_steps(2);
+        h_.physics_steps(2);
         return lvl;
     }
     EraPeek* peek() { return level()->era_peek(); }
     void switch_time() {
-        h.press("switch_time");
-        h.release("switch_time");
+        h_.press("switch_time");
+        h_.release("switch_time");
     }
 };
 
@@ -52,16 +52,16 @@ TEST_F(EraPeekTest, WouldCrushIsExactlyWhatASwitchDoes) {
         EXPECT_FALSE(peek()->is_active()) << c.where;
         EXPECT_EQ(peek()->would_crush(), c.crushes) << c.where;
         // Peeking tells the same and changes nothing.
-        h.press(EraPeek::ACTION);
-        h.frames(1);
+        h_.press(EraPeek::kAction);
+        h_.frames(1);
         EXPECT_TRUE(peek()->is_active()) << c.where;
         EXPECT_EQ(peek()->would_crush(), c.crushes) << c.where;
         EXPECT_EQ(peek()->outline().robot.empty(), !c.crushes) << c.where;
         EXPECT_FALSE(level()->is_future()) << c.where;
-        h.release(EraPeek::ACTION);
+        h_.release(EraPeek::kAction);
 
         switch_time();
-        h.physics_steps(2);
+        h_.physics_steps(2);
         EXPECT_TRUE(level()->is_future()) << c.where;
         EXPECT_EQ(player()->is_dying(), c.crushes) << c.where;
     }
@@ -70,10 +70,10 @@ TEST_F(EraPeekTest, WouldCrushIsExactlyWhatASwitchDoes) {
 TEST_F(EraPeekTest, FromTheFutureThePastsBoxIsWhereTheHeapStands) {
     start({100.0f, kFloorTop});
     switch_time();
-    h.physics_steps(2);
+    h_.physics_steps(2);
     ASSERT_TRUE(level()->is_future());
-    h.press(EraPeek::ACTION);
-    h.frames(1);
+    h_.press(EraPeek::kAction);
+    h_.frames(1);
     const EraPeek::Outline& o = peek()->outline();
     EXPECT_FALSE(o.other_is_future);
     // The past's ground is the future's minus its block: nothing new to fill
@@ -87,8 +87,8 @@ TEST_F(EraPeekTest, FromTheFutureThePastsBoxIsWhereTheHeapStands) {
 
 TEST_F(EraPeekTest, FillsOnlyWhatTheOtherEraAddsAndWarnsOncePerPeek) {
     start({kBlockLeft + 24.0f, kFloorTop});
-    h.press(EraPeek::ACTION);
-    h.frames(3);
+    h_.press(EraPeek::kAction);
+    h_.frames(3);
     const EraPeek::Outline& o = peek()->outline();
     EXPECT_TRUE(o.other_is_future);
     // The block's two rows, and the box's heap.
@@ -103,14 +103,14 @@ TEST_F(EraPeekTest, FillsOnlyWhatTheOtherEraAddsAndWarnsOncePerPeek) {
         EXPECT_FLOAT_EQ(r.position.x, kBlockLeft);
         EXPECT_FLOAT_EQ(r.size.x, 3.0f * kTile);
     }
-    EXPECT_EQ(cues.count("time_switch_denied"), 1u);
-    h.release(EraPeek::ACTION);
-    h.frames(1);
+    EXPECT_EQ(cues_.count("time_switch_denied"), 1u);
+    h_.release(EraPeek::kAction);
+    h_.frames(1);
     EXPECT_FALSE(peek()->is_active());
     EXPECT_TRUE(peek()->outline().fills.empty());
-    h.press(EraPeek::ACTION);
-    h.frames(2);
-    EXPECT_EQ(cues.count("time_switch_denied"), 2u) << "a new peek warns again";
+    h_.press(EraPeek::kAction);
+    h_.frames(2);
+    EXPECT_EQ(cues_.count("time_switch_denied"), 2u) << "a new peek warns again";
     // The switch's cooldown and the charge are the peek's business not at all.
     EXPECT_FALSE(level()->is_future());
     EXPECT_DOUBLE_EQ(level()->time_cooldown_timer(), 0.0);

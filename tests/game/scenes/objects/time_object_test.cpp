@@ -30,30 +30,30 @@ class TimeObjectTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        h.scene()->add_child(make_tiles("Floor", kRoom));
+        h_.scene()->add_child(make_tiles("Floor", kRoom));
     }
     TimeObject* add_box(float x) {
-        auto* box = dynamic_cast<TimeObject*>(h.scene()->add_child(make_box("Box", x, kFloorTop)));
-        h.physics_steps(2);
+        auto* box = dynamic_cast<TimeObject*>(h_.scene()->add_child(make_box("Box", x, kFloorTop)));
+        h_.physics_steps(2);
         return box;
     }
     Player* add_player(rw::Vec2 feet) {
-        return dynamic_cast<Player*>(h.scene()->add_child(make_player(feet)));
+        return dynamic_cast<Player*>(h_.scene()->add_child(make_player(feet)));
     }
 };
 
 TEST_F(TimeObjectTest, StartsInThePastAndAnnouncesItsGhostOnEveryEraChange) {
     TimeObject* box = add_box(100.0f);
     EXPECT_TRUE(box->is_in_group("time_objects"));
-    EXPECT_EQ(cues.count("time_object_ghost"), 1u);
-    EXPECT_EQ(CueLog::volume_of(cues.last("time_object_ghost")), -12.0);
+    EXPECT_EQ(cues_.count("time_object_ghost"), 1u);
+    EXPECT_EQ(CueLog::volume_of(cues_.last("time_object_ghost")), -12.0);
     EXPECT_TRUE(drawn(box->past_box())->is_visible());
     EXPECT_FALSE(drawn(box->future_trash())->is_visible());
     EXPECT_TRUE(collides(box->past_box()));
     EXPECT_FALSE(collides(box->future_trash()));
 
     box->change_time_state(true);
-    EXPECT_EQ(cues.count("time_object_ghost"), 2u);
+    EXPECT_EQ(cues_.count("time_object_ghost"), 2u);
     EXPECT_FALSE(drawn(box->past_box())->is_visible());
     EXPECT_TRUE(drawn(box->future_trash())->is_visible());
     EXPECT_FALSE(collides(box->past_box()));
@@ -65,13 +65,13 @@ TEST_F(TimeObjectTest, PushedBoxStopsWithinAFifteenthOfASecondAndFutureHeapFollo
     TimeObject* box = add_box(100.0f);
     ASSERT_TRUE(box->past_box()->is_on_floor());
     box->past_box()->set_velocity({120.0f, 0.0f});
-    h.physics_steps(8);
+    h_.physics_steps(8);
     EXPECT_GT(box->past_box()->velocity().x, 0.0f);
-    h.physics_steps(1); // 0.15 s at 800 px/s²
+    h_.physics_steps(1); // 0.15 s at 800 px/s²
     EXPECT_NEAR(box->past_box()->velocity().x, 0.0f, 1e-3f);
-    h.physics_steps(1);
+    h_.physics_steps(1);
     const float rest = box->past_box()->global_position().x;
-    h.physics_steps(10);
+    h_.physics_steps(10);
     EXPECT_EQ(box->past_box()->global_position().x, rest);
     // About 120 * 0.15 / 2 = 9 px.
     EXPECT_NEAR(rest - 100.0f, 9.0f, 1.0f);
@@ -81,24 +81,24 @@ TEST_F(TimeObjectTest, PushedBoxStopsWithinAFifteenthOfASecondAndFutureHeapFollo
 TEST_F(TimeObjectTest, RobotPushesTheBoxWithThePushCueAtMostEveryTwentyTwoHundredths) {
     TimeObject* box = add_box(120.0f);
     add_player({90.0f, kFloorTop});
-    h.physics_steps(2);
-    cues.clear();
-    h.press("move_right");
-    h.physics_steps(120);
+    h_.physics_steps(2);
+    cues_.clear();
+    h_.press("move_right");
+    h_.physics_steps(120);
     EXPECT_GT(box->past_box()->global_position().x, 200.0f);
-    std::vector<uint64_t> pushes = cues.steps_of("time_object_push");
+    std::vector<uint64_t> pushes = cues_.steps_of("time_object_push");
     ASSERT_GE(pushes.size(), 5u);
-    EXPECT_EQ(CueLog::volume_of(cues.last("time_object_push")), -11.0);
+    EXPECT_EQ(CueLog::volume_of(cues_.last("time_object_push")), -11.0);
     for (size_t i = 1; i < pushes.size(); ++i) {
         // 0.22 s is 13.2 steps: the cooldown is over on the 14th.
         EXPECT_GE(pushes[i] - pushes[i - 1], 14u);
     }
     // Standing still: no more cues.
-    h.release("move_right");
-    h.physics_steps(30);
-    cues.clear();
-    h.physics_steps(60);
-    EXPECT_EQ(cues.count("time_object_push"), 0u);
+    h_.release("move_right");
+    h_.physics_steps(30);
+    cues_.clear();
+    h_.physics_steps(60);
+    EXPECT_EQ(cues_.count("time_object_push"), 0u);
 }
 
 // Landing on the box breaks it: it turns faint and loses its collision, goes
@@ -107,16 +107,16 @@ TEST_F(TimeObjectTest, BreakLastsFourSecondsAndTheBrokenBoxIsFaintAndPassable) {
     TimeObject* box = add_box(200.0f);
     const rw::Vec2 start = box->start_position();
     box->past_box()->set_velocity({120.0f, 0.0f});
-    h.physics_steps(20); // slid away from its start
+    h_.physics_steps(20); // slid away from its start
     ASSERT_GT(box->past_box()->global_position().x, start.x + 5.0f);
     Player* robot = add_player({box->past_box()->global_position().x, kFloorTop - 40.0f});
     int landed = steps_until([&] { return box->is_box_broken(); }, 60);
     ASSERT_GT(landed, 0);
     // The step that broke it counts as the first of each wait.
-    const uint64_t broke_at = h.tree().physics_frames() - 1;
+    const uint64_t broke_at = h_.tree().physics_frames() - 1;
     EXPECT_EQ(count_progress(kBreakLine), 1);
-    EXPECT_EQ(CueLog::volume_of(cues.last("time_object_break")), -6.0);
-    EXPECT_FLOAT_EQ(drawn(box->past_box())->modulate().a, TimeObject::BROKEN_OPACITY);
+    EXPECT_EQ(CueLog::volume_of(cues_.last("time_object_break")), -6.0);
+    EXPECT_FLOAT_EQ(drawn(box->past_box())->modulate().a, TimeObject::kBrokenOpacity);
     // The robot falls through once the step ends.
     EXPECT_EQ(steps_until([&] { return robot->is_on_floor(); }, 60) > 0, true);
     EXPECT_NEAR(robot->global_position().y, kFloorTop - kRobotFeet, 0.5f);
@@ -125,16 +125,16 @@ TEST_F(TimeObjectTest, BreakLastsFourSecondsAndTheBrokenBoxIsFaintAndPassable) {
     EXPECT_EQ(count_progress(kBreakLine), 1);
 
     steps_until([&] { return count_progress(kMoveLine) == 1; }, 120);
-    EXPECT_EQ(h.tree().physics_frames() - broke_at, 60u);
+    EXPECT_EQ(h_.tree().physics_frames() - broke_at, 60u);
     EXPECT_EQ(box->past_box()->global_position(), start);
     EXPECT_EQ(box->future_trash()->global_position(), start);
     EXPECT_TRUE(box->is_box_broken());
 
     steps_until([&] { return count_progress(kSolidLine) == 1; }, 300);
-    EXPECT_EQ(h.tree().physics_frames() - broke_at, 240u);
+    EXPECT_EQ(h_.tree().physics_frames() - broke_at, 240u);
     EXPECT_FALSE(box->is_box_broken());
-    EXPECT_EQ(cues.count("time_object_respawn"), 1u);
-    EXPECT_EQ(CueLog::volume_of(cues.last("time_object_respawn")), -10.0);
+    EXPECT_EQ(cues_.count("time_object_respawn"), 1u);
+    EXPECT_EQ(CueLog::volume_of(cues_.last("time_object_respawn")), -10.0);
     EXPECT_FLOAT_EQ(drawn(box->past_box())->modulate().a, 1.0f);
     EXPECT_TRUE(collides(box->past_box()));
 }
@@ -146,16 +146,16 @@ TEST_F(TimeObjectTest, ACrateStartingAboveTheRobotComesBackWithoutCrushingItsWai
     for (float above : {0.0f, 48.0f}) {
         SCOPED_TRACE(above);
         auto* box = dynamic_cast<TimeObject*>(
-            h.scene()->add_child(make_box("Box", 200.0f, kFloorTop - above)));
-        h.physics_steps(40); // it settles on the floor
+            h_.scene()->add_child(make_box("Box", 200.0f, kFloorTop - above)));
+        h_.physics_steps(40); // it settles on the floor
         EXPECT_NEAR(box->past_box()->global_position().y, kFloorTop - kTile * 0.5f, 0.5f);
         box->past_box()->set_global_position({260.0f, kFloorTop - kTile * 0.5f}); // pushed away
-        h.physics_steps(2);
+        h_.physics_steps(2);
         Player* robot = add_player({box->start_position().x, kFloorTop});
-        h.physics_steps(5);
+        h_.physics_steps(5);
         box->destroy_box_effect();
         steps_until([&] { return !box->is_box_broken(); }, 300);
-        h.physics_steps(60);
+        h_.physics_steps(60);
         EXPECT_EQ(robot->is_dying(), above == 0.0f);
         if (above > 0.0f) { // it came down on the robot's head and rests there
             EXPECT_NEAR(box->past_box()->global_position().x, robot->global_position().x, 0.5f);
@@ -163,7 +163,7 @@ TEST_F(TimeObjectTest, ACrateStartingAboveTheRobotComesBackWithoutCrushingItsWai
         }
         robot->queue_free();
         box->queue_free();
-        h.physics_steps(1);
+        h_.physics_steps(1);
     }
 }
 
@@ -172,7 +172,7 @@ TEST_F(TimeObjectTest, HeapOfABoxBrokenBeforeTheSwitchIsFaintUntilTheRespawn) {
     box->destroy_box_effect();
     box->change_time_state(true);
     EXPECT_TRUE(drawn(box->future_trash())->is_visible());
-    EXPECT_FLOAT_EQ(drawn(box->future_trash())->modulate().a, TimeObject::BROKEN_OPACITY);
+    EXPECT_FLOAT_EQ(drawn(box->future_trash())->modulate().a, TimeObject::kBrokenOpacity);
     EXPECT_FALSE(collides(box->future_trash()));
     // A robot dropped onto the faint heap falls through it.
     Player* robot = add_player({200.0f, kFloorTop - 30.0f});
@@ -193,7 +193,7 @@ TEST_F(TimeObjectTest, FutureHeapCarriesTheRobot) {
     box->change_time_state(true);
     Player* robot = add_player({200.0f, kFloorTop - 30.0f});
     ASSERT_GT(steps_until([&] { return robot->is_on_floor(); }, 60), 0);
-    h.physics_steps(30);
+    h_.physics_steps(30);
     EXPECT_TRUE(robot->is_on_floor());
     EXPECT_NEAR(robot->global_position().y, kFloorTop - kTile - kRobotFeet, 0.5f);
     EXPECT_FALSE(box->is_box_broken());
@@ -207,16 +207,16 @@ TEST_F(TimeObjectTest, RobotCannotJumpOffABoxTop) {
     past->add_to_group(groups::kPastBoxes);
     past->set_position({200.0f, kFloorTop - kTile * 0.5f});
     past->add_new<rw::CollisionShape2D>("CollisionShape2D")->set_size({kTile, kTile});
-    h.scene()->add_child(std::move(holder));
+    h_.scene()->add_child(std::move(holder));
     Player* robot = add_player({200.0f, kFloorTop - kTile - 20.0f});
     ASSERT_GT(steps_until([&] { return robot->is_on_floor(); }, 60), 0);
     for (int i = 0; i < 30; ++i) {
-        h.press("jump");
-        h.physics_steps(1);
-        h.release("jump");
-        h.physics_steps(1);
+        h_.press("jump");
+        h_.physics_steps(1);
+        h_.release("jump");
+        h_.physics_steps(1);
     }
-    EXPECT_EQ(cues.count("jump"), 0u);
+    EXPECT_EQ(cues_.count("jump"), 0u);
     EXPECT_TRUE(robot->is_on_floor());
 
     // A breakable box: landing breaks it and the robot falls through, and
@@ -226,12 +226,12 @@ TEST_F(TimeObjectTest, RobotCannotJumpOffABoxTop) {
     ASSERT_GT(steps_until([&] { return box->is_box_broken(); }, 60), 0);
     int steps = 0;
     while (!robot->is_on_floor() && steps < 60) {
-        h.press("jump");
-        h.physics_steps(1);
-        h.release("jump");
+        h_.press("jump");
+        h_.physics_steps(1);
+        h_.release("jump");
         ++steps;
     }
-    EXPECT_EQ(cues.count("jump"), 0u);
+    EXPECT_EQ(cues_.count("jump"), 0u);
 }
 
 // A push begun by switching to the past while the robot leans on the heap
@@ -250,17 +250,17 @@ protected:
         plan.trash = plan.nature;
         plan.boxes = {{kCrateX, kFloorTop}};
         start_level(plan);
-        h.physics_steps(3);
+        h_.physics_steps(3);
     }
     TimeObject* crate() { return level()->get_node_as<TimeObject>("Box1"); }
     void switch_era() {
-        h.press("switch_time");
-        h.release("switch_time");
+        h_.press("switch_time");
+        h_.release("switch_time");
     }
     // Real time in frames of `frame` seconds each.
     void run(double seconds, double frame) {
         for (double t = 0.0; t < seconds - 1e-9; t += frame) {
-            h.tree().advance(frame);
+            h_.tree().advance(frame);
         }
     }
     // How far the crate goes in the next second.
@@ -273,11 +273,11 @@ protected:
 
 TEST_F(PushAcrossTheSwitch, ThePushDoesNotDependOnHowItBegan) {
     // In the past: walk up to the crate and keep walking.
-    h.press("move_right");
+    h_.press("move_right");
     ASSERT_GT(steps_until([&] { return crate()->past_box()->velocity().x > 0.0f; }, 120), 0);
     const float walked_up = travel_in_a_second(kStep);
     EXPECT_GT(walked_up, 80.0f);
-    h.release("move_right");
+    h_.release("move_right");
 
     struct Case {
         double leaning; // seconds against the heap in the future, after the switch's cooldown
@@ -290,24 +290,24 @@ TEST_F(PushAcrossTheSwitch, ThePushDoesNotDependOnHowItBegan) {
         SCOPED_TRACE(::testing::Message() << c.leaning << " s" << (c.let_go_first ? " let go" : "")
                                           << " at " << 1.0 / c.frame << " fps");
         level()->restart_level_safe();
-        h.seconds(LevelBase::RESTART_DELAY + 0.1);
-        h.physics_steps(3);
+        h_.seconds(LevelBase::kRestartDelay + 0.1);
+        h_.physics_steps(3);
         ASSERT_FALSE(crate()->current_is_future());
         switch_era();
-        h.press("move_right");
-        run(LevelBase::TIME_COOLDOWN_DURATION + c.leaning, c.frame);
+        h_.press("move_right");
+        run(LevelBase::kTimeCooldownDuration + c.leaning, c.frame);
         ASSERT_TRUE(crate()->current_is_future()) << "the charge lasts 6.67 s";
         EXPECT_NEAR(crate()->future_trash()->global_position().x, kCrateX, 1e-3f);
         EXPECT_NEAR(player()->global_position().x, kCrateX - 8.0f - 6.0f, 0.2f) << "leaning";
         if (c.let_go_first) {
-            h.release("move_right");
-            h.physics_steps(1);
+            h_.release("move_right");
+            h_.physics_steps(1);
         }
         switch_era();
         ASSERT_FALSE(crate()->current_is_future());
-        h.press("move_right");
+        h_.press("move_right");
         EXPECT_NEAR(travel_in_a_second(c.frame), walked_up, 2.5f);
-        h.release("move_right");
+        h_.release("move_right");
     }
 }
 

@@ -18,25 +18,25 @@ constexpr float kFloorTop = 48.0f;
 class PlayerTest : public SceneFixture {
 protected:
     Player* add_player(rw::Vec2 feet, double max_health = 100.0) {
-        return dynamic_cast<Player*>(h.scene()->add_child(make_player(feet, max_health)));
+        return dynamic_cast<Player*>(h_.scene()->add_child(make_player(feet, max_health)));
     }
     rw::TileLayer* add_floor() {
-        return dynamic_cast<rw::TileLayer*>(h.scene()->add_child(make_tiles("Floor", kFloor)));
+        return dynamic_cast<rw::TileLayer*>(h_.scene()->add_child(make_tiles("Floor", kFloor)));
     }
     // A robot settled on the floor.
     Player* standing_player(float x = 100.0f) {
         add_floor();
         Player* robot = add_player({x, kFloorTop});
-        h.physics_steps(3);
+        h_.physics_steps(3);
         EXPECT_TRUE(robot->is_on_floor());
-        cues.clear();
+        cues_.clear();
         return robot;
     }
     // Presses jump so that the next physics step sees it, runs that step, releases.
     void tap_jump() {
-        h.press("jump");
-        h.physics_steps(1);
-        h.release("jump");
+        h_.press("jump");
+        h_.physics_steps(1);
+        h_.release("jump");
     }
 };
 
@@ -45,8 +45,8 @@ TEST_F(PlayerTest, ReadyJoinsGroupTakesChargeAndAnnouncesRespawn) {
     EXPECT_TRUE(robot->is_in_group("player"));
     EXPECT_DOUBLE_EQ(robot->current_health(), 80.0);
     EXPECT_FLOAT_EQ(static_cast<float>(robot->gravity()), 980.0f);
-    ASSERT_EQ(cues.count("respawn"), 1u);
-    EXPECT_EQ(CueLog::volume_of(cues.last("respawn")), -9.0);
+    ASSERT_EQ(cues_.count("respawn"), 1u);
+    EXPECT_EQ(CueLog::volume_of(cues_.last("respawn")), -9.0);
 }
 
 // Leaving the floor starts the grace time; a jump inside it works, after it
@@ -58,61 +58,61 @@ TEST_F(PlayerTest, CoyoteWindowAfterLeavingTheFloor) {
     };
     for (Case c : {Case{0.14, true}, Case{0.16, false}}) {
         SCOPED_TRACE(c.airborne_seconds);
-        h.set_scene(std::make_unique<rw::Node>("Scene"));
+        h_.set_scene(std::make_unique<rw::Node>("Scene"));
         rw::TileLayer* floor = add_floor();
         Player* robot = add_player({100.0f, kFloorTop});
-        h.physics_steps(3);
+        h_.physics_steps(3);
         ASSERT_TRUE(robot->is_on_floor());
-        cues.clear();
+        cues_.clear();
         floor->set_enabled(false);
-        h.physics_steps(1); // this step's move leaves the floor
+        h_.physics_steps(1); // this step's move leaves the floor
         ASSERT_FALSE(robot->is_on_floor());
         int airborne_steps = static_cast<int>(std::lround(c.airborne_seconds * 60.0));
-        h.physics_steps(airborne_steps - 1);
+        h_.physics_steps(airborne_steps - 1);
         tap_jump();
-        EXPECT_EQ(cues.count("jump"), c.jumps ? 1u : 0u);
-        EXPECT_EQ(robot->velocity().y == static_cast<float>(Player::JUMP_VELOCITY), c.jumps);
+        EXPECT_EQ(cues_.count("jump"), c.jumps ? 1u : 0u);
+        EXPECT_EQ(robot->velocity().y == static_cast<float>(Player::kJumpVelocity), c.jumps);
     }
 }
 
 TEST_F(PlayerTest, NoSecondJumpInTheAirAndNoJumpWhileHeld) {
     Player* robot = standing_player();
-    h.press("jump");
-    h.physics_steps(1);
-    EXPECT_EQ(cues.count("jump"), 1u);
+    h_.press("jump");
+    h_.physics_steps(1);
+    EXPECT_EQ(cues_.count("jump"), 1u);
     // Stretched to (0.8, 1.2), already relaxing within the same step.
     EXPECT_LT(robot->sprite()->scale().x, 0.9f);
     EXPECT_GT(robot->sprite()->scale().y, 1.1f);
     // Held through the whole flight and the landing: no jump on landing.
     int landed = steps_until([&] { return robot->is_on_floor(); }, 120);
     ASSERT_GT(landed, 0);
-    EXPECT_EQ(cues.count("land"), 1u);
+    EXPECT_EQ(cues_.count("land"), 1u);
     // Squashed to (1.3, 0.7) on landing, already relaxing within the step.
     EXPECT_GT(robot->sprite()->scale().x, 1.2f);
     EXPECT_LT(robot->sprite()->scale().y, 0.8f);
-    h.physics_steps(20);
-    EXPECT_EQ(cues.count("jump"), 1u);
+    h_.physics_steps(20);
+    EXPECT_EQ(cues_.count("jump"), 1u);
     // A fresh press in the air (after leaving again) never jumps twice.
-    h.release("jump");
+    h_.release("jump");
     tap_jump();
-    EXPECT_EQ(cues.count("jump"), 2u);
-    h.physics_steps(15);
+    EXPECT_EQ(cues_.count("jump"), 2u);
+    h_.physics_steps(15);
     ASSERT_FALSE(robot->is_on_floor());
     tap_jump();
-    EXPECT_EQ(cues.count("jump"), 2u);
+    EXPECT_EQ(cues_.count("jump"), 2u);
 }
 
 TEST_F(PlayerTest, FloorDecelerationIsFiftyPerStep) {
     Player* robot = standing_player(60.0f);
-    h.press("move_right");
-    h.physics_steps(10);
+    h_.press("move_right");
+    h_.physics_steps(10);
     ASSERT_FLOAT_EQ(robot->velocity().x, 200.0f);
     EXPECT_TRUE(robot->sprite()->is_flipped_h()); // frames face left
     EXPECT_EQ(robot->sprite()->animation(), "walk");
-    h.release("move_right");
+    h_.release("move_right");
     std::vector<float> speeds;
     for (int i = 0; i < 5; ++i) {
-        h.physics_steps(1);
+        h_.physics_steps(1);
         speeds.push_back(robot->velocity().x);
     }
     EXPECT_EQ(speeds, (std::vector<float>{150.0f, 100.0f, 50.0f, 0.0f, 0.0f}));
@@ -124,10 +124,10 @@ TEST_F(PlayerTest, FloorDecelerationIsFiftyPerStep) {
 // 130 pixels per second.
 TEST_F(PlayerTest, AirControlIsPerStepAndCappedAtAirSpeed) {
     Player* robot = add_player({100.0f, kFloorTop}); // nothing below: it falls
-    h.press("move_right");
+    h_.press("move_right");
     std::vector<float> speeds;
     for (int i = 0; i < 15; ++i) {
-        h.physics_steps(1);
+        h_.physics_steps(1);
         speeds.push_back(robot->velocity().x);
     }
     ASSERT_FALSE(robot->is_on_floor());
@@ -135,23 +135,23 @@ TEST_F(PlayerTest, AirControlIsPerStepAndCappedAtAirSpeed) {
                                           130, 130}));
     EXPECT_TRUE(robot->sprite()->is_flipped_h());
     EXPECT_EQ(robot->sprite()->animation(), "idle"); // no walk in the air
-    h.release("move_right");
-    h.physics_steps(2);
+    h_.release("move_right");
+    h_.physics_steps(2);
     EXPECT_FLOAT_EQ(robot->velocity().x, 122.0f);
-    h.press("move_left");
-    h.physics_steps(1);
+    h_.press("move_left");
+    h_.physics_steps(1);
     EXPECT_FLOAT_EQ(robot->velocity().x, 112.0f);
     EXPECT_FALSE(robot->sprite()->is_flipped_h());
 }
 
 TEST_F(PlayerTest, FootstepsByEraAtTheirInterval) {
     Player* robot = standing_player(40.0f);
-    h.press("move_right");
-    h.physics_steps(60);
+    h_.press("move_right");
+    h_.physics_steps(60);
     robot->change_time_state(true);
-    h.physics_steps(60);
-    std::vector<uint64_t> swamp = cues.steps_of("footstep_swamp");
-    std::vector<uint64_t> trash = cues.steps_of("footstep_trash");
+    h_.physics_steps(60);
+    std::vector<uint64_t> swamp = cues_.steps_of("footstep_swamp");
+    std::vector<uint64_t> trash = cues_.steps_of("footstep_trash");
     ASSERT_GE(swamp.size(), 2u);
     ASSERT_GE(trash.size(), 2u);
     // The first footstep of a walk sounds on its first fast step; then one
@@ -164,13 +164,13 @@ TEST_F(PlayerTest, FootstepsByEraAtTheirInterval) {
 // must not restart there, while standing against a wall stays silent.
 TEST_F(PlayerTest, FootstepsKeepTheWalkRhythmWhilePushingABox) {
     standing_player(40.0f);
-    auto* box = dynamic_cast<TimeObject*>(h.scene()->add_child(make_box("Box", 70.0f, kFloorTop)));
-    h.physics_steps(2);
-    cues.clear();
-    h.press("move_right");
-    h.physics_steps(120);
+    auto* box = dynamic_cast<TimeObject*>(h_.scene()->add_child(make_box("Box", 70.0f, kFloorTop)));
+    h_.physics_steps(2);
+    cues_.clear();
+    h_.press("move_right");
+    h_.physics_steps(120);
     EXPECT_GT(box->past_box()->global_position().x, 200.0f);
-    std::vector<uint64_t> steps = cues.steps_of("footstep_swamp");
+    std::vector<uint64_t> steps = cues_.steps_of("footstep_swamp");
     ASSERT_GE(steps.size(), 5u);
     for (size_t i = 1; i < steps.size(); ++i) {
         EXPECT_EQ(steps[i] - steps[i - 1], 21u) << "footstep " << i;
@@ -179,14 +179,14 @@ TEST_F(PlayerTest, FootstepsKeepTheWalkRhythmWhilePushingABox) {
 
 TEST_F(PlayerTest, NoFootstepsWhileWalkingIntoAWall) {
     add_floor();
-    h.scene()->add_child(make_tiles("Wall", {"....#", "....#", "....#", "....#"}));
+    h_.scene()->add_child(make_tiles("Wall", {"....#", "....#", "....#", "....#"}));
     add_player({40.0f, kFloorTop});
-    h.physics_steps(3);
-    h.press("move_right");
-    h.physics_steps(30);
-    cues.clear();
-    h.physics_steps(60);
-    EXPECT_EQ(cues.count("footstep_swamp"), 0u);
+    h_.physics_steps(3);
+    h_.press("move_right");
+    h_.physics_steps(30);
+    cues_.clear();
+    h_.physics_steps(60);
+    EXPECT_EQ(cues_.count("footstep_swamp"), 0u);
 }
 
 TEST_F(PlayerTest, ChargeDrainsInTheFutureAndRefillsInThePast) {
@@ -194,19 +194,19 @@ TEST_F(PlayerTest, ChargeDrainsInTheFutureAndRefillsInThePast) {
     rw::test::SignalSpy<double> health(robot->health_changed);
     robot->change_time_state(true);
     // 100 / 15 s = 400 steps.
-    h.physics_steps(399);
+    h_.physics_steps(399);
     EXPECT_GT(robot->current_health(), 0.0);
-    h.physics_steps(1);
+    h_.physics_steps(1);
     EXPECT_NEAR(robot->current_health(), 0.0, 1e-9);
-    h.physics_steps(5);
+    h_.physics_steps(5);
     EXPECT_EQ(robot->current_health(), 0.0);
     EXPECT_EQ(health.count(), 405u); // every step, changed or not
     robot->change_time_state(false);
-    h.physics_steps(299);
+    h_.physics_steps(299);
     EXPECT_LT(robot->current_health(), 100.0);
-    h.physics_steps(1);
+    h_.physics_steps(1);
     EXPECT_NEAR(robot->current_health(), 100.0, 1e-9);
-    h.physics_steps(1);
+    h_.physics_steps(1);
     EXPECT_EQ(robot->current_health(), 100.0);
 }
 
@@ -217,13 +217,13 @@ TEST_F(PlayerTest, MaxHealthSetsOnlyTheStartingCharge) {
     };
     for (Case c : {Case{150.0, 100.0}, Case{50.0, 50.0 + 20.0 / 60.0}}) {
         SCOPED_TRACE(c.max_health);
-        h.set_scene(std::make_unique<rw::Node>("Scene"));
+        h_.set_scene(std::make_unique<rw::Node>("Scene"));
         add_floor();
         Player* robot = add_player({100.0f, kFloorTop}, c.max_health);
         EXPECT_DOUBLE_EQ(robot->current_health(), c.max_health);
-        h.physics_steps(1);
+        h_.physics_steps(1);
         EXPECT_NEAR(robot->current_health(), c.after_first_step, 1e-9);
-        h.physics_steps(60 * 5);
+        h_.physics_steps(60 * 5);
         EXPECT_DOUBLE_EQ(robot->current_health(), 100.0); // the past refills to 100 regardless
     }
 }
@@ -251,12 +251,12 @@ TEST_F(PlayerTest, LivingStepsReportTheLowChargeStateToTheAudioService) {
     Player* robot = standing_player();
     robot->change_time_state(true);
     robot->set_current_health(20.0 + 15.0 / 60.0);
-    h.physics_steps(1);
-    EXPECT_TRUE(audio->low_hp_active());
-    EXPECT_NEAR(audio->low_hp_intensity(), 0.5, 1e-9);
+    h_.physics_steps(1);
+    EXPECT_TRUE(audio_->low_hp_active());
+    EXPECT_NEAR(audio_->low_hp_intensity(), 0.5, 1e-9);
     robot->set_current_health(100.0);
-    h.physics_steps(1);
-    EXPECT_FALSE(audio->low_hp_active());
+    h_.physics_steps(1);
+    EXPECT_FALSE(audio_->low_hp_active());
 }
 
 // A robot caught inside solid terrain dies: 1.2 s of shaking, zooming and the
@@ -266,20 +266,20 @@ TEST_F(PlayerTest, CrushStartsTheDeathSequence) {
     rw::test::SignalSpy<> crushed(robot->player_crushed);
     rw::test::SignalSpy<double> health(robot->health_changed);
     // Terrain appears where the robot stands.
-    h.scene()->add_child(make_tiles("Wall", {"......#####", "......#####", "......#####"}));
-    h.physics_steps(1);
+    h_.scene()->add_child(make_tiles("Wall", {"......#####", "......#####", "......#####"}));
+    h_.physics_steps(1);
     ASSERT_TRUE(robot->is_dying());
-    ASSERT_EQ(cues.count("death"), 1u);
-    EXPECT_EQ(CueLog::volume_of(cues.last("death")), -2.0);
+    ASSERT_EQ(cues_.count("death"), 1u);
+    EXPECT_EQ(CueLog::volume_of(cues_.last("death")), -2.0);
     EXPECT_EQ(robot->target_death_zoom(), rw::Vec2(5.0f, 5.0f));
     EXPECT_EQ(robot->velocity(), rw::Vec2());
     const rw::Vec2 where = robot->position();
-    h.physics_steps(30);
+    h_.physics_steps(30);
     EXPECT_GT(robot->camera()->zoom().x, 2.0f);
     EXPECT_LE(std::abs(robot->sprite()->position().x), 5.0f);
-    h.physics_steps(12); // 0.7 s
+    h_.physics_steps(12); // 0.7 s
     EXPECT_EQ(robot->sprite()->position(), rw::Vec2());
-    h.physics_steps(12); // 0.9 s
+    h_.physics_steps(12); // 0.9 s
     EXPECT_FALSE(robot->sprite()->is_visible());
     EXPECT_TRUE(robot->explosion_sprite()->is_visible());
     EXPECT_TRUE(robot->explosion_sprite()->is_playing());
@@ -287,7 +287,7 @@ TEST_F(PlayerTest, CrushStartsTheDeathSequence) {
     int more = steps_until([&] { return crushed.count() > 0; }, 60);
     // The step that found the overlap, then 72 steps of the sequence (1.2 s).
     EXPECT_EQ(1 + 30 + 12 + 12 + more, 1 + 72);
-    h.physics_steps(60);
+    h_.physics_steps(60);
     EXPECT_EQ(crushed.count(), 1u);
     EXPECT_FALSE(robot->is_physics_processing());
     EXPECT_EQ(robot->position(), where);

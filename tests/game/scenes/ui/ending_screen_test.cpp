@@ -33,13 +33,13 @@ namespace {
 class EndingScreenTest : public rw::test::RenderTest {
 protected:
     EndingScreenTest() {
-        rw::register_engine_types(registry);
-        register_game_types(registry);
-        services = std::make_unique<rw::ResourceServices>(REWILD_TEST_ASSET_DIR, registry);
+        rw::register_engine_types(registry_);
+        register_game_types(registry_);
+        services_ = std::make_unique<rw::ResourceServices>(REWILD_TEST_ASSET_DIR, registry_);
         rw::Node* root = tree_.root();
-        eco = static_cast<EcoManager*>(root->add_child(std::make_unique<EcoManager>()));
-        audio = static_cast<AudioManager*>(root->add_child(std::make_unique<AudioManager>()));
-        changer =
+        eco_ = static_cast<EcoManager*>(root->add_child(std::make_unique<EcoManager>()));
+        audio_ = static_cast<AudioManager*>(root->add_child(std::make_unique<AudioManager>()));
+        changer_ =
             static_cast<RecordingChanger*>(root->add_child(std::make_unique<RecordingChanger>()));
         rw::TranslationServer::of(tree_).set_catalogue_dir(
             std::filesystem::path(REWILD_TEST_ASSET_DIR) / "translations");
@@ -49,15 +49,15 @@ protected:
     // The journey's restoration becomes `percent` (of a weight of 1000).
     void restore(double percent) {
         if (percent > 0.0) {
-            eco->register_eco_object("cleaned", 0, percent * 10.0);
-            eco->clean_eco_object("cleaned");
+            eco_->register_eco_object("cleaned", 0, percent * 10.0);
+            eco_->clean_eco_object("cleaned");
         }
         if (percent < 100.0) {
-            eco->register_eco_object("left", 0, 1000.0 - percent * 10.0);
+            eco_->register_eco_object("left", 0, 1000.0 - percent * 10.0);
         }
     }
     EndingScreen* open() {
-        auto scene = services->instancer.instance("scenes/ui/ending_screen");
+        auto scene = services_->instancer.instance("scenes/ui/ending_screen");
         EXPECT_TRUE(scene);
         tree_.set_current_scene(std::move(scene));
         return dynamic_cast<EndingScreen*>(tree_.current_scene());
@@ -81,11 +81,11 @@ protected:
         tree_.push_input(event);
     }
 
-    rw::ClassRegistry registry;
-    std::unique_ptr<rw::ResourceServices> services;
-    EcoManager* eco = nullptr;
-    AudioManager* audio = nullptr;
-    RecordingChanger* changer = nullptr;
+    rw::ClassRegistry registry_;
+    std::unique_ptr<rw::ResourceServices> services_;
+    EcoManager* eco_ = nullptr;
+    AudioManager* audio_ = nullptr;
+    RecordingChanger* changer_ = nullptr;
 };
 
 TEST_F(EndingScreenTest, TheUnroundedRestorationChoosesTheEndingAndTheLabelRounds) {
@@ -97,31 +97,31 @@ TEST_F(EndingScreenTest, TheUnroundedRestorationChoosesTheEndingAndTheLabelRound
     for (const Case& c : {Case{64.9, false, 65}, Case{65.0, true, 65}, Case{64.4, false, 64},
                           Case{100.0, true, 100}, Case{0.0, false, 0}}) {
         SCOPED_TRACE(c.percent);
-        eco->reset_journey_progress();
+        eco_->reset_journey_progress();
         restore(c.percent);
         EndingScreen* screen = open();
         ASSERT_TRUE(screen);
         EXPECT_EQ(screen->is_good(), c.good);
         EXPECT_EQ(part<rw::Label>("PercentLabel")->text(),
                   "Restored: " + std::to_string(c.shown) + "%");
-        const EndingLook& look = c.good ? EndingScreen::GOOD : EndingScreen::BAD;
+        const EndingLook& look = c.good ? EndingScreen::kGood : EndingScreen::kBad;
         EXPECT_EQ(part<rw::Label>("EndingTitle")->shown_text(),
                   c.good ? "The swamp lives again" : "The future is still grey");
         EXPECT_EQ(part<rw::ColorRect>("BackgroundFallback")->color(), look.backdrop);
         EXPECT_TRUE(part<rw::TextureRect>("Background")->texture()) << "the ending's picture";
-        EXPECT_EQ(audio->is_future(), !c.good) << "the music's era";
+        EXPECT_EQ(audio_->is_future(), !c.good) << "the music's era";
     }
 }
 
 TEST_F(EndingScreenTest, EachEndingGrowsItsRowOfSprouts) {
     for (bool good : {true, false}) {
         SCOPED_TRACE(good);
-        eco->reset_journey_progress();
+        eco_->reset_journey_progress();
         restore(good ? 80.0 : 10.0);
         open();
         auto* plants = part<rw::Node2D>("Plants");
         ASSERT_EQ(plants->child_count(), good ? 18u : 5u);
-        const EndingLook& look = good ? EndingScreen::GOOD : EndingScreen::BAD;
+        const EndingLook& look = good ? EndingScreen::kGood : EndingScreen::kBad;
         for (size_t i = 0; i < plants->child_count(); ++i) {
             auto* sprout = dynamic_cast<rw::Node2D*>(plants->child(i));
             ASSERT_TRUE(sprout);
@@ -164,13 +164,13 @@ TEST_F(EndingScreenTest, AcceptOrCancelAtAnyMomentAsksForTheMainMenuEveryTime) {
     open();
     seconds(0.5);
     press("ui_accept");
-    EXPECT_EQ(changer->calls, std::vector<std::string>{"scenes/ui/main_menu"});
-    key(rw::key::Enter, true);
-    EXPECT_EQ(changer->calls.size(), 1u) << "a key repeat is no press";
+    EXPECT_EQ(changer_->calls, std::vector<std::string>{"scenes/ui/main_menu"});
+    key(rw::key::kEnter, true);
+    EXPECT_EQ(changer_->calls.size(), 1u) << "a key repeat is no press";
     seconds(4.0);
-    key(rw::key::Escape, false);
+    key(rw::key::kEscape, false);
     press("jump");
-    EXPECT_EQ(changer->calls.size(), 2u);
+    EXPECT_EQ(changer_->calls.size(), 2u);
 }
 
 // A phone has no Enter: a finger landing anywhere goes back (lifting it does
@@ -187,11 +187,11 @@ TEST_F(EndingScreenTest, OnATouchScreenATapReturnsToTheMenuAndTheHintSaysSo) {
     EXPECT_EQ(hint(), "Tap the screen to return to the menu");
     rw::InputEventScreenTouch lift(0, {640, 360}, false);
     tree_.push_input(lift);
-    EXPECT_TRUE(changer->calls.empty()) << "a finger lifting is no tap";
+    EXPECT_TRUE(changer_->calls.empty()) << "a finger lifting is no tap";
     rw::InputEventScreenTouch tap(0, {640, 360}, true);
     tree_.push_input(tap);
-    EXPECT_EQ(changer->calls, std::vector<std::string>{"scenes/ui/main_menu"});
-    rw::InputEventJoypadButton south(rw::pad::South, true);
+    EXPECT_EQ(changer_->calls, std::vector<std::string>{"scenes/ui/main_menu"});
+    rw::InputEventJoypadButton south(rw::pad::kSouth, true);
     tree_.push_input(south);
     EXPECT_EQ(hint(), "Press Enter to return to the menu");
 }
@@ -199,7 +199,7 @@ TEST_F(EndingScreenTest, OnATouchScreenATapReturnsToTheMenuAndTheHintSaysSo) {
 TEST_F(EndingScreenTest, BothEndingsDrawTheirPictureLightAndTexts) {
     for (bool good : {true, false}) {
         SCOPED_TRACE(good);
-        eco->reset_journey_progress();
+        eco_->reset_journey_progress();
         restore(good ? 82.0 : 31.0);
         open();
         frame();

@@ -36,36 +36,36 @@ inline float shader_param(const rw::CanvasItem* item, const char* name) {
 
 class HudFixture : public SceneFixture {
 protected:
-    HudFixture() : services(REWILD_TEST_ASSET_DIR, registry) {
-        rw::register_engine_types(registry);
-        register_game_types(registry);
+    HudFixture() : services_(REWILD_TEST_ASSET_DIR, registry_) {
+        rw::register_engine_types(registry_);
+        register_game_types(registry_);
     }
 
     void SetUp() override {
         SceneFixture::SetUp();
         // Labels measure their texts in the built font.
-        rw::Font::use_resources(&services.root);
-        auto& ts = rw::TranslationServer::of(h.tree());
+        rw::Font::use_resources(&services_.root);
+        auto& ts = rw::TranslationServer::of(h_.tree());
         ts.set_catalogue_dir(std::filesystem::path(REWILD_TEST_ASSET_DIR) / "translations");
-        rw::Node* root = h.tree().root();
-        locale = static_cast<LocaleManager*>(root->add_child(
-            std::make_unique<LocaleManager>(ts, folder / LocaleManager::kSaveFileName, "en")));
-        bindings = static_cast<InputSettings*>(root->add_child(std::make_unique<InputSettings>(
-            h.input_map(), ts, folder / InputSettings::kSaveFileName)));
+        rw::Node* root = h_.tree().root();
+        locale_ = static_cast<LocaleManager*>(root->add_child(
+            std::make_unique<LocaleManager>(ts, folder_ / LocaleManager::kSaveFileName, "en")));
+        bindings_ = static_cast<InputSettings*>(root->add_child(std::make_unique<InputSettings>(
+            h_.input_map(), ts, folder_ / InputSettings::kSaveFileName)));
     }
-    void TearDown() override { rw::Font::stop_using_resources(&services.root); }
+    void TearDown() override { rw::Font::stop_using_resources(&services_.root); }
 
     template <class... A> std::string tr(std::string_view key, A... args) {
-        return rw::tr(h.tree(), key, args...);
+        return rw::tr(h_.tree(), key, args...);
     }
 
     std::unique_ptr<Ui> make_hud() {
-        std::unique_ptr<rw::Node> node = services.instancer.instance(kHudScene);
+        std::unique_ptr<rw::Node> node = services_.instancer.instance(kHudScene);
         EXPECT_NE(dynamic_cast<Ui*>(node.get()), nullptr) << "the HUD scene instances";
         return std::unique_ptr<Ui>(dynamic_cast<Ui*>(node.release()));
     }
     // The HUD alone in the current scene, ready.
-    Ui* add_hud() { return static_cast<Ui*>(h.scene()->add_child(make_hud())); }
+    Ui* add_hud() { return static_cast<Ui*>(h_.scene()->add_child(make_hud())); }
 
     // A level of one floor with the HUD as its `UI`, current and ready.
     LevelBase* start_level_with_hud() {
@@ -78,11 +78,11 @@ protected:
     }
     Ui* level_hud() { return level() ? level()->get_node_as<Ui>("UI") : nullptr; }
 
-    rw::testing::TempFolder folder;
-    rw::ClassRegistry registry;
-    rw::ResourceServices services;
-    LocaleManager* locale = nullptr;
-    InputSettings* bindings = nullptr;
+    rw::testing::TempFolder folder_;
+    rw::ClassRegistry registry_;
+    rw::ResourceServices services_;
+    LocaleManager* locale_ = nullptr;
+    InputSettings* bindings_ = nullptr;
 };
 
 } // namespace rewild::test

@@ -64,7 +64,7 @@ TEST_F(Hud, ReadyHidesTheOverlaysAndBuildsThePanelPromptAndFlashInOrder) {
     EXPECT_EQ(opacity_of(prompt), 0.0f);
     EXPECT_EQ(hud->future_flash()->get_global_rect(), rw::Rect2(0, 0, 1280, 720));
     EXPECT_EQ(hud->future_flash()->color().a, 0.0f);
-    for (const auto& line : h.log().lines()) {
+    for (const auto& line : h_.log().lines()) {
         ADD_FAILURE() << "the HUD writes nothing to the log: " << line.text;
     }
 }
@@ -110,15 +110,15 @@ TEST_F(Hud, TheChargeIconDimsWhileTheSwitchCoolsDown) {
     ASSERT_NE(icon, nullptr);
     const float lit = opacity_of(icon);
     hud->show_switch_ready(false);
-    EXPECT_FLOAT_EQ(opacity_of(icon), Ui::COOLDOWN_ICON_ALPHA);
+    EXPECT_FLOAT_EQ(opacity_of(icon), Ui::kCooldownIconAlpha);
     hud->show_switch_ready(true);
     EXPECT_FLOAT_EQ(opacity_of(icon), 1.0f);
     EXPECT_GE(opacity_of(icon), lit);
 }
 
 TEST_F(Hud, ReducedMotionCalmsTheGlitchsShakeButNotItsOpacity) {
-    auto* motion = static_cast<MotionSettings*>(h.tree().root()->add_child(
-        std::make_unique<MotionSettings>(std::filesystem::path())));
+    auto* motion = static_cast<MotionSettings*>(
+        h_.tree().root()->add_child(std::make_unique<MotionSettings>(std::filesystem::path())));
     motion->set_reduced_motion(true);
     Ui* hud = add_hud();
     rw::ColorRect* glitch = hud->glitch_effect();
@@ -137,8 +137,8 @@ TEST_F(Hud, TheLowChargeCuePlaysOncePerDipBelowForty) {
     for (double health : {80.0, 39.0, 20.0, 0.0, 5.0, 30.0, 39.99}) {
         hud->update_sprout_ui(health);
     }
-    EXPECT_EQ(cues.count("low_hp_tick"), 1u);
-    EXPECT_EQ(CueLog::volume_of(cues.last("low_hp_tick")), -10.0);
+    EXPECT_EQ(cues_.count("low_hp_tick"), 1u);
+    EXPECT_EQ(CueLog::volume_of(cues_.last("low_hp_tick")), -10.0);
     EXPECT_TRUE(hud->warning_played());
     // An empty reading leaves the cue's state alone; 40 re-arms it.
     hud->update_sprout_ui(0.005);
@@ -146,7 +146,7 @@ TEST_F(Hud, TheLowChargeCuePlaysOncePerDipBelowForty) {
     hud->update_sprout_ui(40.0);
     EXPECT_FALSE(hud->warning_played());
     hud->update_sprout_ui(39.0);
-    EXPECT_EQ(cues.count("low_hp_tick"), 2u);
+    EXPECT_EQ(cues_.count("low_hp_tick"), 2u);
 }
 
 TEST_F(Hud, OverlaysWithoutAShaderMaterialSkipOnlyTheParameterWrites) {
@@ -157,20 +157,20 @@ TEST_F(Hud, OverlaysWithoutAShaderMaterialSkipOnlyTheParameterWrites) {
     EXPECT_TRUE(hud->glitch_effect()->is_visible());
     EXPECT_NEAR(opacity_of(hud->glitch_effect()), 0.65f, 1e-6f);
     hud->play_time_tunnel_effect();
-    h.seconds(0.2);
+    h_.seconds(0.2);
     EXPECT_EQ(hud->time_shader()->material(), nullptr);
-    EXPECT_EQ(cues.count("time_switch_ok"), 1u);
+    EXPECT_EQ(cues_.count("time_switch_ok"), 1u);
 
     // Without its gauge and tunnel the HUD still drives the glitch.
     Ui* bare = add_hud();
     bare->get_node("RoundProgressBar")->queue_free();
     bare->get_node("TimeJumpShader")->queue_free();
-    h.frames(1);
+    h_.frames(1);
     bare->update_sprout_ui(10.0);
     bare->play_time_tunnel_effect();
     bare->display_lepeshka_screen();
     EXPECT_TRUE(bare->death_screen()->is_visible());
-    for (const auto& line : h.log().lines()) {
+    for (const auto& line : h_.log().lines()) {
         EXPECT_NE(line.level, rw::LogLevel::Error) << line.text;
     }
 }
@@ -179,17 +179,17 @@ TEST_F(Hud, TheTunnelFlaresAtOnceAndFadesOverSevenTenths) {
     Ui* hud = add_hud();
     hud->play_time_tunnel_effect();
     EXPECT_EQ(shader_param(hud->time_shader(), "effect_power"), 1.0f);
-    EXPECT_EQ(CueLog::volume_of(cues.last("time_switch_ok")), -8.0);
-    h.seconds(0.35);
+    EXPECT_EQ(CueLog::volume_of(cues_.last("time_switch_ok")), -8.0);
+    h_.seconds(0.35);
     const float half = shader_param(hud->time_shader(), "effect_power");
     EXPECT_GT(half, 0.3f);
     EXPECT_LT(half, 0.7f);
     // A second switch mid-fade flares again; the newer fade decides.
     hud->play_time_tunnel_effect();
     EXPECT_EQ(shader_param(hud->time_shader(), "effect_power"), 1.0f);
-    h.seconds(0.5);
+    h_.seconds(0.5);
     EXPECT_GT(shader_param(hud->time_shader(), "effect_power"), 0.1f);
-    h.seconds(0.3);
+    h_.seconds(0.3);
     EXPECT_EQ(shader_param(hud->time_shader(), "effect_power"), 0.0f);
 }
 
@@ -231,15 +231,15 @@ TEST(HudNumbers, PercentagesRoundHalvesAwayFromZero) {
 TEST_F(Hud, TheLedgerFillsThePanelAndEachMilestoneShowsOnceWithAFlash) {
     Ui* hud = add_hud();
     for (int i = 0; i < 8; ++i) {
-        eco->register_eco_object("spot_" + std::to_string(i), 10, 1.0);
+        eco_->register_eco_object("spot_" + std::to_string(i), 10, 1.0);
     }
-    hud->connect_eco_manager(eco);
-    hud->connect_eco_manager(eco); // connecting twice is harmless
+    hud->connect_eco_manager(eco_);
+    hud->connect_eco_manager(eco_); // connecting twice is harmless
     auto notice_shown = [&] { return opacity_of(hud->future_notice()) > 0.0f; };
-    auto let_notices_fade = [&] { h.seconds(1.5); };
+    auto let_notices_fade = [&] { h_.seconds(1.5); };
 
     // One spot of eight: 12.5 % shows as 13, no milestone, but the future changed.
-    ASSERT_TRUE(eco->clean_eco_object("spot_0"));
+    ASSERT_TRUE(eco_->clean_eco_object("spot_0"));
     EXPECT_EQ(hud->eco_points_label()->text(), tr("HUD_ECO", 10));
     EXPECT_EQ(hud->restoration_label()->text(), tr("HUD_RESTORATION", 13));
     EXPECT_EQ(hud->future_notice()->text(), tr("HUD_FUTURE_CHANGED"));
@@ -253,13 +253,13 @@ TEST_F(Hud, TheLedgerFillsThePanelAndEachMilestoneShowsOnceWithAFlash) {
     // milestone's own text is replaced within the same cleanup: watch the
     // restoration signal alone for the milestones.
     std::vector<std::string> milestones;
-    eco->restoration_changed.connect_fn(&cues, [&](double, double, double) {
+    eco_->restoration_changed.connect_fn(&cues_, [&](double, double, double) {
         if (notice_shown()) {
             milestones.push_back(hud->future_notice()->text());
         }
     });
     for (int i = 1; i < 8; ++i) {
-        ASSERT_TRUE(eco->clean_eco_object("spot_" + std::to_string(i)));
+        ASSERT_TRUE(eco_->clean_eco_object("spot_" + std::to_string(i)));
         let_notices_fade();
     }
     EXPECT_EQ(milestones,
@@ -271,30 +271,30 @@ TEST_F(Hud, TheLedgerFillsThePanelAndEachMilestoneShowsOnceWithAFlash) {
 
 TEST_F(Hud, ANoticeHoldsThenFadesAndAReportWithoutAMilestoneShowsNothing) {
     Ui* hud = add_hud();
-    hud->connect_eco_manager(eco);
-    eco->restoration_changed.emit(30.0, 3.0, 10.0);
+    hud->connect_eco_manager(eco_);
+    eco_->restoration_changed.emit(30.0, 3.0, 10.0);
     EXPECT_EQ(hud->future_notice()->text(), tr("HUD_ENV_RECOVERING"));
-    h.seconds(0.75);
+    h_.seconds(0.75);
     EXPECT_EQ(opacity_of(hud->future_notice()), 1.0f);
-    h.seconds(0.3);
+    h_.seconds(0.3);
     EXPECT_GT(opacity_of(hud->future_notice()), 0.0f);
     EXPECT_LT(opacity_of(hud->future_notice()), 1.0f);
-    h.seconds(0.3);
+    h_.seconds(0.3);
     EXPECT_EQ(opacity_of(hud->future_notice()), 0.0f);
 
-    eco->restoration_changed.emit(45.0, 4.5, 10.0);
-    h.frames(1);
+    eco_->restoration_changed.emit(45.0, 4.5, 10.0);
+    h_.frames(1);
     EXPECT_EQ(opacity_of(hud->future_notice()), 0.0f);
     EXPECT_EQ(hud->restoration_label()->text(), tr("HUD_RESTORATION", 45));
 }
 
 TEST_F(Hud, ALevelThatStartsPastAThresholdShowsTheFirstNoticeAgainOnEveryStart) {
     for (int i = 0; i < 4; ++i) {
-        eco->register_eco_object("spot_" + std::to_string(i), 5, 1.0);
+        eco_->register_eco_object("spot_" + std::to_string(i), 5, 1.0);
     }
-    eco->clean_eco_object("spot_0");
-    eco->clean_eco_object("spot_1");
-    eco->clean_eco_object("spot_2"); // 75 %
+    eco_->clean_eco_object("spot_0");
+    eco_->clean_eco_object("spot_1");
+    eco_->clean_eco_object("spot_2"); // 75 %
     start_level_with_hud();
     Ui* hud = level_hud();
     ASSERT_NE(hud, nullptr);
@@ -306,8 +306,8 @@ TEST_F(Hud, ALevelThatStartsPastAThresholdShowsTheFirstNoticeAgainOnEveryStart) 
     EXPECT_EQ(opacity_of(hud->future_notice()), 1.0f);
 
     level()->restart_level_safe();
-    h.seconds(2.1);
-    ASSERT_EQ(h.tree().reload_count(), 1);
+    h_.seconds(2.1);
+    ASSERT_EQ(h_.tree().reload_count(), 1);
     hud = level_hud();
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(hud->future_notice()->text(), tr("HUD_ENV_RECOVERING"));
@@ -316,7 +316,7 @@ TEST_F(Hud, ALevelThatStartsPastAThresholdShowsTheFirstNoticeAgainOnEveryStart) 
 
 TEST_F(Hud, EcoObjectsShowAndHideThePromptThroughTheGroup) {
     Ui* hud = add_hud();
-    auto call = [&](auto fn) { h.tree().call_group<EcoUi>(groups::kEcoUi, fn); };
+    auto call = [&](auto fn) { h_.tree().call_group<EcoUi>(groups::kEcoUi, fn); };
     call([](EcoUi& ui) { ui.show_interaction_prompt("Press G to clean up"); });
     EXPECT_EQ(hud->interaction_prompt()->text(), "Press G to clean up");
     EXPECT_EQ(hud->interaction_prompt()->shown_text(), "Press G to clean up");
@@ -331,14 +331,14 @@ TEST_F(Hud, EcoObjectsShowAndHideThePromptThroughTheGroup) {
 TEST_F(Hud, APopupRisesFromTheSpotOnScreenFadesAndFreesItself) {
     // A camera at (300, 200) with zoom 2: world (350, 230) is on screen at
     // the centre plus (100, 60).
-    auto* eye = h.add<rw::CanvasItem2D>("Eye");
+    auto* eye = h_.add<rw::CanvasItem2D>("Eye");
     eye->set_position({300, 200});
     auto* cam = eye->add_new<rw::Camera2D>("Camera");
     cam->set_zoom({2, 2});
     Ui* hud = add_hud();
-    h.frames(1);
+    h_.frames(1);
     const size_t before = hud->child_count();
-    h.tree().call_group<EcoUi>(groups::kEcoUi, [](EcoUi& ui) {
+    h_.tree().call_group<EcoUi>(groups::kEcoUi, [](EcoUi& ui) {
         ui.show_eco_popup({350, 230}, 25);
     });
     ASSERT_EQ(hud->child_count(), before + 1);
@@ -347,22 +347,22 @@ TEST_F(Hud, APopupRisesFromTheSpotOnScreenFadesAndFreesItself) {
     EXPECT_EQ(popup->text(), tr("HUD_ECO_POPUP", 25));
     EXPECT_EQ(popup->font_size(), 18);
     EXPECT_EQ(popup->mouse_filter(), rw::MouseFilter::Ignore);
-    const rw::Vec2 start = rw::View::of(h.tree()).world_to_screen({350, 230});
+    const rw::Vec2 start = rw::View::of(h_.tree()).world_to_screen({350, 230});
     EXPECT_NEAR(start.x, 740, 0.5f);
     EXPECT_NEAR(start.y, 420, 0.5f);
     EXPECT_EQ(popup->position(), start);
-    EXPECT_EQ(CueLog::volume_of(cues.last("eco_coin")), -10.0);
+    EXPECT_EQ(CueLog::volume_of(cues_.last("eco_coin")), -10.0);
 
     // The camera moves; the popup keeps its own path.
     eye->set_position({600, 200});
     rw::NodeRef<rw::Label> ref(popup);
-    h.seconds(0.4);
+    h_.seconds(0.4);
     ASSERT_TRUE(ref);
     EXPECT_NEAR(popup->position().x, start.x, 0.01f);
     EXPECT_LT(popup->position().y, start.y - 10);
     EXPECT_GT(opacity_of(popup), 0.2f);
     EXPECT_LT(opacity_of(popup), 0.8f);
-    h.seconds(0.4);
+    h_.seconds(0.4);
     EXPECT_FALSE(ref) << "freed when its rise ends";
     EXPECT_EQ(hud->child_count(), before);
 }
@@ -373,28 +373,28 @@ TEST_F(Hud, TheCrushedScreenFadesInAndTheLevelReloadsOnce) {
     ASSERT_NE(hud, nullptr);
     hud->update_sprout_ui(10.0);
     ASSERT_TRUE(hud->glitch_effect()->is_visible());
-    cues.clear();
+    cues_.clear();
 
     level()->show_game_over();
-    EXPECT_EQ(CueLog::volume_of(cues.last("death")), -3.0);
+    EXPECT_EQ(CueLog::volume_of(cues_.last("death")), -3.0);
     EXPECT_FALSE(hud->glitch_effect()->is_visible());
     EXPECT_FALSE(hud->time_shader()->is_visible());
     EXPECT_TRUE(hud->death_screen()->is_visible());
     auto* text = hud->death_screen()->get_node_as<rw::CanvasItem>("LepeshkaText");
     auto* background = hud->death_screen()->get_node_as<rw::CanvasItem>("Background");
     EXPECT_TRUE(text->is_visible_in_tree());
-    h.seconds(0.25);
+    h_.seconds(0.25);
     EXPECT_NEAR(opacity_of(background), 0.5f, 0.05f);
-    h.seconds(0.3);
+    h_.seconds(0.3);
     EXPECT_EQ(opacity_of(background), 1.0f);
     // The HUD has asked again; the level's own request, 2.0 s after the
     // crush, is the one reload.
-    h.seconds(1.4);
-    EXPECT_EQ(h.tree().reload_count(), 0);
-    h.seconds(0.15);
-    EXPECT_EQ(h.tree().reload_count(), 1);
-    h.seconds(1.0);
-    EXPECT_EQ(h.tree().reload_count(), 1);
+    h_.seconds(1.4);
+    EXPECT_EQ(h_.tree().reload_count(), 0);
+    h_.seconds(0.15);
+    EXPECT_EQ(h_.tree().reload_count(), 1);
+    h_.seconds(1.0);
+    EXPECT_EQ(h_.tree().reload_count(), 1);
     ASSERT_NE(level_hud(), nullptr);
     EXPECT_FALSE(level_hud()->death_screen()->is_visible()) << "a fresh HUD";
 }
@@ -402,56 +402,56 @@ TEST_F(Hud, TheCrushedScreenFadesInAndTheLevelReloadsOnce) {
 TEST_F(Hud, TheCrushedScreenAloneAsksItsLevelForTheRestart) {
     start_level_with_hud();
     level_hud()->display_lepeshka_screen();
-    h.seconds(2.4);
-    EXPECT_EQ(h.tree().reload_count(), 0);
-    h.seconds(0.2);
-    EXPECT_EQ(h.tree().reload_count(), 1) << "0.5 s fade, then the level's 2.0 s wait";
+    h_.seconds(2.4);
+    EXPECT_EQ(h_.tree().reload_count(), 0);
+    h_.seconds(0.2);
+    EXPECT_EQ(h_.tree().reload_count(), 1) << "0.5 s fade, then the level's 2.0 s wait";
 
     // Outside a level nobody is asked, and nothing complains.
     Ui* loose = add_hud();
     loose->display_lepeshka_screen();
-    h.seconds(1.0);
-    for (const auto& line : h.log().lines()) {
+    h_.seconds(1.0);
+    for (const auto& line : h_.log().lines()) {
         EXPECT_NE(line.level, rw::LogLevel::Error) << line.text;
     }
 }
 
 TEST_F(Hud, ALanguageChangeRedrawsEveryComposedText) {
     Ui* hud = add_hud();
-    eco->register_eco_object("spot_a", 7, 1.0);
-    eco->register_eco_object("spot_b", 7, 2.0);
-    hud->connect_eco_manager(eco);
-    eco->clean_eco_object("spot_a"); // 33.3 %
+    eco_->register_eco_object("spot_a", 7, 1.0);
+    eco_->register_eco_object("spot_b", 7, 2.0);
+    hud->connect_eco_manager(eco_);
+    eco_->clean_eco_object("spot_a"); // 33.3 %
     hud->show_interaction_prompt("Press F to clean up");
 
     for (const char* code : {"ru", "kk", "en"}) {
-        locale->set_locale(code);
+        locale_->set_locale(code);
         EXPECT_EQ(hud->eco_points_label()->text(), tr("HUD_ECO", 7)) << code;
         EXPECT_EQ(hud->restoration_label()->text(), tr("HUD_RESTORATION", 33)) << code;
         EXPECT_EQ(hud->future_notice()->text(), tr("HUD_FUTURE_CHANGED")) << code;
         EXPECT_EQ(hud->interaction_prompt()->text(),
-                  tr("HUD_CLEAN_POLLUTION", bindings->get_binding_text("interact")))
+                  tr("HUD_CLEAN_POLLUTION", bindings_->get_binding_text("interact")))
             << code;
     }
-    locale->set_locale("ru");
+    locale_->set_locale("ru");
     EXPECT_NE(hud->eco_points_label()->text(), "Eco: 7") << "the Russian catalogue is in use";
 
     // A hidden prompt keeps the text it had.
     hud->hide_interaction_prompt();
     const std::string before = hud->interaction_prompt()->text();
-    locale->set_locale("kk");
+    locale_->set_locale("kk");
     EXPECT_EQ(hud->interaction_prompt()->text(), before);
 }
 
 TEST_F(Hud, ButtonsInTheHudSoundOnHoverAndClick) {
     auto scene = make_hud();
     auto* button = scene->add_new<rw::Button>("Pause", "Pause");
-    Ui* hud = static_cast<Ui*>(h.scene()->add_child(std::move(scene)));
+    Ui* hud = static_cast<Ui*>(h_.scene()->add_child(std::move(scene)));
     ASSERT_NE(hud, nullptr);
     button->mouse_entered.emit();
     button->pressed.emit();
-    EXPECT_EQ(cues.count("ui_hover"), 1u);
-    EXPECT_EQ(cues.count("ui_click"), 1u);
+    EXPECT_EQ(cues_.count("ui_hover"), 1u);
+    EXPECT_EQ(cues_.count("ui_click"), 1u);
 }
 
 } // namespace

@@ -34,21 +34,21 @@ namespace rewild::test {
 class MainMenuFixture : public rw::test::RenderTest {
 protected:
     MainMenuFixture() {
-        rw::register_engine_types(registry);
-        register_game_types(registry);
-        services = std::make_unique<rw::ResourceServices>(REWILD_TEST_ASSET_DIR, registry);
-        services->install(tree_);
-        tree_.make_attached<rw::UserDir>(user.path());
+        rw::register_engine_types(registry_);
+        register_game_types(registry_);
+        services_ = std::make_unique<rw::ResourceServices>(REWILD_TEST_ASSET_DIR, registry_);
+        services_->install(tree_);
+        tree_.make_attached<rw::UserDir>(user_.path());
         translations().set_catalogue_dir(std::filesystem::path(REWILD_TEST_ASSET_DIR) /
                                          "translations");
         translations().set_locale("en");
         rw::Node* root = tree_.root();
-        audio = static_cast<AudioManager*>(root->add_child(std::make_unique<AudioManager>()));
-        cues.listen(*audio, tree_);
-        bindings = static_cast<InputSettings*>(root->add_child(std::make_unique<InputSettings>(
-            rw::Input::of(tree_).map(), translations(), user / InputSettings::kSaveFileName)));
-        locale = static_cast<LocaleManager*>(root->add_child(std::make_unique<LocaleManager>(
-            translations(), user / LocaleManager::kSaveFileName, "en")));
+        audio_ = static_cast<AudioManager*>(root->add_child(std::make_unique<AudioManager>()));
+        cues_.listen(*audio_, tree_);
+        bindings_ = static_cast<InputSettings*>(root->add_child(std::make_unique<InputSettings>(
+            rw::Input::of(tree_).map(), translations(), user_ / InputSettings::kSaveFileName)));
+        locale_ = static_cast<LocaleManager*>(root->add_child(std::make_unique<LocaleManager>(
+            translations(), user_ / LocaleManager::kSaveFileName, "en")));
     }
     ~MainMenuFixture() override {
     }
@@ -56,11 +56,11 @@ protected:
 
     // A fresh menu becomes the current scene.
     MainMenu* open() {
-        auto scene = services->instancer.instance("scenes/ui/main_menu");
+        auto scene = services_->instancer.instance("scenes/ui/main_menu");
         auto* menu = dynamic_cast<MainMenu*>(scene.get());
         EXPECT_NE(menu, nullptr);
         if (menu) {
-            menu->set_resources(&services->root);
+            menu->set_resources(&services_->root);
         }
         tree_.set_current_scene(std::move(scene));
         frame_step();
@@ -68,11 +68,11 @@ protected:
     }
     MainMenu* menu() { return dynamic_cast<MainMenu*>(tree_.current_scene()); }
     RecordingChanger* recorder() {
-        if (!changer) {
-            changer = static_cast<RecordingChanger*>(
+        if (!changer_) {
+            changer_ = static_cast<RecordingChanger*>(
                 tree_.root()->add_child(std::make_unique<RecordingChanger>()));
         }
-        return changer;
+        return changer_;
     }
     template <class T> T* part(const std::string& path) { return menu()->get_node_as<T>(path); }
     rw::Node* box() { return menu()->settings_box(); }
@@ -95,14 +95,14 @@ protected:
         }
     }
 
-    rw::testing::TempFolder user;
-    rw::ClassRegistry registry;
-    std::unique_ptr<rw::ResourceServices> services;
-    AudioManager* audio = nullptr;
-    CueLog cues;
-    InputSettings* bindings = nullptr;
-    LocaleManager* locale = nullptr;
-    RecordingChanger* changer = nullptr;
+    rw::testing::TempFolder user_;
+    rw::ClassRegistry registry_;
+    std::unique_ptr<rw::ResourceServices> services_;
+    AudioManager* audio_ = nullptr;
+    CueLog cues_;
+    InputSettings* bindings_ = nullptr;
+    LocaleManager* locale_ = nullptr;
+    RecordingChanger* changer_ = nullptr;
 };
 
 } // namespace rewild::test

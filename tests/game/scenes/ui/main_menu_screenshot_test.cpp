@@ -162,12 +162,12 @@ TEST_F(MainMenuScreenshot, EverySettingFitsThePanelWithRoomBelow) {
 // drawn over it gives, within a rounding step, as the background drifts.
 TEST_F(MainMenuScreenshot, TheBakedShadeLooksLikeTheShadeDrawnOver) {
     open();
-    auto* shade = part<rw::ColorRect>(MainMenu::SHADE_NAME);
+    auto* shade = part<rw::ColorRect>(MainMenu::kShadeName);
     ASSERT_NE(shade, nullptr);
     ASSERT_FALSE(shade->is_visible()) << "baked when ready";
     std::vector<rw::Sprite2D*> sprites;
     std::vector<std::shared_ptr<rw::Texture>> baked, plain;
-    for (const auto& layer : part<rw::Node>(MainMenu::BACKGROUND_NAME)->children()) {
+    for (const auto& layer : part<rw::Node>(MainMenu::kBackgroundName)->children()) {
         for (const auto& child : layer->children()) {
             auto* sprite = dynamic_cast<rw::Sprite2D*>(child.get());
             ASSERT_NE(sprite, nullptr);

@@ -34,24 +34,24 @@ std::vector<std::string> child_names(const rw::Node& node) {
 }
 
 TEST_F(MainMenuTest, StartStoresTheFirstLevelBeforeTheLoadingScreenShowsThenTheMenuTakesNoPress) {
-    ContinuePoint point(user / ContinuePoint::FILE_NAME);
+    ContinuePoint point(user_ / ContinuePoint::kFileName);
     point.store("scenes/ui/ending_screen");
-    SceneChanger::install(tree_, services.get());
+    SceneChanger::install(tree_, services_.get());
     std::vector<std::string> stored_when_shown;
     tree_.node_added.connect_fn(nullptr, [&](rw::Node* node) {
-        if (node->name().starts_with(SceneChanger::LOADING_SCREEN_NAME)) {
-            stored_when_shown.push_back(point.load(services->root));
+        if (node->name().starts_with(SceneChanger::kLoadingScreenName)) {
+            stored_when_shown.push_back(point.load(services_->root));
         }
     });
     open();
     ASSERT_NE(focused(), nullptr);
     EXPECT_EQ(focused()->name(), "StartButton") << "the focus starts on Start";
     press("ui_accept");
-    EXPECT_EQ(stored_when_shown, std::vector<std::string>{MainMenu::FIRST_LEVEL});
+    EXPECT_EQ(stored_when_shown, std::vector<std::string>{MainMenu::kFirstLevel});
     // The menu is being replaced now: a second press does not reach it.
     press("ui_accept");
     EXPECT_EQ(stored_when_shown.size(), 1u);
-    EXPECT_EQ(cues.count("ui_click"), 1u);
+    EXPECT_EQ(cues_.count("ui_click"), 1u);
 }
 
 TEST_F(MainMenuTest, ContinueIsEnabledByTheFileAndLeadsToItsSceneOrTheFirstLevel) {
@@ -63,14 +63,14 @@ TEST_F(MainMenuTest, ContinueIsEnabledByTheFileAndLeadsToItsSceneOrTheFirstLevel
     const Case cases[] = {
         {nullptr, false, nullptr},
         {"[continue]\nscene = \"scenes/ui/ending_screen\"\n", true, "scenes/ui/ending_screen"},
-        {"[continue]\nscene = \"scenes/gone\"\n", true, MainMenu::FIRST_LEVEL},
-        {"[continue]\nother = 1\n", true, MainMenu::FIRST_LEVEL},
-        {"not a configuration [[", true, MainMenu::FIRST_LEVEL},
+        {"[continue]\nscene = \"scenes/gone\"\n", true, MainMenu::kFirstLevel},
+        {"[continue]\nother = 1\n", true, MainMenu::kFirstLevel},
+        {"not a configuration [[", true, MainMenu::kFirstLevel},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove(user / ContinuePoint::FILE_NAME);
+        std::filesystem::remove(user_ / ContinuePoint::kFileName);
         if (c.file) {
-            user.write(ContinuePoint::FILE_NAME, c.file);
+            user_.write(ContinuePoint::kFileName, c.file);
         }
         recorder()->calls.clear();
         open();
@@ -82,8 +82,8 @@ TEST_F(MainMenuTest, ContinueIsEnabledByTheFileAndLeadsToItsSceneOrTheFirstLevel
         }
         resume->grab_focus();
         press("ui_accept");
-        EXPECT_EQ(changer->calls, std::vector<std::string>{c.target}) << c.file;
-        EXPECT_EQ(user.read(ContinuePoint::FILE_NAME), c.file) << "Continue rewrites nothing";
+        EXPECT_EQ(changer_->calls, std::vector<std::string>{c.target}) << c.file;
+        EXPECT_EQ(user_.read(ContinuePoint::kFileName), c.file) << "Continue rewrites nothing";
     }
 }
 
@@ -100,8 +100,8 @@ TEST_F(MainMenuTest, TheMouseAndATouchOpenAndCloseThePanel) {
             }
             rw::InputEventMouseMotion move;
             move.position = at;
-            rw::InputEventMouseButton down(rw::mouse::Left, true, at);
-            rw::InputEventMouseButton up(rw::mouse::Left, false, at);
+            rw::InputEventMouseButton down(rw::mouse::kLeft, true, at);
+            rw::InputEventMouseButton up(rw::mouse::kLeft, false, at);
             tree_.push_input(move);
             tree_.push_input(down);
             tree_.push_input(up);
@@ -111,25 +111,25 @@ TEST_F(MainMenuTest, TheMouseAndATouchOpenAndCloseThePanel) {
         tap("SettingsPanel/SettingsBox/BackButton");
         EXPECT_FALSE(menu()->is_settings_open()) << (touch ? "touch" : "mouse");
     }
-    EXPECT_EQ(cues.count("ui_click"), 4u);
+    EXPECT_EQ(cues_.count("ui_click"), 4u);
 }
 
 // The pointer over a button sounds the hover cue, except over Continue while
 // there is nothing to continue and the button is off.
 TEST_F(MainMenuTest, HoverSoundsOnlyOverEnabledButtons) {
     for (bool with_continue_point : {false, true}) {
-        std::filesystem::remove(user / ContinuePoint::FILE_NAME);
+        std::filesystem::remove(user_ / ContinuePoint::kFileName);
         if (with_continue_point) {
-            user.write(ContinuePoint::FILE_NAME, "[continue]\nscene = \"scenes/ui/main_menu\"\n");
+            user_.write(ContinuePoint::kFileName, "[continue]\nscene = \"scenes/ui/main_menu\"\n");
         }
         open();
-        cues.clear();
+        cues_.clear();
         for (const char* path : {"%ContinueButton", "%StartButton", "%ContinueButton"}) {
             rw::InputEventMouseMotion move;
             move.position = part<rw::Control>(path)->get_global_rect().center();
             tree_.push_input(move);
         }
-        EXPECT_EQ(cues.count("ui_hover"), with_continue_point ? 3u : 1u);
+        EXPECT_EQ(cues_.count("ui_hover"), with_continue_point ? 3u : 1u);
     }
 }
 
@@ -231,7 +231,7 @@ TEST_F(MainMenuTest, OnlyWindowSizesThatFitTheScreenAreOffered) {
 }
 
 TEST_F(MainMenuTest, TheReducedMotionToggleIsStoredAndShownAfterARestart) {
-    const auto file = user / MotionSettings::kSaveFileName;
+    const auto file = user_ / MotionSettings::kSaveFileName;
     auto* motion = static_cast<MotionSettings*>(
         tree_.root()->add_child(std::make_unique<MotionSettings>(file)));
     open();
@@ -288,25 +288,25 @@ TEST_F(MainMenuTest, ARebindWaitsForAFreshUnconsumedKeyAndSurvivesARestart) {
     EXPECT_FLOAT_EQ(prompt->modulate().a, 1.0f);
     EXPECT_EQ(prompt->text(), "Press a key for “Jump” (Esc to cancel)");
 
-    key(rw::key::Q, /*echo=*/true);
+    key(rw::key::kQ, /*echo=*/true);
     press("ui_down"); // moves the focus: the interface takes it
     EXPECT_EQ(menu()->keybinds().pending_rebind_action(), "jump");
-    key(rw::key::Q);
+    key(rw::key::kQ);
     EXPECT_EQ(menu()->keybinds().pending_rebind_action(), "");
     EXPECT_FLOAT_EQ(prompt->modulate().a, 0.0f);
     EXPECT_EQ(jump->text(), "Q");
     rw::ConfigFile file;
-    ASSERT_EQ(file.load(user / InputSettings::kSaveFileName), rw::ConfigError::Ok);
+    ASSERT_EQ(file.load(user_ / InputSettings::kSaveFileName), rw::ConfigError::Ok);
     rw::Variant stored = file.get_value("bindings", "jump");
     ASSERT_TRUE(stored.is_list());
     ASSERT_EQ(stored.as_list().size(), 1u);
-    EXPECT_EQ(stored.as_list()[0].as_int(), rw::key::Q);
-    EXPECT_EQ(file.get_section_keys("bindings").size(), ACTIONS.size());
+    EXPECT_EQ(stored.as_list()[0].as_int(), rw::key::kQ);
+    EXPECT_EQ(file.get_section_keys("bindings").size(), kActions.size());
 
     // A new run: a fresh action map reads the file, and the menu shows it.
     rw::SceneTree next_run;
     InputSettings restarted(rw::Input::of(next_run).map(), translations(),
-                            user / InputSettings::kSaveFileName);
+                            user_ / InputSettings::kSaveFileName);
     EXPECT_EQ(restarted.get_binding_text("jump"), "Q");
     open();
     EXPECT_EQ(menu()->keybinds().key_button("jump")->text(), "Q");
@@ -316,15 +316,15 @@ TEST_F(MainMenuTest, EscapeAndBackCancelARebindAndAKeyBoundElsewhereIsSharedByBo
     open();
     menu()->_on_settings_pressed();
     KeybindBlock& block = menu()->keybinds();
-    key(rw::key::Escape);
+    key(rw::key::kEscape);
     EXPECT_TRUE(menu()->is_settings_open()) << "Escape means nothing without a rebind";
 
     block.key_button("jump")->pressed.emit();
     block.key_button("interact")->pressed.emit();
     EXPECT_EQ(block.pending_rebind_action(), "interact") << "another key button moves the wait";
-    key(rw::key::Escape);
+    key(rw::key::kEscape);
     EXPECT_EQ(block.pending_rebind_action(), "");
-    EXPECT_EQ(bindings->get_binding_text("interact"), "F") << "Escape is never bound";
+    EXPECT_EQ(bindings_->get_binding_text("interact"), "F") << "Escape is never bound";
 
     block.key_button("jump")->pressed.emit();
     menu()->_on_back_pressed();
@@ -335,12 +335,12 @@ TEST_F(MainMenuTest, EscapeAndBackCancelARebindAndAKeyBoundElsewhereIsSharedByBo
     EXPECT_EQ(focused(), part<rw::Control>("%SettingsButton"));
 
     block.key_button("jump")->pressed.emit();
-    key(rw::key::E);
+    key(rw::key::kE);
     EXPECT_EQ(block.key_button("jump")->text(), "E");
     EXPECT_EQ(block.key_button("switch_time")->text(), "E") << "no conflict test: both on E";
 
     block.key_button("move_left")->pressed.emit();
-    rw::Node* reset = box()->find_child(MainMenu::RESET_CONTROLS_NAME, false);
+    rw::Node* reset = box()->find_child(MainMenu::kResetControlsName, false);
     ASSERT_NE(reset, nullptr);
     dynamic_cast<rw::Button*>(reset)->pressed.emit();
     EXPECT_EQ(block.pending_rebind_action(), "");
@@ -357,13 +357,13 @@ TEST_F(MainMenuTest, ALanguageChangeRebuildsTheBlockInPlaceWithTheSameFocusOrder
                                             "SfxRow",
                                             "WindowRow",
                                             "AccessibilityRow",
-                                            MainMenu::LANGUAGE_LABEL_NAME,
-                                            MainMenu::LANGUAGE_OPTION_NAME,
+                                            MainMenu::kLanguageLabelName,
+                                            MainMenu::kLanguageOptionName,
                                             "BackButton",
-                                            MainMenu::CONTROLS_TITLE_NAME,
-                                            MainMenu::KEYBIND_LIST_NAME,
-                                            MainMenu::RESET_CONTROLS_NAME,
-                                            MainMenu::REBIND_OVERLAY_NAME};
+                                            MainMenu::kControlsTitleName,
+                                            MainMenu::kKeybindListName,
+                                            MainMenu::kResetControlsName,
+                                            MainMenu::kRebindOverlayName};
     EXPECT_EQ(child_names(*box()), order);
     auto focus_order = [this] {
         std::vector<std::string> paths;
@@ -374,12 +374,12 @@ TEST_F(MainMenuTest, ALanguageChangeRebuildsTheBlockInPlaceWithTheSameFocusOrder
     };
     const std::vector<std::string> english = focus_order();
     auto* list = part<rw::OptionButton>(std::string("SettingsPanel/SettingsBox/") +
-                                        MainMenu::LANGUAGE_OPTION_NAME);
+                                        MainMenu::kLanguageOptionName);
     ASSERT_EQ(list->item_count(), 3);
     EXPECT_EQ(list->item_text(2), "Қазақша");
     menu()->keybinds().key_button("interact")->pressed.emit();
     list->grab_focus();
-    cues.clear();
+    cues_.clear();
     list->item_selected.emit(1);
 
     EXPECT_EQ(translations().locale(), "ru");
@@ -388,7 +388,7 @@ TEST_F(MainMenuTest, ALanguageChangeRebuildsTheBlockInPlaceWithTheSameFocusOrder
     EXPECT_EQ(child_names(*box()), order);
     EXPECT_EQ(focus_order(), english);
     auto* title =
-        part<rw::Label>(std::string("SettingsPanel/SettingsBox/") + MainMenu::CONTROLS_TITLE_NAME);
+        part<rw::Label>(std::string("SettingsPanel/SettingsBox/") + MainMenu::kControlsTitleName);
     EXPECT_EQ(title->shown_text(), "Управление");
     auto* jump_label = part<rw::Label>("SettingsPanel/SettingsBox/KeybindList/jump/ActionLabel");
     EXPECT_EQ(jump_label->text(), "Прыжок");
@@ -396,13 +396,13 @@ TEST_F(MainMenuTest, ALanguageChangeRebuildsTheBlockInPlaceWithTheSameFocusOrder
     EXPECT_EQ(menu()->keybinds().rebind_overlay()->text(),
               "Нажми клавишу для «Убрать мусор» (Esc — отмена)");
     EXPECT_FLOAT_EQ(menu()->keybinds().rebind_overlay()->modulate().a, 1.0f);
-    key(rw::key::G);
+    key(rw::key::kG);
     EXPECT_EQ(menu()->keybinds().key_button("interact")->text(), "G");
     // The rebuilt buttons have their sounds once, like the rest.
     menu()->keybinds().key_button("jump")->pressed.emit();
-    EXPECT_EQ(cues.count("ui_click"), 1u);
+    EXPECT_EQ(cues_.count("ui_click"), 1u);
     part<rw::Control>("%StartButton")->mouse_entered.emit();
-    EXPECT_EQ(cues.count("ui_hover"), 1u);
+    EXPECT_EQ(cues_.count("ui_hover"), 1u);
 }
 
 TEST_F(MainMenuTest, TheLanguagePairIsReusedWholeReplacedWhenHalfAndPlacedBeforeBack) {
@@ -411,16 +411,16 @@ TEST_F(MainMenuTest, TheLanguagePairIsReusedWholeReplacedWhenHalfAndPlacedBefore
         std::vector<std::string> after;
         bool reused;
     };
-    const std::string L = MainMenu::LANGUAGE_LABEL_NAME, O = MainMenu::LANGUAGE_OPTION_NAME;
+    const std::string l = MainMenu::kLanguageLabelName, o = MainMenu::kLanguageOptionName;
     const std::vector<std::string> block = {
-        MainMenu::CONTROLS_TITLE_NAME, MainMenu::KEYBIND_LIST_NAME, MainMenu::RESET_CONTROLS_NAME,
-        MainMenu::REBIND_OVERLAY_NAME};
+        MainMenu::kControlsTitleName, MainMenu::kKeybindListName, MainMenu::kResetControlsName,
+        MainMenu::kRebindOverlayName};
     const Case cases[] = {
-        {{"Volume", "BackButton"}, {"Volume", L, O, "BackButton"}, false},
-        {{"Volume"}, {"Volume", L, O}, false},
-        {{O, "Volume", "BackButton"}, {"Volume", L, O, "BackButton"}, false},
-        {{"Volume", L, "BackButton"}, {"Volume", L, O, "BackButton"}, false},
-        {{O, L, "BackButton"}, {O, L, "BackButton"}, true},
+        {{"Volume", "BackButton"}, {"Volume", l, o, "BackButton"}, false},
+        {{"Volume"}, {"Volume", l, o}, false},
+        {{o, "Volume", "BackButton"}, {"Volume", l, o, "BackButton"}, false},
+        {{"Volume", l, "BackButton"}, {"Volume", l, o, "BackButton"}, false},
+        {{o, l, "BackButton"}, {o, l, "BackButton"}, true},
     };
     for (const Case& c : cases) {
         auto menu_root = std::make_unique<MainMenu>();
@@ -428,11 +428,11 @@ TEST_F(MainMenuTest, TheLanguagePairIsReusedWholeReplacedWhenHalfAndPlacedBefore
                              ->add_new<rw::VBoxContainer>("SettingsBox");
         rw::OptionButton* scene_list = nullptr;
         for (const std::string& name : c.box) {
-            if (name == O) {
+            if (name == o) {
                 scene_list = settings->add_new<rw::OptionButton>(name);
                 scene_list->set_items({"English", "Русский", "Қазақша"});
                 scene_list->select(2);
-            } else if (name == L) {
+            } else if (name == l) {
                 settings->add_new<rw::Label>(name);
             } else {
                 settings->add_new<rw::Button>(name);
@@ -444,7 +444,7 @@ TEST_F(MainMenuTest, TheLanguagePairIsReusedWholeReplacedWhenHalfAndPlacedBefore
         std::vector<std::string> expected = c.after;
         expected.insert(expected.end(), block.begin(), block.end());
         EXPECT_EQ(child_names(*settings), expected) << c.box.size();
-        auto* list = dynamic_cast<rw::OptionButton*>(settings->find_child(O, false));
+        auto* list = dynamic_cast<rw::OptionButton*>(settings->find_child(o, false));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(scene_ref.get() == list, c.reused);
         EXPECT_EQ(list->selected(), 0) << "the current language is shown";
@@ -452,7 +452,7 @@ TEST_F(MainMenuTest, TheLanguagePairIsReusedWholeReplacedWhenHalfAndPlacedBefore
             EXPECT_EQ(list->item_count(), 3);
             list->item_selected.emit(2);
             EXPECT_EQ(translations().locale(), "kk");
-            locale->set_locale("en");
+            locale_->set_locale("en");
         }
     }
 }

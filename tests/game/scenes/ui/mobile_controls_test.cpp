@@ -38,25 +38,25 @@ MobileControls* add_controls(rw::Node& parent, bool show_on_desktop = false) {
 class MobileControlsTest : public ::testing::Test {
 protected:
     void SetUp() override { display().set_features({"mobile", "android"}); }
-    rw::Display& display() { return rw::View::of(h.tree()).display(); }
+    rw::Display& display() { return rw::View::of(h_.tree()).display(); }
     MobileControls* controls() {
-        if (!mc) {
-            mc = add_controls(*h.scene());
+        if (!mc_) {
+            mc_ = add_controls(*h_.scene());
         }
-        return mc;
+        return mc_;
     }
     void touch(int finger, rw::Vec2 at, bool down) {
         rw::InputEventScreenTouch e(finger, at, down);
-        h.push(e);
+        h_.push(e);
     }
     void drag(int finger, rw::Vec2 at) {
         rw::InputEventScreenDrag e(finger, at, {});
-        h.push(e);
+        h_.push(e);
     }
-    rw::Input& input() { return h.input(); }
+    rw::Input& input() { return h_.input(); }
 
-    rw::test::Harness h;
-    MobileControls* mc = nullptr;
+    rw::test::Harness h_;
+    MobileControls* mc_ = nullptr;
 };
 
 TEST_F(MobileControlsTest, LaysOutInTheSafeAreaAndFollowsTheViewSize) {
@@ -87,7 +87,7 @@ TEST_F(MobileControlsTest, LaysOutInTheSafeAreaAndFollowsTheViewSize) {
     };
     for (const Case& k : cases) {
         display().set_window_size(k.safe);
-        rw::View::of(h.tree()).set_size(k.view);
+        rw::View::of(h_.tree()).set_size(k.view);
         rw::Rect2 safe = c->safe_rect();
         EXPECT_EQ(safe.size, (rw::Vec2{std::min(k.view.x, float(k.safe.w)),
                                        std::min(k.view.y, float(k.safe.h))}));
@@ -170,18 +170,18 @@ TEST_F(MobileControlsTest, HitCirclesFingersAndReleases) {
 
 TEST_F(MobileControlsTest, AButtonGivesOnePressedAndOneReleasedEventAndThePolledStateFollows) {
     MobileControls* c = controls();
-    auto* spy = h.add<ActionEventSpy>("jump");
+    auto* spy = h_.add<ActionEventSpy>("jump");
     touch(0, c->button_center("jump"), true);
     EXPECT_TRUE(input().is_action_pressed("jump"));
     EXPECT_DOUBLE_EQ(input().get_action_strength("jump"), 1.0);
-    h.frames(5);
+    h_.frames(5);
     EXPECT_EQ(spy->pressed, 1);
     EXPECT_EQ(spy->released, 0);
     EXPECT_TRUE(input().is_action_pressed("jump"));
 
     touch(0, c->button_center("jump"), false);
     EXPECT_FALSE(input().is_action_pressed("jump"));
-    h.frames(2);
+    h_.frames(2);
     EXPECT_EQ(spy->pressed, 1);
     EXPECT_EQ(spy->released, 1);
     EXPECT_FALSE(input().is_action_pressed("jump"));
@@ -189,24 +189,24 @@ TEST_F(MobileControlsTest, AButtonGivesOnePressedAndOneReleasedEventAndThePolled
 
 TEST_F(MobileControlsTest, AFingerRestingOutsideTheControlsPeeksWhileTheControlsGoOn) {
     MobileControls* c = controls();
-    auto* spy = h.add<ActionEventSpy>(MobileControls::PEEK_ERA);
+    auto* spy = h_.add<ActionEventSpy>(MobileControls::kPeekEra);
     const rw::Vec2 open_screen{640.0f, 200.0f};
-    const int hold_frames = static_cast<int>(std::ceil(MobileControls::PEEK_HOLD * 60.0)) + 1;
+    const int hold_frames = static_cast<int>(std::ceil(MobileControls::kPeekHold * 60.0)) + 1;
     // A tap is not a peek.
     touch(0, open_screen, true);
-    h.frames(hold_frames / 2);
+    h_.frames(hold_frames / 2);
     touch(0, open_screen, false);
-    h.frames(hold_frames);
-    EXPECT_FALSE(input().is_action_pressed(MobileControls::PEEK_ERA));
+    h_.frames(hold_frames);
+    EXPECT_FALSE(input().is_action_pressed(MobileControls::kPeekEra));
     EXPECT_EQ(spy->pressed, 0);
 
     // Running with one finger, holding the screen with another, jumping with a third.
     touch(0, c->joystick_center() + rw::Vec2{c->joystick_radius(), 0}, true);
     touch(1, open_screen, true);
-    h.frames(hold_frames / 2);
-    EXPECT_FALSE(input().is_action_pressed(MobileControls::PEEK_ERA));
-    h.frames(hold_frames);
-    EXPECT_TRUE(input().is_action_pressed(MobileControls::PEEK_ERA));
+    h_.frames(hold_frames / 2);
+    EXPECT_FALSE(input().is_action_pressed(MobileControls::kPeekEra));
+    h_.frames(hold_frames);
+    EXPECT_TRUE(input().is_action_pressed(MobileControls::kPeekEra));
     EXPECT_EQ(spy->pressed, 1);
     touch(2, c->button_center("jump"), true);
     EXPECT_TRUE(input().is_action_pressed("jump"));
@@ -214,8 +214,8 @@ TEST_F(MobileControlsTest, AFingerRestingOutsideTheControlsPeeksWhileTheControls
     // A second finger on the taken joystick is no peek either.
     touch(3, c->joystick_center(), true);
     touch(1, open_screen, false);
-    h.frames(hold_frames);
-    EXPECT_FALSE(input().is_action_pressed(MobileControls::PEEK_ERA));
+    h_.frames(hold_frames);
+    EXPECT_FALSE(input().is_action_pressed(MobileControls::kPeekEra));
     EXPECT_EQ(spy->released, 1);
     EXPECT_TRUE(input().is_action_pressed("jump"));
     EXPECT_TRUE(input().is_action_pressed("move_right"));
@@ -225,12 +225,12 @@ TEST_F(MobileControlsTest, LeavingTheTreeReleasesEverything) {
     MobileControls* c = controls();
     touch(0, c->joystick_center() + rw::Vec2{60, 0}, true);
     touch(1, c->button_center("interact"), true);
-    h.frames(1);
+    h_.frames(1);
     ASSERT_TRUE(input().is_action_pressed("move_right"));
     ASSERT_TRUE(input().is_action_pressed("interact"));
-    auto* spy = h.add<ActionEventSpy>("interact");
+    auto* spy = h_.add<ActionEventSpy>("interact");
     c->parent()->queue_free();
-    h.frames(2);
+    h_.frames(2);
     EXPECT_FALSE(input().is_action_pressed("move_right"));
     EXPECT_FALSE(input().is_action_pressed("interact"));
     EXPECT_EQ(spy->released, 1);
@@ -248,32 +248,32 @@ TEST_F(MobileControlsTest, OnTheDesktopTheyHideAndLetEverythingBe) {
     // Leaving still lets go of the movement actions.
     input().action_press("move_left", 1.0);
     c->parent()->queue_free();
-    h.frames(1);
+    h_.frames(1);
     EXPECT_FALSE(input().is_action_pressed("move_left"));
 }
 
 TEST_F(MobileControlsTest, ShownOnDesktopTheyAnswerTheLeftMouseButton) {
     display().set_features({"pc"});
-    mc = add_controls(*h.scene(), true);
-    EXPECT_TRUE(mc->is_active());
-    rw::InputEventMouseButton right(rw::mouse::Right, true, mc->button_center("switch_time"));
-    h.push(right);
+    mc_ = add_controls(*h_.scene(), true);
+    EXPECT_TRUE(mc_->is_active());
+    rw::InputEventMouseButton right(rw::mouse::kRight, true, mc_->button_center("switch_time"));
+    h_.push(right);
     EXPECT_FALSE(input().is_action_pressed("switch_time"));
-    rw::InputEventMouseButton left(rw::mouse::Left, true, mc->button_center("switch_time"));
-    h.push(left);
+    rw::InputEventMouseButton left(rw::mouse::kLeft, true, mc_->button_center("switch_time"));
+    h_.push(left);
     EXPECT_TRUE(input().is_action_pressed("switch_time"));
     left.pressed = false;
-    h.push(left);
+    h_.push(left);
     EXPECT_FALSE(input().is_action_pressed("switch_time"));
 
-    rw::InputEventMouseButton stick(rw::mouse::Left, true, mc->joystick_center());
-    h.push(stick);
+    rw::InputEventMouseButton stick(rw::mouse::kLeft, true, mc_->joystick_center());
+    h_.push(stick);
     rw::InputEventMouseMotion motion;
-    motion.position = mc->joystick_center() + rw::Vec2{0, -72};
-    h.push(motion);
+    motion.position = mc_->joystick_center() + rw::Vec2{0, -72};
+    h_.push(motion);
     EXPECT_DOUBLE_EQ(input().get_action_strength("move_up"), 1.0);
     stick.pressed = false;
-    h.push(stick);
+    h_.push(stick);
     EXPECT_FALSE(input().is_action_pressed("move_up"));
 }
 
@@ -282,13 +282,13 @@ class MobileControlsInLevelTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        rw::View::of(h.tree()).display().set_features({"mobile"});
+        rw::View::of(h_.tree()).display().set_features({"mobile"});
     }
     LevelBase* start() {
         LevelPlan p = open_room_plan();
         p.extra = [](LevelBase& level) { add_controls(level); };
         LevelBase* lvl = start_level(p);
-        h.physics_steps(30);
+        h_.physics_steps(30);
         return lvl;
     }
     MobileControls* controls() {
@@ -296,7 +296,7 @@ protected:
     }
     void touch(int finger, rw::Vec2 at, bool down) {
         rw::InputEventScreenTouch e(finger, at, down);
-        h.push(e);
+        h_.push(e);
     }
 };
 
@@ -308,29 +308,29 @@ TEST_F(MobileControlsInLevelTest, TwoFingersRunAndJumpAndEachButtonCountsOnce) {
     // One finger runs right, a second one holds jump for half a second.
     touch(0, c->joystick_center() + rw::Vec2{c->joystick_radius(), 0}, true);
     touch(1, c->button_center("jump"), true);
-    h.physics_steps(30);
-    EXPECT_EQ(cues.count("jump"), 1u);
+    h_.physics_steps(30);
+    EXPECT_EQ(cues_.count("jump"), 1u);
     EXPECT_GT(player()->position().x, x0 + 20.0f);
     touch(1, c->button_center("jump"), false);
-    h.physics_steps(40);
-    EXPECT_EQ(cues.count("jump"), 1u);
+    h_.physics_steps(40);
+    EXPECT_EQ(cues_.count("jump"), 1u);
     EXPECT_TRUE(player()->is_on_floor());
 
     // A tap that lands and lifts within one frame still jumps once.
     touch(1, c->button_center("jump"), true);
     touch(1, c->button_center("jump"), false);
-    h.physics_steps(40);
-    EXPECT_EQ(cues.count("jump"), 2u);
-    EXPECT_FALSE(h.input().is_action_pressed("jump"));
+    h_.physics_steps(40);
+    EXPECT_EQ(cues_.count("jump"), 2u);
+    EXPECT_FALSE(h_.input().is_action_pressed("jump"));
 
     // The level switches on the injected event, once for a long hold.
     touch(2, c->button_center("switch_time"), true);
-    h.physics_steps(60);
+    h_.physics_steps(60);
     EXPECT_TRUE(level()->is_future());
     touch(2, c->button_center("switch_time"), false);
-    h.physics_steps(2);
+    h_.physics_steps(2);
     EXPECT_TRUE(level()->is_future());
-    EXPECT_EQ(cues.count("time_switch_ok"), 1u);
+    EXPECT_EQ(cues_.count("time_switch_ok"), 1u);
 }
 
 } // namespace

@@ -22,8 +22,8 @@ namespace {
 
 class MotionSettingsTest : public ::testing::Test {
 protected:
-    std::filesystem::path path() const { return dir.path() / MotionSettings::kSaveFileName; }
-    rw::testing::TempFolder dir;
+    std::filesystem::path path() const { return dir_.path() / MotionSettings::kSaveFileName; }
+    rw::testing::TempFolder dir_;
 };
 
 TEST_F(MotionSettingsTest, OffByDefaultAndAfterADamagedFile) {
@@ -107,7 +107,7 @@ TEST_F(MotionSettingsTest, ACameraShakeAndAScreenPulseStartQuarterStrength) {
     ASSERT_GT(full.shake, 2.0f);
     EXPECT_LE(full.shake, 8.0f);
     // The same draws from the same seed: every offset is a quarter as far.
-    EXPECT_NEAR(reduced.shake, full.shake * MotionSettings::REDUCED_MOTION_SCALE, 1e-4f);
+    EXPECT_NEAR(reduced.shake, full.shake * MotionSettings::kReducedMotionScale, 1e-4f);
 }
 
 } // namespace

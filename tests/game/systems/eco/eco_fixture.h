@@ -43,7 +43,7 @@ public:
 inline constexpr float kSpotSize = 32.0f;
 
 inline std::unique_ptr<EcoObject> make_spot(const std::string& name, const std::string& eco_id,
-                                            rw::Vec2 at, CleanupMode mode = CleanupMode::ON_TOUCH) {
+                                            rw::Vec2 at, CleanupMode mode = CleanupMode::OnTouch) {
     auto spot = std::make_unique<EcoObject>();
     spot->set_name(name);
     spot->set_eco_id(eco_id);
@@ -63,17 +63,17 @@ protected:
     void SetUp() override { build(true); }
 
     void build(bool with_ledger) {
-        if (with_ledger && !eco) {
-            eco = h.tree().root()->add_new<EcoManager>();
+        if (with_ledger && !eco_) {
+            eco_ = h_.tree().root()->add_new<EcoManager>();
         }
         auto level = std::make_unique<rw::CanvasItem2D>("Level");
-        hud = level->add_new<HudStandIn>();
-        hud->add_to_group(groups::kEcoUi);
-        h.set_scene(std::move(level));
+        hud_ = level->add_new<HudStandIn>();
+        hud_->add_to_group(groups::kEcoUi);
+        h_.set_scene(std::move(level));
     }
-    rw::Node2D* level() { return dynamic_cast<rw::Node2D*>(h.scene()); }
+    rw::Node2D* level() { return dynamic_cast<rw::Node2D*>(h_.scene()); }
     EcoObject* add_spot(const std::string& name, const std::string& eco_id, rw::Vec2 at,
-                        CleanupMode mode = CleanupMode::ON_TOUCH) {
+                        CleanupMode mode = CleanupMode::OnTouch) {
         return dynamic_cast<EcoObject*>(level()->add_child(make_spot(name, eco_id, at, mode)));
     }
     rw::CharacterBody2D* add_robot(rw::Vec2 at = {-500, -500}) {
@@ -86,15 +86,15 @@ protected:
     // Puts the body there and runs one frame (one physics step).
     void move(rw::Node2D* body, rw::Vec2 to) {
         body->set_global_position(to);
-        h.frames(1);
+        h_.frames(1);
     }
     static bool shape_disabled(EcoObject* spot) {
         return spot->get_node_as<rw::CollisionShapeBase>("CollisionShape2D")->is_disabled();
     }
 
-    rw::test::Harness h;
-    EcoManager* eco = nullptr;
-    HudStandIn* hud = nullptr;
+    rw::test::Harness h_;
+    EcoManager* eco_ = nullptr;
+    HudStandIn* hud_ = nullptr;
 };
 
 } // namespace rewild::test

@@ -38,11 +38,11 @@ TEST_F(EcoFutureEffectTest, EachTypeShowsAndSwitchesByEraAndState) {
         EffectType type;
         const char* name;
     };
-    const Case types[] = {{EffectType::HIDE_DIRTY, "HIDE_DIRTY"},
-                          {EffectType::SHOW_CLEAN, "SHOW_CLEAN"},
-                          {EffectType::SWAP_DIRTY_TO_CLEAN, "SWAP_DIRTY_TO_CLEAN"},
-                          {EffectType::ENABLE_WHEN_CLEAN, "ENABLE_WHEN_CLEAN"},
-                          {EffectType::DISABLE_WHEN_CLEAN, "DISABLE_WHEN_CLEAN"}};
+    const Case types[] = {{EffectType::HideDirty, "HIDE_DIRTY"},
+                          {EffectType::ShowClean, "SHOW_CLEAN"},
+                          {EffectType::SwapDirtyToClean, "SWAP_DIRTY_TO_CLEAN"},
+                          {EffectType::EnableWhenClean, "ENABLE_WHEN_CLEAN"},
+                          {EffectType::DisableWhenClean, "DISABLE_WHEN_CLEAN"}};
     // Expected (dirty shown, clean shown, shapes disabled) for: past, future
     // dirty, future cleaned. The past hides everything, whatever the state.
     const std::map<std::string, std::array<EffectView, 3>> expected = {
@@ -64,7 +64,7 @@ TEST_F(EcoFutureEffectTest, EachTypeShowsAndSwitchesByEraAndState) {
         // And the nodes follow, the shapes from the end of the step.
         build(true);
         EcoFutureEffect* effect = add_effect("Effect", c.type);
-        h.frames(1);
+        h_.frames(1);
         struct Step {
             bool future;
             bool cleaned;
@@ -75,7 +75,7 @@ TEST_F(EcoFutureEffectTest, EachTypeShowsAndSwitchesByEraAndState) {
             SCOPED_TRACE(fmt::format("{} future {} cleaned {}", c.name, s.future, s.cleaned));
             effect->change_time_state(s.future);
             effect->apply_eco_state("river_01", s.cleaned);
-            h.frames(1);
+            h_.frames(1);
             const EffectView& want = expected.at(c.name)[size_t(s.row)];
             EXPECT_EQ(effect->dirty_node()->is_visible(), want.dirty_shown);
             EXPECT_EQ(effect->clean_node()->is_visible(), want.clean_shown);
@@ -86,8 +86,8 @@ TEST_F(EcoFutureEffectTest, EachTypeShowsAndSwitchesByEraAndState) {
 }
 
 TEST_F(EcoFutureEffectTest, ACleanupSeenInTheFutureFadesTheItemsOverTheirTime) {
-    EcoFutureEffect* effect = add_effect("Effect", EffectType::SWAP_DIRTY_TO_CLEAN, 0.25);
-    h.frames(1);
+    EcoFutureEffect* effect = add_effect("Effect", EffectType::SwapDirtyToClean, 0.25);
+    h_.frames(1);
     effect->change_time_state(true);
     rw::CanvasItem* dirty = effect->dirty_node();
     rw::CanvasItem* clean = effect->clean_node();
@@ -98,10 +98,10 @@ TEST_F(EcoFutureEffectTest, ACleanupSeenInTheFutureFadesTheItemsOverTheirTime) {
     EXPECT_TRUE(clean->is_visible());
     EXPECT_FLOAT_EQ(clean->modulate().a, 0.0f);
     EXPECT_TRUE(dirty->is_visible()) << "a hide keeps the item shown while it fades";
-    h.seconds(0.125);
+    h_.seconds(0.125);
     EXPECT_NEAR(clean->modulate().a, 0.5f, 0.08f);
     EXPECT_NEAR(dirty->modulate().a, 0.5f, 0.08f);
-    h.seconds(0.15);
+    h_.seconds(0.15);
     EXPECT_FLOAT_EQ(clean->modulate().a, 1.0f);
     EXPECT_FLOAT_EQ(dirty->modulate().a, 0.0f);
     EXPECT_FALSE(dirty->is_visible());
@@ -117,22 +117,22 @@ TEST_F(EcoFutureEffectTest, ACleanupSeenInTheFutureFadesTheItemsOverTheirTime) {
 }
 
 TEST_F(EcoFutureEffectTest, EffectsTakeTheLedgersStateWhenReadyAndFollowItsBroadcasts) {
-    eco->register_eco_object("river_01", 10, 1.0);
-    ASSERT_TRUE(eco->clean_eco_object("river_01"));
-    EcoFutureEffect* first = add_effect("First", EffectType::SHOW_CLEAN);
-    EcoFutureEffect* second = add_effect("Second", EffectType::HIDE_DIRTY);
-    EcoFutureEffect* stray = add_effect("Stray", EffectType::HIDE_DIRTY, 0.0, "nobody_01");
-    h.frames(1);
+    eco_->register_eco_object("river_01", 10, 1.0);
+    ASSERT_TRUE(eco_->clean_eco_object("river_01"));
+    EcoFutureEffect* first = add_effect("First", EffectType::ShowClean);
+    EcoFutureEffect* second = add_effect("Second", EffectType::HideDirty);
+    EcoFutureEffect* stray = add_effect("Stray", EffectType::HideDirty, 0.0, "nobody_01");
+    h_.frames(1);
     EXPECT_TRUE(first->is_cleaned());
     EXPECT_TRUE(second->is_cleaned());
     EXPECT_FALSE(stray->is_cleaned());
-    EXPECT_DOUBLE_EQ(eco->total_weight(), 1.0) << "effects never register";
+    EXPECT_DOUBLE_EQ(eco_->total_weight(), 1.0) << "effects never register";
 
     // A level's switch: every time object first, then the ledger's replay.
-    h.tree().call_group<TimeStateReceiver>("time_objects",
-                                           [](TimeStateReceiver& t) { t.change_time_state(true); });
-    eco->apply_registered_states();
-    h.frames(1);
+    h_.tree().call_group<TimeStateReceiver>(
+        "time_objects", [](TimeStateReceiver& t) { t.change_time_state(true); });
+    eco_->apply_registered_states();
+    h_.frames(1);
     EXPECT_TRUE(first->clean_node()->is_visible());
     EXPECT_FALSE(first->dirty_node()->is_visible());
     EXPECT_FALSE(second->dirty_node()->is_visible());
@@ -140,9 +140,9 @@ TEST_F(EcoFutureEffectTest, EffectsTakeTheLedgersStateWhenReadyAndFollowItsBroad
     EXPECT_TRUE(stray->dirty_node()->is_visible());
     EXPECT_FALSE(shape(stray)->is_disabled());
 
-    eco->load_save_data(rw::Dictionary{});
-    eco->register_eco_object("river_01", 10, 1.0);
-    eco->apply_registered_states();
+    eco_->load_save_data(rw::Dictionary{});
+    eco_->register_eco_object("river_01", 10, 1.0);
+    eco_->apply_registered_states();
     EXPECT_FALSE(first->is_cleaned());
     EXPECT_FALSE(second->is_cleaned());
 }
@@ -153,12 +153,12 @@ TEST_F(EcoFutureEffectTest, PathsThatLeadNowhereGiveNoItem) {
     effect->set_dirty_node_path("Plain");
     effect->set_clean_node_path("Nowhere");
     auto* e = dynamic_cast<EcoFutureEffect*>(level()->add_child(std::move(effect)));
-    h.frames(1);
+    h_.frames(1);
     EXPECT_EQ(e->dirty_node(), nullptr);
     EXPECT_EQ(e->clean_node(), nullptr);
     e->change_time_state(true);
     e->apply_eco_state("trash_01", true);
-    EXPECT_TRUE(h.log().lines().empty());
+    EXPECT_TRUE(h_.log().lines().empty());
 }
 
 } // namespace

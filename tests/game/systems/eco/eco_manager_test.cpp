@@ -35,55 +35,56 @@ private:
 class EcoLedger : public ::testing::Test {
 protected:
     void SetUp() override {
-        eco = tree.root()->add_new<EcoManager>();
-        audio = tree.root()->add_new<AudioManager>();
+        eco_ = tree_.root()->add_new<EcoManager>();
+        audio_ = tree_.root()->add_new<AudioManager>();
         auto scene = std::make_unique<rw::Node>("Level");
-        scene->add_new<Receiver>("effect", events)->add_to_group("eco_future_effects");
+        scene->add_new<Receiver>("effect", events_)->add_to_group("eco_future_effects");
         scene->add_new<rw::Node>("Plain")->add_to_group("eco_objects");
-        scene->add_new<Receiver>("object", events)->add_to_group("eco_objects");
-        tree.set_current_scene(std::move(scene));
+        scene->add_new<Receiver>("object", events_)->add_to_group("eco_objects");
+        tree_.set_current_scene(std::move(scene));
 
-        eco->eco_object_cleaned.connect_fn(nullptr, [this](std::string id, int64_t r, rw::Node* s) {
-            events.push_back(fmt::format("cleaned {} {} {}", id, r, s ? s->name() : "none"));
+        eco_->eco_object_cleaned.connect_fn(
+            nullptr, [this](std::string id, int64_t r, rw::Node* s) {
+                events_.push_back(fmt::format("cleaned {} {} {}", id, r, s ? s->name() : "none"));
+            });
+        eco_->eco_points_changed.connect_fn(nullptr, [this](int64_t p, int64_t d) {
+            events_.push_back(fmt::format("points {} {}", p, d));
         });
-        eco->eco_points_changed.connect_fn(nullptr, [this](int64_t p, int64_t d) {
-            events.push_back(fmt::format("points {} {}", p, d));
+        eco_->restoration_changed.connect_fn(nullptr, [this](double p, double r, double t) {
+            events_.push_back(fmt::format("restoration {} {} {}", p, r, t));
         });
-        eco->restoration_changed.connect_fn(nullptr, [this](double p, double r, double t) {
-            events.push_back(fmt::format("restoration {} {} {}", p, r, t));
-        });
-        eco->future_changed.connect_fn(
-            nullptr, [this](std::string id) { events.push_back("future " + id); });
-        audio->event_played.connect_fn(nullptr, [this](std::string name, rw::Dictionary opts) {
-            events.push_back(
+        eco_->future_changed.connect_fn(
+            nullptr, [this](std::string id) { events_.push_back("future " + id); });
+        audio_->event_played.connect_fn(nullptr, [this](std::string name, rw::Dictionary opts) {
+            events_.push_back(
                 fmt::format("sound {} {}", name, opts.get("volume_db", {}).to_string()));
             EXPECT_EQ(opts.size(), 1u);
         });
     }
 
-    rw::SceneTree tree;
-    EcoManager* eco = nullptr;
-    AudioManager* audio = nullptr;
-    Events events;
+    rw::SceneTree tree_;
+    EcoManager* eco_ = nullptr;
+    AudioManager* audio_ = nullptr;
+    Events events_;
 };
 
 TEST_F(EcoLedger, CleanupEmitsSignalsThenBroadcastsThenSoundsAndOnlyOnce) {
     for (const char* id : {"a", "b", "c", "d"}) {
-        eco->register_eco_object(id, 10, 1.0);
+        eco_->register_eco_object(id, 10, 1.0);
     }
-    EXPECT_TRUE(events.empty()) << "registration emits nothing";
+    EXPECT_TRUE(events_.empty()) << "registration emits nothing";
     rw::Node source("Spot");
-    EXPECT_TRUE(eco->clean_eco_object("b", -1, -1.0, &source));
-    EXPECT_EQ(events, (Events{"cleaned b 10 Spot", "points 10 10", "restoration 25 1 4", "future b",
-                              "effect b true", "object b true", "sound eco_cleanup -6",
-                              "sound future_changed -8"}));
-    events.clear();
-    EXPECT_FALSE(eco->clean_eco_object("b", 5));
-    EXPECT_TRUE(events.empty());
-    EXPECT_EQ(eco->eco_points(), 10);
-    EXPECT_TRUE(eco->is_cleaned("b"));
-    EXPECT_FALSE(eco->is_cleaned("a"));
-    EXPECT_FALSE(eco->is_cleaned("never_seen"));
+    EXPECT_TRUE(eco_->clean_eco_object("b", -1, -1.0, &source));
+    EXPECT_EQ(events_, (Events{"cleaned b 10 Spot", "points 10 10", "restoration 25 1 4",
+                               "future b", "effect b true", "object b true", "sound eco_cleanup -6",
+                               "sound future_changed -8"}));
+    events_.clear();
+    EXPECT_FALSE(eco_->clean_eco_object("b", 5));
+    EXPECT_TRUE(events_.empty());
+    EXPECT_EQ(eco_->eco_points(), 10);
+    EXPECT_TRUE(eco_->is_cleaned("b"));
+    EXPECT_FALSE(eco_->is_cleaned("a"));
+    EXPECT_FALSE(eco_->is_cleaned("never_seen"));
 }
 
 // A record as a save slot holds it: spots with weights, one of them cleaned.
@@ -176,28 +177,28 @@ TEST_F(EcoLedger, RestorationPercentage) {
 
 TEST_F(EcoLedger, LaterRegistrationLowersPercentageWithoutSignal) {
     for (const char* id : {"a", "b", "c", "d"}) {
-        eco->register_eco_object(id, 1, 1.0);
+        eco_->register_eco_object(id, 1, 1.0);
     }
-    eco->clean_eco_object("a");
-    EXPECT_DOUBLE_EQ(eco->get_restoration_percent(), 25.0);
-    events.clear();
-    eco->begin_level("Level2", true);
-    eco->register_eco_object("e", 1, 1.0);
-    EXPECT_DOUBLE_EQ(eco->get_restoration_percent(), 20.0);
-    EXPECT_EQ(events, (Events{"points 1 0"}));
+    eco_->clean_eco_object("a");
+    EXPECT_DOUBLE_EQ(eco_->get_restoration_percent(), 25.0);
+    events_.clear();
+    eco_->begin_level("Level2", true);
+    eco_->register_eco_object("e", 1, 1.0);
+    EXPECT_DOUBLE_EQ(eco_->get_restoration_percent(), 20.0);
+    EXPECT_EQ(events_, (Events{"points 1 0"}));
 }
 
 TEST_F(EcoLedger, CleaningUnregisteredIdWithDefaultsStillAnnouncesEverything) {
-    eco->register_eco_object("a", 4, 1.0);
-    eco->register_eco_object("b", 4, 1.0);
-    eco->clean_eco_object("a");
-    events.clear();
-    EXPECT_TRUE(eco->clean_eco_object("stray"));
-    EXPECT_EQ(events, (Events{"cleaned stray 0 none", "points 4 0", "restoration 50 1 2",
-                              "future stray", "effect stray true", "object stray true",
-                              "sound eco_cleanup -6", "sound future_changed -8"}));
+    eco_->register_eco_object("a", 4, 1.0);
+    eco_->register_eco_object("b", 4, 1.0);
+    eco_->clean_eco_object("a");
+    events_.clear();
+    EXPECT_TRUE(eco_->clean_eco_object("stray"));
+    EXPECT_EQ(events_, (Events{"cleaned stray 0 none", "points 4 0", "restoration 50 1 2",
+                               "future stray", "effect stray true", "object stray true",
+                               "sound eco_cleanup -6", "sound future_changed -8"}));
     rw::Dictionary record =
-        eco->get_save_data().get("registered_objects", {}).as_dict().get("stray", {}).as_dict();
+        eco_->get_save_data().get("registered_objects", {}).as_dict().get("stray", {}).as_dict();
     EXPECT_EQ(record.get("reward", {}), rw::Variant(int64_t{0}));
     EXPECT_EQ(record.get("weight", {}), rw::Variant(0.0));
 }
@@ -220,83 +221,83 @@ TEST_F(EcoLedger, RewardResolution) {
 }
 
 TEST_F(EcoLedger, FirstRegistrationAndExistingStateWin) {
-    eco->register_eco_object("a", 10, 1.0);
-    eco->register_eco_object("a", 99, 5.0, true);
-    eco->register_eco_object("b", -4, -2.0, true);
-    eco->register_eco_object("b", 8, 2.0, false);
-    EXPECT_FALSE(eco->is_cleaned("a"));
-    EXPECT_TRUE(eco->is_cleaned("b"));
-    rw::Dictionary registry = eco->get_save_data().get("registered_objects", {}).as_dict();
+    eco_->register_eco_object("a", 10, 1.0);
+    eco_->register_eco_object("a", 99, 5.0, true);
+    eco_->register_eco_object("b", -4, -2.0, true);
+    eco_->register_eco_object("b", 8, 2.0, false);
+    EXPECT_FALSE(eco_->is_cleaned("a"));
+    EXPECT_TRUE(eco_->is_cleaned("b"));
+    rw::Dictionary registry = eco_->get_save_data().get("registered_objects", {}).as_dict();
     EXPECT_EQ(registry.get("a", {}).as_dict().get("reward", {}).as_int(), 10);
     EXPECT_DOUBLE_EQ(registry.get("a", {}).as_dict().get("weight", {}).as_real(), 1.0);
     EXPECT_EQ(registry.get("b", {}).as_dict().get("reward", {}).as_int(), 0);
     EXPECT_DOUBLE_EQ(registry.get("b", {}).as_dict().get("weight", {}).as_real(), 0.0);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(events_.empty());
 
     // The same id met again in another level is the same spot.
-    eco->clean_eco_object("a");
-    eco->begin_level("Level2", true);
-    eco->register_eco_object("a", 10, 1.0);
-    EXPECT_TRUE(eco->is_cleaned("a"));
-    EXPECT_EQ(eco->eco_points(), 10);
+    eco_->clean_eco_object("a");
+    eco_->begin_level("Level2", true);
+    eco_->register_eco_object("a", 10, 1.0);
+    EXPECT_TRUE(eco_->is_cleaned("a"));
+    EXPECT_EQ(eco_->eco_points(), 10);
 }
 
 TEST_F(EcoLedger, EmptyIdIsRefused) {
     rw::LogCapture capture;
-    eco->register_eco_object("", 10, 1.0);
-    EXPECT_FALSE(eco->clean_eco_object(""));
+    eco_->register_eco_object("", 10, 1.0);
+    EXPECT_FALSE(eco_->clean_eco_object(""));
     EXPECT_EQ(capture.texts(rw::LogLevel::Warning), (Events{"Eco object has empty eco_id."}));
     EXPECT_EQ(capture.lines().size(), 1u);
-    EXPECT_TRUE(eco->eco_object_states().empty());
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(eco_->eco_object_states().empty());
+    EXPECT_TRUE(events_.empty());
 }
 
 TEST_F(EcoLedger, BeginLevelReturnsEarlyOnlyForTheCurrentIdWithKeepFlag) {
-    eco->register_eco_object("a", 3, 1.0);
-    eco->clean_eco_object("a");
-    events.clear();
-    eco->begin_level("L1");
-    eco->begin_level("L1", true);
-    EXPECT_EQ(events, (Events{"points 3 0"}));
-    eco->begin_level("L1", false);
-    eco->begin_level("L2", true);
-    EXPECT_EQ(events, (Events{"points 3 0", "points 3 0", "points 3 0"}));
-    EXPECT_EQ(eco->get_current_level_id(), "L2");
-    EXPECT_TRUE(eco->is_cleaned("a"));
+    eco_->register_eco_object("a", 3, 1.0);
+    eco_->clean_eco_object("a");
+    events_.clear();
+    eco_->begin_level("L1");
+    eco_->begin_level("L1", true);
+    EXPECT_EQ(events_, (Events{"points 3 0"}));
+    eco_->begin_level("L1", false);
+    eco_->begin_level("L2", true);
+    EXPECT_EQ(events_, (Events{"points 3 0", "points 3 0", "points 3 0"}));
+    EXPECT_EQ(eco_->get_current_level_id(), "L2");
+    EXPECT_TRUE(eco_->is_cleaned("a"));
 }
 
 TEST_F(EcoLedger, ApplyRegisteredStatesReplaysInInsertionOrder) {
-    eco->register_eco_object("z", 1, 1.0);
-    eco->register_eco_object("a", 1, 1.0, true);
-    rw::Dictionary data = eco->get_save_data();
+    eco_->register_eco_object("z", 1, 1.0);
+    eco_->register_eco_object("a", 1, 1.0, true);
+    rw::Dictionary data = eco_->get_save_data();
     data.find("eco_object_states")->dict().set("loaded_only", true);
-    eco->load_save_data(data);
-    EXPECT_EQ(events, (Events{"effect z false", "object z false", "effect a true", "object a true",
-                              "effect loaded_only true", "object loaded_only true",
-                              "restoration 50 1 2", "points 0 0"}));
+    eco_->load_save_data(data);
+    EXPECT_EQ(events_, (Events{"effect z false", "object z false", "effect a true", "object a true",
+                               "effect loaded_only true", "object loaded_only true",
+                               "restoration 50 1 2", "points 0 0"}));
 }
 
 TEST_F(EcoLedger, ResetEmptiesEverythingWithoutBroadcasts) {
-    eco->register_eco_object("a", 3, 1.0);
-    eco->clean_eco_object("a");
-    events.clear();
-    eco->reset_journey_progress();
-    EXPECT_EQ(events, (Events{"restoration 0 0 0", "points 0 0"}));
-    EXPECT_TRUE(eco->eco_object_states().empty());
-    EXPECT_TRUE(eco->get_save_data().get("registered_objects", {}).as_dict().empty());
+    eco_->register_eco_object("a", 3, 1.0);
+    eco_->clean_eco_object("a");
+    events_.clear();
+    eco_->reset_journey_progress();
+    EXPECT_EQ(events_, (Events{"restoration 0 0 0", "points 0 0"}));
+    EXPECT_TRUE(eco_->eco_object_states().empty());
+    EXPECT_TRUE(eco_->get_save_data().get("registered_objects", {}).as_dict().empty());
 }
 
 TEST_F(EcoLedger, LoadingAnEmptyRecordKeepsLevelAndRegistryButClearsStates) {
-    eco->begin_level("L1");
-    eco->register_eco_object("a", 3, 1.0);
-    eco->clean_eco_object("a");
-    events.clear();
-    eco->load_save_data({});
-    EXPECT_EQ(events, (Events{"restoration 0 0 1", "points 0 0"}));
-    EXPECT_EQ(eco->get_current_level_id(), "L1");
-    EXPECT_EQ(eco->eco_points(), 0);
-    EXPECT_FALSE(eco->is_cleaned("a"));
-    EXPECT_DOUBLE_EQ(eco->total_weight(), 1.0);
+    eco_->begin_level("L1");
+    eco_->register_eco_object("a", 3, 1.0);
+    eco_->clean_eco_object("a");
+    events_.clear();
+    eco_->load_save_data({});
+    EXPECT_EQ(events_, (Events{"restoration 0 0 1", "points 0 0"}));
+    EXPECT_EQ(eco_->get_current_level_id(), "L1");
+    EXPECT_EQ(eco_->eco_points(), 0);
+    EXPECT_FALSE(eco_->is_cleaned("a"));
+    EXPECT_DOUBLE_EQ(eco_->total_weight(), 1.0);
 }
 
 TEST_F(EcoLedger, LoadedRealsConvertWhereTheyAreUsed) {
@@ -309,13 +310,13 @@ TEST_F(EcoLedger, LoadedRealsConvertWhereTheyAreUsed) {
     data.set("level_id", "L3");
     data.set("eco_points", 10.0);
     data.set("registered_objects", registry);
-    eco->load_save_data(data);
-    EXPECT_EQ(eco->eco_points(), 10);
-    EXPECT_EQ(eco->get_current_level_id(), "L3");
-    EXPECT_DOUBLE_EQ(eco->total_weight(), 2.0);
-    EXPECT_TRUE(eco->clean_eco_object("spot", -3));
-    EXPECT_EQ(eco->eco_points(), 20);
-    EXPECT_DOUBLE_EQ(eco->get_restoration_percent(), 100.0);
+    eco_->load_save_data(data);
+    EXPECT_EQ(eco_->eco_points(), 10);
+    EXPECT_EQ(eco_->get_current_level_id(), "L3");
+    EXPECT_DOUBLE_EQ(eco_->total_weight(), 2.0);
+    EXPECT_TRUE(eco_->clean_eco_object("spot", -3));
+    EXPECT_EQ(eco_->eco_points(), 20);
+    EXPECT_DOUBLE_EQ(eco_->get_restoration_percent(), 100.0);
 }
 
 TEST_F(EcoLedger, PointsFromALoadedRecordSaturateInsteadOfWrapping) {
@@ -329,36 +330,36 @@ TEST_F(EcoLedger, PointsFromALoadedRecordSaturateInsteadOfWrapping) {
     rw::Dictionary data;
     data.set("eco_points", INT64_MAX);
     data.set("registered_objects", spots);
-    eco->load_save_data(data);
-    EXPECT_TRUE(eco->clean_eco_object("up"));
-    EXPECT_EQ(eco->eco_points(), INT64_MAX);
+    eco_->load_save_data(data);
+    EXPECT_TRUE(eco_->clean_eco_object("up"));
+    EXPECT_EQ(eco_->eco_points(), INT64_MAX);
     data.set("eco_points", int64_t{-1});
-    eco->load_save_data(data);
-    EXPECT_TRUE(eco->clean_eco_object("down"));
-    EXPECT_EQ(eco->eco_points(), INT64_MIN);
+    eco_->load_save_data(data);
+    EXPECT_TRUE(eco_->clean_eco_object("down"));
+    EXPECT_EQ(eco_->eco_points(), INT64_MIN);
 }
 
 TEST_F(EcoLedger, SaveRecordIsACopy) {
-    eco->register_eco_object("a", 3, 1.0);
-    rw::Dictionary data = eco->get_save_data();
+    eco_->register_eco_object("a", 3, 1.0);
+    rw::Dictionary data = eco_->get_save_data();
     data.find("eco_object_states")->dict().set("a", true);
     data.find("registered_objects")->dict().find("a")->dict().set("weight", 9.0);
-    EXPECT_FALSE(eco->is_cleaned("a"));
-    EXPECT_DOUBLE_EQ(eco->total_weight(), 1.0);
+    EXPECT_FALSE(eco_->is_cleaned("a"));
+    EXPECT_DOUBLE_EQ(eco_->total_weight(), 1.0);
 
-    eco->load_save_data(data);
+    eco_->load_save_data(data);
     data.find("eco_object_states")->dict().set("a", false);
-    EXPECT_TRUE(eco->is_cleaned("a"));
-    EXPECT_DOUBLE_EQ(eco->total_weight(), 9.0);
+    EXPECT_TRUE(eco_->is_cleaned("a"));
+    EXPECT_DOUBLE_EQ(eco_->total_weight(), 9.0);
 }
 
 TEST_F(EcoLedger, SaveRecordSurvivesJsonTextInStateOrder) {
-    eco->begin_level("Swamp");
+    eco_->begin_level("Swamp");
     for (const char* id : {"zeta", "alpha", "mid"}) {
-        eco->register_eco_object(id, 10, 1.5);
+        eco_->register_eco_object(id, 10, 1.5);
     }
-    eco->clean_eco_object("alpha");
-    std::string text = rw::json::dump_compact(rw::json::from_variant(eco->get_save_data()));
+    eco_->clean_eco_object("alpha");
+    std::string text = rw::json::dump_compact(rw::json::from_variant(eco_->get_save_data()));
     auto parsed = rw::json::parse(text);
     ASSERT_TRUE(parsed) << text;
 
@@ -374,12 +375,12 @@ TEST_F(EcoLedger, SaveRecordSurvivesJsonTextInStateOrder) {
 }
 
 TEST_F(EcoLedger, CleanupWorksWithoutAudioServiceOrTree) {
-    audio->queue_free();
-    tree.step_frame(1.0 / 60, 1);
-    eco->register_eco_object("a", 3, 1.0);
-    events.clear();
-    EXPECT_TRUE(eco->clean_eco_object("a"));
-    EXPECT_EQ(events.size(), 6u) << "four signals and two broadcasts, no sounds";
+    audio_->queue_free();
+    tree_.step_frame(1.0 / 60, 1);
+    eco_->register_eco_object("a", 3, 1.0);
+    events_.clear();
+    EXPECT_TRUE(eco_->clean_eco_object("a"));
+    EXPECT_EQ(events_.size(), 6u) << "four signals and two broadcasts, no sounds";
 
     EcoManager detached;
     EXPECT_TRUE(detached.clean_eco_object("a", 2));

@@ -19,21 +19,21 @@ namespace {
 class EcoScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        rw::register_scene_types(registry);
-        rw::register_render_types(registry);
-        rw::register_physics_types(registry);
-        EcoObject::register_type(registry);
-        EcoFutureEffect::register_type(registry);
+        rw::register_scene_types(registry_);
+        rw::register_render_types(registry_);
+        rw::register_physics_types(registry_);
+        EcoObject::register_type(registry_);
+        EcoFutureEffect::register_type(registry_);
     }
     std::unique_ptr<rw::Node> instance(const std::string& text) {
         rw::ResourceRoot root(REWILD_TEST_ASSET_DIR);
         rw::ResourceCache cache(root);
-        rw::SceneInstancer instancer(cache, registry);
+        rw::SceneInstancer instancer(cache, registry_);
         auto scene = rw::PackedScene::parse(text, "eco_fixture");
         return scene ? instancer.instance(*scene) : nullptr;
     }
-    rw::LogCapture log;
-    rw::ClassRegistry registry;
+    rw::LogCapture log_;
+    rw::ClassRegistry registry_;
 };
 
 TEST_F(EcoScene, EverySettingComesFromTheFile) {
@@ -51,7 +51,7 @@ TEST_F(EcoScene, EverySettingComesFromTheFile) {
           "affected_collision_paths": ["Wall/Shape", "Wall/Missing"], "fade_seconds": 0.5},
        "children": [{"type": "Polygon2D", "name": "Dirty",
                      "settings": {"polygon": [[0, 0], [8, 0], [4, -6]]}}]}]}})");
-    ASSERT_TRUE(level) << (log.lines().empty() ? "" : log.lines().back().text);
+    ASSERT_TRUE(level) << (log_.lines().empty() ? "" : log_.lines().back().text);
     auto* spot = level->get_node_as<EcoObject>("Spot");
     ASSERT_TRUE(spot);
     EXPECT_EQ(spot->eco_id(), "oil_spill_02");
@@ -65,7 +65,7 @@ TEST_F(EcoScene, EverySettingComesFromTheFile) {
     EXPECT_EQ(spot->floating_text_offset(), rw::Vec2(4, -40));
     auto* effect = level->get_node_as<EcoFutureEffect>("Effect");
     ASSERT_TRUE(effect);
-    EXPECT_EQ(effect->effect_type(), EffectType::DISABLE_WHEN_CLEAN);
+    EXPECT_EQ(effect->effect_type(), EffectType::DisableWhenClean);
     EXPECT_DOUBLE_EQ(effect->fade_seconds(), 0.5);
     EXPECT_EQ(effect->affected_collision_paths(),
               (std::vector<std::string>{"Wall/Shape", "Wall/Missing"}));
@@ -80,15 +80,15 @@ TEST_F(EcoScene, EverySettingComesFromTheFile) {
 
 TEST_F(EcoScene, EnumValuesAreTheGameNamesExactly) {
     for (const char* bad : {R"("cleanup_mode": "on_touch")", R"("cleanup_mode": 1)"}) {
-        log.clear();
+        log_.clear();
         EXPECT_FALSE(
             instance(std::string(R"({"root": {"type": "EcoObject", "settings": {)") + bad + "}}}"))
             << bad;
-        EXPECT_TRUE(log.contains("cleanup_mode")) << bad;
+        EXPECT_TRUE(log_.contains("cleanup_mode")) << bad;
     }
     EXPECT_FALSE(instance(R"({"root": {"type": "EcoFutureEffect", "settings": {
         "affected_collision_paths": "Wall/Shape"}}})"));
-    EXPECT_TRUE(log.contains("list of texts"));
+    EXPECT_TRUE(log_.contains("list of texts"));
 }
 
 } // namespace

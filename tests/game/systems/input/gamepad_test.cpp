@@ -57,59 +57,59 @@ class GamepadTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        settings =
-            static_cast<InputSettings*>(h.tree().root()->add_child(std::make_unique<InputSettings>(
-                h.input_map(), translations, dir.path() / InputSettings::kSaveFileName)));
-        apply_gamepad_defaults(h.input_map());
+        settings_ =
+            static_cast<InputSettings*>(h_.tree().root()->add_child(std::make_unique<InputSettings>(
+                h_.input_map(), translations_, dir_.path() / InputSettings::kSaveFileName)));
+        apply_gamepad_defaults(h_.input_map());
     }
-    rw::Input& input() { return h.input(); }
+    rw::Input& input() { return h_.input(); }
 
-    rw::testing::TempFolder dir;
-    rw::TranslationServer translations;
-    InputSettings* settings = nullptr;
-    Pad pad{h};
+    rw::testing::TempFolder dir_;
+    rw::TranslationServer translations_;
+    InputSettings* settings_ = nullptr;
+    Pad pad_{h_};
 };
 
 TEST_F(GamepadTest, StickAndDpadMoveAndTheFaceButtonsSurviveKeyRebinding) {
-    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 0.6);
+    pad_.axis(SDL_CONTROLLER_AXIS_LEFTX, 0.6);
     EXPECT_NEAR(input().get_axis("move_left", "move_right"), 0.5, 1e-3);
-    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 0.1); // inside the dead zone: at rest
+    pad_.axis(SDL_CONTROLLER_AXIS_LEFTX, 0.1); // inside the dead zone: at rest
     EXPECT_FALSE(input().is_action_pressed("move_right"));
-    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -1.0);
+    pad_.axis(SDL_CONTROLLER_AXIS_LEFTY, -1.0);
     EXPECT_DOUBLE_EQ(input().get_action_strength("move_up"), 1.0);
-    pad.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    pad_.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     EXPECT_DOUBLE_EQ(input().get_axis("move_left", "move_right"), -1.0);
-    pad.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    pad_.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
 
     // Keys rebound and reset: the pad still jumps; the file keeps keys only.
-    rw::InputEventKey k(rw::key::K, true);
-    settings->rebind_action("jump", &k);
-    settings->reset_to_defaults();
-    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    rw::InputEventKey k(rw::key::kK, true);
+    settings_->rebind_action("jump", &k);
+    settings_->reset_to_defaults();
+    pad_.button(SDL_CONTROLLER_BUTTON_A, true);
     EXPECT_TRUE(input().is_action_just_pressed("jump"));
-    pad.button(SDL_CONTROLLER_BUTTON_A, false);
-    EXPECT_EQ(settings->get_binding_text("jump"), "Space");
+    pad_.button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(settings_->get_binding_text("jump"), "Space");
     rw::ConfigFile stored;
-    ASSERT_EQ(stored.load(dir.path() / InputSettings::kSaveFileName), rw::ConfigError::Ok);
+    ASSERT_EQ(stored.load(dir_.path() / InputSettings::kSaveFileName), rw::ConfigError::Ok);
     EXPECT_EQ(stored.get_value("bindings", "jump").as_list().size(), 1u);
 }
 
 TEST_F(GamepadTest, APadPlaysTheLevel) {
     start_level(open_room_plan());
-    h.physics_steps(30);
+    h_.physics_steps(30);
     float x0 = player()->position().x;
-    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 1.0);
-    pad.button(SDL_CONTROLLER_BUTTON_A, true);
-    h.physics_steps(30);
-    pad.button(SDL_CONTROLLER_BUTTON_A, false);
-    EXPECT_EQ(cues.count("jump"), 1u);
+    pad_.axis(SDL_CONTROLLER_AXIS_LEFTX, 1.0);
+    pad_.button(SDL_CONTROLLER_BUTTON_A, true);
+    h_.physics_steps(30);
+    pad_.button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(cues_.count("jump"), 1u);
     EXPECT_GT(player()->position().x, x0 + 40.0f);
-    pad.tap(SDL_CONTROLLER_BUTTON_Y);
+    pad_.tap(SDL_CONTROLLER_BUTTON_Y);
     EXPECT_TRUE(level()->is_future());
 }
 
 TEST_F(GamepadTest, TheDpadWalksAMenuAndSouthAndEastAcceptAndCancel) {
-    auto* layer = h.add<rw::CanvasLayer>("Menu");
+    auto* layer = h_.add<rw::CanvasLayer>("Menu");
     auto* column = layer->add_new<rw::VBoxContainer>("Column");
     std::vector<std::string> clicked;
     for (const char* name : {"Start", "Settings", "Quit"}) {
@@ -118,19 +118,19 @@ TEST_F(GamepadTest, TheDpadWalksAMenuAndSouthAndEastAcceptAndCancel) {
         b->pressed.connect_fn(b, [&clicked, name] { clicked.push_back(name); });
     }
     column->get_node_as<rw::Button>("Start")->grab_focus();
-    pad.tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    pad.tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    pad.tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
-    rw::Control* focus = rw::Gui::of(h.tree()).focus_owner();
+    pad_.tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    pad_.tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    pad_.tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    rw::Control* focus = rw::Gui::of(h_.tree()).focus_owner();
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(focus->name(), "Settings");
-    pad.tap(SDL_CONTROLLER_BUTTON_A);
+    pad_.tap(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(clicked, (std::vector<std::string>{"Settings"}));
 
-    rw::InputEventJoypadButton east(rw::pad::East, true);
-    EXPECT_TRUE(h.input_map().event_is_action(east, "ui_cancel"));
-    rw::InputEventJoypadButton start(rw::pad::Start, true);
-    EXPECT_TRUE(h.input_map().event_is_action(start, "ui_cancel"));
+    rw::InputEventJoypadButton east(rw::pad::kEast, true);
+    EXPECT_TRUE(h_.input_map().event_is_action(east, "ui_cancel"));
+    rw::InputEventJoypadButton start(rw::pad::kStart, true);
+    EXPECT_TRUE(h_.input_map().event_is_action(start, "ui_cancel"));
 }
 
 } // namespace

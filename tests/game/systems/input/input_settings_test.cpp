@@ -31,14 +31,14 @@ using Bindings = std::map<std::string, Keys>;
 namespace key = rw::key;
 
 const Bindings kDefaults = {
-    {"move_left", {key::A, key::Left}},
-    {"move_right", {key::D, key::Right}},
-    {"move_up", {key::W, key::Up}},
-    {"move_down", {key::S, key::Down}},
-    {"jump", {key::Space}},
-    {"switch_time", {key::E}},
-    {"interact", {key::F}},
-    {"peek_era", {key::Q, key::LeftShift}},
+    {"move_left", {key::kA, key::kLeft}},
+    {"move_right", {key::kD, key::kRight}},
+    {"move_up", {key::kW, key::kUp}},
+    {"move_down", {key::kS, key::kDown}},
+    {"jump", {key::kSpace}},
+    {"switch_time", {key::kE}},
+    {"interact", {key::kF}},
+    {"peek_era", {key::kQ, key::kLeftShift}},
 };
 
 Bindings with(Bindings bindings, const std::string& action, Keys keys) {
@@ -51,19 +51,19 @@ Bindings with(Bindings bindings, const std::string& action, Keys keys) {
 class KeyBindings : public ::testing::Test {
 protected:
     void SetUp() override {
-        path = dir.path() / InputSettings::kSaveFileName;
+        path_ = dir_.path() / InputSettings::kSaveFileName;
         rw::PoCatalogue english;
         english.set("UNBOUND", "Unbound");
         english.set("CONTROL_MOVE_LEFT", "Move left");
-        translations.add_catalogue("en", std::move(english));
+        translations_.add_catalogue("en", std::move(english));
     }
 
     std::unique_ptr<InputSettings> start() {
-        auto settings = std::make_unique<InputSettings>(map(), translations, path);
-        settings->bindings_changed.connect_fn(nullptr, [this] { ++changes; });
+        auto settings = std::make_unique<InputSettings>(map(), translations_, path_);
+        settings->bindings_changed.connect_fn(nullptr, [this] { ++changes_; });
         return settings;
     }
-    rw::InputMap& map() { return rw::Input::of(tree).map(); }
+    rw::InputMap& map() { return rw::Input::of(tree_).map(); }
     Keys keys_of(const std::string& action) {
         Keys keys;
         for (const auto& event : map().action_get_events(action)) {
@@ -73,7 +73,7 @@ protected:
     }
     Bindings in_map() {
         Bindings out;
-        for (const ActionBinding& row : ACTIONS) {
+        for (const ActionBinding& row : kActions) {
             out[std::string(row.name)] = keys_of(std::string(row.name));
         }
         return out;
@@ -81,7 +81,7 @@ protected:
     // The file as written: its keys in order and each action's codes.
     Bindings in_file(std::vector<std::string>* order = nullptr) {
         rw::ConfigFile config;
-        EXPECT_EQ(config.load(path), rw::ConfigError::Ok);
+        EXPECT_EQ(config.load(path_), rw::ConfigError::Ok);
         if (order) {
             *order = config.get_section_keys("bindings");
         }
@@ -95,24 +95,24 @@ protected:
         return out;
     }
 
-    rw::SceneTree tree;
-    rw::TranslationServer translations;
-    rw::testing::TempFolder dir;
-    fs::path path;
-    int changes = 0;
+    rw::SceneTree tree_;
+    rw::TranslationServer translations_;
+    rw::testing::TempFolder dir_;
+    fs::path path_;
+    int changes_ = 0;
 };
 
 TEST_F(KeyBindings, FirstRunGivesDefaultsButKeepsActionsTheProjectDefined) {
     map().add_action("jump");
-    map().action_add_event("jump", rw::InputEventKey(key::J, true));
+    map().action_add_event("jump", rw::InputEventKey(key::kJ, true));
     map().add_action("interact", 0.2);
     auto settings = start();
-    EXPECT_EQ(in_map(), with(kDefaults, "jump", {key::J}));
-    EXPECT_EQ(keys_of("ui_accept"), (Keys{key::Enter, key::KeypadEnter, key::Space}));
-    EXPECT_FALSE(fs::exists(path)) << "starting up writes nothing";
+    EXPECT_EQ(in_map(), with(kDefaults, "jump", {key::kJ}));
+    EXPECT_EQ(keys_of("ui_accept"), (Keys{key::kEnter, key::kKeypadEnter, key::kSpace}));
+    EXPECT_FALSE(fs::exists(path_)) << "starting up writes nothing";
     EXPECT_EQ(settings->get_binding_text("move_left"), "A / Left");
     EXPECT_EQ(settings->get_action_label("move_left"), "Move left");
-    rw::InputEventKey g(key::G, true);
+    rw::InputEventKey g(key::kG, true);
     settings->rebind_action("interact", &g);
     EXPECT_DOUBLE_EQ(map().action_get_deadzone("interact"), 0.2)
         << "an action the project defined keeps its settings";
@@ -124,9 +124,9 @@ TEST_F(KeyBindings, LoadingReplacesEveryActionAndBadValuesFallBackToDefaults) {
         Bindings expected;
     };
     const std::vector<Case> cases = {
-        {"[bindings]\njump = [13]\n", with(kDefaults, "jump", {key::J})},
+        {"[bindings]\njump = [13]\n", with(kDefaults, "jump", {key::kJ})},
         {"[bindings]\nmove_left = []\n", with(kDefaults, "move_left", {})},
-        {"[bindings]\nmove_up = [20, 80]\n", with(kDefaults, "move_up", {key::Q, key::Left})},
+        {"[bindings]\nmove_up = [20, 80]\n", with(kDefaults, "move_up", {key::kQ, key::kLeft})},
         {"[bindings]\njump = 13\n", kDefaults},
         {"[bindings]\njump = [\"13\"]\n", kDefaults},
         {"[bindings]\njump = [13.0]\n", kDefaults},
@@ -139,49 +139,49 @@ TEST_F(KeyBindings, LoadingReplacesEveryActionAndBadValuesFallBackToDefaults) {
         // A file from before the era peek existed: the peek gets its defaults.
         {"[bindings]\nmove_left = [4, 80]\nmove_right = [7, 79]\nmove_up = [26, 82]\n"
          "move_down = [22, 81]\njump = [13]\nswitch_time = [8]\ninteract = [9]\n",
-         with(kDefaults, "jump", {key::J})},
+         with(kDefaults, "jump", {key::kJ})},
     };
     auto settings = start();
-    rw::InputEventKey z(key::Z, true);
+    rw::InputEventKey z(key::kZ, true);
     for (const Case& c : cases) {
         // What the actions held before must not leak through.
         settings->rebind_action("move_right", &z);
         settings->rebind_action("jump", &z);
-        ASSERT_TRUE(rw::files::write_atomic(path, c.text));
-        changes = 0;
+        ASSERT_TRUE(rw::files::write_atomic(path_, c.text));
+        changes_ = 0;
         settings->load_bindings();
         EXPECT_EQ(in_map(), c.expected) << c.text;
-        EXPECT_EQ(changes, 1) << c.text;
+        EXPECT_EQ(changes_, 1) << c.text;
     }
     EXPECT_FALSE(map().has_action("sprint"));
 }
 
 TEST_F(KeyBindings, UnreadableFileChangesNothing) {
     auto settings = start();
-    rw::InputEventKey q(key::Q, true);
+    rw::InputEventKey q(key::kQ, true);
     settings->rebind_action("move_left", &q);
     const Bindings before = in_map();
     rw::LogCapture capture;
     const std::string binary("\x00\xff\xfe[bindings]", 13);
     for (const std::string& text :
          {std::string("[bindings]\njump = [13"), binary, std::string("[bindings")}) {
-        ASSERT_TRUE(rw::files::write_atomic(path, text));
-        changes = 0;
+        ASSERT_TRUE(rw::files::write_atomic(path_, text));
+        changes_ = 0;
         settings->load_bindings();
         EXPECT_EQ(in_map(), before);
-        EXPECT_EQ(changes, 0);
+        EXPECT_EQ(changes_, 0);
     }
     EXPECT_TRUE(capture.lines().empty()) << "the service writes no messages";
 }
 
 TEST_F(KeyBindings, FailedSaveIsIgnoredSilently) {
     rw::SceneTree other;
-    InputSettings settings(rw::Input::of(other).map(), translations,
-                           dir.path() / "gone" / "bindings.cfg");
+    InputSettings settings(rw::Input::of(other).map(), translations_,
+                           dir_.path() / "gone" / "bindings.cfg");
     int emitted = 0;
     settings.bindings_changed.connect_fn(nullptr, [&] { ++emitted; });
     rw::LogCapture capture;
-    rw::InputEventKey q(key::Q, true);
+    rw::InputEventKey q(key::kQ, true);
     settings.rebind_action("move_left", &q);
     settings.reset_to_defaults();
     EXPECT_TRUE(capture.lines().empty());
@@ -190,7 +190,7 @@ TEST_F(KeyBindings, FailedSaveIsIgnoredSilently) {
 }
 
 TEST_F(KeyBindings, UnboundActionReadsAsTranslatedUnbound) {
-    ASSERT_TRUE(rw::files::write_atomic(path, "[bindings]\ninteract = []\n"));
+    ASSERT_TRUE(rw::files::write_atomic(path_, "[bindings]\ninteract = []\n"));
     auto settings = start();
     EXPECT_EQ(settings->get_binding_text("interact"), "Unbound");
     EXPECT_EQ(settings->get_binding_text("no_such_action"), "Unbound");
@@ -198,62 +198,62 @@ TEST_F(KeyBindings, UnboundActionReadsAsTranslatedUnbound) {
 
 TEST_F(KeyBindings, RebindingReplacesAllKeysSavesAndEmits) {
     auto settings = start();
-    rw::InputEventKey q(key::Q, true);
+    rw::InputEventKey q(key::kQ, true);
     q.shift = true; // a binding is the key alone
     settings->rebind_action("move_left", &q);
-    EXPECT_EQ(keys_of("move_left"), Keys{key::Q});
+    EXPECT_EQ(keys_of("move_left"), Keys{key::kQ});
     EXPECT_EQ(settings->get_binding_text("move_left"), "Q");
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(changes_, 1);
     std::vector<std::string> order;
-    EXPECT_EQ(in_file(&order), with(kDefaults, "move_left", {key::Q}));
+    EXPECT_EQ(in_file(&order), with(kDefaults, "move_left", {key::kQ}));
     EXPECT_EQ(order, (std::vector<std::string>{"move_left", "move_right", "move_up", "move_down",
                                                "jump", "switch_time", "interact", "peek_era"}));
 
     // Read back on the next run, whatever the project's map held.
     rw::SceneTree next_run;
-    InputSettings restarted(rw::Input::of(next_run).map(), translations, path);
+    InputSettings restarted(rw::Input::of(next_run).map(), translations_, path_);
     EXPECT_EQ(restarted.get_binding_text("move_left"), "Q");
 }
 
 TEST_F(KeyBindings, SameKeyOnTwoActionsFiresBoth) {
     auto settings = start();
-    rw::InputEventKey e(key::E, true);
+    rw::InputEventKey e(key::kE, true);
     settings->rebind_action("jump", &e);
-    EXPECT_EQ(in_map(), with(kDefaults, "jump", {key::E}));
-    rw::InputEventKey press(key::E, true);
+    EXPECT_EQ(in_map(), with(kDefaults, "jump", {key::kE}));
+    rw::InputEventKey press(key::kE, true);
     EXPECT_EQ(map().actions_for_event(press), (std::vector<std::string>{"jump", "switch_time"}));
 }
 
 TEST_F(KeyBindings, ResetRestoresDefaultsWritesFileAndEmitsOnce) {
     auto settings = start();
-    rw::InputEventKey z(key::Z, true);
+    rw::InputEventKey z(key::kZ, true);
     for (const char* action : {"move_left", "move_right", "move_up", "move_down"}) {
         settings->rebind_action(action, &z);
     }
-    changes = 0;
+    changes_ = 0;
     settings->reset_to_defaults();
     EXPECT_EQ(in_map(), kDefaults);
     EXPECT_EQ(in_file(), kDefaults);
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(changes_, 1);
 }
 
 TEST_F(KeyBindings, EventsWithoutAPhysicalKeyAreIgnored) {
     auto settings = start();
-    rw::InputEventKey no_code(key::None, true);
-    rw::InputEventMouseButton click(rw::mouse::Left, true, {});
+    rw::InputEventKey no_code(key::kNone, true);
+    rw::InputEventMouseButton click(rw::mouse::kLeft, true, {});
     settings->rebind_action("jump", nullptr);
     settings->rebind_action("jump", &no_code);
     settings->rebind_action("jump", &click);
     EXPECT_EQ(in_map(), kDefaults);
-    EXPECT_EQ(changes, 0);
-    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(changes_, 0);
+    EXPECT_FALSE(fs::exists(path_));
 }
 
 TEST_F(KeyBindings, ActionsOutsideTheTableAreBoundButNotStored) {
     auto settings = start();
-    rw::InputEventKey x(key::X, true);
+    rw::InputEventKey x(key::kX, true);
     settings->rebind_action("dash_attack", &x);
-    EXPECT_EQ(keys_of("dash_attack"), Keys{key::X});
+    EXPECT_EQ(keys_of("dash_attack"), Keys{key::kX});
     EXPECT_EQ(in_file(), kDefaults);
     struct Case {
         const char* name;
@@ -275,7 +275,7 @@ TEST(KeyNameTexts, KeysThatHaveWordsAreNamedInTheChosenLanguage) {
     rw::testing::TempFolder dir;
     InputSettings settings(rw::Input::of(tree).map(), translations,
                            dir.path() / InputSettings::kSaveFileName);
-    rw::InputEventKey enter(key::Enter, true);
+    rw::InputEventKey enter(key::kEnter, true);
     settings.rebind_action("interact", &enter);
     struct Case {
         const char* locale;

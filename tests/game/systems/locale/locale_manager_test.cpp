@@ -20,18 +20,18 @@ namespace fs = std::filesystem;
 // A fresh per-user folder and translation service for each test.
 class LocaleService : public ::testing::Test {
 protected:
-    void SetUp() override { path = dir.path() / LocaleManager::kSaveFileName; }
+    void SetUp() override { path_ = dir_.path() / LocaleManager::kSaveFileName; }
 
-    void write_file(const std::string& text) { ASSERT_TRUE(rw::files::write_atomic(path, text)); }
+    void write_file(const std::string& text) { ASSERT_TRUE(rw::files::write_atomic(path_, text)); }
     std::string stored_code() const {
         rw::ConfigFile config;
-        EXPECT_EQ(config.load(path), rw::ConfigError::Ok);
+        EXPECT_EQ(config.load(path_), rw::ConfigError::Ok);
         return config.get_value("locale", "code").as_text("<missing>");
     }
 
-    rw::testing::TempFolder dir;
-    fs::path path;
-    rw::TranslationServer translations;
+    rw::testing::TempFolder dir_;
+    fs::path path_;
+    rw::TranslationServer translations_;
 };
 
 TEST_F(LocaleService, FirstRunStartsInTheSystemLanguageWhenItIsOurs) {
@@ -43,11 +43,11 @@ TEST_F(LocaleService, FirstRunStartsInTheSystemLanguageWhenItIsOurs) {
     for (Case c : {Case{"ru", "ru", 1}, Case{"kk_KZ", "kk_KZ", 2}, Case{"en_GB", "en_GB", 0},
                    Case{"de_DE", "en", 0}, Case{"", "en", 0}}) {
         rw::TranslationServer server;
-        LocaleManager locale(server, path, c.system);
+        LocaleManager locale(server, path_, c.system);
         EXPECT_EQ(server.locale(), c.locale) << c.system;
         EXPECT_EQ(locale.get_current_index(), c.index) << c.system;
     }
-    EXPECT_FALSE(fs::exists(path)) << "starting up writes nothing";
+    EXPECT_FALSE(fs::exists(path_)) << "starting up writes nothing";
 }
 
 TEST_F(LocaleService, StoredFileIsAppliedWhateverTheSystemSays) {
@@ -67,30 +67,30 @@ TEST_F(LocaleService, StoredFileIsAppliedWhateverTheSystemSays) {
          }) {
         write_file(c.text);
         rw::TranslationServer server;
-        LocaleManager locale(server, path, "ru");
+        LocaleManager locale(server, path_, "ru");
         EXPECT_EQ(server.locale(), c.locale) << c.text;
         EXPECT_EQ(locale.get_current_index(), c.index) << c.text;
     }
 }
 
 TEST_F(LocaleService, EveryChoiceIsAppliedStoredAndAnnouncedOnce) {
-    LocaleManager locale(translations, path, "en");
+    LocaleManager locale(translations_, path_, "en");
     int announced = 0;
     locale.locale_changed.connect_fn(nullptr, [&] { ++announced; });
 
     locale.set_locale("ru");
-    EXPECT_EQ(translations.locale(), "ru");
+    EXPECT_EQ(translations_.locale(), "ru");
     EXPECT_EQ(stored_code(), "ru");
     EXPECT_EQ(announced, 1);
 
-    fs::remove(path);
+    fs::remove(path_);
     locale.set_locale("ru");
     EXPECT_EQ(stored_code(), "ru") << "the language already in force is written again";
     EXPECT_EQ(announced, 2);
 
     locale.set_locale("kk");
     rw::TranslationServer next_run;
-    LocaleManager restarted(next_run, path, "ru");
+    LocaleManager restarted(next_run, path_, "ru");
     EXPECT_EQ(next_run.locale(), "kk");
     EXPECT_EQ(restarted.get_current_index(), 2);
 }
@@ -98,11 +98,11 @@ TEST_F(LocaleService, EveryChoiceIsAppliedStoredAndAnnouncedOnce) {
 TEST_F(LocaleService, DamagedFileAndFailedWriteLeaveNoMessage) {
     rw::LogCapture capture;
     write_file("[locale\ncode = \"kk\"\n");
-    LocaleManager damaged(translations, path, "ru");
-    EXPECT_EQ(translations.locale(), "ru");
+    LocaleManager damaged(translations_, path_, "ru");
+    EXPECT_EQ(translations_.locale(), "ru");
 
     rw::TranslationServer server;
-    LocaleManager unwritable(server, dir.path() / "gone" / "locale.cfg", "en");
+    LocaleManager unwritable(server, dir_.path() / "gone" / "locale.cfg", "en");
     int announced = 0;
     unwritable.locale_changed.connect_fn(nullptr, [&] { ++announced; });
     unwritable.set_locale("kk");
@@ -112,11 +112,11 @@ TEST_F(LocaleService, DamagedFileAndFailedWriteLeaveNoMessage) {
 }
 
 TEST_F(LocaleService, WorksWithoutAPerUserFolder) {
-    LocaleManager locale(translations, fs::path(), "kk");
+    LocaleManager locale(translations_, fs::path(), "kk");
     int announced = 0;
     locale.locale_changed.connect_fn(nullptr, [&] { ++announced; });
     locale.set_locale("ru");
-    EXPECT_EQ(translations.locale(), "ru");
+    EXPECT_EQ(translations_.locale(), "ru");
     EXPECT_EQ(announced, 1);
 }
 

@@ -49,7 +49,7 @@ TEST_F(DirectorFixture, ALevelWithoutEffectsFollowsEraAndRestorationInBothEras) 
     };
     for (const Row& row : rows) {
         if (row.clean) {
-            eco->clean_eco_object(row.clean);
+            eco_->clean_eco_object(row.clean);
         }
         EXPECT_DOUBLE_EQ(director()->restoration_percent(), row.percent);
         for (bool future : {true, false}) {
@@ -60,7 +60,7 @@ TEST_F(DirectorFixture, ALevelWithoutEffectsFollowsEraAndRestorationInBothEras) 
             // Ambient at its next step); the rest after its 0.45 s.
             EXPECT_NEAR(bus_db("Glitch"), want.glitch, 1e-6);
             EXPECT_NEAR(bus_db("Ambient"), want.ambient, 1e-6);
-            h.seconds(0.5);
+            h_.seconds(0.5);
             EXPECT_TRUE(near(tint(), want.tint)) << tint().r << " " << tint().g << " " << tint().b;
             EXPECT_NEAR(director()->smog()->color().a, want.smog, 1e-5);
             EXPECT_NEAR(director()->corruption()->color().a, want.corruption, 1e-5);
@@ -88,9 +88,9 @@ TEST(RestorationLook, APercentageOutsideTheRangeCountsAsItsNearestEnd) {
 TEST_F(DirectorFixture, AnnouncedPercentageOutsideTheRangeIsClampedByTheRefresh) {
     start({});
     director()->set_future_state(true);
-    eco->restoration_changed.emit(140.0, 0.0, 0.0);
+    eco_->restoration_changed.emit(140.0, 0.0, 0.0);
     EXPECT_NEAR(bus_db("Glitch"), -22.0, 1e-6);
-    h.seconds(0.5);
+    h_.seconds(0.5);
     EXPECT_FLOAT_EQ(director()->smog()->color().a, 0.0f);
     EXPECT_TRUE(near(tint(), {0.92f, 0.95f, 0.82f, 1}));
 }
@@ -112,7 +112,7 @@ TEST_F(DirectorFixture, EveryEffectInTheWorldGetsAClusterWhileTheMapKeepsTheLast
     EXPECT_EQ(director()->effect_for("outside_01"), nullptr);
 
     // The level's first world-state update fades every part out (from 0).
-    h.seconds(0.55);
+    h_.seconds(0.55);
     const std::vector<rw::Node2D*> built = clusters();
     ASSERT_EQ(built.size(), 2u);
     const rw::Vec2 at[] = {{100, 40}, {300, 40}};
@@ -198,13 +198,13 @@ TEST(PayoffCluster, TheIdChoosesTheKindAndTheColoursFirstMatchWinning) {
 
 TEST_F(DirectorFixture, AnAnimatedRefreshDipsAShownPartAndAHideEndsInvisible) {
     register_spots({"toxic_01"});
-    eco->clean_eco_object("toxic_01");
+    eco_->clean_eco_object("toxic_01");
     start({{"toxic_01", {100, 40}}});
     rw::Node2D* cluster = clusters().at(0);
     rw::CanvasItem* sprouts = part(cluster, kCleanPayoff);
     rw::CanvasItem* rays = part(cluster, kWowSunRays);
     director()->set_future_state(true);
-    h.seconds(0.55);
+    h_.seconds(0.55);
     EXPECT_TRUE(sprouts->is_visible());
     EXPECT_TRUE(rays->is_visible());
     EXPECT_FALSE(part(cluster, kDirtyPayoff)->is_visible());
@@ -213,28 +213,28 @@ TEST_F(DirectorFixture, AnAnimatedRefreshDipsAShownPartAndAHideEndsInvisible) {
     // Already shown: down to 0.05 at once, back to 1 over 0.5 s.
     director()->set_future_state(true);
     EXPECT_FLOAT_EQ(sprouts->modulate().a, 0.05f);
-    h.seconds(0.25);
+    h_.seconds(0.25);
     EXPECT_NEAR(sprouts->modulate().a, 0.525f, 0.04f);
-    h.seconds(0.3);
+    h_.seconds(0.3);
     EXPECT_FLOAT_EQ(sprouts->modulate().a, 1.0f);
 
     // To the past: a fade out over 0.5 s, visible until it ends.
     director()->set_future_state(false);
-    h.seconds(0.25);
+    h_.seconds(0.25);
     EXPECT_TRUE(sprouts->is_visible());
     EXPECT_NEAR(sprouts->modulate().a, 0.5f, 0.04f);
-    h.seconds(0.3);
+    h_.seconds(0.3);
     EXPECT_FALSE(sprouts->is_visible());
     EXPECT_FALSE(rays->is_visible());
 
     // Shown again while a fade out still runs: the end of the older fade
     // leaves the part shown.
     director()->set_future_state(true);
-    h.seconds(0.55);
+    h_.seconds(0.55);
     director()->set_future_state(false);
-    h.seconds(0.2);
+    h_.seconds(0.2);
     director()->set_future_state(true);
-    h.seconds(0.6);
+    h_.seconds(0.6);
     EXPECT_TRUE(sprouts->is_visible());
     EXPECT_FLOAT_EQ(sprouts->modulate().a, 1.0f);
 }
@@ -242,18 +242,18 @@ TEST_F(DirectorFixture, AnAnimatedRefreshDipsAShownPartAndAHideEndsInvisible) {
 TEST_F(DirectorFixture, ARestartedLevelShowsACleanedIdCleanThroughTheLedger) {
     register_spots({"landfill_01", "trash_01"});
     start({{"landfill_01", {100, 40}}, {"trash_01", {300, 40}}});
-    eco->clean_eco_object("landfill_01");
+    eco_->clean_eco_object("landfill_01");
     EXPECT_TRUE(director()->saw_cleanup_of("landfill_01"));
 
-    ASSERT_TRUE(h.tree().reload_current_scene());
-    h.frames(1);
-    ASSERT_EQ(h.tree().reload_count(), 1);
+    ASSERT_TRUE(h_.tree().reload_current_scene());
+    h_.frames(1);
+    ASSERT_EQ(h_.tree().reload_count(), 1);
     EcoPolishDirector* fresh = director();
     ASSERT_NE(fresh, nullptr);
     EXPECT_FALSE(fresh->saw_cleanup_of("landfill_01"));
     EXPECT_DOUBLE_EQ(fresh->restoration_percent(), 50.0);
     fresh->set_future_state(true);
-    h.seconds(0.55);
+    h_.seconds(0.55);
     const std::vector<rw::Node2D*> built = clusters();
     ASSERT_EQ(built.size(), 2u);
     EXPECT_TRUE(part(built[0], kCleanPayoff)->is_visible());

@@ -22,7 +22,7 @@ class CleanupFeedback : public DirectorFixture {
 protected:
     // Nine other spots, so one cleanup raises the percentage to 10 % only.
     void start_with(const std::string& eco_id, bool with_effect) {
-        eco->reset_journey_progress();
+        eco_->reset_journey_progress();
         register_spots({eco_id, "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "s9"});
         std::vector<EffectPlan> effects;
         if (with_effect) {
@@ -30,8 +30,8 @@ protected:
         }
         start(effects);
         player()->camera()->set_offset(kCameraRest);
-        h.seconds(0.6); // the fades of the first world-state update
-        cues.clear();
+        h_.seconds(0.6); // the fades of the first world-state update
+        cues_.clear();
     }
     std::vector<rw::Polygon2D*> particles(const std::string& name) {
         std::vector<rw::Polygon2D*> out;
@@ -68,20 +68,20 @@ TEST_F(CleanupFeedback, EachKindPlaysItsWowMomentBeforeTheGeneralFeedback) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         start_with(c.id, true);
-        eco->clean_eco_object(c.id);
+        eco_->clean_eco_object(c.id);
 
         // The director's sound comes inside eco_object_cleaned, so before
         // the ledger's own eco_cleanup and future_changed.
-        ASSERT_EQ(cues.cues.size(), c.director_sounds.size() + 2);
+        ASSERT_EQ(cues_.cues.size(), c.director_sounds.size() + 2);
         for (size_t i = 0; i < c.director_sounds.size(); ++i) {
-            const auto& cue = cues.cues[i];
+            const auto& cue = cues_.cues[i];
             EXPECT_EQ(cue.name, c.director_sounds[i].event);
             EXPECT_DOUBLE_EQ(cue.options.find("volume_db")->as_real(),
                              c.director_sounds[i].volume_db);
             EXPECT_DOUBLE_EQ(cue.options.find("pitch")->as_real(), c.director_sounds[i].pitch);
         }
-        EXPECT_EQ(cues.cues[c.director_sounds.size()].name, "eco_cleanup");
-        EXPECT_EQ(cues.cues.back().name, "future_changed");
+        EXPECT_EQ(cues_.cues[c.director_sounds.size()].name, "eco_cleanup");
+        EXPECT_EQ(cues_.cues.back().name, "future_changed");
 
         // 28 sparks from the effect's place, one wave for a water spot; the
         // green pulse is the flash colour seen (the wow pulse set before it).
@@ -98,16 +98,16 @@ TEST_F(CleanupFeedback, EachKindPlaysItsWowMomentBeforeTheGeneralFeedback) {
         // The shakes stay within the largest amount and jump around (0, 0).
         float largest = 0.0f;
         for (int frame = 0; frame < 20; ++frame) { // 0.33 s: the general shake runs
-            h.frames(1);
+            h_.frames(1);
             const rw::Vec2 at = camera_offset();
             largest = std::max({largest, std::abs(at.x), std::abs(at.y)});
         }
         EXPECT_LE(largest, c.max_shake);
         EXPECT_GT(largest, 1.0f);
-        h.seconds(0.1); // 0.43 s: the general shake and pulse are over
+        h_.seconds(0.1); // 0.43 s: the general shake and pulse are over
         const bool wow = c.wow_seconds > 0.0;
         EXPECT_EQ(camera_offset().is_equal_approx(kCameraRest), !wow);
-        h.seconds(0.17); // 0.6 s
+        h_.seconds(0.17); // 0.6 s
         // Once the green fade has ended, a longer wow fade goes on deciding.
         const float alpha = director()->sun_flash()->color().a;
         if (wow) {
@@ -115,7 +115,7 @@ TEST_F(CleanupFeedback, EachKindPlaysItsWowMomentBeforeTheGeneralFeedback) {
         } else {
             EXPECT_FLOAT_EQ(alpha, 0.0f);
         }
-        h.seconds(0.35); // 0.95 s: everything has ended where it began
+        h_.seconds(0.35); // 0.95 s: everything has ended where it began
         EXPECT_TRUE(camera_offset().is_equal_approx(kCameraRest));
         EXPECT_FLOAT_EQ(director()->sun_flash()->color().a, 0.0f);
         EXPECT_TRUE(particles("").empty());
@@ -128,9 +128,9 @@ TEST_F(CleanupFeedback, TheBurstStartsAtTheEffectTheSpotOrTheRobot) {
     start_with("trash_01", false);
     auto* spot = level()->add_new<rw::CanvasItem2D>("Spot");
     spot->set_global_position({150, 30});
-    eco->clean_eco_object("trash_01", -1, -1.0, spot);
+    eco_->clean_eco_object("trash_01", -1, -1.0, spot);
     EXPECT_TRUE(particles("BurstParticle").at(0)->position().is_equal_approx({150, 30}));
-    h.seconds(1.0);
+    h_.seconds(1.0);
     director()->play_cleanup_feedback("s1", level());
     EXPECT_TRUE(
         particles("BurstParticle").at(0)->position().is_equal_approx(player()->global_position()));
@@ -149,17 +149,17 @@ TEST_F(CleanupFeedback, AThresholdPulseAndShakePlayOncePerCrossing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to);
-        eco->restoration_changed.emit(c.from, 0.0, 0.0);
-        h.seconds(1.0);
+        eco_->restoration_changed.emit(c.from, 0.0, 0.0);
+        h_.seconds(1.0);
         // A refresh alone starts the same animations whether or not it crosses;
         // a crossing adds one pulse and one shake.
-        const size_t before = h.tree().tween_count();
-        eco->restoration_changed.emit(c.from, 0.0, 0.0);
-        const size_t refresh_only = h.tree().tween_count() - before;
-        h.seconds(1.0);
-        const size_t start = h.tree().tween_count();
-        eco->restoration_changed.emit(c.to, 0.0, 0.0);
-        EXPECT_EQ(h.tree().tween_count() - start, refresh_only + (c.crossed ? 2 : 0));
+        const size_t before = h_.tree().tween_count();
+        eco_->restoration_changed.emit(c.from, 0.0, 0.0);
+        const size_t refresh_only = h_.tree().tween_count() - before;
+        h_.seconds(1.0);
+        const size_t start = h_.tree().tween_count();
+        eco_->restoration_changed.emit(c.to, 0.0, 0.0);
+        EXPECT_EQ(h_.tree().tween_count() - start, refresh_only + (c.crossed ? 2 : 0));
         if (c.crossed) {
             EXPECT_TRUE(near(director()->sun_flash()->color(), kWarmPulse));
         } else {
@@ -169,15 +169,15 @@ TEST_F(CleanupFeedback, AThresholdPulseAndShakePlayOncePerCrossing) {
         // first step leaves the rest offset), then returns; without a
         // crossing the camera stays at rest.
         float largest = 0.0f;
-        h.frames(3);
+        h_.frames(3);
         for (int frame = 3; frame < 13; ++frame) {
-            h.frames(1);
+            h_.frames(1);
             const rw::Vec2 at = camera_offset();
             const rw::Vec2 around = c.crossed ? rw::Vec2{} : kCameraRest;
             largest = std::max({largest, std::abs(at.x - around.x), std::abs(at.y - around.y)});
         }
         EXPECT_LE(largest, c.crossed ? 4.0f : 0.0f);
-        h.seconds(0.1);
+        h_.seconds(0.1);
         EXPECT_TRUE(camera_offset().is_equal_approx(kCameraRest));
         EXPECT_DOUBLE_EQ(director()->restoration_percent(), c.to);
     }

@@ -63,14 +63,14 @@ protected:
         return cluster->get_node_as<rw::CanvasItem>(name);
     }
     double bus_db(const char* bus) {
-        rw::AudioServer* server = rw::AudioServer::of(*h.scene());
+        rw::AudioServer* server = rw::AudioServer::of(*h_.scene());
         return server->get_bus_volume_db(server->get_bus_index(bus));
     }
     rw::Color tint() { return level()->get_node_as<rw::CanvasModulate>("CanvasModulate")->color(); }
     // Registers spots of weight 1 each with the ledger.
     void register_spots(const std::vector<std::string>& ids) {
         for (const std::string& id : ids) {
-            eco->register_eco_object(id, 10, 1.0);
+            eco_->register_eco_object(id, 10, 1.0);
         }
     }
 };
