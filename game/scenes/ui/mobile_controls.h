@@ -47,9 +47,6 @@ public:
     static constexpr const char* kMoveRight = "move_right";
     static constexpr const char* kMoveUp = "move_up";
     static constexpr const char* kMoveDown = "move_down";
-    static constexpr const char* kJump = "jump";
-    static constexpr const char* kSwitchTime = "switch_time";
-    static constexpr const char* kInteract = "interact";
     // How long a finger rests outside the controls before it peeks, seconds.
     static constexpr double kPeekHold = 0.3;
 
